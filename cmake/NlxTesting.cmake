@@ -26,3 +26,26 @@ function(nlx_wine_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS wine)
 endfunction()
+
+# nlx_fuzz_target(NAME SOURCES fuzz.cpp ... LIBS lib ... CORPUS dir)
+#   fuzz.cpp defines LLVMFuzzerTestOneInput. Natively this adds a replay test that feeds
+#   every file of CORPUS through it (labelled "unit", so the sanitizer build runs it too);
+#   with NLX_FUZZ a libFuzzer program NAME_fuzzer is built for `make fuzz`.
+function(nlx_fuzz_target name)
+  cmake_parse_arguments(T "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NLX_WIN32)
+    return()
+  endif()
+  add_executable(${name}_replay ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${T_LIBS})
+  add_test(NAME ${name}_corpus COMMAND ${name}_replay ${T_CORPUS})
+  set_tests_properties(${name}_corpus PROPERTIES LABELS unit)
+  if(NLX_FUZZ)
+    add_executable(${name}_fuzzer ${T_SOURCES})
+    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name}_fuzzer PRIVATE ${T_LIBS})
+    set_target_properties(${name}_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers
+                          NLX_CORPUS ${T_CORPUS})
+  endif()
+endfunction()
