@@ -3,6 +3,7 @@
 #include "nlx/wire/text_operations.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace nlx::wire {
 namespace {
@@ -157,7 +158,7 @@ class ValueReader {
       if (atEnd() || text_[pos_++] != u':') return false;
       ScriptValue member;
       if (!readValue(member, depth + 1)) return false;
-      value.members.emplace_back(std::move(key), std::move(member));
+      value.members.push_back({std::move(key), std::move(member)});
       skipSpaceAndComments();
       if (atEnd()) return false;
       char16_t c = text_[pos_++];

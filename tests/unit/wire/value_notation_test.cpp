@@ -40,11 +40,11 @@ TEST(ReadScriptValue, Containers) {
   ScriptValue object = readScriptValue(u"{ \"a\" : [1, \"two\", {}], \"b\": false }");
   ASSERT_EQ(object.kind, Kind::Object);
   ASSERT_EQ(object.members.size(), 2u);
-  EXPECT_EQ(object.members[0].first, u"a");
-  ASSERT_EQ(object.members[0].second.items.size(), 3u);
-  EXPECT_EQ(object.members[0].second.items[1].text, u"two");
-  EXPECT_EQ(object.members[0].second.items[2].kind, Kind::Object);
-  EXPECT_EQ(object.members[1].second.kind, Kind::Boolean);
+  EXPECT_EQ(object.members[0].name, u"a");
+  ASSERT_EQ(object.members[0].value.items.size(), 3u);
+  EXPECT_EQ(object.members[0].value.items[1].text, u"two");
+  EXPECT_EQ(object.members[0].value.items[2].kind, Kind::Object);
+  EXPECT_EQ(object.members[1].value.kind, Kind::Boolean);
   EXPECT_EQ(readScriptValue(u"[]").items.size(), 0u);
 }
 

@@ -4,13 +4,13 @@
 // sends reads back as meant.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace nlx::wire {
+
+struct ScriptMember;
 
 struct ScriptValue {
   enum class Kind { Undefined, Null, Boolean, Number, String, Array, Object, Date, Xml };
@@ -20,7 +20,12 @@ struct ScriptValue {
   double number = 0;        // Number, and Date as milliseconds since 1970
   std::u16string text;      // String, and Xml as the text between its tags
   std::vector<ScriptValue> items;                                // Array
-  std::vector<std::pair<std::u16string, ScriptValue>> members;   // Object, in order
+  std::vector<ScriptMember> members;  // Object, in order
+};
+
+struct ScriptMember {
+  std::u16string name;
+  ScriptValue value;
 };
 
 // Reads one value from the start of `text` (white space and comments before it are
