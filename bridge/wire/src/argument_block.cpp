@@ -32,6 +32,11 @@ constexpr Replacement kCharacterEscapes[] = {
     {u"@amp@", u"&"},
 };
 
+// Most pieces hold none of the escapes: only rebuild the text when one occurs.
+void replaceWhereFound(std::u16string& text, std::u16string_view from, std::u16string_view to) {
+  if (text.find(from) != std::u16string::npos) text = replaceAll(text, from, to);
+}
+
 }  // namespace
 
 std::vector<std::u16string> decodeArguments(std::u16string_view block) {
@@ -49,9 +54,9 @@ std::vector<std::u16string> decodeArguments(std::u16string_view block) {
     // A `\"` can only come over the wire when quotes arrive unescaped; it is removed
     // here, before the escapes are undone, so that a `\` followed by a quote the
     // library escaped as `@dq@` (for example inside a JSON text) survives.
-    argument = replaceAll(argument, u"\\\"", u"");
-    for (const auto& step : kArgumentEscapes) argument = replaceAll(argument, step.from, step.to);
-    for (const auto& step : kCharacterEscapes) argument = replaceAll(argument, step.from, step.to);
+    replaceWhereFound(argument, u"\\\"", u"");
+    for (const auto& step : kArgumentEscapes) replaceWhereFound(argument, step.from, step.to);
+    for (const auto& step : kCharacterEscapes) replaceWhereFound(argument, step.from, step.to);
   }
   return arguments;
 }

@@ -1,32 +1,45 @@
 #include "nlx/wire/result_encoding.h"
 
-#include "nlx/wire/text_operations.h"
-
 namespace nlx::wire {
 
+// The result goes through these steps, in order:
+//   0. every `&` becomes `&amp;` (see below);
+//   1. a leading `"` becomes `&quot;`;
+//   2. then a trailing `"` becomes `&quot;`;
+//   3. unless the text begins with `[` or ends with `]`, every other `"` becomes `@q@`;
+//   4. `<` `>` `"` become `&lt;` `&gt;` `&quot;`, then every `\` becomes `\\`;
+//   5. the text is wrapped in <string></string>.
+// No step inserts a character that a later step looks at, and the first and last
+// characters decide steps 1 to 3 on the original text, so one pass over the result
+// gives the same text without the intermediate copies.
+//
+// Step 0: the control decodes entities, so without it a result holding `&lt;` or a bare
+// `&` would reach the script changed. The `&quot;` of steps 1 and 2 are the entities
+// meant to be decoded.
 std::u16string encodeResult(std::u16string_view result) {
-  // `&` is escaped before anything else: the control decodes entities, so a result that
-  // holds `&lt;` or a bare `&` would otherwise reach the script changed. The `&quot;`
-  // entities written below are the only ones meant to be decoded.
-  std::u16string r = replaceAll(result, u"&", u"&amp;");
+  const size_t n = result.size();
+  const bool leadingQuote = n >= 1 && result.front() == u'"';
+  const bool trailingQuote = n >= 2 && result.back() == u'"';
+  const bool isList = n >= 1 && (result.front() == u'[' || result.back() == u']');
 
-  if (!r.empty() && r.front() == u'"') r.replace(0, 1, u"&quot;");
-  if (!r.empty() && r.back() == u'"') {
-    r.pop_back();
-    r.append(u"&quot;");
+  std::u16string encoded;
+  encoded.reserve(n + n / 8 + 32);
+  encoded.append(u"<string>");
+  for (size_t i = 0; i < n; ++i) {
+    char16_t c = result[i];
+    switch (c) {
+      case u'&': encoded.append(u"&amp;"); break;
+      case u'<': encoded.append(u"&lt;"); break;
+      case u'>': encoded.append(u"&gt;"); break;
+      case u'\\': encoded.append(u"\\\\"); break;
+      case u'"': {
+        bool outer = (i == 0 && leadingQuote) || (i == n - 1 && trailingQuote);
+        encoded.append(outer || isList ? u"&quot;" : u"@q@");
+        break;
+      }
+      default: encoded.push_back(c); break;
+    }
   }
-  // Inner quotes of a plain value are carried as `@q@`; a list keeps its quotes.
-  bool isList = !r.empty() && (r.front() == u'[' || r.back() == u']');
-  if (!isList) r = replaceAll(r, u"\"", u"@q@");
-
-  r = replaceAll(r, u"<", u"&lt;");
-  r = replaceAll(r, u">", u"&gt;");
-  r = replaceAll(r, u"\"", u"&quot;");
-  r = replaceAll(r, u"\\", u"\\\\");
-
-  std::u16string encoded = u"<string>";
-  encoded.reserve(r.size() + 17);
-  encoded.append(r);
   encoded.append(u"</string>");
   return encoded;
 }

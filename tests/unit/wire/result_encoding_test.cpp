@@ -4,6 +4,7 @@
 
 #include "nlx/wire/value_notation.h"
 #include "nlx/wire/xml_text.h"
+#include "nlx/wire/text_operations.h"
 #include "readable.h"
 
 using nlx::wire::encodeResult;
@@ -83,4 +84,36 @@ TEST(EncodeResult, ListsAndBareValuesReadBack) {
   EXPECT_EQ(asReadByTheLibrary(u"").kind, ScriptValue::Kind::Undefined);
   EXPECT_EQ(asReadByTheLibrary(u"nlx_notfound").kind, ScriptValue::Kind::Undefined);
   EXPECT_EQ(asReadByTheLibrary(u"\"").kind, ScriptValue::Kind::Undefined);
+}
+
+// The steps written out one by one, each a whole pass over the text.
+static std::u16string encodeResultStepByStep(std::u16string r) {
+  using nlx::replaceAll;
+  r = replaceAll(r, u"&", u"&amp;");
+  if (!r.empty() && r.front() == u'"') r.replace(0, 1, u"&quot;");
+  if (!r.empty() && r.back() == u'"') {
+    r.pop_back();
+    r += u"&quot;";
+  }
+  if (!(!r.empty() && r.front() == u'[') && !(!r.empty() && r.back() == u']')) r = replaceAll(r, u"\"", u"@q@");
+  r = replaceAll(r, u"<", u"&lt;");
+  r = replaceAll(r, u">", u"&gt;");
+  r = replaceAll(r, u"\"", u"&quot;");
+  r = replaceAll(r, u"\\", u"\\\\");
+  return u"<string>" + r + u"</string>";
+}
+
+// Every text of up to five characters over the characters the steps look at.
+TEST(EncodeResult, SinglePassMatchesTheStepsOnEveryShortText) {
+  const std::u16string alphabet = u"\"[]&<>\\a";
+  std::vector<std::u16string> texts{u""};
+  for (size_t begin = 0, length = 1; length <= 5; ++length) {
+    size_t end = texts.size();
+    for (size_t i = begin; i < end; ++i)
+      for (char16_t c : alphabet) texts.push_back(texts[i] + c);
+    begin = end;
+  }
+  for (const auto& text : texts) {
+    ASSERT_EQ(encodeResult(text), encodeResultStepByStep(text)) << readable(text);
+  }
 }

@@ -1,0 +1,13 @@
+#!/bin/bash
+# Runs every benchmark of the native and Windows builds. Benchmarks are not tests:
+# they print times and ratios measured side by side in one run, and fail only when
+# they cannot run. One line per benchmark; components append their own.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+host=${NLX_HOST_BUILD:-build/host}
+status=0
+run() { echo; echo "=== $1 ==="; shift; "$@" || status=1; }
+
+run "wire encoding" "$host/tests/bench/wire/wire_bench"
+
+exit $status
