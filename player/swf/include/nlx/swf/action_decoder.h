@@ -1,0 +1,75 @@
+// Splitting an action block into records and decoding the operands of the actions that
+// carry them; a disassembler that lists a block as text.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "nlx/swf/action_codes.h"
+
+namespace nlx::swf {
+
+struct ActionRecord {
+  uint32_t offset = 0;  // of the action code within its block
+  uint8_t code = 0;
+  std::span<const uint8_t> payload;  // empty for codes below 0x80
+  uint32_t size = 1;                 // code, length field and payload
+  uint32_t nextOffset() const { return offset + size; }
+  ActionCode action() const { return static_cast<ActionCode>(code); }
+};
+
+// Decodes the record at `offset`. False with a message when the offset is outside the
+// block or the record's payload runs past the end.
+bool decodeActionAt(std::span<const uint8_t> block, uint32_t offset, ActionRecord& record, std::string& error);
+
+struct PushValue {
+  enum class Type : uint8_t {
+    String = 0, Float = 1, Null = 2, Undefined = 3, Register = 4, Boolean = 5, Double = 6, Integer = 7,
+    Constant8 = 8, Constant16 = 9,
+  };
+  Type type = Type::Undefined;
+  std::string text;      // String
+  double number = 0;     // Float, Double
+  int32_t integer = 0;   // Integer
+  bool boolean = false;  // Boolean
+  uint16_t index = 0;    // Register, Constant8, Constant16
+};
+bool decodePush(const ActionRecord& record, std::vector<PushValue>& values, std::string& error);
+
+bool decodeConstantPool(const ActionRecord& record, std::vector<std::string>& constants, std::string& error);
+
+struct DefineFunctionInfo {
+  std::string name;
+  struct Parameter {
+    uint8_t reg = 0;  // DefineFunction2: 0 means the parameter lives in a variable
+    std::string name;
+  };
+  std::vector<Parameter> parameters;
+  bool version2 = false;
+  uint8_t registerCount = 0;  // DefineFunction2
+  uint16_t flags = 0;         // DefineFunction2, see function2_flags
+  uint16_t codeSize = 0;      // the body follows the record
+};
+bool decodeDefineFunction(const ActionRecord& record, DefineFunctionInfo& info, std::string& error);
+
+struct TryInfo {
+  bool catchInRegister = false;
+  bool hasCatch = false;
+  bool hasFinally = false;
+  uint16_t trySize = 0, catchSize = 0, finallySize = 0;
+  std::string catchName;
+  uint8_t catchRegister = 0;
+};
+bool decodeTry(const ActionRecord& record, TryInfo& info, std::string& error);
+
+// Jump and If: the branch offset, relative to the next record.
+bool decodeBranchOffset(const ActionRecord& record, int16_t& offset, std::string& error);
+
+// A listing of the block, one action a line with its offset and operands. Function
+// bodies, with blocks and try blocks are indented. Decoding errors end the listing
+// with a line saying why.
+std::string disassembleActions(std::span<const uint8_t> block, const std::string& indent = "");
+
+}  // namespace nlx::swf
