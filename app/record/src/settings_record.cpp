@@ -56,9 +56,9 @@ void writeMap(RecordWriter& w, const SettingsRecord::NamedMap<T>& map, WriteValu
 
 }  // namespace
 
-bool SettingsRecord::read(FileStream& stream, int32_t* version) {
+bool SettingsRecord::read(FileStream& stream, RecordVersions* versions) {
   SettingsRecord fresh;
-  int32_t stored = 0;
+  RecordVersions stored;
   bool ok = false;
   try {
     ok = fresh.readFields(stream, stored);
@@ -70,11 +70,12 @@ bool SettingsRecord::read(FileStream& stream, int32_t* version) {
     return false;
   }
   *this = std::move(fresh);
-  if (version) *version = stored;
+  if (versions) *versions = std::move(stored);
   return true;
 }
 
-bool SettingsRecord::readFields(FileStream& s, int32_t& version) {
+bool SettingsRecord::readFields(FileStream& s, RecordVersions& versions) {
+  int32_t& version = versions.record;
   const auto readProtected = [&s](ProtectedString& value) { return value.loadFrom(s); };
   const auto readFile = [&s](EmbeddedFile& file) { return file.read(s); };
 
@@ -83,7 +84,13 @@ bool SettingsRecord::readFields(FileStream& s, int32_t& version) {
         s.readBool32(splashEnabled) && s.readString(reservedText2, true) && s.readInt32(splashWidth) &&
         s.readInt32(splashHeight) && s.readInt32(splashDuration)))
     return false;
-  if (!readList(s, forms, [&s](FormDefinition& form) { return form.read(s); })) return false;
+  const auto readForm = [&s, &versions](FormDefinition& form) {
+    int32_t formVersion = 0;
+    if (!form.read(s, &formVersion)) return false;
+    versions.forms.push_back(formVersion);
+    return true;
+  };
+  if (!readList(s, forms, readForm)) return false;
   if (version >= 2 && !readList(s, runtimeModules, readFile)) return false;
   if (version >= 3 && !readMap(s, secureVariables, readProtected)) return false;
   if (version >= 4 && !readMap(s, namedFiles, readFile)) return false;
@@ -107,7 +114,8 @@ bool SettingsRecord::readFields(FileStream& s, int32_t& version) {
   return true;
 }
 
-void SettingsRecord::write(RecordWriter& w, int32_t version) const {
+void SettingsRecord::write(RecordWriter& w, const RecordVersions& versions) const {
+  const int32_t version = versions.record;
   const auto writeProtected = [&w](const ProtectedString& value) { value.writeTo(w); };
   const auto writeFile = [&w](const EmbeddedFile& file) { file.write(w); };
 
@@ -123,7 +131,8 @@ void SettingsRecord::write(RecordWriter& w, int32_t version) const {
   w.writeInt32(splashHeight);
   w.writeInt32(splashDuration);
   w.writeInt32(static_cast<int32_t>(forms.size()));
-  for (const auto& form : forms) form->write(w);
+  for (size_t i = 0; i < forms.size(); ++i)
+    forms[i]->write(w, i < versions.forms.size() ? versions.forms[i] : FormDefinition::kLatestVersion);
   if (version >= 2) {
     w.writeInt32(static_cast<int32_t>(runtimeModules.size()));
     for (const auto& module : runtimeModules) module->write(w);
@@ -159,12 +168,12 @@ ProtectedString* SettingsRecord::findGlobalVariable(const std::u16string& name) 
   return findIn(globalVariables, name);
 }
 
-bool loadSettingsRecord(const std::u16string& path, SettingsRecord& record, int32_t* version) {
+bool loadSettingsRecord(const std::u16string& path, SettingsRecord& record, RecordVersions* versions) {
   record.reset();
   FileStream stream;
   if (!stream.open(path, "rb")) return false;
   if (!findRecordMarker(stream)) return false;
-  return record.read(stream, version);
+  return record.read(stream, versions);
 }
 
 }  // namespace nlx

@@ -107,13 +107,23 @@ TEST(SettingsRecord, RoundTripsEveryFieldAtEveryVersion) {
     const auto written = bytesOf(fullRecord(), v);
     auto s = streamOver(concat({written, {1, 2, 3, 4, 5, 6, 7, 8}}));
     SettingsRecord r;
-    int32_t version = 0;
-    ASSERT_TRUE(r.read(*s, &version));
-    EXPECT_EQ(version, v);
+    RecordVersions versions;
+    ASSERT_TRUE(r.read(*s, &versions));
+    EXPECT_EQ(versions.record, v);
+    EXPECT_EQ(versions.forms, (std::vector<int32_t>{10, 10}));
     EXPECT_EQ(s->tell(), static_cast<int64_t>(written.size()));  // nothing read past the last field
     // Written out again, the record equals what a reader of version v should hold.
     EXPECT_EQ(bytesOf(r), bytesOf(expectedAt(v)));
   }
+}
+
+TEST(SettingsRecord, WritesEachFormAtItsOwnVersion) {
+  RecordWriter w;
+  fullRecord().write(w, RecordVersions{11, {1, 7}});
+  SettingsRecord r;
+  RecordVersions versions;
+  ASSERT_TRUE(r.read(*streamOver(w.bytes()), &versions));
+  EXPECT_EQ(versions.forms, (std::vector<int32_t>{1, 7}));
 }
 
 TEST(SettingsRecord, ReadValuesAndLookups) {
@@ -259,9 +269,9 @@ TEST_F(LoadSettingsRecordTest, FindsTheRecordBehindAnImage) {
   fullRecord().write(w);
   const std::vector<uint8_t> image(5000, 0x14);  // many first marker bytes, no marker
   SettingsRecord r;
-  int32_t version = 0;
-  ASSERT_TRUE(loadSettingsRecord(write("app.exe", concat({image, w.bytes()})), r, &version));
-  EXPECT_EQ(version, 11);
+  RecordVersions versions;
+  ASSERT_TRUE(loadSettingsRecord(write("app.exe", concat({image, w.bytes()})), r, &versions));
+  EXPECT_EQ(versions.record, 11);
   EXPECT_EQ(r.title, u"Demo \u00E9");
 }
 

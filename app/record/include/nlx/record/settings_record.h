@@ -21,6 +21,13 @@ class RecordWriter;
 
 enum class ProjectKind : int32_t { Ordinary = 0, Screensaver = 1, Kiosk = 2 };
 
+// Format versions of a stored record and of each of its form definitions. The in-memory
+// record does not keep them; tools ask for them when reading and choose them when writing.
+struct RecordVersions {
+  int32_t record = 0;
+  std::vector<int32_t> forms;  // one per definition; a missing entry writes the latest
+};
+
 class SettingsRecord {
  public:
   // The newest version this code reads and writes; higher versions read as this one.
@@ -34,11 +41,12 @@ class SettingsRecord {
   SettingsRecord& operator=(SettingsRecord&&) = default;
 
   // Reads the fields that follow the marker. On any failure the record is reset to its
-  // initial, empty state and false is returned. version, when given, receives the stored
-  // version of a successful read.
-  bool read(FileStream& stream, int32_t* version = nullptr);
-  // Writes the fields of the given version (1 to 11), without the marker.
-  void write(RecordWriter& writer, int32_t version = kLatestVersion) const;
+  // initial, empty state and false is returned. versions, when given, receives the stored
+  // versions of a successful read.
+  bool read(FileStream& stream, RecordVersions* versions = nullptr);
+  // Writes the fields of the given versions (record 1 to 11), without the marker.
+  void write(RecordWriter& writer, const RecordVersions& versions) const;
+  void write(RecordWriter& writer, int32_t version = kLatestVersion) const { write(writer, RecordVersions{version, {}}); }
   void reset() { *this = SettingsRecord(); }
 
   EmbeddedFile* findNamedFile(const std::u16string& name) const;
@@ -77,12 +85,12 @@ class SettingsRecord {
   bool reservedFlag2 = false;  // version 11
 
  private:
-  bool readFields(FileStream& stream, int32_t& version);
+  bool readFields(FileStream& stream, RecordVersions& versions);
 };
 
 // Finds the marker in the file at path and reads the record that follows it into record.
 // False when the file cannot be opened, holds no marker or the record cannot be read; the
 // record is then empty.
-bool loadSettingsRecord(const std::u16string& path, SettingsRecord& record, int32_t* version = nullptr);
+bool loadSettingsRecord(const std::u16string& path, SettingsRecord& record, RecordVersions* versions = nullptr);
 
 }  // namespace nlx
