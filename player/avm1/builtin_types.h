@@ -1,0 +1,35 @@
+// Object types of the built-in classes that hold more than properties.
+#pragma once
+#include <vector>
+
+#include "vm.h"
+
+namespace nlx::avm1 {
+
+// Arrays keep their elements densely; "length" and index names are computed properties.
+class ArrayObject : public Object {
+ public:
+  std::vector<Value> items;
+  explicit ArrayObject(Object* p) : Object(p) { kind = ObjKind::Array; }
+  bool getVirtual(Vm& vm, Str* key, Value& out) override;
+  bool setVirtual(Vm& vm, Str* key, const Value& v) override;
+  bool deleteVirtual(Vm& vm, Str* key, bool& deleted) override;
+  void virtualKeys(Vm& vm, std::vector<Str*>& out) override;
+  void trace(Tracer& t) override;
+  void setLength(size_t n) { items.resize(n); }
+};
+
+// String, Number, Boolean and Date objects wrap one primitive.
+class PrimitiveObject : public Object {
+ public:
+  Value value;
+  PrimitiveObject(Object* p, ObjKind k, const Value& v) : Object(p), value(v) { kind = k; }
+  bool primitive(Value& out) const override { out = value; return true; }
+  bool getVirtual(Vm& vm, Str* key, Value& out) override;
+  void trace(Tracer& t) override { Object::trace(t); t.mark(value); }
+};
+
+// Index named by a property key ("0", "17"), or -1.
+long arrayIndex(const Str* key);
+
+}  // namespace nlx::avm1

@@ -1,0 +1,351 @@
+// Array: dense elements with computed "length" and index properties, and its methods.
+#include <algorithm>
+#include <cmath>
+
+#include "builtin_types.h"
+#include "text.h"
+
+namespace nlx::avm1 {
+
+long arrayIndex(const Str* key) {
+  const std::u16string& t = key->text;
+  if (t.empty() || t.size() > 10) return -1;
+  if (t.size() > 1 && t[0] == '0') return -1;
+  long v = 0;
+  for (char16_t c : t) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v < 0x7FFFFFFF ? v : -1;
+}
+
+bool ArrayObject::getVirtual(Vm& vm, Str* key, Value& out) {
+  if (key == vm.key(vm.s_length)) { out = Value::number(static_cast<double>(items.size())); return true; }
+  long i = arrayIndex(key);
+  if (i < 0) return false;
+  if (static_cast<size_t>(i) < items.size()) { out = items[i]; return true; }
+  return false;
+}
+
+bool ArrayObject::setVirtual(Vm& vm, Str* key, const Value& v) {
+  if (key == vm.key(vm.s_length)) {
+    double d = vm.toNumber(v);
+    if (std::isnan(d) || d < 0) d = 0;
+    if (d > 1e7) d = 1e7;
+    items.resize(static_cast<size_t>(d));
+    return true;
+  }
+  long i = arrayIndex(key);
+  if (i < 0) return false;
+  if (i > 10000000) return false;  // absurd indices stay ordinary properties
+  if (static_cast<size_t>(i) >= items.size()) items.resize(i + 1);
+  items[i] = v;
+  return true;
+}
+
+bool ArrayObject::deleteVirtual(Vm& vm, Str* key, bool& deleted) {
+  long i = arrayIndex(key);
+  if (i < 0 || static_cast<size_t>(i) >= items.size()) return false;
+  items[i] = Value();
+  deleted = true;
+  return true;
+}
+
+void ArrayObject::virtualKeys(Vm& vm, std::vector<Str*>& out) {
+  for (size_t i = 0; i < items.size(); ++i) out.push_back(vm.atom(numberToText(static_cast<double>(i))));
+}
+
+void ArrayObject::trace(Tracer& t) {
+  Object::trace(t);
+  for (auto& v : items) t.mark(v);
+}
+
+bool PrimitiveObject::getVirtual(Vm& vm, Str* key, Value& out) {
+  if (kind == ObjKind::String && value.isString() && key == vm.key(vm.s_length)) {
+    out = Value::number(static_cast<double>(value.s->text.size()));
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Reads array-like elements of any object (arrays fast).
+bool elementsOf(Vm& vm, Object* o, std::vector<Value>& out) {
+  if (!o) return true;
+  if (o->kind == ObjKind::Array) { out = static_cast<ArrayObject*>(o)->items; return true; }
+  Value len;
+  if (!vm.getMember(o, vm.s_length, len)) return false;
+  double n = vm.toNumber(len);
+  if (std::isnan(n) || n < 0) return true;
+  for (size_t i = 0; i < static_cast<size_t>(n) && i < 1000000; ++i) {
+    Value v;
+    if (!vm.getMember(o, vm.atom(numberToText(static_cast<double>(i))), v)) return false;
+    out.push_back(v);
+  }
+  return true;
+}
+
+ArrayObject* asArray(Object* o) { return o && o->kind == ObjKind::Array ? static_cast<ArrayObject*>(o) : nullptr; }
+
+bool arrayCtor(Vm& vm, Object* self, Args a, Value& ret) {
+  auto* arr = vm.heap.make<ArrayObject>(vm.arrayProto);
+  if (self && self->proto && self->kind == ObjKind::Plain && self->proto != vm.objectProto) arr->proto = self->proto;
+  if (a.size() == 1 && a[0].isNumber()) {
+    double n = a[0].n;
+    if (n >= 0 && n <= 1e7 && n == std::floor(n)) arr->items.resize(static_cast<size_t>(n));
+    else arr->items.push_back(a[0]);
+  } else {
+    arr->items.assign(a.data, a.data + a.count);
+  }
+  ret = Value::object(arr);
+  return true;
+}
+
+bool arrayPush(Vm& vm, Object* self, Args a, Value& ret) {
+  if (auto* arr = asArray(self)) {
+    arr->items.insert(arr->items.end(), a.data, a.data + a.count);
+    ret = Value::number(static_cast<double>(arr->items.size()));
+    return true;
+  }
+  if (!self) return true;
+  Value len;
+  if (!vm.getMember(self, vm.s_length, len)) return false;
+  int n = vm.toInt(len);
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!vm.setMember(self, vm.atom(numberToText(n + static_cast<double>(i))), a[i])) return false;
+  ret = Value::number(n + static_cast<double>(a.size()));
+  return vm.setMember(self, vm.s_length, ret);
+}
+
+bool arrayPop(Vm& vm, Object* self, Args, Value& ret) {
+  auto* arr = asArray(self);
+  if (!arr || arr->items.empty()) return true;
+  ret = arr->items.back();
+  arr->items.pop_back();
+  return true;
+}
+
+bool arrayShift(Vm& vm, Object* self, Args, Value& ret) {
+  auto* arr = asArray(self);
+  if (!arr || arr->items.empty()) return true;
+  ret = arr->items.front();
+  arr->items.erase(arr->items.begin());
+  return true;
+}
+
+bool arrayUnshift(Vm& vm, Object* self, Args a, Value& ret) {
+  auto* arr = asArray(self);
+  if (!arr) return true;
+  arr->items.insert(arr->items.begin(), a.data, a.data + a.count);
+  ret = Value::number(static_cast<double>(arr->items.size()));
+  return true;
+}
+
+bool joinWith(Vm& vm, Object* self, const std::u16string& sep, Value& ret) {
+  std::vector<Value> items;
+  if (!elementsOf(vm, self, items)) return false;
+  std::u16string out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += sep;
+    const Value& v = items[i];
+    if (v.isUndefined()) { if (vm.swfVersion >= 7) out += u"undefined"; }
+    else {
+      Str* s = vm.toStr(v);
+      if (vm.throwing || vm.aborted) return false;
+      out += s->text;
+    }
+  }
+  ret = vm.strValue(std::move(out));
+  return true;
+}
+
+bool arrayJoin(Vm& vm, Object* self, Args a, Value& ret) {
+  std::u16string sep = a.size() > 0 && !a[0].isUndefined() ? vm.toText(a[0]) : u",";
+  return joinWith(vm, self, sep, ret);
+}
+
+bool arrayToString(Vm& vm, Object* self, Args, Value& ret) { return joinWith(vm, self, u",", ret); }
+
+long clampIndex(double d, long len) {
+  if (std::isnan(d)) return 0;
+  if (d < 0) { d += len; return d < 0 ? 0 : static_cast<long>(d); }
+  return d > len ? len : static_cast<long>(d);
+}
+
+bool arraySlice(Vm& vm, Object* self, Args a, Value& ret) {
+  std::vector<Value> items;
+  if (!elementsOf(vm, self, items)) return false;
+  long len = static_cast<long>(items.size());
+  long s = clampIndex(argNumber(vm, a, 0, 0), len);
+  long e = clampIndex(argNumber(vm, a, 1, static_cast<double>(len)), len);
+  std::vector<Value> out;
+  for (long i = s; i < e; ++i) out.push_back(items[i]);
+  ret = Value::object(vm.newArray(out));
+  return true;
+}
+
+bool arraySplice(Vm& vm, Object* self, Args a, Value& ret) {
+  auto* arr = asArray(self);
+  if (!arr || a.size() == 0) return true;
+  long len = static_cast<long>(arr->items.size());
+  long s = clampIndex(vm.toNumber(a[0]), len);
+  long n = len - s;
+  if (a.size() > 1) {
+    double d = vm.toNumber(a[1]);
+    n = std::isnan(d) || d < 0 ? 0 : (d > len - s ? len - s : static_cast<long>(d));
+  }
+  std::vector<Value> removed(arr->items.begin() + s, arr->items.begin() + s + n);
+  arr->items.erase(arr->items.begin() + s, arr->items.begin() + s + n);
+  if (a.size() > 2) arr->items.insert(arr->items.begin() + s, a.data + 2, a.data + a.count);
+  ret = Value::object(vm.newArray(removed));
+  return true;
+}
+
+bool arrayConcat(Vm& vm, Object* self, Args a, Value& ret) {
+  std::vector<Value> out;
+  if (!elementsOf(vm, self, out)) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (auto* other = asArray(a[i].asObject())) out.insert(out.end(), other->items.begin(), other->items.end());
+    else out.push_back(a[i]);
+  }
+  ret = Value::object(vm.newArray(out));
+  return true;
+}
+
+bool arrayReverse(Vm& vm, Object* self, Args, Value& ret) {
+  if (auto* arr = asArray(self)) std::reverse(arr->items.begin(), arr->items.end());
+  ret = Value::object(self);
+  return true;
+}
+
+enum SortFlags { kCaseInsensitive = 1, kDescending = 2, kUniqueSort = 4, kReturnIndexedArray = 8, kNumeric = 16 };
+
+struct SortContext {
+  Vm& vm;
+  int flags;
+  Value compareFn;
+  bool failed = false;
+};
+
+int compareValues(SortContext& c, const Value& x, const Value& y, int flags) {
+  Vm& vm = c.vm;
+  if (c.compareFn.isObject()) {
+    Value args[2] = {x, y};
+    Value r;
+    if (!vm.call(c.compareFn, vm.defaultThis, Args{args, 2}, r)) { c.failed = true; return 0; }
+    double d = vm.toNumber(r);
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+  }
+  if (flags & kNumeric) {
+    if (x.isNumber() && y.isNumber()) return x.n < y.n ? -1 : (x.n > y.n ? 1 : 0);
+    double a = vm.toNumber(x), b = vm.toNumber(y);
+    if (!std::isnan(a) && !std::isnan(b)) return a < b ? -1 : (a > b ? 1 : 0);
+  }
+  // Undefined sorts last, as the player writes it: "undefined".
+  std::u16string a = x.isUndefined() ? u"undefined" : vm.toText(x);
+  std::u16string b = y.isUndefined() ? u"undefined" : vm.toText(y);
+  if (flags & kCaseInsensitive) { a = foldText(a); b = foldText(b); }
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+bool sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx,
+               const std::function<int(const Value&, const Value&)>& cmp, Value& ret) {
+  ArrayObject* arr = asArray(self);
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  bool desc = (ctx.flags & kDescending) != 0;
+  bool duplicate = false;
+  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+    if (ctx.failed) return false;
+    int r = cmp(items[i], items[j]);
+    if (r == 0 && i != j) duplicate = true;
+    return desc ? r > 0 : r < 0;
+  });
+  if (ctx.failed) return false;
+  if ((ctx.flags & kUniqueSort) && duplicate) { ret = Value::number(0); return true; }
+  if (ctx.flags & kReturnIndexedArray) {
+    std::vector<Value> idx;
+    for (size_t i : order) idx.push_back(Value::number(static_cast<double>(i)));
+    ret = Value::object(vm.newArray(idx));
+    return true;
+  }
+  std::vector<Value> sorted;
+  for (size_t i : order) sorted.push_back(items[i]);
+  if (arr) arr->items = sorted;
+  ret = Value::object(self);
+  return true;
+}
+
+bool arraySort(Vm& vm, Object* self, Args a, Value& ret) {
+  std::vector<Value> items;
+  if (!elementsOf(vm, self, items)) return false;
+  SortContext ctx{vm, 0, Value()};
+  size_t i = 0;
+  if (a.size() > 0 && a[0].isObject() && a[0].o->isCallable()) { ctx.compareFn = a[0]; i = 1; }
+  if (a.size() > i) ctx.flags = vm.toInt(a[i]);
+  auto cmp = [&](const Value& x, const Value& y) { return compareValues(ctx, x, y, ctx.flags); };
+  return sortItems(vm, self, items, ctx, cmp, ret);
+}
+
+bool arraySortOn(Vm& vm, Object* self, Args a, Value& ret) {
+  std::vector<Value> items;
+  if (!elementsOf(vm, self, items)) return false;
+  std::vector<Str*> fields;
+  std::vector<int> fieldFlags;
+  if (auto* list = asArray(a[0].asObject())) {
+    for (auto& v : list->items) fields.push_back(vm.atom(vm.toStr(v)));
+  } else if (!a[0].isUndefined()) {
+    fields.push_back(vm.atom(vm.toStr(a[0])));
+  }
+  int flags = 0;
+  if (auto* fl = asArray(a[1].asObject())) {
+    for (auto& v : fl->items) fieldFlags.push_back(vm.toInt(v));
+  } else if (a.size() > 1) {
+    flags = vm.toInt(a[1]);
+  }
+  SortContext ctx{vm, flags, Value()};
+  if (fieldFlags.size() == fields.size() && !fieldFlags.empty()) ctx.flags = fieldFlags[0] & (kUniqueSort | kReturnIndexedArray);
+  auto cmp = [&](const Value& x, const Value& y) {
+    for (size_t f = 0; f < fields.size(); ++f) {
+      Value vx, vy;
+      if (Object* ox = x.asObject()) vm.getMember(ox, fields[f], vx);
+      if (Object* oy = y.asObject()) vm.getMember(oy, fields[f], vy);
+      int fl = fieldFlags.size() == fields.size() ? fieldFlags[f] : flags;
+      int r = compareValues(ctx, vx, vy, fl);
+      if ((fl & kDescending) && fieldFlags.size() == fields.size()) r = -r;
+      if (r != 0) return r;
+    }
+    return 0;
+  };
+  return sortItems(vm, self, items, ctx, cmp, ret);
+}
+
+}  // namespace
+
+void installArrayBuiltins(Vm& vm) {
+  auto* proto = vm.heap.make<ArrayObject>(vm.objectProto);
+  vm.arrayProto = proto;
+  vm.arrayCtor = vm.newNative(arrayCtor, proto);
+  vm.defineMethod(proto, u"push", arrayPush);
+  vm.defineMethod(proto, u"pop", arrayPop);
+  vm.defineMethod(proto, u"shift", arrayShift);
+  vm.defineMethod(proto, u"unshift", arrayUnshift);
+  vm.defineMethod(proto, u"join", arrayJoin);
+  vm.defineMethod(proto, u"toString", arrayToString);
+  vm.defineMethod(proto, u"slice", arraySlice);
+  vm.defineMethod(proto, u"splice", arraySplice);
+  vm.defineMethod(proto, u"concat", arrayConcat);
+  vm.defineMethod(proto, u"reverse", arrayReverse);
+  vm.defineMethod(proto, u"sort", arraySort);
+  vm.defineMethod(proto, u"sortOn", arraySortOn);
+  Object* ctor = vm.arrayCtor;
+  vm.defineValue(ctor, u"CASEINSENSITIVE", Value::number(1));
+  vm.defineValue(ctor, u"DESCENDING", Value::number(2));
+  vm.defineValue(ctor, u"UNIQUESORT", Value::number(4));
+  vm.defineValue(ctor, u"RETURNINDEXEDARRAY", Value::number(8));
+  vm.defineValue(ctor, u"NUMERIC", Value::number(16));
+  vm.defineValue(vm.global, u"Array", Value::object(ctor), kDontEnum);
+}
+
+}  // namespace nlx::avm1

@@ -1,0 +1,77 @@
+// Action blocks decoded once into a flat instruction list: jumps become instruction
+// indices, pushes become one instruction per value, and the ends of with/try blocks get
+// marker instructions so the interpreter never compares byte offsets while running.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "value.h"
+
+namespace nlx::avm1 {
+
+// Opcodes below 0x100 are the SWF action codes; the rest are decoder-made.
+enum Op : uint16_t {
+  OpEnd = 0x00,
+  OpPushValue = 0x100,  // consts[a]
+  OpPushPool,           // constant pool entry a
+  OpPushRegister,       // register a
+  OpWithEnd,            // a = with id
+  OpTryBodyEnd,         // a = try id
+  OpCatchEnd,           // a = try id
+  OpFinallyEnd,         // a = try id
+  OpBadJump,            // a jump that leaves the block
+};
+
+struct Insn {
+  uint16_t op = 0;
+  uint16_t x = 0;   // small operand (register number, flags)
+  int32_t a = 0;    // operand: index, jump target, count
+  int32_t b = 0;    // second operand
+};
+
+struct FunctionDef {
+  Str* name = nullptr;
+  std::vector<Str*> params;
+  std::vector<uint8_t> paramRegs;  // DefineFunction2: register per parameter, 0 = none
+  uint8_t registerCount = 0;
+  uint16_t flags = 0;  // DefineFunction2 preload/suppress bits
+  bool v2 = false;
+  int32_t start = 0;   // first instruction of the body
+  int32_t end = 0;     // one past the last
+};
+
+enum FunctionFlags : uint16_t {
+  kPreloadThis = 0x01, kSuppressThis = 0x02, kPreloadArguments = 0x04, kSuppressArguments = 0x08,
+  kPreloadSuper = 0x10, kSuppressSuper = 0x20, kPreloadRoot = 0x40, kPreloadParent = 0x80,
+  kPreloadGlobal = 0x100,
+};
+
+struct TryDef {
+  int32_t catchStart = -1;    // first instruction of the catch body, -1 = none
+  int32_t finallyStart = -1;  // first instruction of the finally body, -1 = none
+  int32_t end = 0;            // first instruction after the whole statement
+  bool catchInRegister = false;
+  uint8_t catchRegister = 0;
+  Str* catchName = nullptr;
+};
+
+class CodeBlock : public Cell {
+ public:
+  int swfVersion = 0;
+  std::vector<Insn> code;
+  std::vector<Value> consts;
+  std::vector<std::vector<Value>> pools;
+  std::vector<std::unique_ptr<FunctionDef>> functions;
+  std::vector<TryDef> tries;
+  std::vector<int32_t> withEnds;
+  std::vector<std::u16string> errors;  // problems found while decoding
+  void trace(Tracer& t) override;
+};
+
+// Decodes raw action bytes. Never fails: malformed input is truncated at the first bad
+// action and the problem noted in errors.
+CodeBlock* decodeActions(Heap& heap, const uint8_t* data, size_t size, int swfVersion);
+
+}  // namespace nlx::avm1

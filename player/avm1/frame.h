@@ -1,0 +1,50 @@
+// One running activation: a timeline action block or a function call.
+#pragma once
+#include <vector>
+
+#include "vm.h"
+
+namespace nlx::avm1 {
+
+struct TryHandler {
+  enum State : uint8_t { InTry, InCatch, InFinally };
+  enum Pending : uint8_t { None, Throw, Return };
+  const TryDef* def;
+  int32_t tryStart;
+  State state;
+  Pending pending = None;
+  Value pendingValue;
+  size_t stackDepth;
+  Scope* scope;
+};
+
+struct Vm::Frame {
+  Frame* caller = nullptr;
+  CodeBlock* code = nullptr;
+  int32_t pc = 0;
+  int32_t end = 0;
+  Scope* scope = nullptr;
+  Object* thisObj = nullptr;
+  Object* target = nullptr;          // clip addressed by timeline actions (SetTarget changes it)
+  Object* originalTarget = nullptr;  // clip the block or function belongs to
+  FunctionObject* callee = nullptr;
+  Object* homeProto = nullptr;
+  Object* activation = nullptr;
+  Object* argumentsObj = nullptr;
+  Value* regs = nullptr;
+  int nregs = 0;
+  const std::vector<Value>* pool = nullptr;
+  std::vector<TryHandler> handlers;
+  size_t stackBase = 0;
+  Value regStore[4];
+  std::vector<Value> bigRegs;
+
+  void trace(Tracer& t) {
+    t.mark(code); t.mark(scope); t.mark(thisObj); t.mark(target); t.mark(originalTarget);
+    t.mark(callee); t.mark(homeProto); t.mark(activation); t.mark(argumentsObj);
+    for (int i = 0; i < nregs; ++i) t.mark(regs[i]);
+    for (auto& h : handlers) { t.mark(h.pendingValue); t.mark(h.scope); }
+  }
+};
+
+}  // namespace nlx::avm1

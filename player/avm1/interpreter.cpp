@@ -1,0 +1,1102 @@
+// The action interpreter: runs decoded blocks and function bodies.
+#include <cmath>
+#include <cstdlib>
+
+#include "builtin_types.h"
+#include "frame.h"
+#include "text.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+const char16_t* const kPropertyNames[] = {
+    u"_x", u"_y", u"_xscale", u"_yscale", u"_currentframe", u"_totalframes", u"_alpha",
+    u"_visible", u"_width", u"_height", u"_rotation", u"_target", u"_framesloaded", u"_name",
+    u"_droptarget", u"_url", u"_highquality", u"_focusrect", u"_soundbuftime", u"_quality",
+    u"_xmouse", u"_ymouse"};
+
+bool isPathName(const std::u16string& s) {
+  for (char16_t c : s) if (c == ':' || c == '.' || c == '/') return true;
+  return false;
+}
+
+}  // namespace
+
+// Keeps frameTop and the call depth right however a frame ends.
+struct Vm::Guard {
+  Vm& vm;
+  Frame& f;
+  Guard(Vm& v, Frame& fr) : vm(v), f(fr) {
+    f.caller = vm.frameTop;
+    vm.frameTop = &f;
+    ++vm.callDepth;
+  }
+  ~Guard() {
+    vm.frameTop = f.caller;
+    --vm.callDepth;
+    if (vm.stack.size() > f.stackBase) vm.stack.resize(f.stackBase);
+  }
+};
+
+Object* Vm::currentTarget() {
+  for (Frame* f = frameTop; f; f = f->caller)
+    if (f->target) return f->target;
+  return defaultThis;
+}
+
+Object* Vm::resolveTargetPath(Object* base, std::u16string_view path) {
+  if (!base) base = currentTarget();
+  Object* cur = base;
+  size_t i = 0;
+  if (path.empty()) return base;
+  if (path[0] == '/') {
+    Object* r = cur ? cur->displayRoot() : nullptr;
+    cur = r ? r : cur;
+    i = 1;
+  }
+  while (i < path.size()) {
+    size_t j = i;
+    while (j < path.size() && path[j] != '/' && path[j] != '.' && path[j] != ':') ++j;
+    // ".." climbs one level in slash syntax.
+    if (path.substr(i, 2) == u".." && (i + 2 == path.size() || path[i + 2] == '/')) {
+      cur = cur ? cur->displayParent() : nullptr;
+      i += 2;
+      if (i < path.size()) ++i;
+      if (!cur) return nullptr;
+      continue;
+    }
+    std::u16string_view seg = path.substr(i, j - i);
+    if (!seg.empty()) {
+      if (!cur) return nullptr;
+      if (seg == u"_root") cur = cur->displayRoot() ? cur->displayRoot() : cur;
+      else if (seg == u"_parent") cur = cur->displayParent();
+      else if (seg == u"this") {}
+      else if (seg == u"_global") cur = global;
+      else if (seg.size() > 6 && seg.substr(0, 6) == u"_level") {
+        cur = host ? host->level(std::atoi(utf16ToUtf8(seg.substr(6)).c_str())) : nullptr;
+      } else {
+        Value v;
+        if (!getMember(cur, atom(seg), v)) return nullptr;
+        cur = v.asObject();
+      }
+      if (!cur) return nullptr;
+    }
+    i = j < path.size() ? j + 1 : j;
+  }
+  return cur;
+}
+
+struct Interp {
+  Vm& vm;
+  Vm::Frame& f;
+
+  Object* scopeLookup(Str* name, Str* k, bool& found) {
+    found = false;
+    for (Scope* s = f.scope; s; s = s->parent) {
+      if (s->obj && vm.hasProperty(s->obj, name)) { found = true; return s->obj; }
+    }
+    return nullptr;
+  }
+
+  Object* targetScopeObject() {
+    for (Scope* s = f.scope; s; s = s->parent)
+      if (s->kind == Scope::Target) return s->obj;
+    return f.target;
+  }
+
+  bool getVar(Str* name, Value& out) {
+    out = Value();
+    const std::u16string& t = name->text;
+    if (isPathName(t)) return getPathVar(t, out);
+    Str* k = vm.key(name);
+    if (k == vm.key(vm.s_this)) { out = Value::object(f.thisObj); return true; }
+    if (k == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
+    bool found;
+    Object* holder = scopeLookup(name, k, found);
+    if (found) return vm.getMember(holder, name, out);
+    if (t.size() > 6 && vm.key(vm.atom(t.substr(0, 6))) == vm.key(u"_level")) {
+      if (vm.host) out = Value::object(vm.host->level(std::atoi(utf16ToUtf8(t.substr(6)).c_str())));
+      return true;
+    }
+    if (k == vm.key(vm.s__root)) {
+      Object* tg = f.target ? f.target : targetScopeObject();
+      Object* r = tg ? tg->displayRoot() : nullptr;
+      out = Value::object(r ? r : vm.defaultThis);
+      return true;
+    }
+    return true;
+  }
+
+  // "a.b.c", "/clip:var", "../x" and friends.
+  bool getPathVar(const std::u16string& t, Value& out) {
+    size_t colon = t.rfind(':');
+    size_t dot = t.rfind('.');
+    size_t cut = colon != std::u16string::npos ? colon : dot;
+    if (cut == std::u16string::npos || (colon == std::u16string::npos && t.find('/') != std::u16string::npos &&
+                                         (dot == std::u16string::npos || t.substr(dot - 1, 2) == u".."))) {
+      // A bare slash path names a clip.
+      Object* o = vm.resolveTargetPath(f.target ? f.target : targetScopeObject(), t);
+      out = Value::object(o);
+      if (!o) out = Value();
+      return true;
+    }
+    std::u16string base = t.substr(0, cut);
+    std::u16string var = t.substr(cut + 1);
+    Object* obj = resolveBase(base);
+    if (!obj) { out = Value(); return true; }
+    return vm.getMember(obj, vm.atom(var), out);
+  }
+
+  Object* resolveBase(const std::u16string& base) {
+    if (base.empty()) return f.target ? f.target : targetScopeObject();
+    if (base.find('/') != std::u16string::npos || base[0] == '.')
+      return vm.resolveTargetPath(f.target ? f.target : targetScopeObject(), base);
+    // Dot path: the first name through the scope chain, the rest as members.
+    size_t d = base.find('.');
+    std::u16string first = base.substr(0, d);
+    Value v;
+    if (!getVar(vm.atom(first), v)) return nullptr;
+    Object* cur = v.asObject();
+    if (d == std::u16string::npos) return cur;
+    if (!cur) return nullptr;
+    return vm.resolveTargetPath(cur, std::u16string_view(base).substr(d + 1));
+  }
+
+  bool setVar(Str* name, const Value& v) {
+    const std::u16string& t = name->text;
+    if (isPathName(t)) {
+      size_t colon = t.rfind(':');
+      size_t dot = t.rfind('.');
+      size_t cut = colon != std::u16string::npos ? colon : dot;
+      if (cut == std::u16string::npos) return true;
+      Object* obj = resolveBase(t.substr(0, cut));
+      if (!obj) return true;
+      return vm.setMember(obj, vm.atom(t.substr(cut + 1)), v);
+    }
+    Object* last = nullptr;
+    for (Scope* s = f.scope; s; s = s->parent) {
+      if (!s->obj) continue;
+      if (s->kind == Scope::Target || vm.hasProperty(s->obj, name)) return vm.setMember(s->obj, name, v);
+      if (s->kind != Scope::Global) last = s->obj;
+    }
+    return vm.setMember(last ? last : vm.global, name, v);
+  }
+
+  Object* localScope() {
+    for (Scope* s = f.scope; s; s = s->parent)
+      if (s->kind == Scope::Local || s->kind == Scope::Target) return s->obj;
+    return vm.global;
+  }
+
+  Object* evalTarget(const Value& v) {
+    if (v.isObject()) return v.o;
+    std::u16string p = vm.toText(v);
+    if (p.empty()) return f.target;
+    Object* base = f.target ? f.target : targetScopeObject();
+    if (p.find('/') == std::u16string::npos && p.find(':') == std::u16string::npos) {
+      // Dot paths go through variables first ("_root.mc", "this.mc").
+      Object* o = resolveBase(p);
+      if (o) return o;
+    }
+    return vm.resolveTargetPath(base, p);
+  }
+};
+
+bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto) {
+  ret = Value();
+  if (callDepth >= limits.maxRecursion) {
+    report(u"256 levels of recursion were exceeded in one action list.");
+    aborted = true;
+    return false;
+  }
+  const FunctionDef* def = fn->def;
+  Frame f;
+  f.code = fn->code;
+  f.pc = def->start;
+  f.end = def->end;
+  f.thisObj = self ? self : defaultThis;
+  f.callee = fn;
+  f.homeProto = homeProto ? homeProto : (self ? self->proto : nullptr);
+  f.pool = fn->pool;
+  f.target = fn->definingTarget;
+  f.originalTarget = fn->definingTarget;
+  f.stackBase = stack.size();
+  Object* act = heap.make<Object>(nullptr);
+  f.activation = act;
+  f.scope = heap.make<Scope>(act, fn->scope, Scope::Local);
+  int nregs = def->v2 ? def->registerCount : 4;
+  if (nregs <= 4) { f.regs = f.regStore; f.nregs = 4; }
+  else { f.bigRegs.resize(nregs); f.regs = f.bigRegs.data(); f.nregs = nregs; }
+  Guard g(*this, f);
+
+  bool needArgs = def->v2 ? !(def->flags & kSuppressArguments) : true;
+  if (needArgs) {
+    auto* a = heap.make<ArrayObject>(arrayProto);
+    a->items.assign(args.data, args.data + args.count);
+    a->setOwn(s_callee, key(s_callee), Value::object(fn), kDontEnum);
+    Value callerV = f.caller && f.caller->callee ? Value::object(f.caller->callee) : Value::null();
+    a->setOwn(s_caller, key(s_caller), callerV, kDontEnum);
+    f.argumentsObj = a;
+  }
+  Object* superObj = nullptr;
+  bool needSuper = def->v2 ? !(def->flags & kSuppressSuper) : true;
+  if (needSuper && f.homeProto) {
+    auto* so = heap.make<SuperObject>();
+    so->thisObj = f.thisObj;
+    so->homeProto = f.homeProto;
+    so->proto = f.homeProto->proto;
+    superObj = so;
+  }
+  if (def->v2) {
+    int r = 1;
+    auto setReg = [&](const Value& v) { if (r < f.nregs) f.regs[r] = v; ++r; };
+    if (def->flags & kPreloadThis) setReg(Value::object(f.thisObj));
+    if (def->flags & kPreloadArguments) setReg(Value::object(f.argumentsObj));
+    if (def->flags & kPreloadSuper) setReg(Value::object(superObj));
+    Object* tgt = fn->definingTarget;
+    if (def->flags & kPreloadRoot) {
+      Object* root = tgt ? tgt->displayRoot() : nullptr;
+      setReg(Value::object(root ? root : defaultThis));
+    }
+    if (def->flags & kPreloadParent) setReg(Value::object(tgt ? tgt->displayParent() : nullptr));
+    if (def->flags & kPreloadGlobal) setReg(Value::object(global));
+    if (!(def->flags & kSuppressArguments) && !(def->flags & kPreloadArguments))
+      act->setOwn(s_arguments, key(s_arguments), Value::object(f.argumentsObj));
+    if (!(def->flags & kSuppressSuper) && !(def->flags & kPreloadSuper) && superObj)
+      act->setOwn(s_super, key(s_super), Value::object(superObj));
+  } else {
+    act->setOwn(s_arguments, key(s_arguments), Value::object(f.argumentsObj));
+    if (superObj) act->setOwn(s_super, key(s_super), Value::object(superObj));
+  }
+  for (size_t i = 0; i < def->params.size(); ++i) {
+    Value v = args[i];
+    uint8_t reg = i < def->paramRegs.size() ? def->paramRegs[i] : 0;
+    if (def->v2 && reg != 0) {
+      if (reg < f.nregs) f.regs[reg] = v;
+    } else {
+      Str* n = def->params[i];
+      act->setOwn(n, key(n), v);
+    }
+  }
+  return runFrame(f, ret);
+}
+
+bool Vm::runBlock(CodeBlock* code, Object* clip) {
+  if (!code) return true;
+  if (!code->errors.empty()) for (auto& e : code->errors) report(e);
+  bool outermost = frameTop == nullptr;
+  if (outermost) { runStart_ = std::chrono::steady_clock::now(); aborted = false; }
+  Frame f;
+  f.code = code;
+  f.pc = 0;
+  f.end = static_cast<int32_t>(code->code.size());
+  f.thisObj = clip ? clip : defaultThis;
+  f.target = clip;
+  f.originalTarget = clip;
+  f.stackBase = stack.size();
+  Scope* g = heap.make<Scope>(global, nullptr, Scope::Global);
+  f.scope = clip ? heap.make<Scope>(clip, g, Scope::Target) : g;
+  f.regs = f.regStore;
+  f.nregs = 4;
+  Value ret;
+  bool ok;
+  {
+    Guard guard(*this, f);
+    ok = runFrame(f, ret);
+  }
+  if (!ok && throwing && !aborted) {
+    // Uncaught script errors end the block quietly, as the release player does.
+    throwing = false;
+    thrown = Value();
+  }
+  if (outermost) {
+    if (aborted) { aborted = false; throwing = false; }
+    maybeCollect();
+  }
+  return ok;
+}
+
+void Vm::runTimers(double now) {
+  nowMs = now;
+  for (size_t guard = 0; guard < 10000; ++guard) {
+    int idx = -1;
+    for (size_t i = 0; i < timers.size(); ++i)
+      if (timers[i].next <= now && (idx < 0 || timers[i].next < timers[idx].next)) idx = static_cast<int>(i);
+    if (idx < 0) return;
+    Timer t = timers[idx];
+    if (t.repeat) timers[idx].next = now + (t.interval > 0 ? t.interval : 1);
+    else timers.erase(timers.begin() + idx);
+    Value r;
+    runStart_ = std::chrono::steady_clock::now();
+    if (t.method) {
+      Value fn;
+      if (getMember(t.self, t.method, fn)) call(fn, t.self, Args{t.args.data(), t.args.size()}, r);
+    } else {
+      call(t.fn, t.self ? t.self : defaultThis, Args{t.args.data(), t.args.size()}, r);
+    }
+    throwing = false;
+    aborted = false;
+    maybeCollect();
+  }
+}
+
+bool Vm::getVariable(std::u16string_view name, Value& out) {
+  Frame f;
+  f.target = currentTarget();
+  f.thisObj = f.target;
+  Scope* g = heap.make<Scope>(global, nullptr, Scope::Global);
+  f.scope = f.target ? heap.make<Scope>(f.target, g, Scope::Target) : g;
+  Interp in{*this, f};
+  return in.getVar(atom(name), out);
+}
+
+bool Vm::setVariable(std::u16string_view name, const Value& v) {
+  Frame f;
+  f.target = currentTarget();
+  f.thisObj = f.target;
+  Scope* g = heap.make<Scope>(global, nullptr, Scope::Global);
+  f.scope = f.target ? heap.make<Scope>(f.target, g, Scope::Target) : g;
+  Interp in{*this, f};
+  return in.setVar(atom(name), v);
+}
+
+bool Vm::runFrame(Frame& f, Value& ret) {
+  Interp in{*this, f};
+  std::vector<Value>& st = stack;
+  const Insn* code = f.code->code.data();
+  const Value* consts = f.code->consts.data();
+  const int version = f.code->swfVersion ? f.code->swfVersion : swfVersion;
+  const size_t base = f.stackBase;
+  uint32_t budget = 0;
+  Value tmpArgs[8];
+
+  auto pop = [&]() -> Value {
+    if (st.size() <= base) return Value();
+    Value v = st.back();
+    st.pop_back();
+    return v;
+  };
+  auto push = [&](const Value& v) { st.push_back(v); };
+  auto popArgs = [&](std::vector<Value>& big, Args& args) {
+    double nd = toNumber(pop());
+    size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
+    size_t avail = st.size() - base;
+    if (n > avail) n = avail;
+    Value* dst = tmpArgs;
+    if (n > 8) { big.resize(n); dst = big.data(); }
+    for (size_t i = 0; i < n; ++i) dst[i] = pop();
+    args = Args{dst, n};
+  };
+  auto boolResult = [&](bool b) { return version < 5 ? Value::number(b ? 1 : 0) : Value::boolean(b); };
+
+  for (;;) {
+    if (f.pc >= f.end) { ret = Value(); return true; }
+    const Insn& I = code[f.pc++];
+    switch (I.op) {
+      case OpEnd:
+        ret = Value();
+        return true;
+      case OpPushValue: push(consts[I.a]); break;
+      case OpPushPool:
+        push(f.pool && static_cast<size_t>(I.a) < f.pool->size() ? (*f.pool)[I.a] : Value());
+        break;
+      case OpPushRegister: push(I.a < f.nregs ? f.regs[I.a] : Value()); break;
+
+      // --- timeline (SWF 3) ---
+      case 0x04: if (host) host->nextFrame(f.target); break;
+      case 0x05: if (host) host->prevFrame(f.target); break;
+      case 0x06: if (host) host->play(f.target); break;
+      case 0x07: if (host) host->stop(f.target); break;
+      case 0x08: break;  // ToggleQuality
+      case 0x09: if (host) host->stopSounds(); break;
+      case 0x81: if (host) host->gotoFrame(f.target, I.a, false); break;
+      case 0x83:
+        if (host) host->getURL(*this, f.target, consts[I.a].s->text, consts[I.b].s->text, 0, false, false);
+        break;
+      case 0x8A: {  // WaitForFrame
+        bool loaded = host ? host->frameLoaded(f.target, Value::number(I.a)) : true;
+        if (!loaded) {
+          for (int k = 0; k < I.b && f.pc < f.end; ++k) { /* skip I.b actions */ ++f.pc; }
+        }
+        break;
+      }
+      case 0x8B: {  // SetTarget
+        const std::u16string& p = consts[I.a].s->text;
+        f.target = p.empty() ? f.originalTarget : in.evalTarget(strValue(p));
+        break;
+      }
+      case 0x8C:
+        if (host) host->gotoLabel(f.target, consts[I.a].s->text);
+        break;
+
+      // --- SWF 4 arithmetic and strings ---
+      case 0x0A: { double b = toNumber(pop()); double a = toNumber(pop()); push(Value::number(a + b)); break; }
+      case 0x0B: { double b = toNumber(pop()); double a = toNumber(pop()); push(Value::number(a - b)); break; }
+      case 0x0C: { double b = toNumber(pop()); double a = toNumber(pop()); push(Value::number(a * b)); break; }
+      case 0x0D: {
+        double b = toNumber(pop()); double a = toNumber(pop());
+        if (b == 0 && version < 5) push(atomValue(u"#ERROR#"));
+        else push(Value::number(a / b));
+        break;
+      }
+      case 0x0E: { double b = toNumber(pop()); double a = toNumber(pop()); push(boolResult(a == b)); break; }
+      case 0x0F: { double b = toNumber(pop()); double a = toNumber(pop()); push(boolResult(a < b)); break; }
+      case 0x10: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) && toBoolean(b))); break; }
+      case 0x11: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) || toBoolean(b))); break; }
+      case 0x12: { Value a = pop(); push(boolResult(!toBoolean(a))); break; }
+      case 0x13: { Str* b = toStr(pop()); Str* a = toStr(pop()); push(boolResult(a->text == b->text)); break; }
+      case 0x14: case 0x31: { Str* a = toStr(pop()); push(Value::number(static_cast<double>(a->text.size()))); break; }
+      case 0x15: case 0x35: {  // StringExtract: string, index (1-based), count
+        double cnt = toNumber(pop()); double idx = toNumber(pop()); Str* s = toStr(pop());
+        long i = std::isnan(idx) ? 0 : static_cast<long>(idx) - 1;
+        long n = std::isnan(cnt) ? 0 : static_cast<long>(cnt);
+        long len = static_cast<long>(s->text.size());
+        if (i < 0) i = 0;
+        if (i > len) i = len;
+        if (n < 0 || i + n > len) n = len - i;
+        push(strValue(s->text.substr(i, n)));
+        break;
+      }
+      case 0x17: pop(); break;
+      case 0x18: {
+        double d = toNumber(pop());
+        push(Value::number(std::isnan(d) ? 0 : (std::isinf(d) ? d : std::trunc(d))));
+        break;
+      }
+      case 0x1C: {  // GetVariable
+        Value name = pop();
+        Value out;
+        if (!in.getVar(atom(toStr(name)), out)) goto handle_throw;
+        push(out);
+        break;
+      }
+      case 0x1D: {  // SetVariable
+        Value v = pop(); Value name = pop();
+        push(v);  // keep the value rooted while setters run
+        if (!in.setVar(atom(toStr(name)), v)) goto handle_throw;
+        pop();
+        break;
+      }
+      case 0x20: {  // SetTarget2
+        Value t = pop();
+        if (t.isString() && t.s->text.empty()) f.target = f.originalTarget;
+        else f.target = in.evalTarget(t);
+        break;
+      }
+      case 0x21: {
+        Str* b = toStr(pop()); Str* a = toStr(pop());
+        push(strValue(a->text + b->text));
+        break;
+      }
+      case 0x22: {  // GetProperty
+        double idx = toNumber(pop());
+        Value t = pop();
+        Object* clip = (t.isString() && t.s->text.empty()) ? f.target : in.evalTarget(t);
+        int i = std::isnan(idx) ? -1 : static_cast<int>(idx);
+        Value out;
+        if (clip && i >= 0 && i < 22) {
+          if (!host || !host->getProperty(*this, clip, i, out))
+            if (!getMember(clip, atom(kPropertyNames[i]), out)) goto handle_throw;
+        }
+        push(out);
+        break;
+      }
+      case 0x23: {  // SetProperty
+        Value v = pop();
+        double idx = toNumber(pop());
+        Value t = pop();
+        Object* clip = (t.isString() && t.s->text.empty()) ? f.target : in.evalTarget(t);
+        int i = std::isnan(idx) ? -1 : static_cast<int>(idx);
+        if (clip && i >= 0 && i < 22) {
+          push(v);
+          bool ok = setMember(clip, atom(kPropertyNames[i]), v);
+          pop();
+          if (!ok) goto handle_throw;
+        }
+        break;
+      }
+      case 0x24: {  // CloneSprite
+        double depth = toNumber(pop()); Str* name = toStr(pop()); Value src = pop();
+        Object* clip = in.evalTarget(src);
+        if (host && clip) host->cloneSprite(*this, clip, name->text, static_cast<int>(depth));
+        break;
+      }
+      case 0x25: {  // RemoveSprite
+        Object* clip = in.evalTarget(pop());
+        if (host && clip) host->removeSprite(*this, clip);
+        break;
+      }
+      case 0x26: {  // Trace
+        Value v = pop();
+        Str* s = (v.isUndefined() && version < 7) ? s_undefined : toStr(v);
+        trace(s->text);
+        break;
+      }
+      case 0x27: {  // StartDrag
+        Object* clip = in.evalTarget(pop());
+        bool lock = toBoolean(pop());
+        bool constrain = toBoolean(pop());
+        double b[4];
+        if (constrain) { b[3] = toNumber(pop()); b[2] = toNumber(pop()); b[1] = toNumber(pop()); b[0] = toNumber(pop()); }
+        if (host && clip) host->startDrag(clip, lock, constrain ? b : nullptr);
+        break;
+      }
+      case 0x28: if (host) host->endDrag(); break;
+      case 0x29: { Str* b = toStr(pop()); Str* a = toStr(pop()); push(boolResult(a->text < b->text)); break; }
+      case 0x68: { Str* b = toStr(pop()); Str* a = toStr(pop()); push(Value::boolean(a->text > b->text)); break; }
+      case 0x30: {  // RandomNumber
+        double m = toNumber(pop());
+        int mx = std::isnan(m) || m <= 0 ? 0 : static_cast<int>(m);
+        push(Value::number(mx > 0 ? std::rand() % mx : 0));
+        break;
+      }
+      case 0x32: case 0x36: {
+        Str* s = toStr(pop());
+        push(Value::number(s->text.empty() ? 0 : s->text[0]));
+        break;
+      }
+      case 0x33: case 0x37: {
+        double c = toNumber(pop());
+        char16_t ch = static_cast<char16_t>(toInt32(c) & 0xFFFF);
+        push(ch ? strValue(std::u16string(1, ch)) : Value::string(s_empty));
+        break;
+      }
+      case 0x34: push(Value::number(std::floor(nowMs - startMs))); break;
+      case 0x8D: {  // WaitForFrame2
+        Value fr = pop();
+        bool loaded = host ? host->frameLoaded(f.target, fr) : true;
+        if (!loaded) for (int k = 0; k < I.a && f.pc < f.end; ++k) ++f.pc;
+        break;
+      }
+      case 0x99: {  // Jump
+        if (I.b) report(u"jump out of the action block");
+        bool backwards = I.a < f.pc;
+        f.pc = I.a;
+        if (backwards && (++budget & 0x3FF) == 0) {
+          maybeCollect();
+          if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() > limits.timeoutSeconds) {
+            report(u"script time limit exceeded");
+            aborted = true;
+            return false;
+          }
+        }
+        break;
+      }
+      case 0x9D: {  // If
+        Value c = pop();
+        if (toBoolean(c)) {
+          if (I.b) report(u"jump out of the action block");
+          f.pc = I.a;
+          if ((++budget & 0x3FF) == 0) {
+            maybeCollect();
+            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() > limits.timeoutSeconds) {
+              report(u"script time limit exceeded");
+              aborted = true;
+              return false;
+            }
+          }
+        }
+        break;
+      }
+      case 0x9A: {  // GetURL2
+        Value target = pop(); Value url = pop();
+        if (host) {
+          int method = I.a & 3;
+          bool loadTarget = (I.a & 0x40) != 0;
+          bool loadVars = (I.a & 0x80) != 0;
+          Object* tgt = f.target;
+          std::u16string tgtText;
+          if (target.isObject()) { tgt = target.o; tgtText = host->targetPath(target.o); }
+          else tgtText = toText(target);
+          host->getURL(*this, tgt, toText(url), tgtText, method, loadTarget, loadVars);
+        }
+        break;
+      }
+      case 0x9E: {  // Call
+        Value fr = pop();
+        if (host) {
+          std::u16string t = toText(fr);
+          Object* clip = f.target;
+          size_t c = t.rfind(':');
+          Value frame = fr;
+          if (c != std::u16string::npos) {
+            clip = in.evalTarget(strValue(t.substr(0, c)));
+            frame = strValue(t.substr(c + 1));
+          }
+          if (clip) host->callFrame(*this, clip, frame);
+        }
+        break;
+      }
+      case 0x9F: {  // GotoFrame2
+        Value fr = pop();
+        if (host) {
+          Object* clip = f.target;
+          if (fr.isString()) {
+            const std::u16string& t = fr.s->text;
+            size_t c = t.rfind(':');
+            if (c != std::u16string::npos) {
+              clip = in.evalTarget(strValue(t.substr(0, c)));
+              fr = strValue(t.substr(c + 1));
+            }
+          }
+          if (clip) host->gotoFrameValue(*this, clip, fr, (I.a & 1) != 0, I.b);
+        }
+        break;
+      }
+
+      // --- SWF 5 ---
+      case 0x3A: {  // Delete
+        Str* name = toStr(pop()); Value o = pop();
+        Object* obj = o.asObject();
+        push(Value::boolean(obj ? deleteMember(obj, name) : false));
+        break;
+      }
+      case 0x3B: {  // Delete2
+        Str* name = atom(toStr(pop()));
+        bool found;
+        Object* holder = in.scopeLookup(name, key(name), found);
+        push(Value::boolean(found && holder ? deleteMember(holder, name) : false));
+        break;
+      }
+      case 0x3C: {  // DefineLocal
+        Value v = pop(); Str* name = atom(toStr(pop()));
+        Object* o = in.localScope();
+        push(v);
+        bool ok = (o == f.activation) ? (o->setOwn(name, key(name), v), true) : setMember(o, name, v);
+        pop();
+        if (!ok) goto handle_throw;
+        break;
+      }
+      case 0x41: {  // DefineLocal2
+        Str* name = atom(toStr(pop()));
+        Object* o = in.localScope();
+        if (!hasOwnProperty(o, name)) {
+          if (o == f.activation) o->setOwn(name, key(name), Value());
+          else if (!setMember(o, name, Value())) goto handle_throw;
+        }
+        break;
+      }
+      case 0x3D: {  // CallFunction
+        Str* name = atom(toStr(pop()));
+        std::vector<Value> big;
+        Args args;
+        popArgs(big, args);
+        Value fn;
+        if (!in.getVar(name, fn)) goto handle_throw;
+        Object* self = nullptr;
+        bool found;
+        Object* holder = in.scopeLookup(name, key(name), found);
+        for (Scope* s = f.scope; s; s = s->parent)
+          if (s->obj == holder && s->kind == Scope::With) self = holder;
+        if (!self) self = in.targetScopeObject();
+        Value r;
+        if (!call(fn, self, args, r)) goto handle_throw;
+        push(r);
+        break;
+      }
+      case 0x52: {  // CallMethod
+        Value nameV = pop();
+        Value objV = pop();
+        std::vector<Value> big;
+        Args args;
+        popArgs(big, args);
+        Value r;
+        bool emptyName = nameV.isUndefined() || (nameV.isString() && nameV.s->text.empty());
+        if (emptyName) {
+          Object* fo = objV.asObject();
+          if (fo && !fo->isCallable() && dynamic_cast<SuperObject*>(fo)) {
+            auto* so = static_cast<SuperObject*>(fo);
+            Value ctor;
+            Property* p = so->homeProto ? findProperty(so->homeProto, key(s___constructor__)) : nullptr;
+            if (p) ctor = p->value;
+            if (!call(ctor, so->thisObj, args, r, so->homeProto ? so->homeProto->proto : nullptr)) goto handle_throw;
+          } else {
+            if (!call(objV, f.thisObj, args, r)) goto handle_throw;
+          }
+          push(r);
+          break;
+        }
+        Str* name = atom(toStr(nameV));
+        Object* obj = toObject(objV);
+        if (!obj) { push(Value()); break; }
+        Object* self = obj;
+        Object* lookupFrom = obj;
+        if (auto* so = dynamic_cast<SuperObject*>(obj)) {
+          self = so->thisObj;
+          lookupFrom = so->proto;
+        }
+        Value fn;
+        Object* holder = nullptr;
+        Property* p = lookupFrom ? findProperty(lookupFrom, key(name), &holder) : nullptr;
+        if (p && !p->isAccessor()) fn = p->value;
+        else if (!getMember(lookupFrom, name, fn)) goto handle_throw;
+        if (!fn.isObject() || !fn.o->isCallable()) {
+          push(Value());
+          break;
+        }
+        if (!call(fn, self, args, r, holder)) goto handle_throw;
+        push(r);
+        break;
+      }
+      case 0x3E: {  // Return
+        ret = pop();
+        goto do_return;
+      }
+      case 0x3F: {
+        double b = toNumber(pop()); double a = toNumber(pop());
+        push(Value::number(std::fmod(a, b)));
+        break;
+      }
+      case 0x40: {  // NewObject
+        Str* name = atom(toStr(pop()));
+        std::vector<Value> big;
+        Args args;
+        popArgs(big, args);
+        Value ctor, r;
+        if (!in.getVar(name, ctor)) goto handle_throw;
+        if (!construct(ctor, args, r)) goto handle_throw;
+        push(r);
+        break;
+      }
+      case 0x53: {  // NewMethod
+        Value nameV = pop();
+        Value objV = pop();
+        std::vector<Value> big;
+        Args args;
+        popArgs(big, args);
+        Value ctor, r;
+        if (nameV.isUndefined() || (nameV.isString() && nameV.s->text.empty())) ctor = objV;
+        else if (!getMemberOf(objV, atom(toStr(nameV)), ctor)) goto handle_throw;
+        if (!construct(ctor, args, r)) goto handle_throw;
+        push(r);
+        break;
+      }
+      case 0x42: {  // InitArray
+        double nd = toNumber(pop());
+        size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
+        auto* a = heap.make<ArrayObject>(arrayProto);
+        a->items.reserve(n);
+        for (size_t i = 0; i < n; ++i) a->items.push_back(pop());
+        push(Value::object(a));
+        break;
+      }
+      case 0x43: {  // InitObject
+        double nd = toNumber(pop());
+        size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
+        Object* o = newObject();
+        push(Value::object(o));  // rooted while the pairs are read
+        Value holder = pop();
+        for (size_t i = 0; i < n; ++i) {
+          Value v = pop();
+          Str* name = atom(toStr(pop()));
+          o->setOwn(name, key(name), v);
+          Property* p = o->props.find(key(name));
+          if (p) p->flags = 0;
+        }
+        push(holder);
+        break;
+      }
+      case 0x44: push(Value::string(typeOf(pop()))); break;
+      case 0x45: {  // TargetPath
+        Value v = pop();
+        if (v.isObject() && v.o->isDisplayObject() && host) push(strValue(host->targetPath(v.o)));
+        else push(Value());
+        break;
+      }
+      case 0x46:    // Enumerate
+      case 0x55: {  // Enumerate2
+        Value v = pop();
+        Object* o = nullptr;
+        if (I.op == 0x46) {
+          Value ov;
+          if (!in.getVar(atom(toStr(v)), ov)) goto handle_throw;
+          o = ov.asObject();
+        } else {
+          o = v.asObject();
+        }
+        push(Value::null());
+        if (o) {
+          std::vector<Str*> keys;
+          enumerate(o, keys);
+          for (size_t i = keys.size(); i-- > 0;) push(Value::string(keys[i]));
+        }
+        break;
+      }
+      case 0x47: {  // Add2
+        Value b = pop(); Value a = pop();
+        push(a); push(b);
+        Value r = add(a, b);
+        pop(); pop();
+        if (throwing || aborted) goto handle_throw;
+        push(r);
+        break;
+      }
+      case 0x48: {  // Less2
+        Value b = pop(); Value a = pop();
+        if (a.isNumber() && b.isNumber()) {
+          if (std::isnan(a.n) || std::isnan(b.n)) push(Value());
+          else push(Value::boolean(a.n < b.n));
+          break;
+        }
+        push(a); push(b);
+        Value r = lessThan(a, b);
+        pop(); pop();
+        if (throwing || aborted) goto handle_throw;
+        push(r);
+        break;
+      }
+      case 0x67: {  // Greater
+        Value b = pop(); Value a = pop();
+        push(a); push(b);
+        Value r = lessThan(b, a);
+        pop(); pop();
+        if (throwing || aborted) goto handle_throw;
+        push(r);
+        break;
+      }
+      case 0x49: {  // Equals2
+        Value b = pop(); Value a = pop();
+        push(a); push(b);
+        bool r = looseEquals(a, b);
+        pop(); pop();
+        if (throwing || aborted) goto handle_throw;
+        push(Value::boolean(r));
+        break;
+      }
+      case 0x66: { Value b = pop(); Value a = pop(); push(Value::boolean(strictEquals(a, b))); break; }
+      case 0x4A: { Value a = pop(); push(Value::number(toNumber(a))); break; }
+      case 0x4B: { Value a = pop(); push(Value::string(toStr(a))); break; }
+      case 0x4C: { Value a = st.size() > base ? st.back() : Value(); push(a); break; }
+      case 0x4D: { Value b = pop(); Value a = pop(); push(b); push(a); break; }
+      case 0x4E: {  // GetMember
+        Value nameV = pop();
+        Value objV = pop();
+        Value out;
+        Str* name = nameV.isString() ? nameV.s : toStr(nameV);
+        if (objV.isObject()) {
+          if (!getMember(objV.o, name, out)) goto handle_throw;
+        } else if (!objV.isNullish()) {
+          if (!getMemberOf(objV, name, out)) goto handle_throw;
+        }
+        push(out);
+        break;
+      }
+      case 0x4F: {  // SetMember
+        Value v = pop(); Value nameV = pop(); Value objV = pop();
+        Object* o = objV.asObject();
+        if (o) {
+          push(v);
+          bool ok = setMember(o, nameV.isString() ? nameV.s : toStr(nameV), v);
+          pop();
+          if (!ok) goto handle_throw;
+        }
+        break;
+      }
+      case 0x50: { double a = toNumber(pop()); push(Value::number(a + 1)); break; }
+      case 0x51: { double a = toNumber(pop()); push(Value::number(a - 1)); break; }
+      case 0x60: { int32_t b = toInt32(toNumber(pop())); int32_t a = toInt32(toNumber(pop())); push(Value::number(a & b)); break; }
+      case 0x61: { int32_t b = toInt32(toNumber(pop())); int32_t a = toInt32(toNumber(pop())); push(Value::number(a | b)); break; }
+      case 0x62: { int32_t b = toInt32(toNumber(pop())); int32_t a = toInt32(toNumber(pop())); push(Value::number(a ^ b)); break; }
+      case 0x63: { int32_t b = toInt32(toNumber(pop())); int32_t a = toInt32(toNumber(pop())); push(Value::number(static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
+      case 0x64: { int32_t b = toInt32(toNumber(pop())); int32_t a = toInt32(toNumber(pop())); push(Value::number(a >> (b & 31))); break; }
+      case 0x65: { int32_t b = toInt32(toNumber(pop())); uint32_t a = toUint32(toNumber(pop())); push(Value::number(a >> (b & 31))); break; }
+      case 0x87:  // StoreRegister
+        if (I.a < f.nregs) f.regs[I.a] = st.size() > base ? st.back() : Value();
+        break;
+      case 0x88:  // ConstantPool
+        f.pool = &f.code->pools[I.a];
+        break;
+      case 0x94: {  // With
+        Value v = pop();
+        Object* o = toObject(v);
+        if (o) {
+          f.scope = heap.make<Scope>(o, f.scope, Scope::With);
+          f.scope->withId = I.a;
+        } else {
+          Scope* s = heap.make<Scope>(nullptr, f.scope, Scope::With);
+          s->withId = I.a;
+          f.scope = s;
+        }
+        break;
+      }
+      case OpWithEnd:
+        if (f.scope && f.scope->kind == Scope::With && f.scope->withId == I.a) f.scope = f.scope->parent;
+        break;
+      case 0x9B:    // DefineFunction
+      case 0x8E: {  // DefineFunction2
+        const FunctionDef* def = f.code->functions[I.a].get();
+        auto* fn = heap.make<FunctionObject>();
+        fn->proto = functionProto;
+        fn->code = f.code;
+        fn->def = def;
+        fn->scope = f.scope;
+        fn->pool = f.pool;
+        fn->definingTarget = f.target ? f.target : in.targetScopeObject();
+        Object* proto = newObject();
+        proto->setOwn(s_constructor, key(s_constructor), Value::object(fn), kDontEnum);
+        fn->setOwn(s_prototype, key(s_prototype), Value::object(proto), kDontEnum);
+        f.pc = def->end;
+        if (def->name) {
+          Value fv = Value::object(fn);
+          push(fv);
+          Object* o = in.localScope();
+          bool ok = (o == f.activation) ? (o->setOwn(def->name, key(def->name), fv), true)
+                                        : setMember(o, def->name, fv);
+          pop();
+          if (!ok) goto handle_throw;
+        } else {
+          push(Value::object(fn));
+        }
+        break;
+      }
+
+      // --- SWF 6 and 7 ---
+      case 0x54: {  // InstanceOf
+        Value c = pop(); Value o = pop();
+        Object* obj = o.asObject();
+        if (!obj && !o.isNullish()) obj = toObject(o);
+        push(Value::boolean(o.isObject() && c.isObject() && isInstanceOf(obj, c.o)));
+        break;
+      }
+      case 0x69: {  // Extends
+        Value superV = pop(); Value subV = pop();
+        Object* sub = subV.asObject();
+        Object* sup = superV.asObject();
+        if (sub && sup) {
+          Value sp;
+          if (!getMember(sup, s_prototype, sp)) goto handle_throw;
+          Object* p = heap.make<Object>(sp.asObject());
+          p->setOwn(s___constructor__, key(s___constructor__), superV, kDontEnum);
+          p->setOwn(s_constructor, key(s_constructor), superV, kDontEnum);
+          sub->setOwn(s_prototype, key(s_prototype), Value::object(p), kDontEnum);
+        }
+        break;
+      }
+      case 0x2B: {  // CastOp
+        Value o = pop(); Value c = pop();
+        Object* obj = o.asObject();
+        push(obj && c.isObject() && isInstanceOf(obj, c.o) ? o : Value::null());
+        break;
+      }
+      case 0x2C: {  // ImplementsOp
+        Value c = pop();
+        double nd = toNumber(pop());
+        size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
+        auto* list = heap.make<ArrayObject>(arrayProto);
+        for (size_t i = 0; i < n; ++i) list->items.push_back(pop());
+        Object* ctor = c.asObject();
+        if (ctor) {
+          Value p;
+          if (!getMember(ctor, s_prototype, p)) goto handle_throw;
+          if (p.isObject()) p.o->interfaces = list;
+        }
+        break;
+      }
+      case 0x2A:  // Throw
+        thrown = pop();
+        throwing = true;
+        goto handle_throw;
+      case 0x8F: {  // Try
+        TryHandler h;
+        h.def = &f.code->tries[I.a];
+        h.tryStart = f.pc;
+        h.state = TryHandler::InTry;
+        h.stackDepth = st.size();
+        h.scope = f.scope;
+        f.handlers.push_back(h);
+        break;
+      }
+      case OpTryBodyEnd:
+        if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
+            f.handlers.back().state == TryHandler::InTry) {
+          TryHandler& h = f.handlers.back();
+          if (h.def->finallyStart >= 0) { h.state = TryHandler::InFinally; f.pc = h.def->finallyStart; }
+          else { f.pc = h.def->end; f.handlers.pop_back(); }
+        }
+        break;
+      case OpCatchEnd:
+        if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
+            f.handlers.back().state == TryHandler::InCatch) {
+          TryHandler& h = f.handlers.back();
+          if (h.def->finallyStart >= 0) { h.state = TryHandler::InFinally; f.pc = h.def->finallyStart; }
+          else { f.pc = h.def->end; f.handlers.pop_back(); }
+        }
+        break;
+      case OpFinallyEnd:
+        if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
+            f.handlers.back().state == TryHandler::InFinally) {
+          TryHandler h = f.handlers.back();
+          f.handlers.pop_back();
+          if (h.pending == TryHandler::Throw) { thrown = h.pendingValue; throwing = true; goto handle_throw; }
+          if (h.pending == TryHandler::Return) { ret = h.pendingValue; goto do_return; }
+        }
+        break;
+      default:
+        break;  // unknown actions are skipped, as the player does
+    }
+    continue;
+
+  do_return:
+    while (!f.handlers.empty()) {
+      TryHandler& h = f.handlers.back();
+      if (h.state != TryHandler::InFinally && h.def->finallyStart >= 0) {
+        h.state = TryHandler::InFinally;
+        h.pending = TryHandler::Return;
+        h.pendingValue = ret;
+        f.pc = h.def->finallyStart;
+        break;
+      }
+      f.handlers.pop_back();
+    }
+    if (!f.handlers.empty() && f.handlers.back().pending == TryHandler::Return &&
+        f.handlers.back().state == TryHandler::InFinally && f.pc == f.handlers.back().def->finallyStart)
+      continue;
+    return true;
+
+  handle_throw:
+    if (aborted) return false;
+    if (!throwing) {
+      // A failure without an exception value: treat as an aborted action list.
+      return false;
+    }
+    {
+      bool resumed = false;
+      while (!f.handlers.empty()) {
+        TryHandler& h = f.handlers.back();
+        if (st.size() > h.stackDepth) st.resize(h.stackDepth);
+        f.scope = h.scope;
+        if (h.state == TryHandler::InTry && h.def->catchStart >= 0) {
+          h.state = TryHandler::InCatch;
+          Value exc = thrown;
+          throwing = false;
+          thrown = Value();
+          if (h.def->catchInRegister) {
+            if (h.def->catchRegister < f.nregs) f.regs[h.def->catchRegister] = exc;
+          } else {
+            Object* o = in.localScope();
+            if (o == f.activation) o->setOwn(h.def->catchName, key(h.def->catchName), exc);
+            else in.setVar(h.def->catchName, exc);
+          }
+          f.pc = h.def->catchStart;
+          resumed = true;
+          break;
+        }
+        if (h.state != TryHandler::InFinally && h.def->finallyStart >= 0) {
+          h.state = TryHandler::InFinally;
+          h.pending = TryHandler::Throw;
+          h.pendingValue = thrown;
+          throwing = false;
+          f.pc = h.def->finallyStart;
+          resumed = true;
+          break;
+        }
+        f.handlers.pop_back();
+      }
+      if (resumed) continue;
+    }
+    return false;
+  }
+}
+
+}  // namespace nlx::avm1

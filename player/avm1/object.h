@@ -1,0 +1,112 @@
+// Script objects: an ordered property map with flags, the __proto__ link, getter/setter
+// properties (addProperty) and watchers, plus hooks for objects whose properties are
+// computed (arrays, movie clips, text fields).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "value.h"
+
+namespace nlx::avm1 {
+
+class Vm;
+
+enum PropFlags : uint16_t {
+  kDontEnum = 1,
+  kDontDelete = 2,
+  kReadOnly = 4,
+  // Properties that only movies of a given SWF version (or later) can see.
+  kVersion6 = 0x80,
+  kVersion7 = 0x400,
+  kVersion8 = 0x1000,
+  kVersion9 = 0x2000,
+  kVersion10 = 0x4000,
+};
+
+bool propertyVisible(uint16_t flags, int swfVersion);
+
+struct Property {
+  Str* name = nullptr;  // as first written (enumeration shows this spelling)
+  Str* key = nullptr;   // identity: the atom, or its folded twin for case-insensitive movies
+  Value value;
+  Object* getter = nullptr;
+  Object* setter = nullptr;
+  uint16_t flags = 0;
+  bool alive = true;
+  bool isAccessor() const { return getter != nullptr || setter != nullptr; }
+};
+
+// Insertion-ordered map from key atom to property; a hash index appears once it grows.
+class PropMap {
+ public:
+  Property* find(Str* key) {
+    if (index_.empty()) {
+      for (auto& p : entries_) if (p.key == key && p.alive) return &p;
+      return nullptr;
+    }
+    size_t mask = index_.size() - 1;
+    for (size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+      int32_t e = index_[i];
+      if (e == -1) return nullptr;
+      if (e >= 0 && entries_[e].key == key && entries_[e].alive) return &entries_[e];
+    }
+  }
+  Property& insert(Str* name, Str* key);
+  bool erase(Str* key);
+  size_t size() const { return live_; }
+  std::vector<Property>& entries() { return entries_; }
+  const std::vector<Property>& entries() const { return entries_; }
+  void trace(Tracer& t) const;
+
+ private:
+  static size_t hash(Str* k) { auto v = reinterpret_cast<uintptr_t>(k); return (v >> 4) ^ (v >> 12); }
+  void rebuild();
+  std::vector<Property> entries_;
+  std::vector<int32_t> index_;  // -1 empty, -2 deleted
+  size_t live_ = 0;
+};
+
+struct Watcher {
+  Str* key;
+  Object* callback;
+  Value userData;
+};
+
+enum class ObjKind : uint8_t {
+  Plain, Function, Array, String, Number, Boolean, Date, Error, XmlNode, Display, Other
+};
+
+class Object : public Cell {
+ public:
+  Object* proto = nullptr;
+  PropMap props;
+  std::unique_ptr<std::vector<Watcher>> watchers;
+  Object* interfaces = nullptr;  // ImplementsOp list holder (an Array), on constructors
+  ObjKind kind = ObjKind::Plain;
+
+  Object() = default;
+  explicit Object(Object* p) : proto(p) {}
+
+  // Computed own properties: return true when the name is one of them.
+  virtual bool getVirtual(Vm&, Str* key, Value& out) { return false; }
+  virtual bool setVirtual(Vm&, Str* key, const Value& v) { return false; }
+  virtual bool deleteVirtual(Vm&, Str* key, bool& deleted) { return false; }
+  // Names of enumerable computed properties, appended in enumeration order.
+  virtual void virtualKeys(Vm&, std::vector<Str*>& out) {}
+  // Primitive held by a wrapper object (String, Number, Boolean, Date).
+  virtual bool primitive(Value& out) const { return false; }
+  virtual bool isCallable() const { return false; }
+  virtual bool isDisplayObject() const { return false; }
+  // Display hierarchy, for target paths ("_parent", "/a/b", "../x").
+  virtual Object* displayParent() { return nullptr; }
+  virtual Object* displayRoot() { return nullptr; }
+
+  void trace(Tracer& t) override;
+
+  // Plain own-property helpers used by built-ins (no getters, no watchers).
+  void setOwn(Str* name, Str* key, const Value& v, uint16_t flags = 0);
+};
+
+}  // namespace nlx::avm1

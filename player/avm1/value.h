@@ -1,0 +1,50 @@
+// A script value: undefined, null, boolean, number, string or object reference.
+#pragma once
+#include <cstdint>
+
+#include "heap.h"
+
+namespace nlx::avm1 {
+
+class Object;
+
+enum class Type : uint8_t { Undefined, Null, Boolean, Number, String, Object };
+
+struct Value {
+  Type type = Type::Undefined;
+  union {
+    bool b;
+    double n;
+    Str* s;
+    Object* o;
+  };
+  Value() : n(0) {}
+  static Value undefined() { return Value(); }
+  static Value null() { Value v; v.type = Type::Null; return v; }
+  static Value boolean(bool x) { Value v; v.type = Type::Boolean; v.b = x; return v; }
+  static Value number(double x) { Value v; v.type = Type::Number; v.n = x; return v; }
+  static Value string(Str* x) { Value v; v.type = Type::String; v.s = x; return v; }
+  static Value object(Object* x) {
+    Value v;
+    if (!x) { v.type = Type::Null; return v; }
+    v.type = Type::Object; v.o = x; return v;
+  }
+  bool isUndefined() const { return type == Type::Undefined; }
+  bool isNull() const { return type == Type::Null; }
+  bool isNullish() const { return type == Type::Undefined || type == Type::Null; }
+  bool isNumber() const { return type == Type::Number; }
+  bool isString() const { return type == Type::String; }
+  bool isObject() const { return type == Type::Object; }
+  bool isBoolean() const { return type == Type::Boolean; }
+  Object* asObject() const { return type == Type::Object ? o : nullptr; }
+};
+
+// Arguments of a call: a view of values, reading undefined past the end.
+struct Args {
+  const Value* data = nullptr;
+  size_t count = 0;
+  Value operator[](size_t i) const { return i < count ? data[i] : Value(); }
+  size_t size() const { return count; }
+};
+
+}  // namespace nlx::avm1

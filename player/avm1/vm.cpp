@@ -1,0 +1,528 @@
+#include "vm.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "builtin_types.h"
+#include "frame.h"
+#include "text.h"
+
+namespace nlx::avm1 {
+
+void Scope::trace(Tracer& t) { t.mark(obj); t.mark(parent); }
+
+void FunctionObject::trace(Tracer& t) {
+  Object::trace(t);
+  t.mark(code);
+  t.mark(scope);
+  t.mark(definingTarget);
+}
+
+void SuperObject::trace(Tracer& t) {
+  Object::trace(t);
+  t.mark(thisObj);
+  t.mark(homeProto);
+}
+
+Vm::Vm(int version, Host* h) : host(h), swfVersion(version) {
+  auto a = [this](const char16_t* s) { return heap.atom(s); };
+  s_length = a(u"length"); s_prototype = a(u"prototype"); s_constructor = a(u"constructor");
+  s___constructor__ = a(u"__constructor__"); s___proto__ = a(u"__proto__"); s___resolve = a(u"__resolve");
+  s_valueOf = a(u"valueOf"); s_toString = a(u"toString"); s_this = a(u"this"); s__global = a(u"_global");
+  s_arguments = a(u"arguments"); s_super = a(u"super"); s__root = a(u"_root"); s__parent = a(u"_parent");
+  s_callee = a(u"callee"); s_caller = a(u"caller"); s_message = a(u"message"); s_name = a(u"name");
+  s_empty = a(u""); s_undefined = a(u"undefined"); s_null = a(u"null"); s_true = a(u"true");
+  s_false = a(u"false"); s_number = a(u"number"); s_string = a(u"string"); s_boolean = a(u"boolean");
+  s_object = a(u"object"); s_function = a(u"function"); s_movieclip = a(u"movieclip");
+  s_onEnterFrame = a(u"onEnterFrame");
+  installBuiltins();
+}
+
+Vm::~Vm() = default;
+
+void Vm::installBuiltins() {
+  objectProto = heap.make<Object>();
+  functionProto = heap.make<Object>(objectProto);
+  global = heap.make<Object>(objectProto);
+  extraRoots = heap.make<Object>();
+  defaultThis = global;
+  installObjectBuiltins(*this);
+  installFunctionBuiltins(*this);
+  installArrayBuiltins(*this);
+  installStringBuiltins(*this);
+  installNumberBuiltins(*this);
+  installMathBuiltins(*this);
+  installDateBuiltins(*this);
+  installErrorBuiltins(*this);
+  installXmlBuiltins(*this);
+  installGlobalFunctions(*this);
+}
+
+// ---- conversions ----
+
+int32_t Vm::toInt32(double d) {
+  if (!std::isfinite(d)) return 0;
+  if (d >= -2147483648.0 && d <= 2147483647.0) return static_cast<int32_t>(d);
+  double m = std::fmod(std::trunc(d), 4294967296.0);
+  if (m < 0) m += 4294967296.0;
+  return static_cast<int32_t>(static_cast<uint32_t>(m));
+}
+
+bool Vm::toBoolean(const Value& v) const {
+  switch (v.type) {
+    case Type::Undefined: case Type::Null: return false;
+    case Type::Boolean: return v.b;
+    case Type::Number: return v.n != 0 && !std::isnan(v.n);
+    case Type::String:
+      if (swfVersion >= 7) return !v.s->text.empty();
+      { double d = textToNumber(v.s->text, swfVersion); return d != 0 && !std::isnan(d); }
+    case Type::Object: return true;
+  }
+  return false;
+}
+
+Value Vm::toPrimitive(const Value& v, bool stringHint) {
+  if (v.type != Type::Object) return v;
+  Object* o = v.o;
+  if (o->kind == ObjKind::Date) stringHint = true;
+  Value r;
+  ++unsafeDepth;
+  if (!stringHint) {
+    if (callMethod(o, s_valueOf, Args{}, r) && r.type != Type::Object) { --unsafeDepth; return r; }
+  }
+  if (!throwing && !aborted) {
+    Value fn;
+    if (getMember(o, s_toString, fn) && fn.isObject() && fn.o->isCallable()) {
+      if (call(fn, o, Args{}, r) && r.type != Type::Object) { --unsafeDepth; return r; }
+    } else if (stringHint) {
+      if (callMethod(o, s_valueOf, Args{}, r) && r.type != Type::Object) { --unsafeDepth; return r; }
+    }
+  }
+  --unsafeDepth;
+  if (throwing || aborted) return Value();
+  if (o->isCallable()) return atomValue(u"[type Function]");
+  return atomValue(u"[type Object]");
+}
+
+double Vm::toNumber(const Value& v) {
+  switch (v.type) {
+    case Type::Undefined: case Type::Null: return swfVersion >= 7 ? NAN : 0;
+    case Type::Boolean: return v.b ? 1 : 0;
+    case Type::Number: return v.n;
+    case Type::String: return textToNumber(v.s->text, swfVersion);
+    case Type::Object: {
+      Value r;
+      ++unsafeDepth;
+      bool ok = callMethod(v.o, s_valueOf, Args{}, r);
+      --unsafeDepth;
+      if (!ok || r.isObject()) return NAN;
+      return toNumber(r);
+    }
+  }
+  return NAN;
+}
+
+Str* Vm::toStr(const Value& v) {
+  switch (v.type) {
+    case Type::Undefined: return swfVersion >= 7 ? s_undefined : s_empty;
+    case Type::Null: return s_null;
+    case Type::Boolean: return v.b ? s_true : s_false;
+    case Type::Number: return heap.string(numberToText(v.n));
+    case Type::String: return v.s;
+    case Type::Object: {
+      Value p = toPrimitive(v, true);
+      if (p.isObject()) return atom(u"[type Object]");
+      return toStr(p);
+    }
+  }
+  return s_empty;
+}
+
+Object* Vm::toObject(const Value& v) {
+  switch (v.type) {
+    case Type::Object: return v.o;
+    case Type::String: return heap.make<PrimitiveObject>(stringProto, ObjKind::String, v);
+    case Type::Number: return heap.make<PrimitiveObject>(numberProto, ObjKind::Number, v);
+    case Type::Boolean: return heap.make<PrimitiveObject>(booleanProto, ObjKind::Boolean, v);
+    default: return nullptr;
+  }
+}
+
+Str* Vm::typeOf(const Value& v) {
+  switch (v.type) {
+    case Type::Undefined: return s_undefined;
+    case Type::Null: return s_null;
+    case Type::Boolean: return s_boolean;
+    case Type::Number: return s_number;
+    case Type::String: return s_string;
+    case Type::Object:
+      if (v.o->isCallable()) return s_function;
+      if (v.o->isDisplayObject()) {
+        Value t;
+        if (v.o->getVirtual(*this, key(u"__typeof"), t) && t.isString()) return t.s;
+        return s_movieclip;
+      }
+      return s_object;
+  }
+  return s_undefined;
+}
+
+bool Vm::strictEquals(const Value& a, const Value& b) const {
+  if (a.type != b.type) return false;
+  switch (a.type) {
+    case Type::Undefined: case Type::Null: return true;
+    case Type::Boolean: return a.b == b.b;
+    case Type::Number: return a.n == b.n;
+    case Type::String: return a.s == b.s || a.s->text == b.s->text;
+    case Type::Object: return a.o == b.o;
+  }
+  return false;
+}
+
+bool Vm::looseEquals(const Value& a, const Value& b) {
+  if (a.type == b.type) return strictEquals(a, b);
+  if (a.isNullish() && b.isNullish()) return true;
+  if (a.isNullish() || b.isNullish()) return false;
+  if (a.isNumber() && b.isString()) return a.n == toNumber(b);
+  if (a.isString() && b.isNumber()) return toNumber(a) == b.n;
+  if (a.isBoolean()) return looseEquals(Value::number(a.b ? 1 : 0), b);
+  if (b.isBoolean()) return looseEquals(a, Value::number(b.b ? 1 : 0));
+  if (a.isObject() && !b.isObject()) {
+    Value p = toPrimitive(a);
+    if (p.isObject()) return false;
+    return looseEquals(p, b);
+  }
+  if (b.isObject() && !a.isObject()) {
+    Value p = toPrimitive(b);
+    if (p.isObject()) return false;
+    return looseEquals(a, p);
+  }
+  return false;
+}
+
+Value Vm::lessThan(const Value& a, const Value& b) {
+  Value pa = toPrimitive(a), pb = toPrimitive(b);
+  if (pa.isString() && pb.isString()) return Value::boolean(pa.s->text < pb.s->text);
+  double x = toNumber(pa), y = toNumber(pb);
+  if (std::isnan(x) || std::isnan(y)) return Value();
+  return Value::boolean(x < y);
+}
+
+Value Vm::add(const Value& a, const Value& b) {
+  if (a.isNumber() && b.isNumber()) return Value::number(a.n + b.n);
+  Value pa = toPrimitive(a), pb = toPrimitive(b);
+  if (pa.isString() || pb.isString()) {
+    Str* x = toStr(pa);
+    Str* y = toStr(pb);
+    std::u16string s;
+    s.reserve(x->text.size() + y->text.size());
+    s += x->text;
+    s += y->text;
+    return Value::string(heap.string(std::move(s)));
+  }
+  return Value::number(toNumber(pa) + toNumber(pb));
+}
+
+// ---- objects ----
+
+Object* Vm::newObject(Object* proto) { return heap.make<Object>(proto ? proto : objectProto); }
+
+Object* Vm::newArray(const std::vector<Value>& items) {
+  auto* a = heap.make<ArrayObject>(arrayProto);
+  a->items = items;
+  return a;
+}
+
+FunctionObject* Vm::newNative(NativeFn fn, Object* prototype) {
+  auto* f = heap.make<FunctionObject>();
+  f->proto = functionProto;
+  f->native = fn;
+  if (prototype) {
+    f->setOwn(s_prototype, key(s_prototype), Value::object(prototype), kDontEnum | kDontDelete);
+    prototype->setOwn(s_constructor, key(s_constructor), Value::object(f), kDontEnum | kDontDelete);
+  }
+  return f;
+}
+
+void Vm::defineMethod(Object* o, std::u16string_view name, NativeFn fn, uint16_t flags) {
+  Str* n = atom(name);
+  o->setOwn(n, key(n), Value::object(newNative(fn)), flags);
+}
+
+void Vm::defineValue(Object* o, std::u16string_view name, const Value& v, uint16_t flags) {
+  Str* n = atom(name);
+  o->setOwn(n, key(n), v, flags);
+}
+
+void Vm::defineAccessor(Object* o, std::u16string_view name, NativeFn getter, NativeFn setter, uint16_t flags) {
+  Str* n = atom(name);
+  Property* p = o->props.find(key(n));
+  if (!p) p = &o->props.insert(n, key(n));
+  p->getter = getter ? newNative(getter) : nullptr;
+  p->setter = setter ? newNative(setter) : nullptr;
+  p->flags = flags;
+}
+
+Property* Vm::findProperty(Object* o, Str* k, Object** holder) {
+  int depth = 0;
+  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+    Property* p = cur->props.find(k);
+    if (p && propertyVisible(p->flags, swfVersion)) {
+      if (holder) *holder = cur;
+      return p;
+    }
+  }
+  return nullptr;
+}
+
+bool Vm::hasOwnProperty(Object* o, Str* name) {
+  Str* k = key(name);
+  Value tmp;
+  if (o->getVirtual(*this, k, tmp)) return true;
+  return o->props.find(k) != nullptr;
+}
+
+bool Vm::hasProperty(Object* o, Str* name) {
+  Str* k = key(name);
+  if (k == key(s___proto__)) return o->proto != nullptr;
+  int depth = 0;
+  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+    Value tmp;
+    if (cur->getVirtual(*this, k, tmp)) return true;
+    Property* p = cur->props.find(k);
+    if (p && propertyVisible(p->flags, swfVersion)) return true;
+  }
+  return false;
+}
+
+Value Vm::getOwnValue(Object* o, std::u16string_view name) {
+  Property* p = findProperty(o, key(name));
+  return p && !p->isAccessor() ? p->value : Value();
+}
+
+bool Vm::getMember(Object* o, Str* name, Value& out) {
+  out = Value();
+  if (!o) return true;
+  Str* k = key(name);
+  if (k == key(s___proto__)) { out = Value::object(o->proto); return true; }
+  int depth = 0;
+  for (Object* cur = o; cur; cur = cur->proto, ++depth) {
+    if (depth >= 256) { report(u"prototype chain too deep or cyclic"); return true; }
+    if (cur->getVirtual(*this, k, out)) return !(throwing || aborted);
+    Property* p = cur->props.find(k);
+    if (p && propertyVisible(p->flags, swfVersion)) {
+      if (p->isAccessor()) {
+        if (!p->getter) { out = Value(); return true; }
+        Object* g = p->getter;
+        return call(Value::object(g), o, Args{}, out);
+      }
+      out = p->value;
+      return true;
+    }
+  }
+  // Nothing found: a __resolve handler may supply the value.
+  Property* r = findProperty(o, key(s___resolve));
+  if (r && !r->isAccessor() && r->value.isObject() && r->value.o->isCallable()) {
+    Value arg = Value::string(name);
+    Value fn = r->value;
+    return call(fn, o, Args{&arg, 1}, out);
+  }
+  return true;
+}
+
+bool Vm::getMemberOf(const Value& v, Str* name, Value& out) {
+  if (v.isObject()) return getMember(v.o, name, out);
+  out = Value();
+  if (v.isString() && key(name) == key(s_length)) { out = Value::number(static_cast<double>(v.s->text.size())); return true; }
+  Object* o = toObject(v);
+  if (!o) return true;
+  return getMember(o, name, out);
+}
+
+bool Vm::setMember(Object* o, Str* name, const Value& v) {
+  if (!o) return true;
+  Str* k = key(name);
+  if (k == key(s___proto__)) { o->proto = v.asObject(); return true; }
+  Value value = v;
+  if (o->watchers) {
+    for (auto& w : *o->watchers) {
+      if (w.key != k) continue;
+      Value old;
+      Property* p = o->props.find(k);
+      if (p && !p->isAccessor()) old = p->value;
+      Value args[4] = {Value::string(atom(name)), old, v, w.userData};
+      Value cb = Value::object(w.callback);
+      if (!call(cb, o, Args{args, 4}, value)) return false;
+      break;
+    }
+  }
+  if (o->setVirtual(*this, k, value)) return !(throwing || aborted);
+  Property* p = o->props.find(k);
+  if (p && propertyVisible(p->flags, swfVersion)) {
+    if (p->isAccessor()) {
+      if (!p->setter) return true;
+      Value ignored;
+      return call(Value::object(p->setter), o, Args{&value, 1}, ignored);
+    }
+    if (p->flags & kReadOnly) return true;
+    p->value = value;
+    return true;
+  }
+  Object* holder = nullptr;
+  Property* inherited = o->proto ? findProperty(o->proto, k, &holder) : nullptr;
+  if (inherited && inherited->isAccessor()) {
+    if (!inherited->setter) return true;
+    Value ignored;
+    return call(Value::object(inherited->setter), o, Args{&value, 1}, ignored);
+  }
+  if (p) {  // an invisible own property gets replaced
+    p->value = value;
+    p->flags = 0;
+    return true;
+  }
+  Property& np = o->props.insert(atom(name), k);
+  np.value = value;
+  return true;
+}
+
+bool Vm::deleteMember(Object* o, Str* name) {
+  if (!o) return false;
+  Str* k = key(name);
+  bool deleted = false;
+  if (o->deleteVirtual(*this, k, deleted)) return deleted;
+  Property* p = o->props.find(k);
+  if (!p || !propertyVisible(p->flags, swfVersion)) return false;
+  if (p->flags & kDontDelete) return false;
+  o->props.erase(k);
+  return true;
+}
+
+void Vm::enumerate(Object* o, std::vector<Str*>& out) {
+  std::unordered_set<Str*> seen;
+  int depth = 0;
+  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+    std::vector<Str*> virt;
+    cur->virtualKeys(*this, virt);
+    auto& e = cur->props.entries();
+    for (size_t i = e.size(); i-- > 0;) {
+      const Property& p = e[i];
+      if (!p.alive) continue;
+      bool fresh = seen.insert(p.key).second;
+      if (!fresh || (p.flags & kDontEnum)) continue;
+      out.push_back(p.name);
+    }
+    for (Str* v : virt)
+      if (seen.insert(key(v)).second) out.push_back(v);
+  }
+}
+
+// ---- calls ----
+
+bool Vm::throwValue(const Value& v) {
+  thrown = v;
+  throwing = true;
+  return false;
+}
+
+bool Vm::throwError(std::u16string_view message) {
+  Object* e = newObject(errorProto);
+  Value m = strValue(std::u16string(message));
+  setMember(e, s_message, m);
+  return throwValue(Value::object(e));
+}
+
+bool Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object* homeProto) {
+  ret = Value();
+  if (!fn.isObject() || !fn.o->isCallable()) return true;
+  auto* f = static_cast<FunctionObject*>(fn.o);
+  if (f->native) {
+    ++unsafeDepth;
+    bool ok = f->native(*this, self, args, ret);
+    --unsafeDepth;
+    return ok && !aborted;
+  }
+  if (!f->code || !f->def) return true;
+  return callScript(f, self, args, ret, homeProto);
+}
+
+bool Vm::callMethod(Object* o, Str* name, Args args, Value& ret) {
+  ret = Value();
+  Value fn;
+  if (!getMember(o, name, fn)) return false;
+  if (!fn.isObject() || !fn.o->isCallable()) return true;
+  return call(fn, o, args, ret);
+}
+
+bool Vm::construct(const Value& ctor, Args args, Value& ret) {
+  ret = Value();
+  if (!ctor.isObject() || !ctor.o->isCallable()) return true;
+  auto* f = static_cast<FunctionObject*>(ctor.o);
+  Value protoV;
+  if (!getMember(f, s_prototype, protoV)) return false;
+  Object* obj = heap.make<Object>(protoV.isObject() ? protoV.o : objectProto);
+  if (swfVersion >= 6) obj->setOwn(s___constructor__, key(s___constructor__), ctor, kDontEnum);
+  else obj->setOwn(s_constructor, key(s_constructor), ctor, kDontEnum);
+  if (f->native || f->nativeConstruct) {
+    NativeFn fn = f->nativeConstruct ? f->nativeConstruct : f->native;
+    Value r;
+    ++unsafeDepth;
+    bool ok = fn(*this, obj, args, r);
+    --unsafeDepth;
+    if (!ok) return false;
+    ret = r.isObject() ? r : Value::object(obj);
+    return true;
+  }
+  Value ignored;
+  if (!callScript(f, obj, args, ignored, obj->proto)) return false;
+  ret = Value::object(obj);
+  return true;
+}
+
+static bool interfaceMatches(Vm& vm, Object* list, Object* ctorProto, Object* ctor, int depth) {
+  if (!list || depth > 32) return false;
+  for (auto& i : static_cast<ArrayObject*>(list)->items) {
+    if (!i.isObject()) continue;
+    if (i.o == ctor) return true;
+    Value ip = vm.getOwnValue(i.o, u"prototype");
+    if (ip.isObject() && (ip.o == ctorProto || interfaceMatches(vm, ip.o->interfaces, ctorProto, ctor, depth + 1)))
+      return true;
+  }
+  return false;
+}
+
+bool Vm::isInstanceOf(Object* o, Object* ctor) {
+  if (!o || !ctor) return false;
+  Value protoV;
+  if (!getMember(ctor, s_prototype, protoV) || !protoV.isObject()) return false;
+  int depth = 0;
+  for (Object* p = o->proto; p && depth < 256; p = p->proto, ++depth) {
+    if (p == protoV.o) return true;
+    if (interfaceMatches(*this, p->interfaces, protoV.o, ctor, 0)) return true;
+  }
+  return false;
+}
+
+void Vm::collect() {
+  heap.collect([this](Tracer& t) {
+    t.mark(global); t.mark(objectProto); t.mark(functionProto); t.mark(arrayProto); t.mark(stringProto);
+    t.mark(numberProto); t.mark(booleanProto); t.mark(dateProto); t.mark(errorProto); t.mark(xmlNodeProto);
+    t.mark(xmlProto); t.mark(objectCtor); t.mark(functionCtor); t.mark(arrayCtor); t.mark(defaultThis);
+    t.mark(extraRoots); t.mark(thrown);
+    for (auto& v : stack) t.mark(v);
+    for (Frame* f = frameTop; f; f = f->caller) f->trace(t);
+    for (auto& tm : timers) { t.mark(tm.fn); t.mark(tm.self); t.mark(tm.method); for (auto& a : tm.args) t.mark(a); }
+    for (auto& r : rootProviders) r(t);
+    Str* names[] = {s_length, s_prototype, s_constructor, s___constructor__, s___proto__, s___resolve,
+                    s_valueOf, s_toString, s_this, s__global, s_arguments, s_super, s__root, s__parent,
+                    s_callee, s_caller, s_message, s_name, s_empty, s_undefined, s_null, s_true, s_false,
+                    s_number, s_string, s_boolean, s_object, s_function, s_movieclip, s_onEnterFrame};
+    for (Str* n : names) t.mark(n);
+  });
+}
+
+double argNumber(Vm& vm, Args a, size_t i, double dflt) {
+  if (i >= a.size() || a[i].isUndefined()) return dflt;
+  return vm.toNumber(a[i]);
+}
+
+}  // namespace nlx::avm1

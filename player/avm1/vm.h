@@ -1,0 +1,254 @@
+// The ActionScript 1/2 virtual machine: conversions, property access, calls, the
+// interpreter loop and the built-in classes. One Vm runs the scripts of one player.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "code.h"
+#include "heap.h"
+#include "object.h"
+#include "value.h"
+
+namespace nlx::avm1 {
+
+class Vm;
+class FunctionObject;
+
+using NativeFn = bool (*)(Vm& vm, Object* self, Args args, Value& ret);
+
+// A link of the scope chain. Target links stand for the timeline the code runs on.
+struct Scope : Cell {
+  enum Kind : uint8_t { Global, Target, Local, With };
+  Object* obj;
+  Scope* parent;
+  Kind kind;
+  int32_t withId = -1;
+  Scope(Object* o, Scope* p, Kind k) : obj(o), parent(p), kind(k) {}
+  void trace(Tracer& t) override;
+};
+
+class FunctionObject : public Object {
+ public:
+  NativeFn native = nullptr;
+  NativeFn nativeConstruct = nullptr;  // behaviour under `new`, when it differs
+  // Script functions:
+  CodeBlock* code = nullptr;
+  const FunctionDef* def = nullptr;
+  Scope* scope = nullptr;
+  const std::vector<Value>* pool = nullptr;
+  Object* definingTarget = nullptr;  // timeline the function was defined on
+  FunctionObject() { kind = ObjKind::Function; }
+  bool isCallable() const override { return true; }
+  void trace(Tracer& t) override;
+};
+
+// `super` inside a method: member lookups start above the prototype the method came
+// from; calling it runs the base constructor.
+class SuperObject : public Object {
+ public:
+  Object* thisObj = nullptr;
+  Object* homeProto = nullptr;
+  void trace(Tracer& t) override;
+};
+
+// Timeline operations the movie layer provides; the defaults make a VM without movie.
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual void trace(const std::u16string& text) {}
+  virtual void error(const std::u16string& text) {}
+  virtual Object* level(int n) { return nullptr; }
+  // Timeline control on a clip (null target: the action does nothing).
+  virtual void gotoFrame(Object* clip, int frame0, bool play) {}
+  virtual void gotoFrameValue(Vm& vm, Object* clip, const Value& frame, bool play, int bias) {}
+  virtual void gotoLabel(Object* clip, const std::u16string& label) {}
+  virtual void nextFrame(Object* clip) {}
+  virtual void prevFrame(Object* clip) {}
+  virtual void play(Object* clip) {}
+  virtual void stop(Object* clip) {}
+  virtual bool frameLoaded(Object* clip, const Value& frame) { return true; }
+  virtual void callFrame(Vm& vm, Object* clip, const Value& frame) {}
+  virtual bool getProperty(Vm& vm, Object* clip, int index, Value& out) { return false; }
+  virtual void setProperty(Vm& vm, Object* clip, int index, const Value& v) {}
+  virtual void cloneSprite(Vm& vm, Object* source, const std::u16string& name, int depth) {}
+  virtual void removeSprite(Vm& vm, Object* clip) {}
+  virtual void startDrag(Object* clip, bool lockCenter, const double* bounds) {}
+  virtual void endDrag() {}
+  virtual void getURL(Vm& vm, Object* clip, const std::u16string& url, const std::u16string& window,
+                      int method, bool loadTarget, bool loadVariables) {}
+  virtual std::u16string targetPath(Object* clip) { return u""; }
+  virtual void stopSounds() {}
+};
+
+struct ScriptLimits {
+  int maxRecursion = 256;
+  double timeoutSeconds = 15;
+};
+
+class Vm {
+ public:
+  explicit Vm(int swfVersion, Host* host = nullptr);
+  ~Vm();
+  Vm(const Vm&) = delete;
+  Vm& operator=(const Vm&) = delete;
+
+  Heap heap;
+  Host* host;
+  ScriptLimits limits;
+  int swfVersion;
+  bool caseSensitive() const { return swfVersion >= 7; }
+
+  // Well-known objects.
+  Object* global = nullptr;
+  Object* objectProto = nullptr;
+  Object* functionProto = nullptr;
+  Object* arrayProto = nullptr;
+  Object* stringProto = nullptr;
+  Object* numberProto = nullptr;
+  Object* booleanProto = nullptr;
+  Object* dateProto = nullptr;
+  Object* errorProto = nullptr;
+  Object* xmlNodeProto = nullptr;
+  Object* xmlProto = nullptr;
+  FunctionObject* objectCtor = nullptr;
+  FunctionObject* functionCtor = nullptr;
+  FunctionObject* arrayCtor = nullptr;
+  Object* defaultThis = nullptr;  // `this` for calls without an object (the root timeline)
+  Object* extraRoots = nullptr;   // holder object for things the host keeps alive
+
+  // Names.
+  Str* atom(std::u16string_view s) { return heap.atom(s); }
+  Str* atom(Str* s) { return heap.atom(s); }
+  Str* key(Str* name) { Str* a = heap.atom(name); return caseSensitive() ? a : a->folded; }
+  Str* key(std::u16string_view s) { return key(heap.atom(s)); }
+  Str* str(std::u16string s) { return heap.string(std::move(s)); }
+  Value strValue(std::u16string s) { return Value::string(heap.string(std::move(s))); }
+  Value atomValue(std::u16string_view s) { return Value::string(heap.atom(s)); }
+
+  // Conversions (may run script: valueOf / toString).
+  double toNumber(const Value& v);
+  Str* toStr(const Value& v);
+  std::u16string toText(const Value& v) { return toStr(v)->text; }
+  bool toBoolean(const Value& v) const;
+  Value toPrimitive(const Value& v, bool stringHint = false);
+  Object* toObject(const Value& v);  // boxes primitives; null for undefined/null
+  static int32_t toInt32(double d);
+  static uint32_t toUint32(double d) { return static_cast<uint32_t>(toInt32(d)); }
+  int32_t toInt(const Value& v) { return toInt32(toNumber(v)); }
+  Str* typeOf(const Value& v);
+  bool looseEquals(const Value& a, const Value& b);
+  bool strictEquals(const Value& a, const Value& b) const;
+  // a < b as the Less2 action computes it; undefined result (NaN) as false + isUndefined.
+  Value lessThan(const Value& a, const Value& b);
+  Value add(const Value& a, const Value& b);
+
+  // Objects and properties.
+  Object* newObject(Object* proto = nullptr);
+  Object* newArray(const std::vector<Value>& items = {});
+  FunctionObject* newNative(NativeFn fn, Object* prototype = nullptr);
+  void defineMethod(Object* o, std::u16string_view name, NativeFn fn, uint16_t flags = kDontEnum | kDontDelete);
+  void defineValue(Object* o, std::u16string_view name, const Value& v, uint16_t flags = kDontEnum | kDontDelete);
+  void defineAccessor(Object* o, std::u16string_view name, NativeFn getter, NativeFn setter,
+                      uint16_t flags = kDontEnum | kDontDelete);
+  // Property holding `key` on o or its prototypes, visible to this movie's version.
+  Property* findProperty(Object* o, Str* key, Object** holder = nullptr);
+  bool hasProperty(Object* o, Str* name);
+  bool hasOwnProperty(Object* o, Str* name);
+  // Get/set with getters, setters, watchers, computed properties and __resolve.
+  // They return false only when a script threw or was stopped.
+  bool getMember(Object* o, Str* name, Value& out);
+  bool getMemberOf(const Value& v, Str* name, Value& out);
+  bool setMember(Object* o, Str* name, const Value& v);
+  bool deleteMember(Object* o, Str* name);
+  // Own enumerable names, then the prototypes', as for..in visits them.
+  void enumerate(Object* o, std::vector<Str*>& out);
+  Value getOwnValue(Object* o, std::u16string_view name);  // plain get without scripts
+
+  // Calls.
+  bool call(const Value& fn, Object* self, Args args, Value& ret, Object* homeProto = nullptr);
+  bool construct(const Value& ctor, Args args, Value& ret);
+  bool callMethod(Object* o, Str* name, Args args, Value& ret);
+  bool isInstanceOf(Object* o, Object* ctor);
+
+  // Running code.
+  // Runs a timeline action block on `clip`; uncaught errors are reported to the host.
+  bool runBlock(CodeBlock* code, Object* clip);
+  // Raises a script error value: the native returns false right after.
+  bool throwValue(const Value& v);
+  bool throwError(std::u16string_view message);
+  bool throwing = false;
+  Value thrown;
+  bool aborted = false;  // script limit hit: the whole action list stops
+  void clearAbort() { aborted = false; throwing = false; }
+  void report(const std::u16string& message) { if (host) host->error(message); }
+  void trace(const std::u16string& text) { if (host) host->trace(text); }
+
+  // Time and timers (setInterval/setTimeout) in milliseconds of movie time.
+  double nowMs = 0;
+  double startMs = 0;
+  void runTimers(double now);
+  struct Timer {
+    int id;
+    double next;
+    double interval;
+    bool repeat;
+    Value fn;
+    Object* self;
+    Str* method;
+    std::vector<Value> args;
+  };
+  std::vector<Timer> timers;
+  int nextTimerId = 1;
+
+  // Garbage collection: hosts add their roots; collect() is safe between scripts.
+  std::vector<std::function<void(Tracer&)>> rootProviders;
+  void collect();
+  void maybeCollect() { if (unsafeDepth == 0 && heap.wantsCollect()) collect(); }
+  int unsafeDepth = 0;
+
+  struct Frame;
+  Frame* frameTop = nullptr;
+  int callDepth = 0;
+  Object* currentTarget();  // the clip the running code addresses
+  std::vector<Value> stack;
+
+  // Global functions need the current frame's clip for path resolution.
+  Object* resolveTargetPath(Object* base, std::u16string_view path);
+  bool getVariable(std::u16string_view name, Value& out);
+  bool setVariable(std::u16string_view name, const Value& v);
+
+  Str* s_length, *s_prototype, *s_constructor, *s___constructor__, *s___proto__, *s___resolve,
+      *s_valueOf, *s_toString, *s_this, *s__global, *s_arguments, *s_super, *s__root, *s__parent,
+      *s_callee, *s_caller, *s_message, *s_name, *s_empty, *s_undefined, *s_null, *s_true, *s_false,
+      *s_number, *s_string, *s_boolean, *s_object, *s_function, *s_movieclip, *s_onEnterFrame;
+
+ private:
+  friend struct Interp;
+  struct Guard;
+  bool runFrame(Frame& f, Value& ret);
+  bool callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto);
+  std::chrono::steady_clock::time_point runStart_;
+  int topLevelRuns_ = 0;
+  void installBuiltins();
+};
+
+// Installers for the built-in classes (one file each).
+void installObjectBuiltins(Vm& vm);
+void installFunctionBuiltins(Vm& vm);
+void installArrayBuiltins(Vm& vm);
+void installStringBuiltins(Vm& vm);
+void installNumberBuiltins(Vm& vm);
+void installMathBuiltins(Vm& vm);
+void installDateBuiltins(Vm& vm);
+void installErrorBuiltins(Vm& vm);
+void installXmlBuiltins(Vm& vm);
+void installGlobalFunctions(Vm& vm);
+
+// Shared helpers of the built-ins.
+double argNumber(Vm& vm, Args a, size_t i, double dflt);
+
+}  // namespace nlx::avm1
