@@ -1,0 +1,155 @@
+// nlx-pack: makes a projector from a project file, and shows the record of a projector.
+//
+//   nlx-pack build PROJECT.json -o OUT.exe [--runtime projector.exe]
+//   nlx-pack inspect FILE.exe [--show-secrets]
+//
+// Exit status: 0 done, 1 bad project or bad input, 2 a file could not be read or written.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
+#include "file_access.h"
+#include "nlx/common/utf_conversion.h"
+#include "nlx/record/file_stream.h"
+#include "nlx/record/record_marker.h"
+#include "nlx/record/record_writer.h"
+#include "pack_errors.h"
+#include "project_file.h"
+#include "record_inspection.h"
+
+namespace nlx::pack {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: nlx-pack build PROJECT.json -o OUT.exe [--runtime projector.exe]\n"
+    "       nlx-pack inspect FILE.exe [--show-secrets]\n"
+    "Without --runtime, build uses projector.exe beside nlx-pack, else ../win32/projector.exe.\n";
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+fs::path defaultRuntime() {
+  const fs::path here = programFolder();
+  const fs::path beside = here / "projector.exe";
+  if (fs::exists(beside)) return beside;
+  return (here / ".." / "win32" / "projector.exe").lexically_normal();
+}
+
+bool carriesRecord(const fs::path& file) {
+  FileStream stream;
+  if (!stream.open(pathToUtf16(file), "rb")) throw IoError(pathToUtf8(file) + ": cannot open for reading");
+  return findRecordMarker(stream);
+}
+
+int build(const std::vector<std::string>& args) {
+  std::string project, output, runtime;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == "-o" || args[i] == "--runtime") && i + 1 < args.size()) {
+      std::string& target = args[i] == "-o" ? output : runtime;
+      target = args[++i];
+    } else if (!args[i].empty() && args[i][0] != '-' && project.empty()) {
+      project = args[i];
+    } else {
+      throw UsageError("unexpected argument \"" + args[i] + "\"");
+    }
+  }
+  if (project.empty() || output.empty()) throw UsageError("build needs PROJECT.json and -o OUT.exe");
+
+  PackedProject packed = readProject(pathFromUtf8(project));
+
+  const fs::path runtimePath = runtime.empty() ? defaultRuntime() : pathFromUtf8(runtime);
+  const fs::path outputPath = pathFromUtf8(output);
+  if (!fs::exists(runtimePath))
+    throw IoError(pathToUtf8(runtimePath) + ": runtime not found (name one with --runtime)");
+  std::error_code error;
+  if (fs::exists(outputPath) && fs::equivalent(outputPath, runtimePath, error))
+    throw UsageError("the output file must not be the runtime itself");
+  if (carriesRecord(runtimePath))
+    throw ProjectError(pathToUtf8(runtimePath) + ": the runtime already carries a settings record");
+  const std::vector<uint8_t> runtimeBytes = readWholeFile(runtimePath);
+
+  RecordWriter writer;
+  writer.writeMarker();
+  packed.record.write(writer, packed.versions);
+  writeFileAtomically(outputPath, {&runtimeBytes, &writer.bytes()});
+  std::printf("nlx-pack: wrote %s (runtime %zu bytes, record %zu bytes)\n", pathToUtf8(outputPath).c_str(),
+              runtimeBytes.size(), writer.bytes().size());
+  return 0;
+}
+
+int inspect(const std::vector<std::string>& args) {
+  std::string file;
+  bool showSecrets = false;
+  for (const auto& arg : args) {
+    if (arg == "--show-secrets")
+      showSecrets = true;
+    else if (!arg.empty() && arg[0] != '-' && file.empty())
+      file = arg;
+    else
+      throw UsageError("unexpected argument \"" + arg + "\"");
+  }
+  if (file.empty()) throw UsageError("inspect needs FILE.exe");
+  FileStream stream;
+  if (!stream.open(pathToUtf16(pathFromUtf8(file)), "rb")) throw IoError(file + ": cannot open for reading");
+  if (!findRecordMarker(stream)) throw ProjectError(file + ": holds no settings record");
+  SettingsRecord record;
+  RecordVersions versions;
+  if (!record.read(stream, &versions)) throw ProjectError(file + ": the settings record is damaged");
+  std::printf("%s\n", describeRecord(record, versions, showSecrets).dump(2).c_str());
+  return 0;
+}
+
+int run(const std::vector<std::string>& args) {
+  try {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (args.empty()) throw UsageError("no command given");
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "build") return build(rest);
+    if (args[0] == "inspect") return inspect(rest);
+    throw UsageError("unknown command \"" + args[0] + "\"");
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "nlx-pack: %s\n%s", e.what(), kUsage);
+    return 1;
+  } catch (const ProjectError& e) {
+    std::fprintf(stderr, "nlx-pack: %s\n", e.what());
+    return 1;
+  } catch (const IoError& e) {
+    std::fprintf(stderr, "nlx-pack: %s\n", e.what());
+    return 2;
+  } catch (const fs::filesystem_error& e) {
+    std::fprintf(stderr, "nlx-pack: %s\n", e.what());
+    return 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "nlx-pack: out of memory\n");
+    return 2;
+  }
+}
+
+}  // namespace
+}  // namespace nlx::pack
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+#ifdef _WIN32
+  // The narrow argv of Windows loses characters outside the code page; take the wide one.
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 1; wide && i < count; ++i)
+    args.push_back(nlx::utf16ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
+  if (wide) LocalFree(wide);
+  (void)argc;
+  (void)argv;
+#else
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+#endif
+  return nlx::pack::run(args);
+}

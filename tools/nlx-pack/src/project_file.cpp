@@ -1,0 +1,337 @@
+#include "project_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <set>
+
+#include "file_access.h"
+#include "form_names.h"
+#include "image_checks.h"
+#include "nlx/common/utf_conversion.h"
+#include "pack_errors.h"
+
+namespace nlx::pack {
+
+namespace {
+
+using nlohmann::json;
+
+std::u16string utf16(const std::string& utf8) { return utf8ToUtf16(utf8); }
+
+// Walks one project file, knowing its name and folder for messages and relative paths.
+class ProjectReader {
+ public:
+  explicit ProjectReader(const fs::path& file) : file_(file), folder_(file.parent_path()) {}
+
+  [[noreturn]] void fail(const std::string& key, const std::string& problem) const {
+    throw ProjectError(pathToUtf8(file_) + ": " + (key.empty() ? "" : key + ": ") + problem);
+  }
+
+  json parse() const {
+    if (!fs::exists(file_)) fail("", "file not found");
+    const auto bytes = readWholeFile(file_);
+    try {
+      return json::parse(bytes.begin(), bytes.end());
+    } catch (const json::parse_error& e) {
+      fail("", std::string("not valid JSON: ") + e.what());
+    }
+  }
+
+  void onlyKeys(const json& object, const std::string& where, std::initializer_list<const char*> allowed) const {
+    const std::set<std::string> names(allowed.begin(), allowed.end());
+    for (const auto& [key, value] : object.items())
+      if (!names.count(key)) fail(join(where, key), "unknown key");
+  }
+
+  static std::string join(const std::string& where, const std::string& key) {
+    return where.empty() ? key : where + "." + key;
+  }
+
+  const json& objectAt(const json& value, const std::string& key) const {
+    if (!value.is_object()) fail(key, "wrong type: expected an object");
+    return value;
+  }
+
+  std::string text(const json& object, const std::string& where, const char* key, std::string fallback) const {
+    if (!object.contains(key)) return fallback;
+    const auto& value = object[key];
+    if (!value.is_string()) fail(join(where, key), "wrong type: expected a string");
+    return value.get<std::string>();
+  }
+
+  bool flag(const json& object, const std::string& where, const char* key, bool fallback) const {
+    if (!object.contains(key)) return fallback;
+    const auto& value = object[key];
+    if (!value.is_boolean()) fail(join(where, key), "wrong type: expected true or false");
+    return value.get<bool>();
+  }
+
+  int32_t number(const json& object, const std::string& where, const char* key, int32_t fallback,
+                 int64_t low = std::numeric_limits<int32_t>::min(),
+                 int64_t high = std::numeric_limits<int32_t>::max()) const {
+    if (!object.contains(key)) return fallback;
+    const auto& value = object[key];
+    if (!value.is_number_integer()) fail(join(where, key), "wrong type: expected a whole number");
+    const int64_t n = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)
+                          ? INT64_MAX
+                          : value.get<int64_t>();
+    if (n < low || n > high)
+      fail(join(where, key), "out of range: expected " + std::to_string(low) + " to " + std::to_string(high));
+    return static_cast<int32_t>(n);
+  }
+
+  int32_t named(const json& object, const std::string& where, const char* key, NameTable names,
+                int32_t fallback) const {
+    if (!object.contains(key)) return fallback;
+    const std::string word = text(object, where, key, "");
+    for (const auto& [name, value] : names)
+      if (name == word) return value;
+    fail(join(where, key), "unknown value \"" + word + "\" (expected " + listOf(names) + ")");
+  }
+
+  static std::string listOf(NameTable names) {
+    std::string out;
+    for (const auto& [name, value] : names) out += (out.empty() ? "" : ", ") + std::string(name);
+    return out;
+  }
+
+  // "#RRGGBB" as a Windows colour value (red in the low byte).
+  int32_t colour(const json& object, const std::string& where, const char* key, int32_t fallback) const {
+    if (!object.contains(key)) return fallback;
+    const std::string t = text(object, where, key, "");
+    const auto hex = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    bool ok = t.size() == 7 && t[0] == '#';
+    int32_t rgb = 0;
+    for (size_t i = 1; ok && i < 7; ++i) {
+      ok = hex(t[i]) >= 0;
+      rgb = rgb << 4 | hex(t[i]);
+    }
+    if (!ok) fail(join(where, key), "expected a colour \"#RRGGBB\", not \"" + t + "\"");
+    const int32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+    return r | g << 8 | b << 16;
+  }
+
+  // A file named by the project, relative to the project's folder.
+  std::vector<uint8_t> file(const json& value, const std::string& key) const {
+    if (!value.is_string()) fail(key, "wrong type: expected a file path");
+    const fs::path named = pathFromUtf8(value.get<std::string>());
+    const fs::path path = named.is_absolute() ? named : folder_ / named;
+    std::error_code error;
+    if (!fs::exists(path, error)) fail(key, "file not found: " + pathToUtf8(path));
+    if (!fs::is_regular_file(path, error)) fail(key, "not a file: " + pathToUtf8(path));
+    return readWholeFile(path);
+  }
+
+  void needsVersion(bool present, const std::string& key, const char* versionKey, int32_t need,
+                    int32_t have) const {
+    if (present && have < need)
+      fail(key, std::string("needs ") + versionKey + " " + std::to_string(need) + " or higher (it is " +
+                    std::to_string(have) + ")");
+  }
+
+  PackedProject read() {
+    const json root = parse();
+    if (!root.is_object()) fail("", "wrong type: the project must be a JSON object");
+    onlyKeys(root, "",
+             {"title", "kind", "trayIconAtStart", "showInTaskbar", "splash", "password", "trayIcon", "runtimeModules",
+              "namedFiles", "globalVariables", "secureVariables", "recordVersion", "forms"});
+    PackedProject project;
+    SettingsRecord& r = project.record;
+    const int32_t version = number(root, "", "recordVersion", SettingsRecord::kLatestVersion, 1,
+                                   SettingsRecord::kLatestVersion);
+    project.versions.record = version;
+    needsVersion(root.contains("runtimeModules"), "runtimeModules", "recordVersion", 2, version);
+    needsVersion(root.contains("secureVariables"), "secureVariables", "recordVersion", 3, version);
+    needsVersion(root.contains("namedFiles"), "namedFiles", "recordVersion", 4, version);
+    needsVersion(root.contains("splash") && root["splash"].is_object() && root["splash"].contains("image"),
+                 "splash.image", "recordVersion", 6, version);
+    needsVersion(root.contains("password"), "password", "recordVersion", 7, version);
+    needsVersion(root.contains("trayIcon"), "trayIcon", "recordVersion", 8, version);
+    needsVersion(root.contains("globalVariables"), "globalVariables", "recordVersion", 9, version);
+
+    r.title = utf16(text(root, "", "title", ""));
+    r.projectKind = named(root, "", "kind", kKindNames, 0);
+    r.trayIconAtStart = flag(root, "", "trayIconAtStart", false);
+    r.showInTaskbar = flag(root, "", "showInTaskbar", true);
+    if (root.contains("splash")) readSplash(objectAt(root["splash"], "splash"), r);
+    if (root.contains("password")) {
+      const std::string password = text(root, "", "password", "");
+      if (password.empty()) fail("password", "must not be empty (leave the key out for no password)");
+      r.passwordRequired = true;
+      r.password = utf16(password);
+    }
+    if (root.contains("trayIcon")) {
+      const auto icon = file(root["trayIcon"], "trayIcon");
+      if (!isIcoFile(icon)) fail("trayIcon", "not an ICO icon file");
+      if (!r.trayIconImage.pack(ScrambleKind::TrayIconImage, icon)) fail("trayIcon", "cannot be compressed");
+    }
+    if (root.contains("runtimeModules")) {
+      const auto& list = root["runtimeModules"];
+      if (!list.is_array()) fail("runtimeModules", "wrong type: expected a list of file paths");
+      for (size_t i = 0; i < list.size(); ++i) {
+        auto module = std::make_unique<EmbeddedFile>();
+        module->setData(file(list[i], "runtimeModules[" + std::to_string(i) + "]"));
+        r.runtimeModules.push_back(std::move(module));
+      }
+    }
+    if (root.contains("namedFiles")) {
+      for (const auto& [name, path] : objectAt(root["namedFiles"], "namedFiles").items()) {
+        auto entry = std::make_unique<EmbeddedFile>();
+        entry->setData(file(path, "namedFiles[\"" + name + "\"]"));
+        r.namedFiles[utf16(name)] = std::move(entry);
+      }
+    }
+    readVariables(root, "globalVariables", r.globalVariables);
+    readVariables(root, "secureVariables", r.secureVariables);
+    if (root.contains("forms")) {
+      const auto& forms = root["forms"];
+      if (!forms.is_array()) fail("forms", "wrong type: expected a list of forms");
+      for (size_t i = 0; i < forms.size(); ++i) {
+        int32_t formVersion = 0;
+        r.forms.push_back(readForm(forms[i], i, formVersion));
+        project.versions.forms.push_back(formVersion);
+      }
+    }
+    return project;
+  }
+
+  void readSplash(const json& splash, SettingsRecord& r) const {
+    onlyKeys(splash, "splash", {"image", "width", "height", "duration"});
+    int32_t width = 0, height = 0;
+    if (!splash.contains("image")) fail("splash.image", "missing: the splash needs an image");
+    const auto image = file(splash["image"], "splash.image");
+    if (!bitmapSize(image, width, height)) fail("splash.image", "not a BMP image");
+    if (!r.splashImage.pack(ScrambleKind::SplashImage, image)) fail("splash.image", "cannot be compressed");
+    r.splashEnabled = true;
+    r.splashWidth = number(splash, "splash", "width", width, 1);
+    r.splashHeight = number(splash, "splash", "height", height, 1);
+    r.splashDuration = number(splash, "splash", "duration", 2000, 0);
+  }
+
+  void readVariables(const json& root, const char* key, SettingsRecord::NamedMap<ProtectedString>& map) const {
+    if (!root.contains(key)) return;
+    for (const auto& [name, value] : objectAt(root[key], key).items()) {
+      if (!value.is_string()) fail(std::string(key) + "[\"" + name + "\"]", "wrong type: expected a string");
+      auto protectedValue = std::make_unique<ProtectedString>();
+      protectedValue->setValue(utf16(value.get<std::string>()));
+      map[utf16(name)] = std::move(protectedValue);
+    }
+  }
+
+  std::unique_ptr<FormDefinition> readForm(const json& form, size_t index, int32_t& version) const {
+    const std::string at = "forms[" + std::to_string(index) + "]";
+    if (!form.is_object()) fail(at, "wrong type: expected an object");
+    onlyKeys(form, at,
+             {"name", "movie", "previewMovie", "title", "x", "y", "centered", "positionUnit", "sizeUnit", "width",
+              "height", "style", "windowMode", "borderStyle", "popupFrame", "showMinButton", "showMaxButton",
+              "showSysButton", "initialState", "scaleToWindow", "keepAspect", "visible", "topMost", "alpha",
+              "fadeStepMs", "fadeIn", "fadeOut", "escapeCloses", "altF4Closes", "shape", "backgroundColor",
+              "leftButton", "middleButton", "rightButton", "fixedMovieSize", "definitionVersion"});
+    version = number(form, at, "definitionVersion", FormDefinition::kLatestVersion, 1, FormDefinition::kLatestVersion);
+    const auto needs = [&](const char* key, int32_t need) {
+      needsVersion(form.contains(key), join(at, key), "definitionVersion", need, version);
+    };
+    needs("shape", 2);
+    needs("backgroundColor", 3);
+    needs("popupFrame", 4);
+    needs("leftButton", 5);
+    needs("middleButton", 5);
+    needs("rightButton", 5);
+    needs("title", 6);
+    needs("positionUnit", 7);
+    needs("previewMovie", 8);
+    needs("fixedMovieSize", 9);
+
+    auto d = std::make_unique<FormDefinition>();
+    d->name = utf16(text(form, at, "name", "form" + std::to_string(index)));
+    if (!form.contains("movie")) fail(join(at, "movie"), "missing: every form needs a movie");
+    const auto movie = file(form["movie"], join(at, "movie"));
+    if (!isSwfFile(movie)) fail(join(at, "movie"), "not an SWF movie");
+    d->setMovie(movie);
+    if (form.contains("previewMovie")) {
+      const auto preview = file(form["previewMovie"], join(at, "previewMovie"));
+      if (!isSwfFile(preview)) fail(join(at, "previewMovie"), "not an SWF movie");
+      d->setPreviewMovie(preview);
+    }
+    d->title = utf16(text(form, at, "title", "form"));
+    d->x = number(form, at, "x", 0);
+    d->y = number(form, at, "y", 0);
+    d->centered = flag(form, at, "centered", true);
+    d->positionUnit = named(form, at, "positionUnit", kUnitNames, 0);
+    d->sizeUnit = named(form, at, "sizeUnit", kUnitNames, 0);
+    d->width = number(form, at, "width", 550, 0);
+    d->height = number(form, at, "height", 400, 0);
+    if (form.contains("style")) {
+      const std::string style = text(form, at, "style", "");
+      const StyleName* found = nullptr;
+      for (const auto& s : kStyleNames)
+        if (s.name == style) found = &s;
+      if (!found) {
+        std::string names;
+        for (const auto& s : kStyleNames) names += (names.empty() ? "" : ", ") + std::string(s.name);
+        fail(join(at, "style"), "unknown style \"" + style + "\" (expected " + names + ")");
+      }
+      d->windowMode = found->windowMode;
+      d->borderStyle = found->borderStyle;
+    }
+    d->windowMode = named(form, at, "windowMode", kWindowModeNames, d->windowMode);
+    d->borderStyle = named(form, at, "borderStyle", kBorderStyleNames, d->borderStyle);
+    d->popupFrame = flag(form, at, "popupFrame", false);
+    d->showMinButton = flag(form, at, "showMinButton", true);
+    d->showMaxButton = flag(form, at, "showMaxButton", true);
+    d->showSysButton = flag(form, at, "showSysButton", true);
+    d->initialState = named(form, at, "initialState", kInitialStateNames, 0);
+    d->scaleToWindow = flag(form, at, "scaleToWindow", true);
+    d->keepAspect = flag(form, at, "keepAspect", true);
+    d->visible = flag(form, at, "visible", true);
+    d->topMost = flag(form, at, "topMost", false);
+    d->alpha = number(form, at, "alpha", 255, 0, 255);
+    d->fadeStepMs = number(form, at, "fadeStepMs", 10, 0);
+    d->fadeIn = flag(form, at, "fadeIn", false) ? 1 : 0;
+    d->fadeOut = flag(form, at, "fadeOut", false) ? 1 : 0;
+    d->escapeCloses = flag(form, at, "escapeCloses", false);
+    d->altF4Closes = flag(form, at, "altF4Closes", true);
+    if (form.contains("shape")) {
+      const auto shape = file(form["shape"], join(at, "shape"));
+      int32_t w, h;
+      if (!bitmapSize(shape, w, h)) fail(join(at, "shape"), "not a BMP image");
+      if (!d->setShapeBitmap(shape)) fail(join(at, "shape"), "cannot be compressed");
+    } else if (d->windowMode == 2) {
+      fail(join(at, "shape"), "missing: windowMode \"shape\" needs a shape bitmap");
+    }
+    d->backgroundColor = colour(form, at, "backgroundColor", 0xFFFFFF);
+    d->leftButtonMode = named(form, at, "leftButton", kButtonModeNames, 0);
+    d->middleButtonMode = named(form, at, "middleButton", kButtonModeNames, 0);
+    d->rightButtonMode = named(form, at, "rightButton", kButtonModeNames, 0);
+    if (form.contains("fixedMovieSize")) {
+      const std::string where = join(at, "fixedMovieSize");
+      const json& fixed = objectAt(form["fixedMovieSize"], where);
+      onlyKeys(fixed, where, {"width", "height", "color"});
+      if (version < 10 && (fixed.contains("width") || fixed.contains("height")))
+        fail(where, "width and height need definitionVersion 10 or higher (it is " + std::to_string(version) + ")");
+      if (version >= 10 && !(fixed.contains("width") && fixed.contains("height")))
+        fail(where, "needs both width and height");
+      d->fixedMovieSize = true;
+      d->movieWidth = number(fixed, where, "width", 0, 1);
+      d->movieHeight = number(fixed, where, "height", 0, 1);
+      d->movieBgColor = colour(fixed, where, "color", 0);
+    }
+    return d;
+  }
+
+ private:
+  fs::path file_;
+  fs::path folder_;
+};
+
+}  // namespace
+
+PackedProject readProject(const fs::path& projectFile) { return ProjectReader(projectFile).read(); }
+
+}  // namespace nlx::pack

@@ -1,0 +1,20 @@
+// Reads a project file (JSON) into the settings record it describes.
+#pragma once
+
+#include <filesystem>
+
+#include "nlx/record/settings_record.h"
+
+namespace nlx::pack {
+
+struct PackedProject {
+  SettingsRecord record;
+  RecordVersions versions;
+};
+
+// Every file the project names is read and checked here, so that building cannot fail
+// half-way because of the project. Throws ProjectError naming the file, the key and the
+// problem; IoError when an existing file cannot be read.
+PackedProject readProject(const std::filesystem::path& projectFile);
+
+}  // namespace nlx::pack
