@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "nlx/common/utf_conversion.h"
+#include "nlx/record/settings_record.h"
+
+namespace nlx {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// Small but valid inputs: an SWF header, a 1 x 1 24-bit bitmap, a one-entry icon.
+const std::string kMovie("FWS\x08\x1e\x00\x00\x00\x78\x00\x05\x5f\x00\x00\x0f\xa0\x00\x00\x18\x01\x00\x40\x00\x00\x00",
+                         25);
+std::string bitmap(int width, int height) {
+  std::string b(54 + 4, '\0');
+  b[0] = 'B', b[1] = 'M', b[10] = 54, b[14] = 40;
+  b[18] = static_cast<char>(width), b[22] = static_cast<char>(height), b[26] = 1, b[28] = 24;
+  return b;
+}
+std::string icon() {
+  std::string b(6 + 16 + 8, '\0');
+  b[2] = 1, b[4] = 1, b[6] = 16, b[7] = 16;
+  return b;
+}
+
+class PackProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("nlx-pack-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "assets");
+    writeBytes(dir_ / "runtime.exe", std::string("MZ runtime image\x14\x09\x13 not a marker", 35));
+    writeBytes(dir_ / "assets" / "movie.swf", kMovie);
+    writeBytes(dir_ / "assets" / "preview.swf", "CWS\x09" + std::string(8, '\1'));
+    writeBytes(dir_ / "assets" / "splash.bmp", bitmap(3, 2));
+    writeBytes(dir_ / "assets" / "shape.bmp", bitmap(5, 5));
+    writeBytes(dir_ / "assets" / "tray.ico", icon());
+    writeBytes(dir_ / "assets" / "module.nlm", "MZ module");
+    writeBytes(dir_ / "assets" / "readme.txt", "hello");
+    writeBytes(dir_ / "assets" / "not-an-image.txt", "plain text, long enough to be an image header.....");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result pack(const std::string& args) {
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    const std::string command = std::string("'") + NLX_PACK_PROGRAM + "' " + args + " >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(out), readText(err)};
+  }
+
+  fs::path project(const json& content, const char* name = "project.json") {
+    writeBytes(dir_ / name, content.dump(2));
+    return dir_ / name;
+  }
+
+  Result build(const fs::path& projectFile, const fs::path& output) {
+    return pack("build '" + projectFile.string() + "' -o '" + output.string() + "' --runtime '" +
+                (dir_ / "runtime.exe").string() + "'");
+  }
+
+  json inspect(const fs::path& file, bool secrets = false) {
+    const Result r = pack("inspect '" + file.string() + "'" + (secrets ? " --show-secrets" : ""));
+    EXPECT_EQ(r.status, 0) << r.err;
+    return json::parse(r.out);
+  }
+
+  static json minimalProject() { return {{"forms", {{{"movie", "assets/movie.swf"}}}}}; }
+
+  fs::path dir_;
+};
+
+json fullProject() {
+  return {
+      {"title", "Full \u00e9"},
+      {"kind", "kiosk"},
+      {"trayIconAtStart", true},
+      {"showInTaskbar", false},
+      {"splash", {{"image", "assets/splash.bmp"}, {"duration", 1234}}},
+      {"password", "pa55"},
+      {"trayIcon", "assets/tray.ico"},
+      {"runtimeModules", {"assets/module.nlm"}},
+      {"namedFiles", {{"readme", "assets/readme.txt"}}},
+      {"globalVariables", {{"lang", "en"}, {"mode", "demo"}}},
+      {"secureVariables", {{"token", "t0p-secret-value"}}},
+      {"forms",
+       {{{"name", "main"},
+         {"movie", "assets/movie.swf"},
+         {"previewMovie", "assets/preview.swf"},
+         {"title", "Main window"},
+         {"x", 10},
+         {"y", 20},
+         {"centered", false},
+         {"positionUnit", "percent"},
+         {"sizeUnit", "percent"},
+         {"width", 50},
+         {"height", 60},
+         {"style", "transparent"},
+         {"popupFrame", true},
+         {"showMinButton", false},
+         {"showMaxButton", false},
+         {"showSysButton", false},
+         {"initialState", "maximized"},
+         {"scaleToWindow", false},
+         {"keepAspect", false},
+         {"visible", false},
+         {"topMost", true},
+         {"alpha", 128},
+         {"fadeStepMs", 25},
+         {"fadeIn", true},
+         {"fadeOut", true},
+         {"escapeCloses", true},
+         {"altF4Closes", false},
+         {"shape", "assets/shape.bmp"},
+         {"backgroundColor", "#102030"},
+         {"leftButton", "drag"},
+         {"middleButton", "swallow"},
+         {"rightButton", "pass"},
+         {"fixedMovieSize", {{"width", 320}, {"height", 240}, {"color", "#ABCDEF"}}}},
+        {{"movie", "assets/movie.swf"}, {"style", "sizeabletool"}, {"definitionVersion", 4}}}},
+  };
+}
+
+TEST_F(PackProgramTest, InspectShowsWhatBuildWrote) {
+  const auto out = dir_ / "full.exe";
+  const Result r = build(project(fullProject()), out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json shown = inspect(out, true);
+  EXPECT_EQ(shown["recordVersion"], 11);
+  EXPECT_EQ(shown["title"], "Full \u00e9");
+  EXPECT_EQ(shown["kind"], "kiosk");
+  EXPECT_EQ(shown["trayIconAtStart"], true);
+  EXPECT_EQ(shown["showInTaskbar"], false);
+  EXPECT_EQ(shown["splash"], (json{{"image", {{"bytes", 58}, {"crc32", shown["splash"]["image"]["crc32"]}}},
+                                   {"width", 3}, {"height", 2}, {"duration", 1234}}));
+  EXPECT_EQ(shown["password"], "pa55");
+  EXPECT_EQ(shown["trayIcon"]["bytes"], 30);
+  EXPECT_EQ(shown["runtimeModules"].size(), 1u);
+  EXPECT_EQ(shown["runtimeModules"][0]["bytes"], 9);
+  EXPECT_EQ(shown["namedFiles"]["readme"]["bytes"], 5);
+  EXPECT_EQ(shown["globalVariables"], (json{{"lang", "en"}, {"mode", "demo"}}));
+  EXPECT_EQ(shown["secureVariables"], (json{{"token", "t0p-secret-value"}}));
+  ASSERT_EQ(shown["forms"].size(), 2u);
+  json main = shown["forms"][0];
+  EXPECT_EQ(main["movie"]["bytes"], kMovie.size());
+  EXPECT_EQ(main["movie"]["swfVersion"], 8);
+  EXPECT_EQ(main["previewMovie"]["bytes"], 12);
+  EXPECT_EQ(main["shape"]["bytes"], 58);
+  for (const char* key : {"movie", "previewMovie", "shape"}) main.erase(key);
+  EXPECT_EQ(main, (json{{"name", "main"},
+                        {"title", "Main window"},
+                        {"x", 10},
+                        {"y", 20},
+                        {"centered", false},
+                        {"positionUnit", "percent"},
+                        {"sizeUnit", "percent"},
+                        {"width", 50},
+                        {"height", 60},
+                        {"windowMode", "transparent"},
+                        {"borderStyle", "standard"},
+                        {"popupFrame", true},
+                        {"showMinButton", false},
+                        {"showMaxButton", false},
+                        {"showSysButton", false},
+                        {"initialState", "maximized"},
+                        {"scaleToWindow", false},
+                        {"keepAspect", false},
+                        {"visible", false},
+                        {"topMost", true},
+                        {"alpha", 128},
+                        {"fadeStepMs", 25},
+                        {"fadeIn", true},
+                        {"fadeOut", true},
+                        {"escapeCloses", true},
+                        {"altF4Closes", false},
+                        {"backgroundColor", "#102030"},
+                        {"leftButton", "drag"},
+                        {"middleButton", "swallow"},
+                        {"rightButton", "pass"},
+                        {"fixedMovieSize", {{"width", 320}, {"height", 240}, {"color", "#ABCDEF"}}},
+                        {"definitionVersion", 10}}));
+  const json second = shown["forms"][1];
+  EXPECT_EQ(second["name"], "form1");
+  EXPECT_EQ(second["windowMode"], "normal");
+  EXPECT_EQ(second["borderStyle"], "sizeabletool");
+  EXPECT_EQ(second["definitionVersion"], 4);
+  EXPECT_EQ(second["title"], "form");  // not stored before version 6
+}
+
+TEST_F(PackProgramTest, OutputIsTheRuntimeFollowedByTheRecord) {
+  const auto out = dir_ / "full.exe";
+  ASSERT_EQ(build(project(fullProject()), out).status, 0);
+  const std::string runtime = readText(dir_ / "runtime.exe"), packed = readText(out);
+  ASSERT_GT(packed.size(), runtime.size());
+  EXPECT_EQ(packed.substr(0, runtime.size()), runtime);
+  // Protected values and texts are not readable in the file.
+  EXPECT_EQ(packed.find("t0p-secret-value"), std::string::npos);
+  EXPECT_EQ(packed.find("Main window"), std::string::npos);
+
+  SettingsRecord record;
+  ASSERT_TRUE(loadSettingsRecord(utf8ToUtf16(out.string()), record));
+  EXPECT_EQ(record.projectKind, 2);
+  EXPECT_TRUE(record.passwordRequired);
+  EXPECT_EQ(record.findSecureVariable(u"token")->value(), u"t0p-secret-value");
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(record.splashBitmap(bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), bitmap(3, 2));
+  ASSERT_TRUE(record.forms[0]->copyMovie(bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kMovie);
+  EXPECT_EQ(record.forms[0]->backgroundColor, 0x302010);  // red in the low byte
+}
+
+TEST_F(PackProgramTest, SecretsAreHiddenUnlessAskedFor) {
+  const auto out = dir_ / "full.exe";
+  ASSERT_EQ(build(project(fullProject()), out).status, 0);
+  const Result r = pack("inspect '" + out.string() + "'");
+  ASSERT_EQ(r.status, 0);
+  const json shown = json::parse(r.out);
+  EXPECT_EQ(shown["password"], "(hidden)");
+  EXPECT_EQ(shown["globalVariables"], (json{{"lang", "(hidden)"}, {"mode", "(hidden)"}}));
+  EXPECT_EQ(shown["secureVariables"], (json{{"token", "(hidden)"}}));
+  for (const char* secret : {"pa55", "t0p-secret-value", "demo"}) EXPECT_EQ(r.out.find(secret), std::string::npos);
+}
+
+TEST_F(PackProgramTest, MinimalProjectGetsTheDocumentedDefaults) {
+  const auto out = dir_ / "minimal.exe";
+  ASSERT_EQ(build(project(minimalProject()), out).status, 0);
+  const json shown = inspect(out);
+  EXPECT_EQ(shown["title"], "");
+  EXPECT_EQ(shown["kind"], "ordinary");
+  EXPECT_EQ(shown["showInTaskbar"], true);
+  EXPECT_FALSE(shown.contains("password"));
+  EXPECT_FALSE(shown.contains("splash"));
+  const json form = shown["forms"][0];
+  EXPECT_EQ(form["name"], "form0");
+  EXPECT_EQ(form["title"], "form");
+  EXPECT_EQ(form["width"], 550);
+  EXPECT_EQ(form["height"], 400);
+  EXPECT_EQ(form["centered"], true);
+  EXPECT_EQ(form["popupFrame"], false);
+  EXPECT_EQ(form["alpha"], 255);
+  EXPECT_EQ(form["backgroundColor"], "#FFFFFF");
+  EXPECT_EQ(form["altF4Closes"], true);
+}
+
+TEST_F(PackProgramTest, OlderRecordVersionsAreWritten) {
+  json p = minimalProject();
+  p["recordVersion"] = 1;
+  const auto out = dir_ / "old.exe";
+  ASSERT_EQ(build(project(p), out).status, 0);
+  EXPECT_EQ(inspect(out)["recordVersion"], 1);
+}
+
+TEST_F(PackProgramTest, BadProjectsNameFileKeyAndProblem) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> change;
+    std::string message;  // expected after "<project file>: "
+  };
+  const Case cases[] = {
+      {"unknown key", [](json& p) { p["colour"] = 1; }, "colour: unknown key"},
+      {"wrong type", [](json& p) { p["title"] = 5; }, "title: wrong type: expected a string"},
+      {"wrong boolean", [](json& p) { p["showInTaskbar"] = "yes"; }, "showInTaskbar: wrong type: expected true or false"},
+      {"unknown kind", [](json& p) { p["kind"] = "game"; }, "kind: unknown value \"game\""},
+      {"missing movie file", [](json& p) { p["forms"][0]["movie"] = "assets/absent.swf"; },
+       "forms[0].movie: file not found: "},
+      {"movie not an SWF", [](json& p) { p["forms"][0]["movie"] = "assets/readme.txt"; },
+       "forms[0].movie: not an SWF movie"},
+      {"form without movie", [](json& p) { p["forms"][0].erase("movie"); }, "forms[0].movie: missing"},
+      {"unknown style", [](json& p) { p["forms"][0]["style"] = "fancy"; }, "forms[0].style: unknown style \"fancy\""},
+      {"splash not a BMP", [](json& p) { p["splash"] = {{"image", "assets/not-an-image.txt"}}; },
+       "splash.image: not a BMP image"},
+      {"tray icon not an ICO", [](json& p) { p["trayIcon"] = "assets/splash.bmp"; }, "trayIcon: not an ICO icon file"},
+      {"shape not a BMP", [](json& p) { p["forms"][0]["shape"] = "assets/tray.ico"; }, "forms[0].shape: not a BMP image"},
+      {"shape mode without shape", [](json& p) { p["forms"][0]["windowMode"] = "shape"; }, "forms[0].shape: missing"},
+      {"alpha out of range", [](json& p) { p["forms"][0]["alpha"] = 300; }, "forms[0].alpha: out of range"},
+      {"bad colour", [](json& p) { p["forms"][0]["backgroundColor"] = "red"; },
+       "forms[0].backgroundColor: expected a colour"},
+      {"fractional number", [](json& p) { p["forms"][0]["x"] = 1.5; }, "forms[0].x: wrong type: expected a whole number"},
+      {"named file missing", [](json& p) { p["namedFiles"] = {{"doc", "nothing.txt"}}; },
+       "namedFiles[\"doc\"]: file not found"},
+      {"variable not text", [](json& p) { p["secureVariables"] = {{"n", 1}}; },
+       "secureVariables[\"n\"]: wrong type: expected a string"},
+      {"password too old for the version", [](json& p) { p["password"] = "x", p["recordVersion"] = 6; },
+       "password: needs recordVersion 7 or higher (it is 6)"},
+      {"form key too old for its version",
+       [](json& p) { p["forms"][0]["popupFrame"] = true, p["forms"][0]["definitionVersion"] = 3; },
+       "forms[0].popupFrame: needs definitionVersion 4 or higher (it is 3)"},
+      {"empty password", [](json& p) { p["password"] = ""; }, "password: must not be empty"},
+      {"version out of range", [](json& p) { p["recordVersion"] = 12; }, "recordVersion: out of range"},
+      {"forms not a list", [](json& p) { p["forms"] = json::object(); }, "forms: wrong type"},
+  };
+  const auto out = dir_ / "bad.exe";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json p = minimalProject();
+    c.change(p);
+    const auto file = project(p);
+    const Result r = build(file, out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("nlx-pack: " + file.string() + ": " + c.message, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one message
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(dir_ / "bad.exe.partial"));
+  }
+}
+
+TEST_F(PackProgramTest, UnreadableProjectFiles) {
+  writeBytes(dir_ / "broken.json", "{ \"title\": ");
+  Result r = build(dir_ / "broken.json", dir_ / "out.exe");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("broken.json: not valid JSON"), std::string::npos) << r.err;
+  r = build(dir_ / "absent.json", dir_ / "out.exe");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("absent.json: file not found"), std::string::npos) << r.err;
+  writeBytes(dir_ / "list.json", "[1, 2]");
+  EXPECT_EQ(build(dir_ / "list.json", dir_ / "out.exe").status, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "out.exe"));
+}
+
+TEST_F(PackProgramTest, InputOutputFailuresExitWithTwo) {
+  const auto file = project(minimalProject());
+  Result r = pack("build '" + file.string() + "' -o '" + (dir_ / "out.exe").string() + "' --runtime '" +
+                  (dir_ / "no-runtime.exe").string() + "'");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("runtime not found"), std::string::npos) << r.err;
+  r = build(file, dir_ / "no-such-folder" / "out.exe");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+  r = pack("inspect '" + (dir_ / "absent.exe").string() + "'");
+  EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(PackProgramTest, RefusesARuntimeThatCarriesARecord) {
+  const auto file = project(minimalProject());
+  const auto first = dir_ / "first.exe";
+  ASSERT_EQ(build(file, first).status, 0);
+  const Result r = pack("build '" + file.string() + "' -o '" + (dir_ / "second.exe").string() + "' --runtime '" +
+                        first.string() + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("already carries a settings record"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "second.exe"));
+}
+
+TEST_F(PackProgramTest, InspectReportsMissingAndDamagedRecords) {
+  Result r = pack("inspect '" + (dir_ / "runtime.exe").string() + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("holds no settings record"), std::string::npos);
+  const auto out = dir_ / "full.exe";
+  ASSERT_EQ(build(project(fullProject()), out).status, 0);
+  fs::resize_file(out, fs::file_size(out) - 10);
+  r = pack("inspect '" + out.string() + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the settings record is damaged"), std::string::npos);
+}
+
+TEST_F(PackProgramTest, UsageErrors) {
+  EXPECT_EQ(pack("").status, 1);
+  EXPECT_EQ(pack("frobnicate").status, 1);
+  EXPECT_EQ(pack("build only-a-project.json").status, 1);
+  const Result help = pack("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("nlx-pack build"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nlx
