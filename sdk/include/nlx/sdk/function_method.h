@@ -1,0 +1,36 @@
+// A method made from a name and a function, for modules that do not need a class per
+// method:
+//   addMethod(new nlx::FunctionMethod(u"getcount", [this](nlx::FormBase&, const auto&) {
+//     return std::u16string(u"42");
+//   }));
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "nlx/sdk/form_base.h"
+#include "nlx/sdk/plugin_method.h"
+
+namespace nlx {
+
+class FunctionMethod : public PluginMethod {
+ public:
+  // Receives the calling form and the decoded arguments; answers in value notation.
+  using Handler = std::function<std::u16string(FormBase& form, const std::vector<std::u16string>& arguments)>;
+
+  FunctionMethod(std::u16string name, Handler handler) : name_(std::move(name)), handler_(std::move(handler)) {}
+
+  const char16_t* invoke(FormBase* form, const std::vector<std::u16string>& arguments) override {
+    result = (form != nullptr && handler_) ? handler_(*form, arguments) : std::u16string();
+    return result.c_str();
+  }
+  std::u16string getName() const override { return name_; }
+
+ private:
+  std::u16string name_;
+  Handler handler_;
+};
+
+}  // namespace nlx
