@@ -55,7 +55,7 @@ struct BoxCase {
   LPCWSTR icon;  // null: no icon
 };
 
-TEST(MessageBox, ShowsIconAndButtonsOfTheStyleAndAnswersThePressedButton) {
+TEST(ProgramMessageBox, ShowsIconAndButtonsOfTheStyleAndAnswersThePressedButton) {
   const BoxCase cases[] = {
       {"exclamation, OK and Cancel, Cancel pressed", 0x208, IDCANCEL, 2, {L"OK", L"Cancel"}, IDI_EXCLAMATION},
       {"question, Abort and Ignore, second pressed", 0x2001, IDCANCEL, 4, {L"&Abort", L"&Ignore"}, IDI_QUESTION},
@@ -79,7 +79,7 @@ TEST(MessageBox, ShowsIconAndButtonsOfTheStyleAndAnswersThePressedButton) {
   }
 }
 
-TEST(MessageBox, RelabellingEndsWithItsBox) {
+TEST(ProgramMessageBox, RelabellingEndsWithItsBox) {
   SeenBox relabelled, plain;
   showAndPress(0x2001, IDOK, &relabelled);
   // The next box of another style keeps its own labels: the hook is gone.

@@ -7,6 +7,7 @@ namespace {
 struct Search {
   const std::wstring* caption;
   int requiredControl;
+  DWORD process;
   HWND found;
 };
 
@@ -14,7 +15,7 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM context) {
   auto* search = reinterpret_cast<Search*>(context);
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
-  if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  if (process != search->process || !IsWindowVisible(window)) return TRUE;
   if (windowClass(window) != L"#32770" || windowText(window) != *search->caption) return TRUE;
   if (search->requiredControl != 0 && GetDlgItem(window, search->requiredControl) == nullptr) return TRUE;
   search->found = window;
@@ -44,9 +45,10 @@ std::wstring windowClass(HWND window) {
   return name;
 }
 
-HWND waitForDialog(const std::wstring& caption, int requiredControl, int timeoutMs) {
+HWND waitForDialog(const std::wstring& caption, int requiredControl, int timeoutMs, DWORD process) {
+  if (process == 0) process = GetCurrentProcessId();
   for (int waited = 0; waited <= timeoutMs; waited += 10) {
-    Search search{&caption, requiredControl, nullptr};
+    Search search{&caption, requiredControl, process, nullptr};
     EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
     if (search.found != nullptr) return search.found;
     Sleep(10);

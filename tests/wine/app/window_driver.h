@@ -7,9 +7,10 @@
 
 namespace nlx::testing {
 
-// Waits (up to timeoutMs) for a top-level dialog-class window of this process with this
-// caption whose control `requiredControl` exists (0: any); null on timeout.
-HWND waitForDialog(const std::wstring& caption, int requiredControl, int timeoutMs = 5000);
+// Waits (up to timeoutMs) for a visible top-level dialog-class window of process `process`
+// (0: this one) with this caption whose control `requiredControl` exists (0: any); null on
+// timeout.
+HWND waitForDialog(const std::wstring& caption, int requiredControl, int timeoutMs = 5000, DWORD process = 0);
 
 std::wstring windowText(HWND window);
 // Class name of a window, lower case.

@@ -1,0 +1,123 @@
+// The built projector.exe with a record that asks for a password, started as a process of
+// its own; this test types into its dialog the way a user would and reads its exit status.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "nlx/record/record_writer.h"
+#include "nlx/record/settings_record.h"
+#include "resource_ids.h"
+#include "window_driver.h"
+
+namespace {
+
+using nlx::testing::ChildControl;
+
+std::wstring projectorPath() {
+  std::string narrow = NLX_PROJECTOR_EXE;
+  std::wstring path(narrow.begin(), narrow.end());
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
+
+std::vector<uint8_t> readWholeFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
+  DWORD read = 0;
+  if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size()) bytes.clear();
+  CloseHandle(file);
+  return bytes;
+}
+
+bool writeWholeFile(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  CloseHandle(file);
+  return whole;
+}
+
+// A copy of projector.exe with a record appended: `title`, and the password to ask for.
+std::wstring packProjector(const std::wstring& name, const std::u16string& title, const std::u16string& password) {
+  std::vector<uint8_t> bytes = readWholeFile(projectorPath());
+  if (bytes.empty()) return {};
+  nlx::SettingsRecord record;
+  record.title = title;
+  record.passwordRequired = true;
+  record.password = password;
+  nlx::RecordWriter writer;
+  writer.writeMarker();
+  record.write(writer);
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring path = std::wstring(temp) + name;
+  bytes.insert(bytes.end(), writer.bytes().begin(), writer.bytes().end());
+  return writeWholeFile(path, bytes) ? path : std::wstring();
+}
+
+struct Outcome {
+  DWORD exitStatus = 0;
+  bool dialogShown = false;
+  std::vector<std::wstring> messages;
+};
+
+// Starts `exe`, types `typed` into its password dialog, presses `button`, dismisses any
+// message box with OK and waits for the process to end.
+Outcome startAndAnswer(const std::wstring& exe, const std::wstring& title, const std::wstring& typed, int button) {
+  Outcome outcome;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    ADD_FAILURE() << "cannot start " << std::string(exe.begin(), exe.end());
+    return outcome;
+  }
+  HWND dialog = nlx::testing::waitForDialog(title, NLX_CONTROL_PASSWORD_EDIT, 10000, process.dwProcessId);
+  if (dialog != nullptr) {
+    outcome.dialogShown = true;
+    SetWindowTextW(GetDlgItem(dialog, NLX_CONTROL_PASSWORD_EDIT), typed.c_str());
+    nlx::testing::pressButton(dialog, button);
+    nlx::testing::waitUntilClosed(dialog);
+  }
+  while (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+    HWND box = nlx::testing::waitForDialog(title, 0, 50, process.dwProcessId);
+    if (box == nullptr || GetDlgItem(box, NLX_CONTROL_PASSWORD_EDIT) != nullptr) continue;
+    for (const ChildControl& child : nlx::testing::childControls(box))
+      if (child.className == L"static" && !child.text.empty()) outcome.messages.push_back(child.text);
+    nlx::testing::pressButton(box, IDOK);
+    nlx::testing::waitUntilClosed(box);
+  }
+  GetExitCodeProcess(process.hProcess, &outcome.exitStatus);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return outcome;
+}
+
+TEST(ProjectorPassword, RightPasswordStartsWrongOneOrCancelEndsWithMinusOne) {
+  std::wstring exe = packProjector(L"nlx-password-projector.exe", u"Locked projector", u"Tr1cky");
+  ASSERT_FALSE(exe.empty());
+  struct Case {
+    const char* name;
+    std::wstring typed;
+    int button;
+    DWORD status;
+    std::vector<std::wstring> messages;
+  } cases[] = {
+      {"right password", L"Tr1cky", IDOK, 0, {}},
+      {"wrong password", L"tr1cky", IDOK, static_cast<DWORD>(-1), {L"Password is incorrect!"}},
+      {"cancelled", L"Tr1cky", IDCANCEL, static_cast<DWORD>(-1), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome outcome = startAndAnswer(exe, L"Locked projector", c.typed, c.button);
+    EXPECT_TRUE(outcome.dialogShown);
+    EXPECT_EQ(outcome.messages, c.messages);
+    EXPECT_EQ(outcome.exitStatus, c.status);
+  }
+  DeleteFileW(exe.c_str());
+}
+
+}  // namespace
