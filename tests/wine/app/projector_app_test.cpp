@@ -1,0 +1,87 @@
+// ProjectorApp's start-up inside this test program: with no record of its own it reads the
+// fallback file from the current directory, then takes title, kind and variables from it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "nlx/platform/folders.h"
+#include "nlx/platform/paths.h"
+#include "nlx/record/record_writer.h"
+#include "nlx/record/settings_record.h"
+#include "nlx/runtime/projector_app.h"
+#include "resource_ids.h"
+
+namespace {
+
+using nlx::runtime::ProjectorApp;
+
+const wchar_t* w(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+void addVariable(nlx::SettingsRecord::NamedMap<nlx::ProtectedString>& map, const std::u16string& name,
+                 const std::u16string& value) {
+  auto protectedValue = std::make_unique<nlx::ProtectedString>();
+  protectedValue->setValue(value);
+  map[name] = std::move(protectedValue);
+}
+
+// Writes a fallback file holding only a marker and `record` (no executable image before it).
+bool writeFallback(const std::u16string& folder, const nlx::SettingsRecord& record) {
+  nlx::RecordWriter writer;
+  writer.writeMarker();
+  record.write(writer);
+  HANDLE file = CreateFileW(w(folder + u"\\" + nlx::runtime::kFallbackRecordFile), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  WriteFile(file, writer.bytes().data(), static_cast<DWORD>(writer.bytes().size()), &written, nullptr);
+  CloseHandle(file);
+  return written == writer.bytes().size();
+}
+
+// The one start-up this process gets: ProjectorApp lives for the whole process.
+TEST(ProjectorAppStartUp, ReadsTheFallbackRecordAndTakesTitleKindAndVariables) {
+  std::u16string folder = nlx::platform::getTempPath() + u"nlx-startup";
+  nlx::platform::deleteFolderTree(folder);
+  ASSERT_TRUE(CreateDirectoryW(w(folder), nullptr));
+  nlx::SettingsRecord record;
+  record.title = u"Kiosk \u00E9t\u00E9";
+  record.projectKind = 2;
+  addVariable(record.globalVariables, u"b", u"2");
+  addVariable(record.globalVariables, u"a", u"x y");
+  addVariable(record.secureVariables, u"token", u"s3cret");
+  ASSERT_TRUE(writeFallback(folder, record));
+
+  wchar_t saved[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, saved);
+  SetCurrentDirectoryW(w(folder));
+  ProjectorApp& app = ProjectorApp::instance();
+  bool started = app.initialise(GetModuleHandleW(nullptr), nullptr);
+  SetCurrentDirectoryW(saved);
+  ASSERT_TRUE(started);
+
+  EXPECT_EQ(app.startDirectory(), folder);
+  EXPECT_EQ(app.applicationTitle(), u"Kiosk \u00E9t\u00E9");
+  EXPECT_EQ(app.projectMode(), 2);
+  EXPECT_EQ(app.globalVariable(u"a"), u"x y");
+  EXPECT_EQ(app.globalVariable(u"b"), u"2");
+  EXPECT_EQ(app.globalVariable(u"token"), u"nlx_notfound");
+  EXPECT_EQ(app.secureVariable(u"token"), u"s3cret");
+  EXPECT_EQ(app.secureVariable(u"missing"), u"nlx_notfound");
+  EXPECT_FALSE(app.hasMainForm());
+
+  WNDCLASSEXW formClass = {};
+  formClass.cbSize = sizeof formClass;
+  ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), nlx::runtime::kFormWindowClass, &formClass));
+  EXPECT_EQ(formClass.style, UINT(CS_HREDRAW | CS_VREDRAW));
+  EXPECT_EQ(formClass.lpszMenuName, MAKEINTRESOURCEW(142));
+  EXPECT_NE(formClass.hIcon, nullptr);
+  EXPECT_EQ(formClass.cbClsExtra, 0);
+  EXPECT_EQ(formClass.cbWndExtra, 0);
+
+  app.requestExit(3);
+  EXPECT_EQ(app.exitCode(), 3);
+  app.shutDown();
+  app.shutDown();  // repeatable, as at process exit
+  nlx::platform::deleteFolderTree(folder);
+}
+
+}  // namespace
