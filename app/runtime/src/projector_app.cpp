@@ -97,6 +97,7 @@ bool ProjectorApp::promptForPassword() {
 
 bool ProjectorApp::applyTitleAndMode() {
   applicationTitle_ = settings_.title;
+  if (hasMainForm()) SetWindowTextW(mainFormWindow(), reinterpret_cast<const wchar_t*>(applicationTitle_.c_str()));
   takeProjectKind();
   return true;
 }
@@ -107,7 +108,24 @@ int ProjectorApp::projectMode() const {
   return 0;
 }
 
-void ProjectorApp::requestExit(int code) { exitCode_ = code; }
+void ProjectorApp::requestExit(int code) {
+  exitCode_ = code;
+  if (hasMainForm()) SendMessageW(mainFormWindow(), WM_CLOSE, 0, 0);
+}
+
+void ProjectorApp::bringMainFormToFront() {
+  if (hasMainForm())
+    SetWindowPos(mainFormWindow(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void ProjectorApp::releaseMainFormFromFront() {
+  if (hasMainForm())
+    SetWindowPos(mainFormWindow(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void ProjectorApp::hideMainForm() {
+  if (hasMainForm()) ShowWindow(mainFormWindow(), SW_HIDE);
+}
 
 std::u16string ProjectorApp::globalVariable(const std::u16string& name) const {
   const ProtectedString* value = settings_.findGlobalVariable(name);
@@ -148,10 +166,8 @@ void ProjectorApp::setBridgeReady() {}
 void ProjectorApp::removeTrayIcon() {}
 void ProjectorApp::deleteAllForms() {}
 void ProjectorApp::closeMainForm() {}
-void ProjectorApp::bringMainFormToFront() {}
-void ProjectorApp::releaseMainFormFromFront() {}
 bool ProjectorApp::hasMainForm() const { return false; }
+HWND ProjectorApp::mainFormWindow() const { return nullptr; }
 bool ProjectorApp::mainFormCloseFinished() const { return false; }
-void ProjectorApp::hideMainForm() {}
 
 }  // namespace nlx::runtime

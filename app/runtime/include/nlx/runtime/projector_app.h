@@ -54,6 +54,7 @@ class ProjectorApp {
 
   // What the message loop needs to know about the main form.
   bool hasMainForm() const;
+  HWND mainFormWindow() const;
   bool mainFormCloseFinished() const;
   void hideMainForm();
 
