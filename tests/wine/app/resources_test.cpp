@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <commctrl.h>
+
 #include "nlx/platform/resources.h"
 #include "resource_ids.h"
 
@@ -298,6 +300,35 @@ TEST_F(ProjectorResources, VersionInformationNamesTheProjector) {
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
   EXPECT_EQ(fixed->dwFileType, DWORD(VFT_APP));
+}
+
+INT_PTR CALLBACK keepDefaults(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// The templates also make real dialogs: every control class exists (the up-down control
+// needs the common controls) and the buddy of the spin control is the form-id field.
+TEST(DialogTemplates, EachOneCreatesItsDialog) {
+  InitCommonControls();
+  struct Case {
+    int id;
+    std::vector<int> controls;
+  } cases[] = {
+      {NLX_DIALOG_PASSWORD, {IDOK, IDCANCEL, NLX_CONTROL_PASSWORD_EDIT}},
+      {NLX_DIALOG_DEBUG_WINDOW, {IDOK, IDCANCEL, 1000, 1002, 1003, 1004, 1005, 1006}},
+      {NLX_DIALOG_SCREENSAVER_CONFIGURE, {IDOK, IDCANCEL}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(c.id), nullptr, keepDefaults, 0);
+    ASSERT_NE(dialog, nullptr);
+    for (int control : c.controls) EXPECT_NE(GetDlgItem(dialog, control), nullptr) << control;
+    if (c.id == NLX_DIALOG_DEBUG_WINDOW) {
+      HWND spin = GetDlgItem(dialog, 1002);
+      EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), GetDlgItem(dialog, 1000));
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDOK)));
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+    }
+    DestroyWindow(dialog);
+  }
 }
 
 }  // namespace
