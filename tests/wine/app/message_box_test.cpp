@@ -25,7 +25,10 @@ int showAndPress(unsigned style, int press, SeenBox* seen) {
   std::wstring caption = L"nlx message box " + std::to_wstring(++counter);
   std::thread driver([&] {
     HWND box = nlx::testing::waitForDialog(caption, 0);
-    if (box == nullptr) return;
+    if (box == nullptr) {
+      nlx::testing::closeAllDialogs();
+      return;
+    }
     seen->found = true;
     for (const ChildControl& child : nlx::testing::childControls(box)) {
       if (child.className == L"button") seen->buttons.emplace_back(child.id, child.text);

@@ -29,7 +29,13 @@ bool runPrompt(const std::u16string& title, const std::u16string& password, cons
   std::atomic<bool> done{false};
   std::thread driver([&] {
     HWND dialog = nlx::testing::waitForDialog(caption, NLX_CONTROL_PASSWORD_EDIT);
-    if (dialog == nullptr) return;
+    if (dialog == nullptr) {
+      while (!done) {
+        nlx::testing::closeAllDialogs();
+        Sleep(50);
+      }
+      return;
+    }
     seen->dialogShown = true;
     HWND field = GetDlgItem(dialog, NLX_CONTROL_PASSWORD_EDIT);
     seen->fieldMasked = (GetWindowLongW(field, GWL_STYLE) & ES_PASSWORD) != 0;

@@ -29,7 +29,16 @@ BOOL CALLBACK collectChild(HWND window, LPARAM context) {
   return TRUE;
 }
 
+BOOL CALLBACK closeDialog(HWND window, LPARAM) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && windowClass(window) == L"#32770") PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
 }  // namespace
+
+void closeAllDialogs() { EnumWindows(closeDialog, 0); }
 
 std::wstring windowText(HWND window) {
   wchar_t buffer[1024] = {};

@@ -28,6 +28,10 @@ std::vector<ChildControl> childControls(HWND parent);
 // Presses a button as a click does (BM_CLICK is handled on the window's own thread).
 void pressButton(HWND dialog, int id);
 
+// Asks every dialog-class window of this process to close: the way out when a test could
+// not find the window it expected, so that the modal loop waiting on it ends.
+void closeAllDialogs();
+
 // Waits until `window` is gone; false on timeout.
 bool waitUntilClosed(HWND window, int timeoutMs = 5000);
 
