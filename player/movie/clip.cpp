@@ -1,0 +1,165 @@
+#include "clip.h"
+
+#include <cmath>
+
+#include "avm1/text.h"
+#include "player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Str;
+using avm1::Value;
+using avm1::Vm;
+
+avm1::Object* MovieClip::displayRoot() {
+  MovieClip* c = this;
+  while (c->parent) c = c->parent;
+  return c;
+}
+
+void MovieClip::trace(avm1::Tracer& t) {
+  Object::trace(t);
+  t.mark(parent);
+  t.mark(name);
+  for (auto& [d, c] : children) t.mark(c);
+  for (auto& h : handlers) t.mark(h.code);
+}
+
+MovieClip* MovieClip::childByName(Vm& vm, Str* key) {
+  for (auto& [d, c] : children)
+    if (c->name && vm.key(c->name) == key) return c;
+  return nullptr;
+}
+
+std::u16string MovieClip::targetPath() const {
+  if (!parent) return u"_level" + avm1::numberToText(level < 0 ? 0 : level);
+  return parent->targetPath() + u"." + (name ? name->text : u"");
+}
+
+std::u16string MovieClip::slashPath() const {
+  if (!parent) return level <= 0 ? u"/" : u"_level" + avm1::numberToText(level) + u"/";
+  std::u16string p = parent->slashPath();
+  if (p.back() != '/') p += u"/";
+  return p + (name ? name->text : u"");
+}
+
+namespace {
+
+enum Prop {
+  kX, kY, kXScale, kYScale, kCurrentFrame, kTotalFrames, kAlpha, kVisible, kWidth, kHeight, kRotation,
+  kTarget, kFramesLoaded, kName, kDropTarget, kUrl, kHighQuality, kFocusRect, kSoundBufTime, kQuality,
+  kXMouse, kYMouse, kParent, kRoot, kText, kTypeof, kEnabled, kLockRoot, kCount
+};
+const char16_t* kNames[] = {u"_x", u"_y", u"_xscale", u"_yscale", u"_currentframe", u"_totalframes", u"_alpha",
+                            u"_visible", u"_width", u"_height", u"_rotation", u"_target", u"_framesloaded",
+                            u"_name", u"_droptarget", u"_url", u"_highquality", u"_focusrect", u"_soundbuftime",
+                            u"_quality", u"_xmouse", u"_ymouse", u"_parent", u"_root", u"text", u"__typeof",
+                            u"enabled", u"_lockroot"};
+
+// Display property names are matched without regard to case in every version.
+int propIndex(Vm& vm, Str* key) {
+  const std::u16string& t = key->text;
+  if (t.empty()) return -1;
+  if (t[0] != '_' && t != u"text" && t != u"enabled" && t != u"TEXT") return -1;
+  std::u16string f = avm1::foldText(t);
+  for (int i = 0; i < kCount; ++i)
+    if (f == kNames[i]) return i;
+  return -1;
+}
+
+}  // namespace
+
+bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
+  if (props.find(key)) return false;  // own properties come first
+  int i = propIndex(vm, key);
+  if (i == kText && displayKind != Text) i = -1;
+  if (i == kEnabled) i = -1;
+  switch (i) {
+    case kX: out = Value::number(xTwips / 20.0); return true;
+    case kY: out = Value::number(yTwips / 20.0); return true;
+    case kXScale: out = Value::number(xscale); return true;
+    case kYScale: out = Value::number(yscale); return true;
+    case kCurrentFrame: out = Value::number(currentFrame < 0 ? 1 : currentFrame + 1); return true;
+    case kTotalFrames: case kFramesLoaded: out = Value::number(frameCount()); return true;
+    case kAlpha: out = Value::number(alpha); return true;
+    case kVisible: out = Value::boolean(visible); return true;
+    case kWidth: case kHeight: out = Value::number(0); return true;
+    case kRotation: out = Value::number(rotation); return true;
+    case kTarget: out = vm.strValue(slashPath()); return true;
+    case kName: out = name ? Value::string(name) : Value::string(vm.s_empty); return true;
+    case kDropTarget: out = Value::string(vm.s_empty); return true;
+    case kUrl: out = vm.strValue(player ? player->movieOf(this).url : u""); return true;
+    case kHighQuality: out = Value::number(1); return true;
+    case kFocusRect: out = Value::boolean(true); return true;
+    case kSoundBufTime: out = Value::number(5); return true;
+    case kQuality: out = vm.atomValue(u"HIGH"); return true;
+    case kXMouse: case kYMouse: out = Value::number(0); return true;
+    case kParent: if (!parent) return false; out = Value::object(parent); return true;
+    case kRoot: out = Value::object(displayRoot()); return true;
+    case kText: {
+      if (!variable.empty() && parent) {
+        Value v;
+        if (player && player->vm) {
+          Object* p = parent;
+          vm.getMember(p, vm.atom(variable), v);
+          if (!v.isUndefined()) { out = Value::string(vm.toStr(v)); return true; }
+        }
+      }
+      out = vm.strValue(text);
+      return true;
+    }
+    case kTypeof: out = displayKind == Text ? Value::string(vm.s_object) : Value::string(vm.s_movieclip); return true;
+    case kLockRoot: out = Value::boolean(false); return true;
+    default: break;
+  }
+  if (MovieClip* c = childByName(vm, key)) { out = Value::object(c); return true; }
+  return false;
+}
+
+bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
+  int i = propIndex(vm, key);
+  if (i < 0 || i == kEnabled) return false;
+  if (i == kText && displayKind != Text) return false;
+  if (props.find(key)) return false;
+  auto num = [&](double& field) {
+    double d = vm.toNumber(v);
+    if (!std::isnan(d)) field = d;
+  };
+  switch (i) {
+    case kX: { double d = vm.toNumber(v); if (std::isfinite(d)) xTwips = std::trunc(d * 20); return true; }
+    case kY: { double d = vm.toNumber(v); if (std::isfinite(d)) yTwips = std::trunc(d * 20); return true; }
+    case kXScale: num(xscale); return true;
+    case kYScale: num(yscale); return true;
+    case kAlpha: num(alpha); return true;
+    case kVisible: { double d = vm.toNumber(v); if (!std::isnan(d)) visible = d != 0; return true; }
+    case kRotation: {
+      double d = vm.toNumber(v);
+      if (std::isnan(d)) return true;
+      d = std::fmod(d, 360);
+      if (d > 180) d -= 360;
+      else if (d < -180) d += 360;
+      rotation = d;
+      return true;
+    }
+    case kName: name = vm.atom(vm.toStr(v)); return true;
+    case kText: {
+      text = vm.toText(v);
+      if (!variable.empty() && parent) vm.setMember(parent, vm.atom(variable), vm.strValue(text));
+      return true;
+    }
+    case kWidth: case kHeight: case kHighQuality: case kFocusRect: case kSoundBufTime: case kQuality:
+      return true;
+    case kCurrentFrame: case kTotalFrames: case kFramesLoaded: case kTarget: case kDropTarget: case kUrl:
+    case kXMouse: case kYMouse: case kParent: case kRoot: case kTypeof: case kLockRoot:
+      return true;  // read-only
+    default:
+      return false;
+  }
+}
+
+void MovieClip::virtualKeys(Vm& vm, std::vector<Str*>& out) {
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (it->second->name && it->second->displayKind == Clip) out.push_back(it->second->name);
+}
+
+}  // namespace nlx::movie

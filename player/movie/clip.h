@@ -1,0 +1,57 @@
+// Display objects as script objects: movie clips (with their timeline state), other
+// placed characters and text fields share one class with a kind.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "avm1/vm.h"
+#include "definitions.h"
+
+namespace nlx::movie {
+
+class PlayerImpl;
+
+struct ClipHandler {
+  uint32_t events;
+  avm1::CodeBlock* code;
+};
+
+class MovieClip : public avm1::Object {
+ public:
+  enum Kind : uint8_t { Clip, Shape, Text } displayKind = Clip;
+  PlayerImpl* player = nullptr;
+  const TimelineDef* def = nullptr;
+  MovieClip* parent = nullptr;
+  int level = -1;  // level number for level roots
+  avm1::Str* name = nullptr;
+  int depth = 0;
+  uint16_t characterId = 0;
+  int currentFrame = -1;  // index of the frame shown, -1 before the first
+  bool playing = true;
+  bool removed = false;
+  bool fromTimeline = false;
+  long createdTick = -1;
+  std::map<int, MovieClip*> children;
+  double xTwips = 0, yTwips = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
+  bool visible = true;
+  std::vector<ClipHandler> handlers;
+  // Text fields
+  std::u16string text;
+  std::u16string variable;
+  std::u16string url;
+
+  bool getVirtual(avm1::Vm& vm, avm1::Str* key, avm1::Value& out) override;
+  bool setVirtual(avm1::Vm& vm, avm1::Str* key, const avm1::Value& v) override;
+  void virtualKeys(avm1::Vm& vm, std::vector<avm1::Str*>& out) override;
+  bool isDisplayObject() const override { return true; }
+  avm1::Object* displayParent() override { return parent; }
+  avm1::Object* displayRoot() override;
+  void trace(avm1::Tracer& t) override;
+
+  MovieClip* childByName(avm1::Vm& vm, avm1::Str* key);
+  int frameCount() const { return def ? std::max(def->frameCount(), 1) : 1; }
+  std::u16string targetPath() const;  // "_level0.a.b"
+  std::u16string slashPath() const;   // "/a/b"
+};
+
+}  // namespace nlx::movie

@@ -1,0 +1,220 @@
+// MovieClip.prototype and TextField.prototype.
+#include <cmath>
+
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Str;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+PlayerImpl* g_player = nullptr;  // set per call through the clip itself
+
+MovieClip* clipOf(Object* o) { return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr; }
+
+bool mcPlay(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->playing = true; return true; }
+bool mcStop(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->playing = false; return true; }
+
+bool gotoImpl(Vm& vm, Object* self, Args a, bool play) {
+  MovieClip* c = clipOf(self);
+  if (!c || !c->player || a.size() == 0) return true;
+  int f = c->player->resolveFrame(c, a[0], 0);
+  if (f >= 0) c->player->gotoFrameIndex(c, f, play);
+  return true;
+}
+bool mcGotoAndPlay(Vm& vm, Object* self, Args a, Value&) { return gotoImpl(vm, self, a, true); }
+bool mcGotoAndStop(Vm& vm, Object* self, Args a, Value&) { return gotoImpl(vm, self, a, false); }
+bool mcNextFrame(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->player->nextFrame(c); return true; }
+bool mcPrevFrame(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->player->prevFrame(c); return true; }
+bool mcGetDepth(Vm&, Object* self, Args, Value& r) { if (auto* c = clipOf(self)) r = Value::number(c->depth); return true; }
+
+bool mcToString(Vm& vm, Object* self, Args, Value& r) {
+  if (auto* c = clipOf(self)) r = vm.strValue(c->targetPath());
+  return true;
+}
+
+bool mcCreateEmptyMovieClip(Vm& vm, Object* self, Args a, Value& r) {
+  MovieClip* c = clipOf(self);
+  if (!c || a.size() < 2) return true;
+  MovieClip* n = c->player->createClip(c, c->player->movieOf(c), 0, vm.toInt(a[1]), vm.atom(vm.toStr(a[0])));
+  n->displayKind = MovieClip::Clip;
+  n->currentFrame = 0;
+  r = Value::object(n);
+  return true;
+}
+
+bool mcCreateTextField(Vm& vm, Object* self, Args a, Value& r) {
+  MovieClip* c = clipOf(self);
+  if (!c || a.size() < 6) return true;
+  MovieClip* n = c->player->createClip(c, c->player->movieOf(c), 0, vm.toInt(a[1]), vm.atom(vm.toStr(a[0])));
+  n->displayKind = MovieClip::Text;
+  n->proto = c->player->textFieldProto;
+  n->xTwips = vm.toNumber(a[2]) * 20;
+  n->yTwips = vm.toNumber(a[3]) * 20;
+  if (vm.swfVersion >= 8) r = Value::object(n);
+  return true;
+}
+
+bool mcAttachMovie(Vm& vm, Object* self, Args a, Value& r) {
+  MovieClip* c = clipOf(self);
+  if (!c || a.size() < 3) return true;
+  const MovieDef& m = c->player->movieOf(c);
+  auto it = m.exports.find(avm1::foldText(vm.toText(a[0])));
+  if (it == m.exports.end()) return true;
+  MovieClip* n = c->player->createClip(c, m, it->second, vm.toInt(a[2]), vm.atom(vm.toStr(a[1])));
+  if (Object* init = a[3].asObject()) {
+    std::vector<Str*> keys;
+    vm.enumerate(init, keys);
+    for (Str* k : keys) {
+      Value v;
+      vm.getMember(init, k, v);
+      vm.setMember(n, k, v);
+    }
+  }
+  c->player->initClip(n, true);
+  r = Value::object(n);
+  return true;
+}
+
+bool mcDuplicateMovieClip(Vm& vm, Object* self, Args a, Value& r) {
+  MovieClip* c = clipOf(self);
+  if (!c || !c->parent || a.size() < 2) return true;
+  c->player->cloneSprite(vm, c, vm.toText(a[0]), vm.toInt(a[1]));
+  auto it = c->parent->children.find(vm.toInt(a[1]));
+  if (it != c->parent->children.end()) r = Value::object(it->second);
+  return true;
+}
+
+bool mcRemoveMovieClip(Vm& vm, Object* self, Args, Value&) {
+  MovieClip* c = clipOf(self);
+  if (c && c->parent && c->depth >= 0) c->player->removeChild(c->parent, c->depth);
+  return true;
+}
+
+bool mcSwapDepths(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* c = clipOf(self);
+  if (!c || !c->parent || a.size() == 0) return true;
+  MovieClip* p = c->parent;
+  int target;
+  if (MovieClip* other = clipOf(a[0].asObject())) {
+    if (other->parent != p) return true;
+    target = other->depth;
+  } else {
+    double d = vm.toNumber(a[0]);
+    if (std::isnan(d)) return true;
+    target = static_cast<int>(d);
+  }
+  auto it = p->children.find(target);
+  MovieClip* other = it != p->children.end() ? it->second : nullptr;
+  p->children.erase(c->depth);
+  if (other) { other->depth = c->depth; p->children[other->depth] = other; other->fromTimeline = false; }
+  c->depth = target;
+  c->fromTimeline = false;
+  p->children[target] = c;
+  return true;
+}
+
+bool mcNextHighestDepth(Vm&, Object* self, Args, Value& r) {
+  MovieClip* c = clipOf(self);
+  if (!c) return true;
+  int d = 0;
+  if (!c->children.empty()) d = std::max(0, c->children.rbegin()->first + 1);
+  r = Value::number(d);
+  return true;
+}
+
+bool mcInstanceAtDepth(Vm& vm, Object* self, Args a, Value& r) {
+  MovieClip* c = clipOf(self);
+  if (!c) return true;
+  auto it = c->children.find(vm.toInt(a[0]));
+  if (it != c->children.end()) r = Value::object(it->second);
+  return true;
+}
+
+bool mcGetBounds(Vm& vm, Object* self, Args, Value& r) {
+  Object* o = vm.newObject();
+  MovieClip* c = clipOf(self);
+  double x = c ? c->xTwips / 20.0 : 0, y = c ? c->yTwips / 20.0 : 0;
+  bool empty = true;
+  double v = empty ? 6710886.35 : 0;
+  vm.setMember(o, vm.atom(u"xMin"), Value::number(empty ? v : x));
+  vm.setMember(o, vm.atom(u"xMax"), Value::number(empty ? v : x));
+  vm.setMember(o, vm.atom(u"yMin"), Value::number(empty ? v : y));
+  vm.setMember(o, vm.atom(u"yMax"), Value::number(empty ? v : y));
+  r = Value::object(o);
+  return true;
+}
+
+bool mcFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+bool mcNothing(Vm&, Object*, Args, Value&) { return true; }
+bool mcBytes(Vm&, Object*, Args, Value& r) { r = Value::number(1000); return true; }
+
+bool mcLoadMovie(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* c = clipOf(self);
+  if (c && c->level >= 0 && !c->parent) c->player->owner_.loadMovieIntoLevel(c->level, vm.toText(a[0]));
+  return true;
+}
+
+bool mcUnloadMovie(Vm& vm, Object* self, Args, Value&) {
+  MovieClip* c = clipOf(self);
+  if (!c) return true;
+  std::vector<int> depths;
+  for (auto& [d, ch] : c->children) depths.push_back(d);
+  for (int d : depths) c->player->removeChild(c, d);
+  c->def = nullptr;
+  return true;
+}
+
+bool mcGetURL(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* c = clipOf(self);
+  if (c) c->player->getURL(vm, c, vm.toText(a[0]), a.size() > 1 ? vm.toText(a[1]) : u"", 0, false, false);
+  return true;
+}
+
+bool mcPoint(Vm& vm, Object* self, Args a, Value&) { return true; }
+
+}  // namespace
+
+void installMovieClipClass(PlayerImpl& p) {
+  Vm& vm = *p.vm;
+  Object* proto = vm.newObject();
+  p.movieClipProto = proto;
+  auto* ctor = vm.newNative(mcNothing, proto);
+  struct M { const char16_t* name; avm1::NativeFn fn; };
+  M methods[] = {
+      {u"play", mcPlay}, {u"stop", mcStop}, {u"gotoAndPlay", mcGotoAndPlay}, {u"gotoAndStop", mcGotoAndStop},
+      {u"nextFrame", mcNextFrame}, {u"prevFrame", mcPrevFrame}, {u"getDepth", mcGetDepth},
+      {u"toString", mcToString}, {u"createEmptyMovieClip", mcCreateEmptyMovieClip},
+      {u"createTextField", mcCreateTextField}, {u"attachMovie", mcAttachMovie},
+      {u"duplicateMovieClip", mcDuplicateMovieClip}, {u"removeMovieClip", mcRemoveMovieClip},
+      {u"swapDepths", mcSwapDepths}, {u"getNextHighestDepth", mcNextHighestDepth},
+      {u"getInstanceAtDepth", mcInstanceAtDepth}, {u"getBounds", mcGetBounds}, {u"getRect", mcGetBounds},
+      {u"hitTest", mcFalse}, {u"localToGlobal", mcPoint}, {u"globalToLocal", mcPoint},
+      {u"getBytesLoaded", mcBytes}, {u"getBytesTotal", mcBytes}, {u"loadMovie", mcLoadMovie},
+      {u"unloadMovie", mcUnloadMovie}, {u"getURL", mcGetURL}, {u"setMask", mcNothing},
+      {u"startDrag", mcNothing}, {u"stopDrag", mcNothing}, {u"lineStyle", mcNothing},
+      {u"beginFill", mcNothing}, {u"beginGradientFill", mcNothing}, {u"moveTo", mcNothing},
+      {u"lineTo", mcNothing}, {u"curveTo", mcNothing}, {u"endFill", mcNothing}, {u"clear", mcNothing},
+      {u"loadVariables", mcNothing}, {u"attachAudio", mcNothing}};
+  for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
+  vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);
+
+  Object* tproto = vm.newObject();
+  p.textFieldProto = tproto;
+  auto* tctor = vm.newNative(mcNothing, tproto);
+  vm.defineMethod(tproto, u"toString", mcToString, avm1::kDontEnum);
+  vm.defineMethod(tproto, u"removeTextField", mcRemoveMovieClip, avm1::kDontEnum);
+  vm.defineMethod(tproto, u"getDepth", mcGetDepth, avm1::kDontEnum);
+  vm.defineMethod(tproto, u"setTextFormat", mcNothing, avm1::kDontEnum);
+  vm.defineValue(vm.global, u"TextField", Value::object(tctor), avm1::kDontEnum);
+  (void)g_player;
+}
+
+}  // namespace nlx::movie

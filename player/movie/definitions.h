@@ -1,0 +1,53 @@
+// What a movie file defines: timelines (the root's and each sprite's) as frames of
+// control tags, the character dictionary and exported symbol names.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "avm1/code.h"
+#include "nlx/swf/control_tags.h"
+
+namespace nlx::movie {
+
+struct FrameItem {
+  enum Kind : uint8_t { Place, Remove, Action, InitAction } kind;
+  swf::PlaceObject place;
+  uint16_t depth = 0;
+  avm1::CodeBlock* code = nullptr;
+  uint16_t spriteId = 0;  // InitAction
+  // Compiled clip event handlers of a Place item, parallel to place.clipActions.
+  std::vector<avm1::CodeBlock*> clipCode;
+};
+
+struct TimelineDef {
+  uint16_t id = 0;
+  std::vector<std::vector<FrameItem>> frames;
+  std::map<std::u16string, int> labels;  // label (as written) -> frame index
+  int frameCount() const { return static_cast<int>(frames.size()); }
+  int findLabel(const std::u16string& name, bool caseSensitive) const;
+};
+
+struct CharacterDef {
+  enum Kind : uint8_t { Sprite, Shape, Text, EditText, Button, Other } kind = Other;
+  std::unique_ptr<TimelineDef> timeline;  // sprites
+  // EditText
+  std::u16string variable;
+  std::u16string initialText;
+  swf::Rect bounds;
+};
+
+struct MovieDef {
+  int version = 0;
+  double frameRate = 12;
+  swf::Rect frameRect;
+  std::u16string url;
+  TimelineDef root;
+  std::map<uint16_t, CharacterDef> characters;
+  std::map<std::u16string, uint16_t> exports;  // folded name -> character id
+  std::vector<std::string> warnings;
+};
+
+}  // namespace nlx::movie

@@ -1,0 +1,184 @@
+// The control's XML format for ExternalInterface: values to XML and back, and calls of
+// addCallback functions from an <invoke> request.
+#include <cmath>
+
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Value;
+using avm1::Vm;
+
+std::u16string escapeXml(const std::u16string& s) {
+  std::u16string out;
+  for (char16_t c : s) {
+    switch (c) {
+      case '<': out += u"&lt;"; break;
+      case '>': out += u"&gt;"; break;
+      case '"': out += u"&quot;"; break;
+      case '\'': out += u"&apos;"; break;
+      case '&': out += u"&amp;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::u16string unescapeXml(const std::u16string& s) {
+  std::u16string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&') {
+      struct E { const char16_t* name; char16_t c; };
+      bool done = false;
+      for (E e : {E{u"&lt;", '<'}, E{u"&gt;", '>'}, E{u"&quot;", '"'}, E{u"&apos;", '\''}, E{u"&amp;", '&'}}) {
+        std::u16string_view n(e.name);
+        if (s.compare(i, n.size(), n) == 0) { out.push_back(e.c); i += n.size() - 1; done = true; break; }
+      }
+      if (done) continue;
+    }
+    out.push_back(s[i]);
+  }
+  return out;
+}
+
+std::u16string valueToXml(Vm& vm, const Value& v, int depth) {
+  switch (v.type) {
+    case avm1::Type::Undefined: return u"<undefined/>";
+    case avm1::Type::Null: return u"<null/>";
+    case avm1::Type::Boolean: return v.b ? u"<true/>" : u"<false/>";
+    case avm1::Type::Number: return u"<number>" + avm1::numberToText(v.n) + u"</number>";
+    case avm1::Type::String: return u"<string>" + escapeXml(v.s->text) + u"</string>";
+    case avm1::Type::Object: {
+      if (depth > 32) return u"<null/>";
+      if (v.o->kind == avm1::ObjKind::Array) {
+        auto* a = static_cast<avm1::ArrayObject*>(v.o);
+        std::u16string out = u"<array>";
+        for (size_t i = 0; i < a->items.size(); ++i)
+          out += u"<property id=\"" + avm1::numberToText(static_cast<double>(i)) + u"\">" +
+                 valueToXml(vm, a->items[i], depth + 1) + u"</property>";
+        return out + u"</array>";
+      }
+      if (v.o->isCallable()) return u"<null/>";
+      std::vector<avm1::Str*> keys;
+      vm.enumerate(v.o, keys);
+      std::u16string out = u"<object>";
+      for (auto* k : keys) {
+        Value pv;
+        vm.getMember(v.o, k, pv);
+        out += u"<property id=\"" + escapeXml(k->text) + u"\">" + valueToXml(vm, pv, depth + 1) + u"</property>";
+      }
+      return out + u"</object>";
+    }
+  }
+  return u"<undefined/>";
+}
+
+namespace {
+
+struct XmlReader {
+  Vm& vm;
+  const std::u16string& s;
+  size_t pos = 0;
+  int depth = 0;
+
+  bool startsWith(const char16_t* t) { return s.compare(pos, std::char_traits<char16_t>::length(t), t) == 0; }
+  bool expect(const char16_t* t) {
+    if (!startsWith(t)) return false;
+    pos += std::char_traits<char16_t>::length(t);
+    return true;
+  }
+  std::u16string textUntil(const char16_t* end) {
+    size_t e = s.find(end, pos);
+    if (e == std::u16string::npos) e = s.size();
+    std::u16string t = s.substr(pos, e - pos);
+    pos = e;
+    return unescapeXml(t);
+  }
+  bool value(Value& out) {
+    if (++depth > 64) return false;
+    bool ok = valueInner(out);
+    --depth;
+    return ok;
+  }
+  bool valueInner(Value& out) {
+    if (expect(u"<undefined/>")) { out = Value(); return true; }
+    if (expect(u"<null/>")) { out = Value::null(); return true; }
+    if (expect(u"<true/>")) { out = Value::boolean(true); return true; }
+    if (expect(u"<false/>")) { out = Value::boolean(false); return true; }
+    if (expect(u"<string/>")) { out = Value::string(vm.s_empty); return true; }
+    if (expect(u"<number>")) {
+      std::u16string t = textUntil(u"</number>");
+      expect(u"</number>");
+      out = Value::number(avm1::textToNumber(t, 8));
+      return true;
+    }
+    if (expect(u"<string>")) {
+      std::u16string t = textUntil(u"</string>");
+      expect(u"</string>");
+      out = vm.strValue(t);
+      return true;
+    }
+    bool isArray = startsWith(u"<array>");
+    if (isArray || startsWith(u"<object>")) {
+      pos += isArray ? 7 : 8;
+      avm1::Object* o = isArray ? vm.newArray() : vm.newObject();
+      while (expect(u"<property id=\"")) {
+        std::u16string id = textUntil(u"\"");
+        if (!expect(u"\">")) return false;
+        Value v;
+        if (!value(v)) return false;
+        if (!expect(u"</property>")) return false;
+        vm.setMember(o, vm.atom(id), v);
+      }
+      if (!expect(isArray ? u"</array>" : u"</object>")) return false;
+      out = Value::object(o);
+      return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+bool xmlToValue(Vm& vm, const std::u16string& xml, Value& out) {
+  XmlReader r{vm, xml};
+  out = Value();
+  return r.value(out);
+}
+
+std::u16string invokeCallback(PlayerImpl& p, const std::u16string& request) {
+  Vm& vm = *p.vm;
+  size_t n1 = request.find(u"name=\"");
+  if (n1 == std::u16string::npos) return u"<undefined/>";
+  n1 += 6;
+  size_t n2 = request.find(u'"', n1);
+  if (n2 == std::u16string::npos) return u"<undefined/>";
+  std::u16string name = unescapeXml(request.substr(n1, n2 - n1));
+  auto it = p.externalCallbacks.find(name);
+  if (it == p.externalCallbacks.end()) return u"<undefined/>";
+  std::vector<Value> args;
+  size_t a = request.find(u"<arguments>");
+  avm1::Object* holder = vm.newArray();  // keeps decoded arguments alive
+  if (a != std::u16string::npos) {
+    XmlReader r{vm, request, a + 11};
+    while (r.pos < request.size() && !r.startsWith(u"</arguments>")) {
+      Value v;
+      if (!r.value(v)) break;
+      args.push_back(v);
+      static_cast<avm1::ArrayObject*>(holder)->items.push_back(v);
+    }
+  }
+  vm.defineValue(vm.extraRoots, u"invokeArgs", Value::object(holder), 0);
+  auto inst = p.externalInstances.find(name);
+  avm1::Object* self = inst != p.externalInstances.end() ? inst->second : nullptr;
+  Value r;
+  bool ok = vm.call(Value::object(it->second), self, avm1::Args{args.data(), args.size()}, r);
+  vm.clearAbort();
+  p.runQueue();
+  if (!ok) return u"<undefined/>";
+  return valueToXml(vm, r, 0);
+}
+
+}  // namespace nlx::movie

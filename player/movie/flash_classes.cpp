@@ -1,0 +1,303 @@
+// Built-in Flash classes of the movie layer: AsBroadcaster, Key, Mouse, Stage, System,
+// Sound (silent), Color, SharedObject (in memory) and Object.registerClass.
+#include <cmath>
+
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Str;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+PlayerImpl* g_impl = nullptr;  // the player whose classes are being called (one per thread)
+
+avm1::ArrayObject* listenersOf(Vm& vm, Object* self) {
+  Value l;
+  if (!self || !vm.getMember(self, vm.atom(u"_listeners"), l)) return nullptr;
+  Object* o = l.asObject();
+  return o && o->kind == avm1::ObjKind::Array ? static_cast<avm1::ArrayObject*>(o) : nullptr;
+}
+
+bool addListener(Vm& vm, Object* self, Args a, Value& r) {
+  auto* l = listenersOf(vm, self);
+  r = Value::boolean(true);
+  if (!l) return true;
+  for (auto& v : l->items) if (vm.strictEquals(v, a[0])) return true;
+  l->items.push_back(a[0]);
+  return true;
+}
+
+bool removeListener(Vm& vm, Object* self, Args a, Value& r) {
+  auto* l = listenersOf(vm, self);
+  r = Value::boolean(false);
+  if (!l) return true;
+  for (size_t i = 0; i < l->items.size(); ++i)
+    if (vm.strictEquals(l->items[i], a[0])) { l->items.erase(l->items.begin() + i); r = Value::boolean(true); break; }
+  return true;
+}
+
+bool broadcastMessage(Vm& vm, Object* self, Args a, Value& r) {
+  auto* l = listenersOf(vm, self);
+  if (!l || a.size() == 0) return true;
+  Str* name = vm.atom(vm.toStr(a[0]));
+  std::vector<Value> list = l->items;
+  Args rest{a.data + 1, a.count - 1};
+  for (auto& v : list) {
+    Object* o = vm.toObject(v);
+    if (!o) continue;
+    Value ret;
+    if (!vm.callMethod(o, name, rest, ret)) return false;
+  }
+  r = Value::boolean(!list.empty());
+  return true;
+}
+
+void makeBroadcaster(Vm& vm, Object* o) {
+  vm.defineValue(o, u"_listeners", Value::object(vm.newArray()), avm1::kDontEnum);
+  Object* bc = vm.getOwnValue(vm.global, u"AsBroadcaster").asObject();
+  for (const char16_t* n : {u"addListener", u"removeListener", u"broadcastMessage"}) {
+    Value f = bc ? vm.getOwnValue(bc, n) : Value();
+    vm.defineValue(o, n, f, avm1::kDontEnum);
+  }
+}
+
+bool initializeBroadcaster(Vm& vm, Object*, Args a, Value&) {
+  if (Object* o = a[0].asObject()) makeBroadcaster(vm, o);
+  return true;
+}
+
+bool returnZero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
+bool returnFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+bool nothing(Vm&, Object*, Args, Value&) { return true; }
+
+bool stageWidth(Vm& vm, Object*, Args, Value& r) {
+  r = Value::number(g_impl && !g_impl->movies.empty() ? (g_impl->movies[0]->frameRect.xMax - g_impl->movies[0]->frameRect.xMin) / 20.0 : 550);
+  return true;
+}
+bool stageHeight(Vm& vm, Object*, Args, Value& r) {
+  r = Value::number(g_impl && !g_impl->movies.empty() ? (g_impl->movies[0]->frameRect.yMax - g_impl->movies[0]->frameRect.yMin) / 20.0 : 400);
+  return true;
+}
+
+bool registerClass(Vm& vm, Object*, Args a, Value& r) {
+  r = Value::boolean(false);
+  if (!g_impl || a.size() < 2) return true;
+  std::u16string name = avm1::foldText(vm.toText(a[0]));
+  if (Object* c = a[1].asObject()) g_impl->registeredClasses[name] = c;
+  else g_impl->registeredClasses.erase(name);
+  r = Value::boolean(true);
+  return true;
+}
+
+bool colorCtor(Vm& vm, Object* self, Args a, Value&) {
+  if (self) vm.setMember(self, vm.atom(u"target"), a[0]);
+  return true;
+}
+bool colorGetRGB(Vm& vm, Object* self, Args, Value& r) {
+  Value v = self ? vm.getOwnValue(self, u"__rgb") : Value();
+  r = v.isUndefined() ? Value::number(0) : v;
+  return true;
+}
+bool colorSetRGB(Vm& vm, Object* self, Args a, Value&) {
+  if (self) vm.defineValue(self, u"__rgb", Value::number(vm.toInt(a[0]) & 0xFFFFFF), avm1::kDontEnum);
+  return true;
+}
+bool colorGetTransform(Vm& vm, Object* self, Args, Value& r) {
+  Object* o = vm.newObject();
+  for (const char16_t* k : {u"ra", u"ga", u"ba", u"aa"}) vm.setMember(o, vm.atom(k), Value::number(100));
+  for (const char16_t* k : {u"rb", u"gb", u"bb", u"ab"}) vm.setMember(o, vm.atom(k), Value::number(0));
+  r = Value::object(o);
+  return true;
+}
+
+bool soundCtor(Vm& vm, Object* self, Args a, Value&) { return true; }
+bool soundPosition(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
+bool soundVolume(Vm& vm, Object* self, Args, Value& r) {
+  Value v = self ? vm.getOwnValue(self, u"__volume") : Value();
+  r = v.isUndefined() ? Value::number(100) : v;
+  return true;
+}
+bool soundSetVolume(Vm& vm, Object* self, Args a, Value&) {
+  if (self) vm.defineValue(self, u"__volume", Value::number(vm.toNumber(a[0])), avm1::kDontEnum);
+  return true;
+}
+
+bool sharedObjectGetLocal(Vm& vm, Object* self, Args a, Value& r) {
+  // Kept in memory for the life of the player: one object per name.
+  Object* store = vm.getOwnValue(vm.extraRoots, u"sharedObjects").asObject();
+  if (!store) { store = vm.newObject(); vm.defineValue(vm.extraRoots, u"sharedObjects", Value::object(store)); }
+  Str* name = vm.atom(vm.toStr(a[0]));
+  Value existing = vm.getOwnValue(store, name->text);
+  if (existing.isObject()) { r = existing; return true; }
+  Object* so = vm.newObject(self ? vm.getOwnValue(self, u"prototype").asObject() : nullptr);
+  vm.defineValue(so, u"data", Value::object(vm.newObject()), avm1::kDontDelete);
+  vm.defineValue(store, name->text, Value::object(so), 0);
+  r = Value::object(so);
+  return true;
+}
+bool soFlush(Vm&, Object*, Args, Value& r) { r = Value::boolean(true); return true; }
+bool soClear(Vm& vm, Object* self, Args, Value&) {
+  if (self) vm.defineValue(self, u"data", Value::object(vm.newObject()), avm1::kDontDelete);
+  return true;
+}
+
+// ExternalInterface
+bool eiAvailable(Vm&, Object*, Args, Value& r) {
+  r = Value::boolean(g_impl && static_cast<bool>(g_impl->owner_.onExternalCall));
+  return true;
+}
+
+}  // namespace
+
+std::u16string valueToXml(Vm& vm, const Value& v, int depth);
+bool xmlToValue(Vm& vm, const std::u16string& xml, Value& out);
+
+namespace {
+
+bool eiAddCallback(Vm& vm, Object*, Args a, Value& r) {
+  r = Value::boolean(false);
+  if (!g_impl || a.size() < 3 || !a[2].isObject() || !a[2].o->isCallable()) return true;
+  std::u16string name = vm.toText(a[0]);
+  g_impl->externalCallbacks[name] = a[2].o;
+  if (Object* inst = a[1].asObject()) g_impl->externalInstances[name] = inst;
+  else g_impl->externalInstances.erase(name);
+  r = Value::boolean(true);
+  return true;
+}
+
+bool eiCall(Vm& vm, Object*, Args a, Value& r) {
+  r = Value::null();
+  if (!g_impl || !g_impl->owner_.onExternalCall || a.size() == 0) return true;
+  std::u16string req = u"<invoke name=\"" + escapeXml(vm.toText(a[0])) + u"\" returntype=\"xml\"><arguments>";
+  for (size_t i = 1; i < a.size(); ++i) req += valueToXml(vm, a[i], 0);
+  req += u"</arguments></invoke>";
+  std::u16string answer = g_impl->owner_.onExternalCall(req);
+  if (answer.empty()) { r = Value(); return true; }
+  xmlToValue(vm, answer, r);
+  return true;
+}
+
+}  // namespace
+
+void setCurrentPlayer(PlayerImpl* p) { g_impl = p; }
+
+void installFlashClasses(PlayerImpl& p) {
+  g_impl = &p;
+  Vm& vm = *p.vm;
+  Object* g = vm.global;
+
+  Object* bc = vm.newObject();
+  vm.defineMethod(bc, u"initialize", initializeBroadcaster);
+  vm.defineMethod(bc, u"addListener", addListener);
+  vm.defineMethod(bc, u"removeListener", removeListener);
+  vm.defineMethod(bc, u"broadcastMessage", broadcastMessage);
+  vm.defineValue(g, u"AsBroadcaster", Value::object(bc), avm1::kDontEnum);
+
+  Object* key = vm.newObject();
+  makeBroadcaster(vm, key);
+  vm.defineMethod(key, u"isDown", returnFalse);
+  vm.defineMethod(key, u"isToggled", returnFalse);
+  vm.defineMethod(key, u"getCode", returnZero);
+  vm.defineMethod(key, u"getAscii", returnZero);
+  struct K { const char16_t* n; int c; };
+  for (K k : {K{u"BACKSPACE", 8}, K{u"CAPSLOCK", 20}, K{u"CONTROL", 17}, K{u"DELETEKEY", 46}, K{u"DOWN", 40},
+              K{u"END", 35}, K{u"ENTER", 13}, K{u"ESCAPE", 27}, K{u"HOME", 36}, K{u"INSERT", 45}, K{u"LEFT", 37},
+              K{u"PGDN", 34}, K{u"PGUP", 33}, K{u"RIGHT", 39}, K{u"SHIFT", 16}, K{u"SPACE", 32}, K{u"TAB", 9},
+              K{u"UP", 38}, K{u"ALT", 18}})
+    vm.defineValue(key, k.n, Value::number(k.c));
+  vm.defineValue(g, u"Key", Value::object(key), avm1::kDontEnum);
+  p.keyObject = key;
+
+  Object* mouse = vm.newObject();
+  makeBroadcaster(vm, mouse);
+  vm.defineMethod(mouse, u"show", returnZero);
+  vm.defineMethod(mouse, u"hide", returnZero);
+  vm.defineValue(g, u"Mouse", Value::object(mouse), avm1::kDontEnum);
+  p.mouseObject = mouse;
+
+  Object* stage = vm.newObject();
+  makeBroadcaster(vm, stage);
+  vm.defineAccessor(stage, u"width", stageWidth, nullptr);
+  vm.defineAccessor(stage, u"height", stageHeight, nullptr);
+  vm.defineValue(stage, u"scaleMode", vm.atomValue(u"showAll"), avm1::kDontEnum);
+  vm.defineValue(stage, u"align", vm.atomValue(u""), avm1::kDontEnum);
+  vm.defineValue(stage, u"showMenu", Value::boolean(true), avm1::kDontEnum);
+  vm.defineValue(g, u"Stage", Value::object(stage), avm1::kDontEnum);
+  p.stageObject = stage;
+
+  Object* system = vm.newObject();
+  Object* caps = vm.newObject();
+  vm.defineValue(caps, u"os", vm.atomValue(u"Windows XP"), avm1::kDontDelete);
+  vm.defineValue(caps, u"version", vm.atomValue(u"WIN 9,0,115,0"), avm1::kDontDelete);
+  vm.defineValue(caps, u"playerType", vm.atomValue(u"ActiveX"), avm1::kDontDelete);
+  vm.defineValue(caps, u"manufacturer", vm.atomValue(u"Adobe Windows"), avm1::kDontDelete);
+  vm.defineValue(caps, u"language", vm.atomValue(u"en"), avm1::kDontDelete);
+  vm.defineValue(caps, u"screenResolutionX", Value::number(1024), avm1::kDontDelete);
+  vm.defineValue(caps, u"screenResolutionY", Value::number(768), avm1::kDontDelete);
+  vm.defineValue(caps, u"hasAudio", Value::boolean(true), avm1::kDontDelete);
+  vm.defineValue(caps, u"isDebugger", Value::boolean(false), avm1::kDontDelete);
+  vm.defineValue(system, u"capabilities", Value::object(caps), avm1::kDontDelete);
+  vm.defineValue(system, u"useCodepage", Value::boolean(false), avm1::kDontDelete);
+  vm.defineMethod(system, u"setClipboard", nothing);
+  vm.defineMethod(system, u"showSettings", nothing);
+  Object* security = vm.newObject();
+  vm.defineMethod(security, u"allowDomain", nothing);
+  vm.defineMethod(security, u"allowInsecureDomain", nothing);
+  vm.defineMethod(security, u"loadPolicyFile", nothing);
+  vm.defineValue(system, u"security", Value::object(security), avm1::kDontDelete);
+  vm.defineValue(g, u"System", Value::object(system), avm1::kDontEnum);
+
+  Object* sproto = vm.newObject();
+  vm.newNative(soundCtor, sproto);
+  auto* sctor = vm.newNative(soundCtor, sproto);
+  for (const char16_t* n : {u"attachSound", u"start", u"stop", u"setPan", u"setTransform", u"loadSound"})
+    vm.defineMethod(sproto, n, nothing);
+  vm.defineMethod(sproto, u"getVolume", soundVolume);
+  vm.defineMethod(sproto, u"setVolume", soundSetVolume);
+  vm.defineMethod(sproto, u"getPan", returnZero);
+  vm.defineMethod(sproto, u"getBytesLoaded", returnZero);
+  vm.defineMethod(sproto, u"getBytesTotal", returnZero);
+  vm.defineAccessor(sproto, u"position", soundPosition, nullptr);
+  vm.defineAccessor(sproto, u"duration", soundPosition, nullptr);
+  vm.defineValue(g, u"Sound", Value::object(sctor), avm1::kDontEnum);
+
+  Object* cproto = vm.newObject();
+  auto* cctor = vm.newNative(colorCtor, cproto);
+  vm.defineMethod(cproto, u"getRGB", colorGetRGB);
+  vm.defineMethod(cproto, u"setRGB", colorSetRGB);
+  vm.defineMethod(cproto, u"getTransform", colorGetTransform);
+  vm.defineMethod(cproto, u"setTransform", nothing);
+  vm.defineValue(g, u"Color", Value::object(cctor), avm1::kDontEnum);
+
+  Object* soproto = vm.newObject();
+  auto* soctor = vm.newNative(nothing, soproto);
+  vm.defineMethod(soctor, u"getLocal", sharedObjectGetLocal);
+  vm.defineMethod(soproto, u"flush", soFlush);
+  vm.defineMethod(soproto, u"clear", soClear);
+  vm.defineMethod(soproto, u"getSize", returnZero);
+  vm.defineMethod(soproto, u"close", nothing);
+  vm.defineValue(g, u"SharedObject", Value::object(soctor), avm1::kDontEnum);
+
+  vm.defineMethod(vm.objectCtor, u"registerClass", registerClass);
+
+  // flash.external.ExternalInterface
+  Object* flash = vm.newObject();
+  Object* external = vm.newObject();
+  Object* eiproto = vm.newObject();
+  auto* ei = vm.newNative(nothing, eiproto);
+  vm.defineAccessor(ei, u"available", eiAvailable, nullptr);
+  vm.defineMethod(ei, u"addCallback", eiAddCallback);
+  vm.defineMethod(ei, u"call", eiCall);
+  vm.defineValue(external, u"ExternalInterface", Value::object(ei), 0);
+  vm.defineValue(flash, u"external", Value::object(external), 0);
+  vm.defineValue(g, u"flash", Value::object(flash), avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,157 @@
+// Turns a movie file into definitions: timelines of control tags with their action
+// blocks decoded, the character dictionary and exports.
+#include <span>
+
+#include "avm1/text.h"
+#include "nlx/swf/byte_reader.h"
+#include "player_impl.h"
+
+namespace nlx::movie {
+
+int TimelineDef::findLabel(const std::u16string& name, bool caseSensitive) const {
+  for (auto& [l, f] : labels)
+    if (caseSensitive ? l == name : avm1::foldText(l) == avm1::foldText(name)) return f;
+  return -1;
+}
+
+std::u16string PlayerImpl::decodeText(const std::string& s, int version) const {
+  return version >= 6 ? avm1::utf8ToUtf16(s) : avm1::latin1ToUtf16(s);
+}
+
+namespace {
+
+bool isDefineTag(uint16_t code, CharacterDef::Kind& kind) {
+  switch (code) {
+    case 2: case 22: case 32: case 83: case 46: case 84: kind = CharacterDef::Shape; return true;
+    case 11: case 33: kind = CharacterDef::Text; return true;
+    case 7: case 34: kind = CharacterDef::Button; return true;
+    case 6: case 21: case 35: case 90: case 20: case 36: case 10: case 48: case 75: case 14: case 60:
+      kind = CharacterDef::Other; return true;
+    default: return false;
+  }
+}
+
+struct Loader {
+  PlayerImpl& p;
+  MovieDef& m;
+
+  avm1::CodeBlock* decode(const std::vector<uint8_t>& bytes) {
+    return avm1::decodeActions(p.vm->heap, bytes.data(), bytes.size(), m.version);
+  }
+
+  void parseEditText(const swf::Tag& tag, CharacterDef& c) {
+    swf::ByteReader in(std::span<const uint8_t>(tag.body.data(), tag.body.size()));
+    in.u16();
+    c.bounds = swf::readRect(in);
+    in.alignToByte();
+    uint8_t f1 = in.u8(), f2 = in.u8();
+    if (f1 & 0x01) in.u16();                    // font id
+    if (f2 & 0x80) in.cString();                // font class
+    if (f1 & 0x01) in.u16();                    // height
+    if (f1 & 0x04) in.u32();                    // colour
+    if (f1 & 0x02) in.u16();                    // max length
+    if (f2 & 0x20) { in.u8(); in.u16(); in.u16(); in.u16(); in.u16(); }
+    c.variable = p.decodeText(in.cString(), m.version);
+    if (f1 & 0x80) c.initialText = p.decodeText(in.cString(), m.version);
+    if (!in.ok()) { c.variable.clear(); }
+  }
+
+  void parseTimeline(const std::vector<swf::Tag>& tags, TimelineDef& tl) {
+    tl.frames.emplace_back();
+    std::string err;
+    for (const swf::Tag& tag : tags) {
+      switch (tag.code) {
+        case 1:  // ShowFrame
+          tl.frames.emplace_back();
+          break;
+        case 43: {
+          swf::FrameLabel l;
+          if (swf::readFrameLabel(tag, l, err)) {
+            std::u16string name = p.decodeText(l.name, m.version);
+            if (!tl.labels.count(name)) tl.labels[name] = static_cast<int>(tl.frames.size() - 1);
+          }
+          break;
+        }
+        case 4: case 26: case 70: {
+          FrameItem item{FrameItem::Place};
+          if (!swf::readPlaceObject(tag, static_cast<uint8_t>(m.version), item.place, err)) {
+            m.warnings.push_back(err);
+            break;
+          }
+          for (auto& ca : item.place.clipActions) item.clipCode.push_back(decode(ca.actions));
+          item.depth = item.place.depth;
+          tl.frames.back().push_back(std::move(item));
+          break;
+        }
+        case 5: case 28: {
+          swf::RemoveObject r;
+          if (!swf::readRemoveObject(tag, r, err)) break;
+          FrameItem item{FrameItem::Remove};
+          item.depth = r.depth;
+          tl.frames.back().push_back(std::move(item));
+          break;
+        }
+        case 12: {
+          swf::DoAction a;
+          if (!swf::readDoAction(tag, a, err)) break;
+          FrameItem item{FrameItem::Action};
+          item.code = decode(a.actions);
+          tl.frames.back().push_back(std::move(item));
+          break;
+        }
+        case 59: {
+          swf::DoInitAction a;
+          if (!swf::readDoInitAction(tag, a, err)) break;
+          FrameItem item{FrameItem::InitAction};
+          item.code = decode(a.actions);
+          item.spriteId = a.spriteId;
+          tl.frames.back().push_back(std::move(item));
+          break;
+        }
+        case 39: {
+          swf::DefineSprite s;
+          if (!swf::readDefineSprite(tag, s, err)) { m.warnings.push_back(err); break; }
+          CharacterDef& c = m.characters[s.id];
+          c.kind = CharacterDef::Sprite;
+          c.timeline = std::make_unique<TimelineDef>();
+          c.timeline->id = s.id;
+          parseTimeline(s.tags, *c.timeline);
+          break;
+        }
+        case 37: {
+          if (tag.body.size() < 2) break;
+          uint16_t id = tag.body[0] | (tag.body[1] << 8);
+          CharacterDef& c = m.characters[id];
+          c.kind = CharacterDef::EditText;
+          parseEditText(tag, c);
+          break;
+        }
+        case 56: {
+          swf::ExportAssets e;
+          if (!swf::readExportAssets(tag, e, err)) break;
+          for (auto& s : e.symbols) m.exports[avm1::foldText(p.decodeText(s.name, m.version))] = s.characterId;
+          break;
+        }
+        default: {
+          CharacterDef::Kind k;
+          if (isDefineTag(tag.code, k) && tag.body.size() >= 2) {
+            uint16_t id = tag.body[0] | (tag.body[1] << 8);
+            m.characters[id].kind = k;
+          }
+          break;
+        }
+      }
+    }
+    if (tl.frames.size() > 1 && tl.frames.back().empty()) tl.frames.pop_back();
+  }
+};
+
+}  // namespace
+
+void parseMovieDefinition(PlayerImpl& p, MovieDef& m, const swf::Movie& movie) {
+  Loader l{p, m};
+  l.parseTimeline(movie.tags, m.root);
+  while (m.root.frameCount() < movie.header.frameCount && m.root.frameCount() < 16000) m.root.frames.emplace_back();
+}
+
+}  // namespace nlx::movie

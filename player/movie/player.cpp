@@ -1,0 +1,164 @@
+#include "player.h"
+
+#include <cmath>
+
+#include "avm1/text.h"
+#include "player_impl.h"
+
+namespace nlx::movie {
+
+void setCurrentPlayer(PlayerImpl* p);
+
+void PlayerImpl::installClasses() {
+  installMovieClipClass(*this);
+  installFlashClasses(*this);
+}
+
+Player::Player() : impl_(std::make_unique<PlayerImpl>(*this)) {}
+Player::~Player() = default;
+
+void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
+void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
+
+bool Player::load(const std::vector<uint8_t>& bytes, const std::u16string& url) {
+  setCurrentPlayer(impl_.get());
+  if (!impl_->load(bytes, url, 0)) return false;
+  impl_->runQueue();
+  return true;
+}
+
+bool Player::loaded() const { return impl_->vm != nullptr && !impl_->levels.empty(); }
+int Player::swfVersion() const { return impl_->vm ? impl_->vm->swfVersion : 0; }
+double Player::frameRate() const { return impl_->movies.empty() ? 12 : impl_->movies.front()->frameRate; }
+
+void Player::advanceFrame() {
+  setCurrentPlayer(impl_.get());
+  impl_->runTick();
+}
+
+void Player::advanceTime(double ms) {
+  if (!loaded()) return;
+  impl_->pendingMs += ms;
+  double frame = 1000.0 / frameRate();
+  while (impl_->pendingMs >= frame) {
+    impl_->pendingMs -= frame;
+    advanceFrame();
+  }
+}
+
+bool Player::setVariable(const std::u16string& path, const std::u16string& value) {
+  if (!loaded()) return false;
+  setCurrentPlayer(impl_.get());
+  avm1::Vm& vm = *impl_->vm;
+  bool ok = vm.setVariable(path, vm.strValue(value));
+  vm.clearAbort();
+  impl_->runQueue();
+  return ok;
+}
+
+bool Player::getVariable(const std::u16string& path, std::u16string& value) {
+  if (!loaded()) return false;
+  setCurrentPlayer(impl_.get());
+  avm1::Vm& vm = *impl_->vm;
+  avm1::Value v;
+  if (!vm.getVariable(path, v)) { vm.clearAbort(); return false; }
+  if (v.isUndefined()) return false;
+  value = vm.toText(v);
+  vm.clearAbort();
+  return true;
+}
+
+std::u16string Player::callFunction(const std::u16string& request) {
+  if (!loaded()) return u"<undefined/>";
+  setCurrentPlayer(impl_.get());
+  return invokeCallback(*impl_, request);
+}
+
+static MovieClip* targetClip(PlayerImpl& p, const std::u16string& target) {
+  avm1::Object* root = p.level(0);
+  if (target.empty() || target == u"/") return p.asClip(root);
+  return p.asClip(p.vm->resolveTargetPath(root, target));
+}
+
+bool Player::gotoFrame(const std::u16string& target, int frame0) {
+  if (!loaded()) return false;
+  MovieClip* mc = targetClip(*impl_, target);
+  if (!mc) return false;
+  impl_->gotoFrameIndex(mc, frame0, false);
+  impl_->runQueue();
+  return true;
+}
+
+bool Player::gotoLabel(const std::u16string& target, const std::u16string& label) {
+  if (!loaded()) return false;
+  MovieClip* mc = targetClip(*impl_, target);
+  if (!mc || !mc->def) return false;
+  int f = mc->def->findLabel(label, false);
+  if (f < 0) return false;
+  impl_->gotoFrameIndex(mc, f, false);
+  impl_->runQueue();
+  return true;
+}
+
+bool Player::loadMovieIntoLevel(int level, const std::u16string& url) {
+  std::vector<uint8_t> bytes;
+  std::u16string full = url;
+  if (!impl_->baseUrl.empty() && url.find(u':') == std::u16string::npos) {
+    full = impl_->baseUrl;
+    if (full.back() != '/' && full.back() != '\\') full += u"/";
+    full += url;
+  }
+  if (!onResourceRequest || !onResourceRequest(full, bytes)) {
+    if (onError) onError(u"cannot load " + full);
+    return false;
+  }
+  if (!impl_->vm) return load(bytes, full);
+  return impl_->load(bytes, full, level);
+}
+
+void Player::input(const InputEvent& event) {
+  if (!loaded()) return;
+  setCurrentPlayer(impl_.get());
+  avm1::Vm& vm = *impl_->vm;
+  avm1::Object* target = nullptr;
+  const char16_t* method = nullptr;
+  switch (event.kind) {
+    case InputEvent::KeyDown: target = impl_->keyObject; method = u"onKeyDown"; break;
+    case InputEvent::KeyUp: target = impl_->keyObject; method = u"onKeyUp"; break;
+    case InputEvent::MouseDown: target = impl_->mouseObject; method = u"onMouseDown"; break;
+    case InputEvent::MouseUp: target = impl_->mouseObject; method = u"onMouseUp"; break;
+    case InputEvent::MouseMove: target = impl_->mouseObject; method = u"onMouseMove"; break;
+    default: return;
+  }
+  avm1::Value args[1] = {vm.atomValue(method)};
+  avm1::Value r;
+  vm.callMethod(target, vm.atom(u"broadcastMessage"), avm1::Args{args, 1}, r);
+  vm.clearAbort();
+  impl_->runQueue();
+}
+
+std::vector<DisplayItem> Player::snapshot() {
+  std::vector<DisplayItem> out;
+  std::function<void(MovieClip*)> walk = [&](MovieClip* c) {
+    for (auto& [d, ch] : c->children) {
+      DisplayItem it;
+      it.path = ch->targetPath();
+      it.depth = d;
+      it.characterId = ch->characterId;
+      it.x = ch->xTwips / 20.0;
+      it.y = ch->yTwips / 20.0;
+      it.xscale = ch->xscale;
+      it.yscale = ch->yscale;
+      it.rotation = ch->rotation;
+      it.alpha = ch->alpha;
+      it.visible = ch->visible;
+      it.text = ch->text;
+      out.push_back(it);
+      walk(ch);
+    }
+  };
+  for (auto& [l, root] : impl_->levels) walk(root);
+  return out;
+}
+
+}  // namespace nlx::movie

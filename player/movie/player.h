@@ -1,0 +1,82 @@
+// The host-facing player: loads a movie, advances time, exposes variables, functions
+// and timeline control, and reports trace, fscommand, ExternalInterface and resource
+// requests through callbacks. Headless and portable; the Win32 control wraps it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nlx::movie {
+
+class PlayerImpl;
+
+// One placed object of the display list, flattened for a renderer.
+struct DisplayItem {
+  std::u16string path;     // target path, "_level0.mc"
+  int depth = 0;
+  uint16_t characterId = 0;
+  double x = 0, y = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
+  bool visible = true;
+  std::u16string text;     // text fields
+};
+
+struct InputEvent {
+  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut } kind;
+  double x = 0, y = 0;
+  int keyCode = 0;
+  int charCode = 0;
+};
+
+class Player {
+ public:
+  Player();
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  // Callbacks. Trace lines; fscommand(command, args); ExternalInterface calls get the
+  // <invoke> request and answer with the XML return value (empty = undefined);
+  // resource requests turn a URL into bytes or refuse (false); errors are script or
+  // movie problems worth a log line.
+  std::function<void(const std::u16string&)> onTrace;
+  std::function<void(const std::u16string&, const std::u16string&)> onFsCommand;
+  std::function<std::u16string(const std::u16string&)> onExternalCall;
+  std::function<bool(const std::u16string& url, std::vector<uint8_t>& bytes)> onResourceRequest;
+  std::function<void(const std::u16string&)> onError;
+
+  void setFlashVars(const std::u16string& query);  // "a=1&b=two", before load
+  void setBaseUrl(const std::u16string& url);
+  // Loads a movie into level 0. False (with onError) when the bytes are no movie.
+  bool load(const std::vector<uint8_t>& bytes, const std::u16string& url);
+  bool loaded() const;
+  int swfVersion() const;
+  double frameRate() const;
+
+  // Runs one frame tick (timers due by then included).
+  void advanceFrame();
+  // Advances movie time by `ms`, running as many frames as fall due.
+  void advanceTime(double ms);
+
+  // Variables by path ("a", "_root.a", "/mc:var"); values as text.
+  bool setVariable(const std::u16string& path, const std::u16string& value);
+  bool getVariable(const std::u16string& path, std::u16string& value);
+  // Calls an addCallback function from an <invoke> request; answers in the control's
+  // XML return format ("<string>x</string>", "<undefined/>" ...).
+  std::u16string callFunction(const std::u16string& request);
+  bool gotoFrame(const std::u16string& target, int frame0);
+  bool gotoLabel(const std::u16string& target, const std::u16string& label);
+  bool loadMovieIntoLevel(int level, const std::u16string& url);
+  void input(const InputEvent& event);
+  std::vector<DisplayItem> snapshot();
+
+ private:
+  std::unique_ptr<PlayerImpl> impl_;
+};
+
+// XML escaping as the control applies it to <invoke> arguments.
+std::u16string escapeXml(const std::u16string& text);
+std::u16string unescapeXml(const std::u16string& text);
+
+}  // namespace nlx::movie

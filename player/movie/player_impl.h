@@ -1,0 +1,97 @@
+// Internal state of a Player: the movie definition, levels, the action queue and the
+// timeline operations the virtual machine calls.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "avm1/vm.h"
+#include "clip.h"
+#include "definitions.h"
+#include "player.h"
+
+namespace nlx::movie {
+
+class PlayerImpl : public avm1::Host {
+ public:
+  explicit PlayerImpl(Player& owner) : owner_(owner) {}
+  ~PlayerImpl() override;
+
+  Player& owner_;
+  std::unique_ptr<avm1::Vm> vm;
+  std::vector<std::unique_ptr<MovieDef>> movies;  // level 0 first, then loaded ones
+  std::map<int, MovieClip*> levels;
+  std::u16string flashVars;
+  std::u16string baseUrl;
+  long tick = 0;
+  double timeMs = 0;
+  double pendingMs = 0;
+  int instanceCounter = 0;
+  std::map<uint16_t, bool> initActionsDone;
+  std::map<std::u16string, avm1::Object*> registeredClasses;  // folded symbol -> constructor
+  std::map<std::u16string, avm1::Object*> externalCallbacks;   // name -> function (instance in second map)
+  std::map<std::u16string, avm1::Object*> externalInstances;
+  avm1::Object* movieClipProto = nullptr;
+  avm1::Object* textFieldProto = nullptr;
+  avm1::Object* keyObject = nullptr;
+  avm1::Object* mouseObject = nullptr;
+  avm1::Object* stageObject = nullptr;
+
+  struct QueuedAction {
+    MovieClip* clip;
+    avm1::CodeBlock* code;  // frame script or clip event handler
+    avm1::Str* method;      // or an event method name (onLoad, onEnterFrame ...)
+  };
+  std::vector<QueuedAction> queue;
+
+  bool load(const std::vector<uint8_t>& bytes, const std::u16string& url, int level);
+  void runTick();
+  void runQueue();
+  void installClasses();
+
+  // Timeline
+  void runFrameTags(MovieClip* mc, int frame, bool queueActions);
+  void placeObject(MovieClip* mc, const FrameItem& item, bool queueActions);
+  void removeChild(MovieClip* mc, int depth);
+  void unloadClip(MovieClip* mc);
+  MovieClip* createClip(MovieClip* parent, const MovieDef& movie, uint16_t charId, int depth, avm1::Str* name);
+  void initClip(MovieClip* clip, bool queueActions);
+  void gotoFrameIndex(MovieClip* mc, int target, bool play);
+  void advanceClip(MovieClip* mc);
+  void queueEnterFrame(MovieClip* mc);
+  void queueEvent(MovieClip* mc, uint32_t event, const char16_t* method);
+  void bindTextVariables(MovieClip* mc);
+  const MovieDef& movieOf(const MovieClip* mc) const;
+  int resolveFrame(MovieClip* mc, const avm1::Value& frame, int bias);
+
+  // Host
+  void trace(const std::u16string& text) override;
+  void error(const std::u16string& text) override;
+  avm1::Object* level(int n) override;
+  void gotoFrame(avm1::Object* clip, int frame0, bool play) override;
+  void gotoFrameValue(avm1::Vm& vm, avm1::Object* clip, const avm1::Value& frame, bool play, int bias) override;
+  void gotoLabel(avm1::Object* clip, const std::u16string& label) override;
+  void nextFrame(avm1::Object* clip) override;
+  void prevFrame(avm1::Object* clip) override;
+  void play(avm1::Object* clip) override;
+  void stop(avm1::Object* clip) override;
+  void callFrame(avm1::Vm& vm, avm1::Object* clip, const avm1::Value& frame) override;
+  void cloneSprite(avm1::Vm& vm, avm1::Object* source, const std::u16string& name, int depth) override;
+  void removeSprite(avm1::Vm& vm, avm1::Object* clip) override;
+  void getURL(avm1::Vm& vm, avm1::Object* clip, const std::u16string& url, const std::u16string& window,
+              int method, bool loadTarget, bool loadVariables) override;
+  std::u16string targetPath(avm1::Object* clip) override;
+
+  MovieClip* asClip(avm1::Object* o) {
+    return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr;
+  }
+  std::u16string decodeText(const std::string& s, int version) const;
+};
+
+// Installers for the script classes of the movie layer.
+void installMovieClipClass(PlayerImpl& p);
+void installFlashClasses(PlayerImpl& p);
+std::u16string invokeCallback(PlayerImpl& p, const std::u16string& request);
+
+}  // namespace nlx::movie

@@ -1,0 +1,461 @@
+// Timelines: placing and removing characters, frame scripts, goto, clip events and
+// the frame tick; plus the timeline operations the virtual machine asks for.
+#include <cmath>
+#include <cstdlib>
+
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "nlx/swf/movie_reader.h"
+#include "player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Str;
+using avm1::Value;
+
+void parseMovieDefinition(PlayerImpl& p, MovieDef& m, const swf::Movie& movie);
+
+PlayerImpl::~PlayerImpl() = default;
+
+const MovieDef& PlayerImpl::movieOf(const MovieClip* mc) const {
+  const MovieClip* c = mc;
+  while (c->parent) c = c->parent;
+  int lvl = c->level < 0 ? 0 : c->level;
+  size_t idx = 0;
+  for (auto& [l, clip] : levels) { if (l == lvl) break; ++idx; }
+  (void)idx;
+  for (auto& m : movies) if (m->root.id == static_cast<uint16_t>(0xFFFF - lvl)) return *m;
+  return *movies.front();
+}
+
+bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& url, int lvl) {
+  swf::Movie movie;
+  std::string err;
+  if (!swf::readMovie(std::span<const uint8_t>(bytes.data(), bytes.size()), movie, err)) {
+    error(u"cannot load movie: " + avm1::utf8ToUtf16(err));
+    return false;
+  }
+  if (!movie.warning.empty()) error(avm1::utf8ToUtf16(movie.warning));
+  bool first = !vm;
+  if (first) {
+    vm = std::make_unique<avm1::Vm>(movie.header.version, this);
+    vm->rootProviders.push_back([this](avm1::Tracer& t) {
+      for (auto& [l, c] : levels) t.mark(c);
+      for (auto& q : queue) { t.mark(q.clip); t.mark(q.code); t.mark(q.method); }
+      for (auto& [k, o] : registeredClasses) t.mark(o);
+      for (auto& [k, o] : externalCallbacks) t.mark(o);
+      for (auto& [k, o] : externalInstances) t.mark(o);
+      t.mark(movieClipProto); t.mark(textFieldProto); t.mark(keyObject); t.mark(mouseObject); t.mark(stageObject);
+      auto markTimeline = [&](const TimelineDef& tl) {
+        for (auto& fr : tl.frames)
+          for (auto& it : fr) { t.mark(it.code); for (auto* c : it.clipCode) t.mark(c); }
+      };
+      for (auto& m : movies) {
+        markTimeline(m->root);
+        for (auto& [id, c] : m->characters) if (c.timeline) markTimeline(*c.timeline);
+      }
+    });
+    installClasses();
+  }
+  auto def = std::make_unique<MovieDef>();
+  def->version = movie.header.version;
+  def->frameRate = movie.header.frameRate() > 0 ? movie.header.frameRate() : 12;
+  def->frameRect = movie.header.frameRect;
+  def->url = url;
+  def->root.id = static_cast<uint16_t>(0xFFFF - lvl);
+  for (auto& t : movie.tags) {
+    if (t.code == 65) {  // ScriptLimits
+      swf::ScriptLimits sl;
+      if (swf::readScriptLimits(t, sl, err)) {
+        vm->limits.maxRecursion = sl.maxRecursionDepth ? sl.maxRecursionDepth : 256;
+        vm->limits.timeoutSeconds = sl.scriptTimeoutSeconds ? sl.scriptTimeoutSeconds : 15;
+      }
+    }
+  }
+  parseMovieDefinition(*this, *def, movie);
+  for (auto& w : def->warnings) error(avm1::utf8ToUtf16(w));
+  MovieDef& d = *def;
+  // Replace an existing level.
+  if (auto it = levels.find(lvl); it != levels.end()) {
+    unloadClip(it->second);
+    levels.erase(it);
+    runQueue();
+  }
+  movies.push_back(std::move(def));
+  auto* root = vm->heap.make<MovieClip>();
+  root->player = this;
+  root->proto = movieClipProto;
+  root->def = &d.root;
+  root->level = lvl;
+  root->kind = avm1::ObjKind::Display;
+  levels[lvl] = root;
+  if (lvl == 0) vm->defaultThis = root;
+  // FlashVars become variables of the root timeline.
+  if (lvl == 0 && !flashVars.empty()) {
+    size_t pos = 0;
+    while (pos <= flashVars.size()) {
+      size_t amp = flashVars.find(u'&', pos);
+      std::u16string pair = flashVars.substr(pos, amp == std::u16string::npos ? std::u16string::npos : amp - pos);
+      size_t eq = pair.find(u'=');
+      if (!pair.empty()) {
+        Value args[1];
+        auto unesc = [&](const std::u16string& s) {
+          Value in = vm->strValue(s), out;
+          Value fn = vm->getOwnValue(vm->global, u"unescape");
+          vm->call(fn, nullptr, avm1::Args{&in, 1}, out);
+          return out;
+        };
+        (void)args;
+        std::u16string k = eq == std::u16string::npos ? pair : pair.substr(0, eq);
+        std::u16string v = eq == std::u16string::npos ? u"" : pair.substr(eq + 1);
+        vm->setMember(root, vm->atom(unesc(k).s->text), unesc(v));
+      }
+      if (amp == std::u16string::npos) break;
+      pos = amp + 1;
+    }
+  }
+  root->createdTick = tick;
+  root->currentFrame = 0;
+  runFrameTags(root, 0, true);
+  queueEvent(root, 0, u"onLoad");
+  return true;
+}
+
+MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint16_t charId, int depth, Str* name) {
+  auto* c = vm->heap.make<MovieClip>();
+  c->player = this;
+  c->parent = parent;
+  c->depth = depth;
+  c->characterId = charId;
+  c->kind = avm1::ObjKind::Display;
+  c->createdTick = tick;
+  c->proto = movieClipProto;
+  auto it = movie.characters.find(charId);
+  if (it != movie.characters.end()) {
+    const CharacterDef& cd = it->second;
+    if (cd.kind == CharacterDef::Sprite) c->def = cd.timeline.get();
+    else if (cd.kind == CharacterDef::EditText) {
+      c->displayKind = MovieClip::Text;
+      c->proto = textFieldProto;
+      c->variable = cd.variable;
+      c->text = cd.initialText;
+    } else c->displayKind = MovieClip::Shape;
+  } else if (charId != 0) {
+    c->displayKind = MovieClip::Shape;
+  }
+  if (!name) name = vm->atom(u"instance" + avm1::numberToText(++instanceCounter));
+  c->name = name;
+  if (auto old = parent->children.find(depth); old != parent->children.end()) unloadClip(old->second);
+  parent->children[depth] = c;
+  return c;
+}
+
+void PlayerImpl::initClip(MovieClip* c, bool queueActions) {
+  // A class registered for the exported symbol becomes the clip's prototype.
+  const MovieDef& m = movieOf(c);
+  for (auto& [sym, id] : m.exports) {
+    if (id != c->characterId) continue;
+    auto rc = registeredClasses.find(sym);
+    if (rc == registeredClasses.end()) continue;
+    Value proto = vm->getOwnValue(rc->second, u"prototype");
+    if (proto.isObject()) c->proto = proto.o;
+    queue.push_back({c, nullptr, vm->atom(u"\x01construct")});
+    break;
+  }
+  if (c->displayKind == MovieClip::Clip && c->def) {
+    c->currentFrame = 0;
+    runFrameTags(c, 0, queueActions);
+  }
+  queueEvent(c, swf::clip_event::kLoad, u"onLoad");
+}
+
+void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueActions) {
+  const swf::PlaceObject& p = item.place;
+  MovieClip* c = nullptr;
+  auto existing = mc->children.find(p.depth);
+  if (p.move || (p.version == 1 && existing != mc->children.end() && !p.characterId)) {
+    if (existing == mc->children.end()) return;
+    c = existing->second;
+    if (p.characterId && *p.characterId != c->characterId) {
+      c->characterId = *p.characterId;
+    }
+  } else {
+    if (!p.characterId) return;
+    if (existing != mc->children.end()) return;  // depth taken: the player ignores the tag
+    Str* name = p.name ? vm->atom(decodeText(*p.name, movieOf(mc).version)) : nullptr;
+    c = createClip(mc, movieOf(mc), *p.characterId, p.depth, name);
+    c->fromTimeline = true;
+    for (size_t i = 0; i < p.clipActions.size() && i < item.clipCode.size(); ++i)
+      c->handlers.push_back(ClipHandler{p.clipActions[i].events, item.clipCode[i]});
+    if (p.matrix) {
+      const swf::Matrix& m = *p.matrix;
+      c->xTwips = m.translateX;
+      c->yTwips = m.translateY;
+      c->xscale = std::sqrt(m.scaleX * m.scaleX + m.rotateSkew0 * m.rotateSkew0) * 100;
+      c->yscale = std::sqrt(m.scaleY * m.scaleY + m.rotateSkew1 * m.rotateSkew1) * 100;
+      c->rotation = std::atan2(m.rotateSkew0, m.scaleX) * 180 / M_PI;
+    }
+    if (p.colorTransform) c->alpha = p.colorTransform->alphaMultiply / 2.56;
+    queueEvent(c, swf::clip_event::kInitialize, nullptr);
+    initClip(c, queueActions);
+    return;
+  }
+  if (p.matrix) {
+    const swf::Matrix& m = *p.matrix;
+    c->xTwips = m.translateX;
+    c->yTwips = m.translateY;
+    c->xscale = std::sqrt(m.scaleX * m.scaleX + m.rotateSkew0 * m.rotateSkew0) * 100;
+    c->yscale = std::sqrt(m.scaleY * m.scaleY + m.rotateSkew1 * m.rotateSkew1) * 100;
+    c->rotation = std::atan2(m.rotateSkew0, m.scaleX) * 180 / M_PI;
+  }
+  if (p.colorTransform) c->alpha = p.colorTransform->alphaMultiply / 2.56;
+}
+
+void PlayerImpl::unloadClip(MovieClip* c) {
+  if (c->removed) return;
+  for (auto& [d, ch] : c->children) unloadClip(ch);
+  queueEvent(c, swf::clip_event::kUnload, u"onUnload");
+  c->removed = true;
+}
+
+void PlayerImpl::removeChild(MovieClip* mc, int depth) {
+  auto it = mc->children.find(depth);
+  if (it == mc->children.end()) return;
+  MovieClip* c = it->second;
+  mc->children.erase(it);
+  unloadClip(c);
+}
+
+void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions) {
+  if (!mc->def || frame < 0 || frame >= mc->def->frameCount()) return;
+  for (const FrameItem& item : mc->def->frames[frame]) {
+    switch (item.kind) {
+      case FrameItem::Place: placeObject(mc, item, queueActions); break;
+      case FrameItem::Remove: removeChild(mc, item.depth); break;
+      case FrameItem::Action: if (queueActions) queue.push_back({mc, item.code, nullptr}); break;
+      case FrameItem::InitAction:
+        if (!initActionsDone[item.spriteId]) {
+          initActionsDone[item.spriteId] = true;
+          vm->runBlock(item.code, mc);
+        }
+        break;
+    }
+  }
+}
+
+void PlayerImpl::queueEvent(MovieClip* mc, uint32_t event, const char16_t* method) {
+  if (event)
+    for (auto& h : mc->handlers)
+      if (h.events & event) queue.push_back({mc, h.code, nullptr});
+  if (method) queue.push_back({mc, nullptr, vm->atom(method)});
+}
+
+void PlayerImpl::gotoFrameIndex(MovieClip* mc, int target, bool play) {
+  if (!mc || !mc->def || mc->removed) return;
+  int count = mc->frameCount();
+  if (target < 0) target = 0;
+  if (target >= count) target = count - 1;
+  mc->playing = play;
+  if (target == mc->currentFrame) return;
+  if (target < mc->currentFrame) {
+    // Rewind: rebuild the timeline's display list from the first frame.
+    std::vector<int> depths;
+    for (auto& [d, c] : mc->children) if (c->fromTimeline) depths.push_back(d);
+    for (int d : depths) removeChild(mc, d);
+    mc->currentFrame = -1;
+  }
+  for (int f = mc->currentFrame + 1; f <= target; ++f) {
+    mc->currentFrame = f;
+    runFrameTags(mc, f, f == target);
+  }
+}
+
+int PlayerImpl::resolveFrame(MovieClip* mc, const Value& frame, int bias) {
+  if (!mc->def) return -1;
+  if (frame.isNumber()) {
+    if (!std::isfinite(frame.n)) return -1;
+    return static_cast<int>(frame.n) - 1 + bias;
+  }
+  std::u16string s = vm->toText(frame);
+  double n = avm1::textToNumber(s, vm->swfVersion);
+  if (!std::isnan(n)) return static_cast<int>(n) - 1 + bias;
+  int f = mc->def->findLabel(s, false);
+  return f;
+}
+
+void PlayerImpl::advanceClip(MovieClip* mc) {
+  if (mc->removed) return;
+  if (mc->displayKind == MovieClip::Clip && mc->def && mc->createdTick != tick) {
+    if (mc->playing) {
+      int count = mc->frameCount();
+      if (mc->currentFrame + 1 < count) {
+        mc->currentFrame++;
+        runFrameTags(mc, mc->currentFrame, true);
+      } else if (count > 1) {
+        gotoFrameIndex(mc, 0, true);
+        // gotoFrameIndex(0) from the last frame already queued frame 1's scripts
+      }
+    }
+  }
+  std::vector<MovieClip*> kids;
+  for (auto& [d, c] : mc->children) kids.push_back(c);
+  for (MovieClip* c : kids) if (c->createdTick != tick) advanceClip(c);
+}
+
+void PlayerImpl::queueEnterFrame(MovieClip* mc) {
+  if (mc->removed) return;
+  std::vector<MovieClip*> kids;
+  for (auto& [d, c] : mc->children) kids.push_back(c);
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) queueEnterFrame(*it);
+  if (mc->displayKind == MovieClip::Clip) queueEvent(mc, swf::clip_event::kEnterFrame, u"onEnterFrame");
+}
+
+void PlayerImpl::runQueue() {
+  for (size_t i = 0; i < queue.size() && i < 1000000; ++i) {
+    QueuedAction a = queue[i];
+    if (a.code) {
+      if (a.clip->removed && a.clip->parent) {
+        // Scripts of removed clips still run when the clip was unloaded this frame.
+      }
+      vm->runBlock(a.code, a.clip);
+    } else if (a.method) {
+      if (a.method->text == u"\x01construct") {
+        for (auto& [sym, ctor] : registeredClasses) {
+          Value proto = vm->getOwnValue(ctor, u"prototype");
+          if (proto.isObject() && proto.o == a.clip->proto) {
+            Value r;
+            vm->call(Value::object(ctor), a.clip, avm1::Args{}, r);
+            vm->clearAbort();
+            break;
+          }
+        }
+        continue;
+      }
+      if (a.clip->removed && a.method->text != u"onUnload") continue;
+      Value fn;
+      if (!vm->getMember(a.clip, a.method, fn)) { vm->clearAbort(); continue; }
+      if (fn.isObject() && fn.o->isCallable()) {
+        Value r;
+        vm->call(fn, a.clip, avm1::Args{}, r);
+        vm->clearAbort();
+      }
+    }
+  }
+  queue.clear();
+  vm->maybeCollect();
+}
+
+void PlayerImpl::bindTextVariables(MovieClip* mc) {}
+
+void PlayerImpl::runTick() {
+  if (!vm) return;
+  ++tick;
+  double frameMs = 1000.0 / movies.front()->frameRate;
+  timeMs += frameMs;
+  vm->nowMs = timeMs;
+  for (auto& [l, root] : levels) advanceClip(root);
+  runQueue();
+  for (auto& [l, root] : levels) queueEnterFrame(root);
+  runQueue();
+  vm->runTimers(timeMs);
+  runQueue();
+}
+
+// ---- Host ----
+
+void PlayerImpl::trace(const std::u16string& text) {
+  if (owner_.onTrace) owner_.onTrace(text);
+}
+
+void PlayerImpl::error(const std::u16string& text) {
+  if (owner_.onError) owner_.onError(text);
+}
+
+avm1::Object* PlayerImpl::level(int n) {
+  auto it = levels.find(n);
+  return it == levels.end() ? nullptr : it->second;
+}
+
+void PlayerImpl::gotoFrame(avm1::Object* clip, int frame0, bool play) { gotoFrameIndex(asClip(clip), frame0, play); }
+
+void PlayerImpl::gotoFrameValue(avm1::Vm&, avm1::Object* clip, const Value& frame, bool play, int bias) {
+  MovieClip* mc = asClip(clip);
+  if (!mc) return;
+  int f = resolveFrame(mc, frame, bias);
+  if (f < 0) return;
+  gotoFrameIndex(mc, f, play);
+}
+
+void PlayerImpl::gotoLabel(avm1::Object* clip, const std::u16string& label) {
+  MovieClip* mc = asClip(clip);
+  if (!mc || !mc->def) return;
+  int f = mc->def->findLabel(label, false);
+  if (f >= 0) gotoFrameIndex(mc, f, false);
+}
+
+void PlayerImpl::nextFrame(avm1::Object* clip) {
+  MovieClip* mc = asClip(clip);
+  if (mc && mc->def && mc->currentFrame + 1 < mc->frameCount()) gotoFrameIndex(mc, mc->currentFrame + 1, false);
+  else if (mc) mc->playing = false;
+}
+
+void PlayerImpl::prevFrame(avm1::Object* clip) {
+  MovieClip* mc = asClip(clip);
+  if (mc && mc->currentFrame > 0) gotoFrameIndex(mc, mc->currentFrame - 1, false);
+  else if (mc) mc->playing = false;
+}
+
+void PlayerImpl::play(avm1::Object* clip) { if (MovieClip* mc = asClip(clip)) mc->playing = true; }
+void PlayerImpl::stop(avm1::Object* clip) { if (MovieClip* mc = asClip(clip)) mc->playing = false; }
+
+void PlayerImpl::callFrame(avm1::Vm&, avm1::Object* clip, const Value& frame) {
+  MovieClip* mc = asClip(clip);
+  if (!mc || !mc->def) return;
+  int f = resolveFrame(mc, frame, 0);
+  if (f < 0 || f >= mc->def->frameCount()) return;
+  for (const FrameItem& item : mc->def->frames[f])
+    if (item.kind == FrameItem::Action) vm->runBlock(item.code, mc);
+}
+
+void PlayerImpl::cloneSprite(avm1::Vm&, avm1::Object* source, const std::u16string& name, int depth) {
+  MovieClip* src = asClip(source);
+  if (!src || !src->parent) return;
+  MovieClip* c = createClip(src->parent, movieOf(src), src->characterId, depth + 0, vm->atom(name));
+  c->xTwips = src->xTwips; c->yTwips = src->yTwips; c->xscale = src->xscale; c->yscale = src->yscale;
+  c->rotation = src->rotation; c->alpha = src->alpha; c->visible = src->visible;
+  c->handlers = src->handlers;
+  c->proto = src->proto;
+  initClip(c, true);
+}
+
+void PlayerImpl::removeSprite(avm1::Vm&, avm1::Object* clip) {
+  MovieClip* mc = asClip(clip);
+  if (!mc || !mc->parent) return;
+  if (mc->depth < 0) return;  // timeline depths cannot be removed from script
+  removeChild(mc->parent, mc->depth);
+}
+
+void PlayerImpl::getURL(avm1::Vm&, avm1::Object* clip, const std::u16string& url, const std::u16string& window,
+                        int method, bool loadTarget, bool loadVariables) {
+  if (url.size() >= 10 && avm1::foldText(url.substr(0, 10)) == u"fscommand:") {
+    if (owner_.onFsCommand) owner_.onFsCommand(url.substr(10), window);
+    return;
+  }
+  int lvl = -1;
+  if (window.size() > 6 && avm1::foldText(window.substr(0, 6)) == u"_level")
+    lvl = std::atoi(avm1::utf16ToUtf8(window.substr(6)).c_str());
+  if (lvl >= 0 && !loadVariables) {
+    if (url.empty()) {
+      if (auto it = levels.find(lvl); it != levels.end() && lvl != 0) { unloadClip(it->second); levels.erase(it); }
+      return;
+    }
+    owner_.loadMovieIntoLevel(lvl, url);
+  }
+}
+
+std::u16string PlayerImpl::targetPath(avm1::Object* clip) {
+  MovieClip* mc = asClip(clip);
+  return mc ? mc->targetPath() : u"";
+}
+
+}  // namespace nlx::movie

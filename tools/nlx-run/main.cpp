@@ -1,0 +1,178 @@
+// nlx-run: plays a movie headless and prints its trace output; with --conformance runs
+// a folder of trace tests and reports which fail.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "avm1/text.h"
+#include "player.h"
+
+namespace fs = std::filesystem;
+using nlx::avm1::utf16ToUtf8;
+using nlx::avm1::utf8ToUtf16;
+
+static bool readFile(const fs::path& p, std::vector<uint8_t>& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+static std::vector<std::string> runMovie(const fs::path& file, int frames, const std::string& flashVars,
+                                         bool printErrors, bool& loaded) {
+  std::vector<std::string> lines;
+  std::vector<uint8_t> bytes;
+  loaded = false;
+  if (!readFile(file, bytes)) return lines;
+  nlx::movie::Player player;
+  player.onTrace = [&](const std::u16string& t) {
+    // A trace with line breaks prints as several lines.
+    std::string s = utf16ToUtf8(t);
+    std::replace(s.begin(), s.end(), '\r', '\n');
+    std::stringstream ss(s);
+    std::string line;
+    if (s.empty()) { lines.push_back(""); return; }
+    while (std::getline(ss, line)) lines.push_back(line);
+    if (!s.empty() && s.back() == '\n') lines.push_back("");
+  };
+  if (printErrors) player.onError = [](const std::u16string& e) { std::fprintf(stderr, "nlx-run: %s\n", utf16ToUtf8(e).c_str()); };
+  fs::path dir = file.parent_path();
+  player.onResourceRequest = [dir](const std::u16string& url, std::vector<uint8_t>& out) {
+    std::string u = utf16ToUtf8(url);
+    if (u.find("://") != std::string::npos) return false;  // no network
+    fs::path p = fs::path(u).is_absolute() ? fs::path(u) : dir / u;
+    return readFile(p, out);
+  };
+  player.setBaseUrl(utf8ToUtf16(dir.string()));
+  if (!flashVars.empty()) player.setFlashVars(utf8ToUtf16(flashVars));
+  if (!player.load(bytes, utf8ToUtf16("file:///" + fs::absolute(file).string()))) return lines;
+  loaded = true;
+  for (int i = 1; i < frames; ++i) player.advanceFrame();
+  return lines;
+}
+
+static int framesFromToml(const fs::path& toml) {
+  std::ifstream in(toml);
+  std::string line;
+  while (std::getline(in, line)) {
+    for (const char* key : {"num_frames", "num_ticks"}) {
+      if (line.rfind(key, 0) == 0) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) return std::max(1, std::atoi(line.c_str() + eq + 1));
+      }
+    }
+  }
+  return 1;
+}
+
+static std::vector<std::string> readLines(const fs::path& p) {
+  std::vector<std::string> lines;
+  std::ifstream in(p, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Runs one test in a child process so a crash or hang fails that test only.
+static bool runIsolated(const fs::path& file, int frames, std::vector<std::string>& out) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    close(fds[0]);
+    alarm(30);
+    bool loaded;
+    std::vector<std::string> lines = runMovie(file, frames, "", false, loaded);
+    std::string all;
+    for (auto& l : lines) { all += l; all.push_back('\n'); }
+    size_t off = 0;
+    while (off < all.size()) {
+      ssize_t n = write(fds[1], all.data() + off, all.size() - off);
+      if (n <= 0) break;
+      off += static_cast<size_t>(n);
+    }
+    close(fds[1]);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string all;
+  char buf[65536];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) all.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::stringstream ss(all);
+  std::string line;
+  while (std::getline(ss, line)) out.push_back(line);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+static int conformance(const fs::path& dir, bool verbose) {
+  std::vector<fs::path> tests;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(dir, ec))
+    if (e.is_directory() && fs::exists(e.path() / "test.swf")) tests.push_back(e.path());
+  std::sort(tests.begin(), tests.end());
+  int passed = 0, failed = 0;
+  for (auto& t : tests) {
+    int frames = framesFromToml(t / "test.toml");
+    std::vector<std::string> got;
+    bool crashed = !runIsolated(t / "test.swf", frames, got);
+    std::vector<std::string> want = readLines(t / "output.txt");
+    while (!want.empty() && want.back().empty() && got.size() < want.size()) want.pop_back();
+    while (!got.empty() && got.back().empty() && got.size() > want.size()) got.pop_back();
+    if (!crashed && got == want) { ++passed; continue; }
+    if (crashed) { ++failed; std::printf("FAIL %s (crashed or timed out)\n", t.filename().string().c_str()); continue; }
+    ++failed;
+    size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+    std::printf("FAIL %s (line %zu: expected \"%s\", got \"%s\")\n", t.filename().string().c_str(), i + 1,
+                i < want.size() ? want[i].substr(0, 80).c_str() : "<end>",
+                i < got.size() ? got[i].substr(0, 80).c_str() : "<end>");
+    (void)verbose;
+  }
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  std::string movie, flashVars, confDir;
+  int frames = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--flashvars" && i + 1 < argc) flashVars = argv[++i];
+    else if (a == "--conformance" && i + 1 < argc) confDir = argv[++i];
+    else if (a == "--help" || a == "-h") {
+      std::printf("usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT]\n       nlx-run --conformance DIR\n");
+      return 0;
+    } else movie = a;
+  }
+  if (!confDir.empty()) return conformance(confDir, false);
+  if (movie.empty()) {
+    std::fprintf(stderr, "usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT]\n");
+    return 2;
+  }
+  bool loaded;
+  std::vector<std::string> lines = runMovie(movie, frames, flashVars, true, loaded);
+  for (auto& l : lines) std::printf("%s\n", l.c_str());
+  if (!loaded) {
+    std::fprintf(stderr, "nlx-run: cannot play %s\n", movie.c_str());
+    return 1;
+  }
+  return 0;
+}
