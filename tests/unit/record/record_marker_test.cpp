@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "record_test_support.h"
 
 namespace nlx {
@@ -45,6 +47,50 @@ TEST(RecordMarker, ScanCases) {
       EXPECT_EQ(s->tell(), c.after);
     }
   }
+}
+
+// The scan reads in blocks and skips ahead; it must find exactly what the plain byte-by-byte
+// rule finds. Inputs are drawn mostly from the marker's own bytes, so partial matches,
+// broken matches and 0x14 runs are common, and are placed around the block boundary.
+int64_t byteByByte(const std::vector<uint8_t>& bytes) {
+  size_t matched = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    matched = bytes[i] == kMarker[matched] ? matched + 1 : 0;
+    if (matched == kMarker.size()) return static_cast<int64_t>(i + 1);
+  }
+  return -1;
+}
+
+TEST(RecordMarker, BlockScanAgreesWithTheByteRule) {
+  const size_t kBlock = size_t{1} << 20;
+  std::mt19937 random(7);
+  const uint8_t alphabet[] = {0x14, 0x09, 0x13, 0x49, 0x00, 0x77};
+  int found = 0;
+  for (int round = 0; round < 300; ++round) {
+    const bool nearBoundary = round % 3 == 0;
+    const size_t size = nearBoundary ? kBlock - 40 + random() % 80 : 1 + random() % 3000;
+    std::vector<uint8_t> bytes(size);
+    if (nearBoundary) {
+      for (auto& b : bytes) b = static_cast<uint8_t>(random());
+      for (size_t i = kBlock - 60; i < std::min(size, kBlock + 60); ++i) bytes[i] = alphabet[random() % 6];
+    } else {
+      for (auto& b : bytes) b = alphabet[random() % 6];
+    }
+    // Plant a marker (sometimes broken) often enough that both answers occur.
+    if (random() % 2) {
+      const size_t at = nearBoundary ? kBlock - 12 + random() % 16 : random() % size;
+      for (size_t k = 0; k < kMarker.size() && at + k < size; ++k) bytes[at + k] = kMarker[k];
+    }
+    const int64_t expected = byteByByte(bytes);
+    found += expected >= 0;
+    auto s = streamOver(bytes);
+    ASSERT_EQ(findRecordMarker(*s), expected >= 0) << "round " << round;
+    if (expected >= 0) {
+      ASSERT_EQ(s->tell(), expected) << "round " << round;
+    }
+  }
+  EXPECT_GT(found, 30);
+  EXPECT_LT(found, 270);
 }
 
 }  // namespace
