@@ -1,0 +1,32 @@
+#include "nlx/bridge/command_bridge.h"
+
+#include "nlx/platform/message_box.h"
+
+namespace nlx {
+
+CommandBridge& CommandBridge::instance() {
+  static CommandBridge bridge;
+  return bridge;
+}
+
+CommandBridge::CommandBridge() {
+  // Owned by the desktop window, exclamation icon, one OK button; blocks the caller.
+  setErrorBox([](const std::u16string& text, const std::u16string& caption) {
+    platform::showMessageBox(text, caption, platform::kIconExclamation | platform::kButtonsOk, nullptr);
+  });
+  setTraceSink([](const std::u16string& line) { OutputDebugStringW(reinterpret_cast<const wchar_t*>(line.c_str())); });
+}
+
+CommandBridge::~CommandBridge() { unloadRuntimeModules(); }
+
+void CommandBridge::unloadRuntimeModules() {
+  stopCommandThread();
+  for (auto& library : runtimeModules_) {
+    for (PluginModule* module : library->instances) module->releaseMethods();
+    library.reset();  // unloads the library
+  }
+  runtimeModules_.clear();
+  clearRegistries();
+}
+
+}  // namespace nlx
