@@ -228,11 +228,15 @@ void PlayerImpl::removeChild(MovieClip* mc, int depth) {
 
 void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions) {
   if (!mc->def || frame < 0 || frame >= mc->def->frameCount()) return;
+  // The frame's own scripts run before the first-frame scripts of children it places.
+  if (queueActions)
+    for (const FrameItem& item : mc->def->frames[frame])
+      if (item.kind == FrameItem::Action) queue.push_back({mc, item.code, nullptr});
   for (const FrameItem& item : mc->def->frames[frame]) {
     switch (item.kind) {
       case FrameItem::Place: placeObject(mc, item, queueActions); break;
       case FrameItem::Remove: removeChild(mc, item.depth); break;
-      case FrameItem::Action: if (queueActions) queue.push_back({mc, item.code, nullptr}); break;
+      case FrameItem::Action: break;
       case FrameItem::InitAction:
         if (!initActionsDone[item.spriteId]) {
           initActionsDone[item.spriteId] = true;
@@ -285,21 +289,20 @@ int PlayerImpl::resolveFrame(MovieClip* mc, const Value& frame, int bias) {
 
 void PlayerImpl::advanceClip(MovieClip* mc) {
   if (mc->removed) return;
-  if (mc->displayKind == MovieClip::Clip && mc->def && mc->createdTick != tick) {
-    if (mc->playing) {
-      int count = mc->frameCount();
-      if (mc->currentFrame + 1 < count) {
-        mc->currentFrame++;
-        runFrameTags(mc, mc->currentFrame, true);
-      } else if (count > 1) {
-        gotoFrameIndex(mc, 0, true);
-        // gotoFrameIndex(0) from the last frame already queued frame 1's scripts
-      }
-    }
-  }
+  // Children advance before their parent, the topmost first.
   std::vector<MovieClip*> kids;
   for (auto& [d, c] : mc->children) kids.push_back(c);
-  for (MovieClip* c : kids) if (c->createdTick != tick) advanceClip(c);
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if ((*it)->createdTick != tick) advanceClip(*it);
+  if (mc->displayKind == MovieClip::Clip && mc->def && mc->createdTick != tick && mc->playing) {
+    int count = mc->frameCount();
+    if (mc->currentFrame + 1 < count) {
+      mc->currentFrame++;
+      runFrameTags(mc, mc->currentFrame, true);
+    } else if (count > 1) {
+      gotoFrameIndex(mc, 0, true);
+    }
+  }
 }
 
 void PlayerImpl::queueEnterFrame(MovieClip* mc) {
