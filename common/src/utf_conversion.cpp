@@ -21,51 +21,58 @@ void appendCodePoint(std::u16string& out, uint32_t cp) {
 std::u16string utf8ToUtf16(const uint8_t* data, size_t size) {
   std::u16string out;
   out.reserve(size);
-  uint32_t cp = 0;
-  int needed = 0;  // continuation bytes still expected
-  // Range the next continuation byte must lie in; narrower than 80..BF right after the
-  // lead bytes that would otherwise allow overlong forms, surrogates or values > 10FFFF.
-  uint8_t lower = 0x80, upper = 0xBF;
+  const auto isContinuation = [](uint8_t b) { return b >= 0x80 && b <= 0xBF; };
   size_t i = 0;
   while (i < size) {
-    const uint8_t b = data[i];
-    if (needed == 0) {
+    const uint8_t lead = data[i];
+    if (lead < 0x80) {
+      out.push_back(lead);
       ++i;
-      if (b < 0x80) {
-        out.push_back(b);
-      } else if (b >= 0xC2 && b <= 0xDF) {
-        needed = 1;
-        cp = b & 0x1F;
-      } else if (b >= 0xE0 && b <= 0xEF) {
-        if (b == 0xE0) lower = 0xA0;
-        if (b == 0xED) upper = 0x9F;
-        needed = 2;
-        cp = b & 0x0F;
-      } else if (b >= 0xF0 && b <= 0xF4) {
-        if (b == 0xF0) lower = 0x90;
-        if (b == 0xF4) upper = 0x8F;
-        needed = 3;
-        cp = b & 0x07;
-      } else {
-        out.push_back(kReplacement);
-      }
       continue;
     }
-    if (b < lower || b > upper) {
-      // The sequence so far is one ill-formed subpart; this byte starts afresh.
+    size_t length = 0;
+    uint8_t lower = 0x80, upper = 0xBF;  // range of the byte after the lead
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) lower = 0xA0;  // overlong below U+0800
+      if (lead == 0xED) upper = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) lower = 0x90;  // overlong below U+10000
+      if (lead == 0xF4) upper = 0x8F;  // above U+10FFFF
+    }
+    if (length == 0) {  // never a lead byte: C0, C1, F5..FF, or a stray continuation byte
       out.push_back(kReplacement);
-      needed = 0;
-      lower = 0x80;
-      upper = 0xBF;
+      ++i;
       continue;
     }
-    ++i;
-    lower = 0x80;
-    upper = 0xBF;
-    cp = (cp << 6) | (b & 0x3F);
-    if (--needed == 0) appendCodePoint(out, cp);
+    if (size - i < length) {  // the sequence would run past the end: the rest is one U+FFFD
+      out.push_back(kReplacement);
+      break;
+    }
+    const uint8_t second = data[i + 1];
+    if (!isContinuation(second)) {
+      out.push_back(kReplacement);
+      i += 1;
+      continue;
+    }
+    if (second < lower || second > upper) {  // a continuation byte the lead does not allow
+      out.push_back(kReplacement);
+      i += 2;
+      continue;
+    }
+    uint32_t cp = lead & (0x7F >> length);
+    size_t taken = 1;
+    while (taken < length && isContinuation(data[i + taken])) cp = (cp << 6) | (data[i + taken++] & 0x3F);
+    if (taken < length) {
+      out.push_back(kReplacement);
+    } else {
+      appendCodePoint(out, cp);
+    }
+    i += taken;
   }
-  if (needed != 0) out.push_back(kReplacement);
   return out;
 }
 

@@ -7,8 +7,7 @@
 namespace nlx {
 namespace {
 
-// The decoding MultiByteToWideChar(CP_UTF8, 0, ...) gives: one U+FFFD per maximal
-// ill-formed subpart, resuming at the byte that broke the sequence.
+// The decoding MultiByteToWideChar(CP_UTF8, 0, ...) gives (observed under Wine).
 TEST(Utf8ToUtf16, DecodesLikeTheWindowsConversion) {
   struct Case {
     const char* what;
@@ -23,13 +22,16 @@ TEST(Utf8ToUtf16, DecodesLikeTheWindowsConversion) {
       {"four-byte gives a pair", "\xF0\x9F\x98\x80", u"\U0001F600"},
       {"highest scalar", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
       {"stray continuation", "\x80x", u"\uFFFDx"},
-      {"overlong two-byte", "\xC0\x80", u"\uFFFD\uFFFD"},
-      {"overlong three-byte", "\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},
-      {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"broken by ascii", "\xE2\x82" "A", u"\uFFFDA"},
+      {"C0 never leads", "\xC0\x80" "A", u"\uFFFD\uFFFDA"},
+      {"overlong three-byte swallows its second byte", "\xE0\x80\x80" "A", u"\uFFFD\uFFFDA"},
+      {"encoded surrogate", "\xED\xA0\x80" "A", u"\uFFFD\uFFFDA"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80" "A", u"\uFFFD\uFFFD\uFFFDA"},
+      {"lead broken by ascii", "\xF0" "ABCD", u"\uFFFDABCD"},
+      {"sequence broken by ascii", "\xE2\x82" "A", u"\uFFFDA"},
       {"broken by a new lead", "\xE2\xC3\xA9", u"\uFFFD\u00E9"},
       {"cut at the end", "ab\xF0\x9F\x98", u"ab\uFFFD"},
+      {"a lead too close to the end takes the rest", "\xE1" "A", u"\uFFFD"},
+      {"five-byte leads are single bytes", "\xF8\x80\x80\x80\x80" "A", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDA"},
       {"never valid bytes", "\xFE\xFF\xF5", u"\uFFFD\uFFFD\uFFFD"},
   };
   for (const auto& c : cases) {
