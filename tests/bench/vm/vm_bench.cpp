@@ -1,0 +1,162 @@
+// Speed of the AVM1 interpreter against Duktape (`duk`) and `node --jitless` on the same
+// programs, measured side by side in one run. Not a test: prints times and ratios.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../unit/avm1/assembler.h"
+#include "avm1/vm.h"
+
+using nlx::avm1::test::Asm;
+namespace avm1 = nlx::avm1;
+
+namespace {
+
+Asm store(uint8_t r) { return Asm().withBody(0x87, {r}).op(0x17); }
+
+// while (r[counter] < limit) { body; r[counter]++ }
+Asm countedLoop(uint8_t counter, double limit, const Asm& body) {
+  Asm cond;
+  cond.reg(counter).num(limit).op(0x48).op(0x12);
+  Asm inc;
+  inc.reg(counter).op(0x50);
+  Asm st = store(counter);
+  inc.bytes.insert(inc.bytes.end(), st.bytes.begin(), st.bytes.end());
+  Asm all;
+  all.bytes = cond.bytes;
+  int16_t skip = static_cast<int16_t>(body.size() + inc.size() + 5);
+  all.branchIf(skip);
+  all.bytes.insert(all.bytes.end(), body.bytes.begin(), body.bytes.end());
+  all.bytes.insert(all.bytes.end(), inc.bytes.begin(), inc.bytes.end());
+  all.jump(static_cast<int16_t>(-static_cast<int>(all.size() + 5)));
+  return all;
+}
+
+Asm cat(std::initializer_list<Asm> parts) {
+  Asm a;
+  for (auto& p : parts) a.bytes.insert(a.bytes.end(), p.bytes.begin(), p.bytes.end());
+  return a;
+}
+
+const uint16_t kLean = avm1::kSuppressThis | avm1::kSuppressArguments | avm1::kSuppressSuper;
+
+// Wraps a body in `function main() { ... }; trace(main())`.
+Asm program(const Asm& body, uint8_t regs) {
+  Asm a;
+  a.function2("main", {}, regs, kLean, body);
+  a.call("main", 0).trace();
+  return a;
+}
+
+struct Program {
+  const char* name;
+  Asm avm1;
+  std::string js;
+};
+
+std::vector<Program> programs() {
+  std::vector<Program> out;
+  {
+    Asm body;
+    body.reg(1).num(2).op(0x48).op(0x12);
+    Asm ret;
+    ret.reg(1).op(0x3E);
+    body.branchIf(static_cast<int16_t>(ret.size()));
+    body.bytes.insert(body.bytes.end(), ret.bytes.begin(), ret.bytes.end());
+    body.reg(1).num(1).op(0x0B).call("fib", 1).reg(1).num(2).op(0x0B).call("fib", 1).op(0x47).op(0x3E);
+    Asm a;
+    a.function2("fib", {"n"}, 2, kLean, body);
+    a.num(25).call("fib", 1).trace();
+    out.push_back({"recursive fib(25)", a,
+                   "function fib(n){ if (n < 2) return n; return fib(n-1) + fib(n-2); } print(fib(25));"});
+  }
+  {
+    Asm body = cat({Asm().reg(2).reg(1).num(2).op(0x0C).num(7).op(0x3F).op(0x47), store(2)});
+    Asm fn = cat({Asm().num(0), store(1), Asm().num(0), store(2), countedLoop(1, 3000000, body), Asm().reg(2).op(0x3E)});
+    out.push_back({"numeric loop (3M)", program(fn, 3),
+                   "function main(){ var s = 0; for (var i = 0; i < 3000000; i++) s = s + i * 2 % 7; return s; } print(main());"});
+  }
+  {
+    Asm body = cat({Asm().reg(2).str("ab").op(0x47), store(2)});
+    Asm fn = cat({Asm().num(0), store(1), Asm().str(""), store(2), countedLoop(1, 20000, body),
+                  Asm().reg(2).str("length").op(0x4E).op(0x3E)});
+    out.push_back({"string building (20k)", program(fn, 3),
+                   "function main(){ var s = ''; for (var i = 0; i < 20000; i++) s = s + 'ab'; return s.length; } print(main());"});
+  }
+  {
+    Asm body = cat({Asm().reg(2).str("x").reg(2).str("x").op(0x4E).num(1).op(0x47).op(0x4F)});
+    Asm fn = cat({Asm().num(0), store(1), Asm().str("x").num(0).num(1).op(0x43), store(2),
+                  countedLoop(1, 1000000, body), Asm().reg(2).str("x").op(0x4E).op(0x3E)});
+    out.push_back({"property get/set (1M)", program(fn, 3),
+                   "function main(){ var o = {x: 0}; for (var i = 0; i < 1000000; i++) o.x = o.x + 1; return o.x; } print(main());"});
+  }
+  {
+    Asm push = cat({Asm().reg(1).num(7919).op(0x0C).num(100003).op(0x3F).num(1).reg(2).str("push").op(0x52).op(0x17)});
+    Asm fn = cat({Asm().num(0), store(1), Asm().num(0).op(0x42), store(2), countedLoop(1, 200000, push),
+                  Asm().num(0).reg(2).str("sort").op(0x52).op(0x17),
+                  Asm().reg(2).str("length").op(0x4E).op(0x3E)});
+    out.push_back({"array push (200k) and sort", program(fn, 3),
+                   "function main(){ var a = []; for (var i = 0; i < 200000; i++) a.push(i * 7919 % 100003); a.sort(); return a.length; } print(main());"});
+  }
+  return out;
+}
+
+double seconds(const std::function<void()>& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct TraceHost : avm1::Host {
+  std::string last;
+  void trace(const std::u16string& t) override { last.assign(t.begin(), t.end()); }
+};
+
+double runOurs(const Asm& a, std::string& result) {
+  return seconds([&] {
+    TraceHost host;
+    avm1::Vm vm(8, &host);
+    vm.limits.timeoutSeconds = 120;
+    avm1::CodeBlock* code = avm1::decodeActions(vm.heap, a.bytes.data(), a.bytes.size(), 8);
+    vm.runBlock(code, nullptr);
+    result = host.last;
+  });
+}
+
+// Wall time of an external engine, minus its start-up (an empty script).
+double runExternal(const std::string& cmd, const std::string& js, bool& ok) {
+  std::string file = "/tmp/nlx_vm_bench.js";
+  std::string empty = "/tmp/nlx_vm_bench_empty.js";
+  std::ofstream(file) << js;
+  std::ofstream(empty) << "print(0);";
+  double start = seconds([&] { ok = std::system((cmd + " " + empty + " > /dev/null 2>&1").c_str()) == 0; });
+  if (!ok) return 0;
+  double t = seconds([&] { ok = std::system((cmd + " " + file + " > /dev/null 2>&1").c_str()) == 0; });
+  return t > start ? t - start : t;
+}
+
+}  // namespace
+
+int main() {
+  std::printf("%-28s %10s %10s %10s %12s %12s\n", "program", "nlx (s)", "duk (s)", "node (s)", "duk/nlx", "node/nlx");
+  bool allFaster = true;
+  for (auto& p : programs()) {
+    std::string result;
+    double ours = runOurs(p.avm1, result);
+    bool dukOk = false, nodeOk = false;
+    double duk = runExternal("duk", p.js, dukOk);
+    double node = runExternal("node --jitless -e 'globalThis.print=console.log; require(process.argv[1])'", p.js, nodeOk);
+    std::printf("%-28s %10.3f %10s %10s %12s %12s   (result %s)\n", p.name, ours,
+                dukOk ? std::to_string(duk).substr(0, 6).c_str() : "n/a",
+                nodeOk ? std::to_string(node).substr(0, 6).c_str() : "n/a",
+                dukOk ? (std::to_string(duk / ours).substr(0, 5) + "x").c_str() : "-",
+                nodeOk ? (std::to_string(node / ours).substr(0, 5) + "x").c_str() : "-", result.c_str());
+    if (dukOk && duk < ours) allFaster = false;
+  }
+  std::printf("faster than Duktape on every program: %s\n", allFaster ? "yes" : "no");
+  return 0;
+}
