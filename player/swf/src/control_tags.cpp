@@ -58,6 +58,8 @@ size_t fixedFilterSize(uint8_t id) {
   }
 }
 
+}  // namespace
+
 std::vector<Filter> readFilterList(ByteReader& in) {
   std::vector<Filter> filters;
   unsigned count = in.u8();
@@ -84,8 +86,6 @@ std::vector<Filter> readFilterList(ByteReader& in) {
   }
   return filters;
 }
-
-}  // namespace
 
 bool readSetBackgroundColor(const Tag& tag, Rgba& color, std::string& error) {
   if (!expect(tag, TagCode::SetBackgroundColor, error)) return false;

@@ -3,6 +3,10 @@
 #include <cstdio>
 
 #include "nlx/swf/action_decoder.h"
+#include "nlx/swf/bitmap_tags.h"
+#include "nlx/swf/button_tags.h"
+#include "nlx/swf/shape_tags.h"
+#include "nlx/swf/text_tags.h"
 #include "nlx/swf/control_tags.h"
 #include "nlx/swf/movie_reader.h"
 
@@ -123,6 +127,76 @@ void dumpTag(const Tag& tag, uint8_t version, const std::string& indent, std::st
       if (readImportAssets(tag, i, error)) {
         out += " from " + quotedName(i.url);
         for (const auto& s : i.symbols) out += " " + std::to_string(s.characterId) + "=" + quotedName(s.name);
+      }
+      break;
+    }
+    case TagCode::DefineShape:
+    case TagCode::DefineShape2:
+    case TagCode::DefineShape3:
+    case TagCode::DefineShape4: {
+      DefineShape s;
+      if (readDefineShape(tag, s, error))
+        out += " id=" + std::to_string(s.id) + " fills=" + std::to_string(s.shape.fillStyles.size()) +
+               " lines=" + std::to_string(s.shape.lineStyles.size()) + " records=" + std::to_string(s.shape.records.size());
+      break;
+    }
+    case TagCode::DefineMorphShape:
+    case TagCode::DefineMorphShape2: {
+      DefineMorphShape m;
+      if (readDefineMorphShape(tag, m, error)) out += " id=" + std::to_string(m.id);
+      break;
+    }
+    case TagCode::DefineBits:
+    case TagCode::DefineBitsJPEG2:
+    case TagCode::DefineBitsJPEG3:
+    case TagCode::DefineBitsJPEG4: {
+      DefineBitsJpeg b;
+      if (readDefineBitsJpeg(tag, b, error)) out += " id=" + std::to_string(b.id);
+      break;
+    }
+    case TagCode::DefineBitsLossless:
+    case TagCode::DefineBitsLossless2: {
+      DefineBitsLossless b;
+      if (readDefineBitsLossless(tag, b, error))
+        out += " id=" + std::to_string(b.id) + " " + std::to_string(b.width) + "x" + std::to_string(b.height);
+      break;
+    }
+    case TagCode::DefineFont:
+    case TagCode::DefineFont2:
+    case TagCode::DefineFont3: {
+      DefineFont f;
+      if (readDefineFont(tag, f, error))
+        out += " id=" + std::to_string(f.id) + (f.name.empty() ? "" : " name=" + quotedName(f.name)) +
+               " glyphs=" + std::to_string(f.glyphs.size());
+      break;
+    }
+    case TagCode::DefineText:
+    case TagCode::DefineText2: {
+      DefineText t;
+      if (readDefineText(tag, t, error)) out += " id=" + std::to_string(t.id) + " records=" + std::to_string(t.records.size());
+      break;
+    }
+    case TagCode::DefineEditText: {
+      DefineEditText t;
+      if (readDefineEditText(tag, t, error)) {
+        out += " id=" + std::to_string(t.id);
+        if (!t.variableName.empty()) out += " var=" + quotedName(t.variableName);
+        if (t.initialText) out += " text=" + quotedName(*t.initialText);
+      }
+      break;
+    }
+    case TagCode::DefineButton:
+    case TagCode::DefineButton2: {
+      DefineButton b;
+      if (readDefineButton(tag, b, error)) {
+        out += " id=" + std::to_string(b.id) + " records=" + std::to_string(b.records.size()) + "\n";
+        for (const ButtonAction& a : b.actions) {
+          char conditions[32];
+          std::snprintf(conditions, sizeof conditions, "0x%X", a.conditions);
+          out += indent + "  on " + conditions + "\n";
+          dumpActions(a.actions, indent + "  ", out);
+        }
+        return;
       }
       break;
     }

@@ -81,6 +81,9 @@ struct Filter {
   std::vector<uint8_t> data;  // the filter's fields after its id
 };
 
+// A FILTERLIST (count, then filters), as in PlaceObject3 and button records.
+std::vector<Filter> readFilterList(ByteReader& in);
+
 // PlaceObject, PlaceObject2 and PlaceObject3 in one form. `move` is set when the tag
 // modifies the object already at the depth (PlaceObject2/3 move flag).
 struct PlaceObject {
