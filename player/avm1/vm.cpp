@@ -109,7 +109,10 @@ double Vm::toNumber(const Value& v) {
     case Type::Undefined: case Type::Null: return swfVersion >= 7 ? NAN : 0;
     case Type::Boolean: return v.b ? 1 : 0;
     case Type::Number: return v.n;
-    case Type::String: return textToNumber(v.s->text, swfVersion);
+    case Type::String: {
+      double d = textToNumber(v.s->text, swfVersion);
+      return (std::isnan(d) && swfVersion < 5) ? 0 : d;  // SWF 4 reads bad numbers as 0
+    }
     case Type::Object: {
       Value r;
       ++unsafeDepth;
