@@ -55,7 +55,7 @@ class PackProgramTest : public ::testing::Test {
            ("nlx-pack-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "assets");
-    writeBytes(dir_ / "runtime.exe", std::string("MZ runtime image\x14\x09\x13 not a marker", 35));
+    writeBytes(dir_ / "runtime.exe", "MZ runtime image\x14\x09\x13 not a marker");
     writeBytes(dir_ / "assets" / "movie.swf", kMovie);
     writeBytes(dir_ / "assets" / "preview.swf", "CWS\x09" + std::string(8, '\1'));
     writeBytes(dir_ / "assets" / "splash.bmp", bitmap(3, 2));

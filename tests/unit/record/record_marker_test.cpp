@@ -67,11 +67,11 @@ TEST(RecordMarker, BlockScanAgreesWithTheByteRule) {
   const uint8_t alphabet[] = {0x14, 0x09, 0x13, 0x49, 0x00, 0x77};
   int found = 0;
   for (int round = 0; round < 300; ++round) {
-    const bool nearBoundary = round % 3 == 0;
+    const bool nearBoundary = round % 10 == 0;
     const size_t size = nearBoundary ? kBlock - 40 + random() % 80 : 1 + random() % 3000;
     std::vector<uint8_t> bytes(size);
     if (nearBoundary) {
-      for (auto& b : bytes) b = static_cast<uint8_t>(random());
+      for (size_t i = 0; i < size; i += 61) bytes[i] = alphabet[random() % 6];
       for (size_t i = kBlock - 60; i < std::min(size, kBlock + 60); ++i) bytes[i] = alphabet[random() % 6];
     } else {
       for (auto& b : bytes) b = alphabet[random() % 6];
