@@ -5,6 +5,8 @@
 
 #include "nlx/platform/paths.h"
 #include "nlx/runtime/password_prompt.h"
+#include "nlx/temp/carried_files.h"
+#include "nlx/temp/temporary_folder.h"
 #include "resource_ids.h"
 
 namespace nlx::runtime {
@@ -137,6 +139,38 @@ std::u16string ProjectorApp::secureVariable(const std::u16string& name) const {
   return value != nullptr ? value->value() : std::u16string(kNotFound);
 }
 
+bool ProjectorApp::createTempFolder() { return temp::createTemporaryFolder(&temporaryFolder_); }
+
+// Forgets the folder once removed, so the second shutdown at process exit finds nothing
+// to do.
+void ProjectorApp::removeTempFolder() {
+  temp::removeTemporaryFolder(temporaryFolder_);
+  temporaryFolder_.clear();
+}
+
+bool ProjectorApp::extractRuntimeModules() { return temp::extractRuntimeModules(settings_, temporaryFolder_); }
+
+void ProjectorApp::extractNamedFile(const std::u16string& name, const std::u16string& path) const {
+  temp::extractNamedFile(settings_, name, path);
+}
+
+void ProjectorApp::extractAllNamedFiles(const std::u16string& folder) const {
+  temp::extractAllNamedFiles(settings_, folder);
+}
+
+void ProjectorApp::extractAllNamedFilesToCurrentDirectory() const {
+  temp::extractAllNamedFilesToCurrentDirectory(settings_);
+}
+
+void ProjectorApp::extractNamedFileToCurrentDirectory(const std::u16string& name,
+                                                      const std::u16string& fileName) const {
+  temp::extractNamedFileToCurrentDirectory(settings_, name, fileName);
+}
+
+std::u16string ProjectorApp::namedFileAsText(const std::u16string& name) const {
+  return temp::namedFileAsText(settings_, name);
+}
+
 void ProjectorApp::shutDown() {
   removeTrayIcon();
   if (speechVoice_ != nullptr) speechVoice_->Release();
@@ -154,9 +188,6 @@ void ProjectorApp::shutDown() {
 // built-in modules, forms, speech and the command bridge.
 
 bool ProjectorApp::loadFlashControlCode() { return true; }
-bool ProjectorApp::createTempFolder() { return true; }
-void ProjectorApp::removeTempFolder() {}
-bool ProjectorApp::extractRuntimeModules() { return true; }
 void ProjectorApp::loadRuntimeModules() {}
 void ProjectorApp::createApplicationMenus() {}
 bool ProjectorApp::registerBuiltInModules() { return true; }

@@ -1,0 +1,136 @@
+// The run's temporary folder and the carried files written from the settings record.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nlx/platform/folders.h"
+#include "nlx/platform/paths.h"
+#include "nlx/temp/carried_files.h"
+#include "nlx/temp/temporary_folder.h"
+#include "test_support.h"
+
+namespace {
+
+using nlx::SettingsRecord;
+using nlx::test::fileBytes;
+using nlx::test::fileExists;
+using nlx::test::ScratchFolder;
+using nlx::test::w;
+
+std::unique_ptr<nlx::EmbeddedFile> carried(const std::string& text) {
+  auto file = std::make_unique<nlx::EmbeddedFile>();
+  file->setData(std::vector<uint8_t>(text.begin(), text.end()));
+  return file;
+}
+
+TEST(TemporaryFolder, NameMixesTimeThreadAndProcess) {
+  struct Case { uint32_t time, process, thread; const char16_t* name; };
+  const Case cases[] = {
+      {0x12345678, 0, 0, u"wrd12340000.~lk"},
+      {0, 0, 0xABCD, u"wrdabcd.~lk"},
+      {0, 0, 0, u"wrd0.~lk"},
+      {0xFFFF0000, 0x00010001, 0x0001, u"wrdfffe0000.~lk"},
+      {0x00001234, 0x00100020, 0x00000020, u"wrd100000.~lk"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nlx::temp::temporaryFolderName(c.time, c.process, c.thread), c.name);
+  // The same millisecond and thread in two processes still gives two folders.
+  EXPECT_NE(nlx::temp::temporaryFolderName(1000, 0x100, 4), nlx::temp::temporaryFolderName(1000, 0x104, 4));
+}
+
+TEST(TemporaryFolder, IsCreatedUnderTheTempPathAndRemovedWithSubFolders) {
+  std::u16string folder;
+  ASSERT_TRUE(nlx::temp::createTemporaryFolder(&folder));
+  const std::u16string tempPath = nlx::platform::getTempPath();
+  EXPECT_EQ(folder.rfind(tempPath + u"wrd", 0), 0u);
+  EXPECT_EQ(folder.substr(folder.size() - 4), u".~lk");
+  EXPECT_NE(folder.back(), u'\\');
+  // The same name again is a failure, not a shared folder.
+  EXPECT_FALSE(CreateDirectoryW(w(folder), nullptr));
+
+  ASSERT_TRUE(CreateDirectoryW(w(folder + u"\\sub"), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(w(folder + u"\\sub\\deeper"), nullptr));
+  std::ofstream(reinterpret_cast<const wchar_t*>((folder + u"\\a.txt").c_str())) << "a";
+  std::ofstream(reinterpret_cast<const wchar_t*>((folder + u"\\sub\\deeper\\b.txt").c_str())) << "b";
+  nlx::temp::removeTemporaryFolder(folder);
+  EXPECT_EQ(GetFileAttributesW(w(folder)), INVALID_FILE_ATTRIBUTES);
+  nlx::temp::removeTemporaryFolder(folder);  // again: nothing left, nothing happens
+  nlx::temp::removeTemporaryFolder(u"");
+}
+
+TEST(CarriedFiles, RuntimeModulesAreNumberedInRecordOrder) {
+  ScratchFolder scratch(u"nlx-modules");
+  SettingsRecord record;
+  record.runtimeModules.push_back(carried("zero"));
+  record.runtimeModules.push_back(carried(""));
+  record.runtimeModules.push_back(carried("two"));
+  ASSERT_TRUE(nlx::temp::extractRuntimeModules(record, scratch.path()));
+  EXPECT_EQ(fileBytes(scratch.path() + u"\\0.nlm"), "zero");
+  EXPECT_EQ(fileBytes(scratch.path() + u"\\1.nlm"), "");
+  EXPECT_TRUE(fileExists(scratch.path() + u"\\1.nlm"));
+  EXPECT_EQ(fileBytes(scratch.path() + u"\\2.nlm"), "two");
+  EXPECT_FALSE(fileExists(scratch.path() + u"\\3.nlm"));
+  // A trailing backslash is not doubled, and an empty list is a success.
+  EXPECT_TRUE(nlx::temp::extractRuntimeModules(record, scratch.path() + u"\\"));
+  EXPECT_TRUE(nlx::temp::extractRuntimeModules(SettingsRecord(), scratch.path() + u"\\missing"));
+  // A folder that does not exist cannot take the files.
+  EXPECT_FALSE(nlx::temp::extractRuntimeModules(record, scratch.path() + u"\\missing"));
+}
+
+TEST(CarriedFiles, NamedFilesAreWrittenOnRequestAndStayInsideTheFolder) {
+  ScratchFolder scratch(u"nlx-named");
+  SettingsRecord record;
+  record.namedFiles[u"readme.txt"] = carried("hello");
+  record.namedFiles[u"data.bin"] = carried(std::string("a\0b", 3));
+  record.namedFiles[u"..\\escape.txt"] = carried("out");
+  record.namedFiles[u"sub/inner.txt"] = carried("out");
+  record.namedFiles[u"C:evil.txt"] = carried("out");
+  record.namedFiles[u".."] = carried("out");
+
+  const std::u16string target = scratch.path() + u"\\copy.txt";
+  std::ofstream(reinterpret_cast<const wchar_t*>(target.c_str())) << "older and longer content";
+  nlx::temp::extractNamedFile(record, u"readme.txt", target);
+  EXPECT_EQ(fileBytes(target), "hello");
+  nlx::temp::extractNamedFile(record, u"unknown", scratch.path() + u"\\unknown");
+  nlx::temp::extractNamedFile(record, u"readme.txt", u"");
+  nlx::temp::extractNamedFile(record, u"readme.txt", scratch.path() + u"\\no\\such\\folder.txt");
+  EXPECT_FALSE(fileExists(scratch.path() + u"\\unknown"));
+
+  ASSERT_TRUE(CreateDirectoryW(w(scratch.path() + u"\\all"), nullptr));
+  nlx::temp::extractAllNamedFiles(record, scratch.path() + u"\\all");
+  EXPECT_EQ(fileBytes(scratch.path() + u"\\all\\readme.txt"), "hello");
+  EXPECT_EQ(fileBytes(scratch.path() + u"\\all\\data.bin"), std::string("a\0b", 3));
+  EXPECT_FALSE(fileExists(scratch.path() + u"\\escape.txt"));
+  EXPECT_EQ(nlx::test::folderEntries(scratch.path() + u"\\all").size(), 2u);
+
+  for (const char16_t* name : {u"", u".", u"..", u"a\\b", u"a/b", u"C:x", u"\\\\server"})
+    EXPECT_FALSE(nlx::temp::isPlainFileName(name)) << reinterpret_cast<const char*>(name);
+  for (const char16_t* name : {u"a", u"a.b", u"...x", u"x..", u"\u00e9t\u00e9.txt"})
+    EXPECT_TRUE(nlx::temp::isPlainFileName(name));
+
+  // Relative to the current directory.
+  wchar_t saved[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, saved);
+  ASSERT_TRUE(SetCurrentDirectoryW(w(scratch.path())));
+  nlx::temp::extractNamedFileToCurrentDirectory(record, u"readme.txt", u"here.txt");
+  nlx::temp::extractNamedFileToCurrentDirectory(record, u"readme.txt", u"");
+  nlx::temp::extractAllNamedFilesToCurrentDirectory(record);
+  SetCurrentDirectoryW(saved);
+  EXPECT_EQ(fileBytes(scratch.path() + u"\\here.txt"), "hello");
+  EXPECT_EQ(fileBytes(scratch.path() + u"\\readme.txt"), "hello");
+}
+
+TEST(CarriedFiles, NamedFileAsTextStopsAtTheFirstZeroByte) {
+  SettingsRecord record;
+  record.namedFiles[u"latin"] = carried(std::string("caf\xE9\x80\xFF\0tail", 11));
+  record.namedFiles[u"empty"] = carried("");
+  EXPECT_EQ(nlx::temp::namedFileAsText(record, u"latin"), u"caf\u00e9\u0080\u00ff");
+  EXPECT_EQ(nlx::temp::namedFileAsText(record, u"empty"), u"");
+  EXPECT_EQ(nlx::temp::namedFileAsText(record, u"missing"), u"");
+  EXPECT_EQ(nlx::temp::namedFileAsText(record, u""), u"");
+}
+
+}  // namespace
