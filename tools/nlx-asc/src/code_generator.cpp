@@ -353,12 +353,11 @@ class Generator {
       code_.op(ActionCode::Pop);
       return;
     }
+    if (!d.a && ctx().isFunction) return;  // already defined at the start of the function
     code_.pushString(d.text);
     if (d.a) {
       expression(*d.a);
       code_.op(ActionCode::DefineLocal);
-    } else if (ctx().isFunction) {
-      code_.op(ActionCode::Pop);  // already defined at the start of the function
     } else {
       code_.op(ActionCode::DefineLocal2);
     }
