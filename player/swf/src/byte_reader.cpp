@@ -70,7 +70,10 @@ uint32_t ByteReader::encodedU32() {
 
 std::string ByteReader::cString() {
   bitCount_ = 0;
-  if (failed_) return {};
+  if (failed_ || pos_ >= data_.size()) {
+    failed_ = true;
+    return {};
+  }
   const uint8_t* begin = data_.data() + pos_;
   const void* nul = std::memchr(begin, 0, data_.size() - pos_);
   if (!nul) {
