@@ -41,6 +41,11 @@ struct Context {
   uint8_t rootRegister = 0, parentRegister = 0, globalRegister = 0;
   unsigned firstTemp = 0, tempDepth = 0, maxRegister = 0;
   std::vector<JumpScope> jumps;
+  // In class methods: unqualified names of the class's members (and its bases'), which
+  // stand for this.name (instance members) or Class.name (static members).
+  const std::map<std::string, bool>* members = nullptr;  // name -> isStatic
+  std::string className;
+  bool staticMethod = false;
 };
 
 class Generator {
@@ -93,7 +98,7 @@ class Generator {
     // Classes first, bases before the classes that extend them.
     std::vector<const Node*> classes;
     for (const Node* s : statements)
-      if (s->kind == NodeKind::Class) classes.push_back(s);
+      if (s->kind == NodeKind::Class) classes.push_back(s), classes_.push_back(s->klass.get());
     std::vector<const Node*> ordered;
     std::set<const Node*> done;
     std::function<void(const Node*, int)> visit = [&](const Node* k, int depth) {
@@ -123,10 +128,24 @@ class Generator {
 
   // Emits DefineFunction or DefineFunction2. With a name the function is stored in the
   // current scope; without, its value is pushed.
-  void function(const FunctionNode& f, const std::string& name, bool isMethod = false, bool superFirst = false) {
+  struct MethodOf {
+    const std::map<std::string, bool>* members;
+    std::string className;
+    bool isStatic;
+  };
+  static const MethodOf& noMethod() {
+    static const MethodOf none{nullptr, "", false};
+    return none;
+  }
+
+  void function(const FunctionNode& f, const std::string& name, bool isMethod = false, bool superFirst = false,
+                const MethodOf& method = noMethod()) {
     ScopeInfo info = analyzeFunction(f);
     if (superFirst) info.usesSuper = info.usesThis = true;
     Context c;
+    c.members = method.members;
+    c.className = method.className;
+    c.staticMethod = method.isStatic;
     c.isFunction = true;
     c.functionTwo = version_ >= 7;
     c.registersForLocals = c.functionTwo && !info.dynamicNames;
@@ -632,9 +651,29 @@ class Generator {
     code_.op(ActionCode::GetVariable);
   }
 
+  // Members reachable by bare name in the methods of `k`: its own, and the instance
+  // members of the bases compiled along with it. The value says whether it is static.
+  std::map<std::string, bool> memberNames(const ClassNode& k) {
+    std::map<std::string, bool> names;
+    for (const ClassMember& m : k.members) names[m.name] = m.isStatic;
+    std::string base = k.superName;
+    for (int depth = 0; !base.empty() && depth < 64; ++depth) {
+      const ClassNode* found = nullptr;
+      for (const ClassNode* other : classes_)
+        if (other->name == base) found = other;
+      if (!found) break;
+      for (const ClassMember& m : found->members)
+        if (!m.isStatic) names.emplace(m.name, false);
+      base = found->superName;
+    }
+    return names;
+  }
+
   void classDefinition(const Node& n) {
     const ClassNode& k = *n.klass;
     needVersion(n, 6, "class");
+    std::map<std::string, bool> members = memberNames(k);
+    MethodOf instanceMethod{&members, k.name, false}, staticMethod{&members, k.name, true};
     std::vector<std::string> parts;
     for (size_t start = 0;;) {
       size_t dot = k.name.find('.', start);
@@ -677,7 +716,7 @@ class Generator {
       const FunctionNode& ctor = k.constructor ? *k.constructor : implicit;
       // Subclass constructors call the base constructor first, as AS2 compilers did.
       bool superFirst = !k.superName.empty() && !callsSuper(ctor.body);
-      function(ctor, "", true, superFirst);
+      function(ctor, "", true, superFirst, instanceMethod);
     }
     code_.op(ActionCode::SetMember);
 
@@ -737,7 +776,7 @@ class Generator {
         case ClassMember::Kind::Method:
           pushOwner();
           code_.pushString(m.name);
-          function(*m.function, "", true);
+          function(*m.function, "", true, false, m.isStatic ? staticMethod : instanceMethod);
           code_.op(ActionCode::SetMember);
           break;
         case ClassMember::Kind::Getter:
@@ -745,7 +784,7 @@ class Generator {
           bool getter = m.kind == ClassMember::Kind::Getter;
           pushOwner();
           code_.pushString((getter ? "__get__" : "__set__") + m.name);
-          function(*m.function, "", true);
+          function(*m.function, "", true, false, m.isStatic ? staticMethod : instanceMethod);
           code_.op(ActionCode::SetMember);
           auto& pair = accessors[m.isStatic][m.name];
           (getter ? pair.first : pair.second) = &m;
@@ -819,7 +858,32 @@ class Generator {
     return true;
   }
 
+  // A bare name inside a class method that names a member of the class: the member
+  // access it stands for, or nullptr.
+  const Node* memberAccess(const Node& n) {
+    const Context& c = ctx();
+    if (n.kind != NodeKind::Identifier || !c.members || c.locals.count(n.text) || c.registers.count(n.text))
+      return nullptr;
+    auto found = c.members->find(n.text);
+    if (found == c.members->end()) return nullptr;
+    bool isStatic = found->second;
+    if (!isStatic && c.staticMethod) return nullptr;
+    auto access = std::make_unique<Node>(NodeKind::Member, n.where);
+    access->text = n.text;
+    if (isStatic) {
+      auto owner = std::make_unique<Node>(NodeKind::Identifier, n.where);
+      owner->text = c.className;  // dotted names resolve through typeExpression below
+      access->a = std::move(owner);
+      access->number = 1;  // marks the owner as a class path
+    } else {
+      access->a = std::make_unique<Node>(NodeKind::This, n.where);
+    }
+    synthesized_.push_back(std::move(access));
+    return synthesized_.back().get();
+  }
+
   void identifier(const Node& n) {
+    if (const Node* access = memberAccess(n)) return value(*access);
     uint8_t reg;
     if (isRegisterLocal(n.text, reg)) {
       code_.pushRegister(reg);
@@ -847,6 +911,12 @@ class Generator {
     if (ctx().superRegister) return code_.pushRegister(ctx().superRegister);
     code_.pushString("super");
     code_.op(ActionCode::GetVariable);
+  }
+
+  // The object of a member access.
+  void object(const Node& member) {
+    if (member.kind == NodeKind::Member && member.number == 1) typeExpression(*member.a);
+    else expression(*member.a);
   }
 
   void memberKey(const Node& n) {
@@ -908,7 +978,7 @@ class Generator {
         return;
       case NodeKind::Member:
       case NodeKind::Index:
-        expression(*n.a);
+        object(n);
         memberKey(n);
         code_.op(ActionCode::GetMember);
         return;
@@ -1061,7 +1131,8 @@ class Generator {
   }
 
   void assign(const Node& n, bool needValue) {
-    const Node& target = *n.a;
+    const Node* access = memberAccess(*n.a);
+    const Node& target = access ? *access : *n.a;
     std::string op = n.text == "=" ? "" : n.text.substr(0, n.text.size() - 1);
     if (target.kind == NodeKind::Identifier) {
       uint8_t reg;
@@ -1081,7 +1152,7 @@ class Generator {
     // Members: object and key stay on the stack below the value.
     bool compound = !op.empty();
     std::optional<uint8_t> objectTemp, keyTemp;
-    expression(*target.a);
+    object(target);
     if (compound && !repeatable(*target.a)) {
       objectTemp = acquireTemp(n);
       code_.opWithPayload(ActionCode::StoreRegister, {*objectTemp});
@@ -1093,7 +1164,7 @@ class Generator {
     }
     if (compound) {
       if (objectTemp) code_.pushRegister(*objectTemp);
-      else expression(*target.a);
+      else object(target);
       if (keyTemp) code_.pushRegister(*keyTemp);
       else memberKey(target);
       code_.op(ActionCode::GetMember);
@@ -1131,7 +1202,8 @@ class Generator {
   }
 
   void update(const Node& n, bool needValue) {
-    const Node& target = *n.a;
+    const Node* access = memberAccess(*n.a);
+    const Node& target = access ? *access : *n.a;
     bool prefix = n.number != 0;
     ActionCode step = n.text == "++" ? ActionCode::Increment : ActionCode::Decrement;
     if (target.kind == NodeKind::Identifier) {
@@ -1167,7 +1239,7 @@ class Generator {
       return;
     }
     std::optional<uint8_t> objectTemp, keyTemp;
-    expression(*target.a);
+    object(target);
     if (!repeatable(*target.a)) {
       objectTemp = acquireTemp(n);
       code_.opWithPayload(ActionCode::StoreRegister, {*objectTemp});
@@ -1178,7 +1250,7 @@ class Generator {
       code_.opWithPayload(ActionCode::StoreRegister, {*keyTemp});
     }
     if (objectTemp) code_.pushRegister(*objectTemp);
-    else expression(*target.a);
+    else object(target);
     if (keyTemp) code_.pushRegister(*keyTemp);
     else memberKey(target);
     code_.op(ActionCode::GetMember);
@@ -1222,7 +1294,8 @@ class Generator {
   }
 
   void call(const Node& n, bool needValue) {
-    const Node& callee = *n.a;
+    const Node* access = memberAccess(*n.a);
+    const Node& callee = access ? *access : *n.a;
     if (callee.kind == NodeKind::Identifier && !ctx().locals.count(callee.text)) {
       int produced = builtin(n, callee.text);
       if (produced >= 0) {
@@ -1237,7 +1310,7 @@ class Generator {
       code_.pushString(callee.text);
       code_.op(ActionCode::CallFunction);
     } else if (callee.kind == NodeKind::Member || callee.kind == NodeKind::Index) {
-      expression(*callee.a);
+      object(callee);
       memberKey(callee);
       code_.op(ActionCode::CallMethod);
     } else {
@@ -1477,6 +1550,8 @@ class Generator {
   ActionBuffer code_;
   std::vector<Context> contexts_;
   std::vector<std::string> pendingLabels_;
+  std::vector<const ClassNode*> classes_;
+  std::vector<NodePtr> synthesized_;  // member accesses standing for bare member names
 };
 
 }  // namespace

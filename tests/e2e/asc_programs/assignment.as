@@ -1,0 +1,35 @@
+// Compound assignment and increments on variables, members and indexed members.
+var x = 5;
+x += 3; trace(x);
+x -= 1; trace(x);
+x *= 2; trace(x);
+x /= 7; trace(x);
+x %= 3; trace(x);
+x <<= 3; trace(x);
+x >>= 1; trace(x);
+x |= 1; trace(x);
+x &= 6; trace(x);
+x ^= 15; trace(x);
+var o = {n: 1, list: [10, 20]};
+o.n += 4; trace(o.n);
+o.list[1] -= 5; trace(o.list[1]);
+o.n++; trace(o.n);
+trace(o.n++);
+trace(++o.n);
+trace(o.list[0]--);
+trace(o.list[0]);
+var i = 0;
+trace(i++ + i++);
+trace(i);
+var a, b, c;
+a = b = c = 7;
+trace(a + b + c);
+var s = "ab";
+s += "cd";
+trace(s);
+function idx() { trace("idx"); return 1; }
+var arr = [0, 0];
+arr[idx()] += 5;
+trace(arr[1]);
+var y = (x = 2) + 1;
+trace(x + " " + y);
