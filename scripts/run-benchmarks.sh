@@ -1,14 +1,14 @@
 #!/bin/bash
-# Runs every benchmark program of the host build (tests/bench/*/..._bench). Benchmarks are
-# not tests: each prints its own figures, measured side by side in one run.
-set -euo pipefail
+# Runs every benchmark of the native and Windows builds. Benchmarks are not tests:
+# they print times and ratios measured side by side in one run, and fail only when
+# they cannot run. One line per benchmark; components append their own.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/host}
-found=0
-for bench in "$build"/tests/bench/*/*_bench; do
-  [ -x "$bench" ] || continue
-  found=1
-  echo "=== $(basename "$bench") ==="
-  "$bench"
-done
-[ "$found" -eq 1 ] || echo "no benchmarks built in $build"
+host=${NLX_HOST_BUILD:-build/host}
+status=0
+run() { echo; echo "=== $1 ==="; shift; "$@" || status=1; }
+
+run "wire encoding" "$host/tests/bench/wire/wire_bench"
+run "record marker scan" "$host/tests/bench/marker_scan/marker_scan_bench"
+
+exit $status
