@@ -185,7 +185,13 @@ std::string operands(const ActionRecord& r, std::string& error, bool& ok) {
           case PushValue::Type::Undefined: text += "undefined"; break;
           case PushValue::Type::Register: text += "r" + std::to_string(v.index); break;
           case PushValue::Type::Boolean: text += v.boolean ? "true" : "false"; break;
-          case PushValue::Type::Double: text += numberText(v.number); break;
+          case PushValue::Type::Double: {
+            // Doubles that hold whole numbers keep a ".0", so they read apart from integers.
+            std::string number = numberText(v.number);
+            if (number.find_first_of(".eEIN") == std::string::npos) number += ".0";
+            text += number;
+            break;
+          }
           case PushValue::Type::Integer: text += std::to_string(v.integer); break;
           case PushValue::Type::Constant8:
           case PushValue::Type::Constant16: text += "c" + std::to_string(v.index); break;
