@@ -1,0 +1,422 @@
+#include "control_window.h"
+
+#include <windowsx.h>
+
+#include <cmath>
+#include <cwchar>
+
+#include "nlx/flash/control_messages.h"
+#include "resource_fetch.h"
+#include "trace_log.h"
+
+namespace nlx::control {
+
+namespace {
+
+constexpr UINT_PTR kFrameTimer = 1;
+constexpr UINT kMenuAbout = 1;
+// FSCommand reaches the parent with this code; the runtime does not act on it.
+constexpr UINT kNotifyFsCommand = 5115;
+struct FsCommandNotification {
+  NMHDR header;
+  const wchar_t* command;
+  const wchar_t* args;
+};
+
+std::u16string text(const wchar_t* p) { return p ? std::u16string(reinterpret_cast<const char16_t*>(p)) : std::u16string(); }
+
+long copyOut(const std::u16string& value, wchar_t* buffer, long length) {
+  if (!buffer) return static_cast<long>(value.size());
+  if (length <= 0) return -1;
+  size_t n = std::min(value.size(), static_cast<size_t>(length - 1));
+  std::copy(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(n), reinterpret_cast<char16_t*>(buffer));
+  buffer[n] = 0;
+  return 0;
+}
+
+// "#RRGGBB", "RRGGBB" or "0xRRGGBB" as 0x00RRGGBB.
+bool parseColourText(const std::u16string& t, uint32_t& rgb) {
+  std::u16string hex = t;
+  if (!hex.empty() && hex[0] == u'#') hex = hex.substr(1);
+  else if (hex.size() > 2 && hex[0] == u'0' && (hex[1] == u'x' || hex[1] == u'X')) hex = hex.substr(2);
+  if (hex.empty() || hex.size() > 6) return false;
+  uint32_t v = 0;
+  for (char16_t c : hex) {
+    int d = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10 : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+    if (d < 0) return false;
+    v = v * 16 + static_cast<uint32_t>(d);
+  }
+  rgb = v;
+  return true;
+}
+
+bool sameItems(const std::vector<movie::DisplayItem>& a, const std::vector<movie::DisplayItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto &x = a[i], &y = b[i];
+    if (x.characterId != y.characterId || x.depth != y.depth || x.x != y.x || x.y != y.y || x.xscale != y.xscale ||
+        x.yscale != y.yscale || x.rotation != y.rotation || x.alpha != y.alpha || x.visible != y.visible ||
+        x.text != y.text || x.path != y.path)
+      return false;
+  }
+  return true;
+}
+
+LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* control = reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    control = new ControlWindow(window);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  }
+  if (!control) return DefWindowProcW(window, message, wParam, lParam);
+  LRESULT result = control->handle(message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    delete control;
+  }
+  return result;
+}
+
+}  // namespace
+
+const wchar_t* controlWindowClass(HINSTANCE module) {
+  static wchar_t name[64];
+  static bool registered = false;
+  if (registered) return name;
+  swprintf(name, 64, L"NlxPlayerControl%p", static_cast<void*>(module));
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
+  wc.lpfnWndProc = controlProc;
+  wc.hInstance = module;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = name;
+  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  registered = true;
+  return name;
+}
+
+ControlWindow::ControlWindow(HWND window) : window_(window) {}
+
+ControlWindow::~ControlWindow() {
+  KillTimer(window_, kFrameTimer);
+}
+
+HWND ControlWindow::notifyTarget() const {
+  HWND owner = GetWindow(window_, GW_OWNER);
+  return owner ? owner : GetParent(window_);
+}
+
+StageLayout ControlWindow::layout() const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  return layoutStage(art_.stageWidth(), art_.stageHeight(), client.right, client.bottom, scaleMode_, alignMode_);
+}
+
+std::u16string ControlWindow::externalCall(const std::u16string& request) {
+  HWND target = notifyTarget();
+  if (!target) return std::u16string();
+  flash::ExternalCallNotification n{};
+  n.header.hwndFrom = window_;
+  n.header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(window_));
+  n.header.code = flash::kNotifyExternalCall;
+  n.request = reinterpret_cast<const wchar_t*>(request.c_str());
+  // An answer given while an outer call waits belongs to this call only.
+  std::u16string outer = std::move(returnValue_);
+  returnValue_.clear();
+  bool wasIn = inExternalCall_;
+  inExternalCall_ = true;
+  SendMessageW(target, WM_NOTIFY, n.header.idFrom, reinterpret_cast<LPARAM>(&n));
+  inExternalCall_ = wasIn;
+  std::u16string answer = std::move(returnValue_);
+  returnValue_ = std::move(outer);
+  return answer;
+}
+
+void ControlWindow::fsCommand(const std::u16string& command, const std::u16string& args) {
+  HWND target = notifyTarget();
+  if (!target) return;
+  FsCommandNotification n{};
+  n.header.hwndFrom = window_;
+  n.header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(window_));
+  n.header.code = kNotifyFsCommand;
+  n.command = reinterpret_cast<const wchar_t*>(command.c_str());
+  n.args = reinterpret_cast<const wchar_t*>(args.c_str());
+  SendMessageW(target, WM_NOTIFY, n.header.idFrom, reinterpret_cast<LPARAM>(&n));
+}
+
+long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16string& url) {
+  auto player = std::make_unique<movie::Player>();
+  player->onTrace = writeTraceLine;
+  player->onExternalCall = [this](const std::u16string& request) { return externalCall(request); };
+  player->onFsCommand = [this](const std::u16string& c, const std::u16string& a) { fsCommand(c, a); };
+  player->onResourceRequest = [this](const std::u16string& u, std::vector<uint8_t>& out) {
+    return fetchResource(u, base_, out);
+  };
+  if (!flashVars_.empty()) player->setFlashVars(flashVars_);
+  MovieArt art;
+  if (!art.read(bytes)) return E_FAIL;
+  KillTimer(window_, kFrameTimer);
+  // The old movie goes first: its Flash classes and callbacks belong to it.
+  player_.reset();
+  if (!player->load(bytes, url)) return E_FAIL;
+  player_ = std::move(player);
+  art_ = std::move(art);
+  drawn_ = false;
+  restartTimer();
+  redraw(true);
+  return S_OK;
+}
+
+long ControlWindow::loadMovieUrl(const std::u16string& url) {
+  std::vector<uint8_t> bytes;
+  if (url.empty() || !fetchResource(url, base_, bytes)) return E_FAIL;
+  return loadMovieBytes(std::move(bytes), url);
+}
+
+void ControlWindow::restartTimer() {
+  KillTimer(window_, kFrameTimer);
+  if (!player_) return;
+  double rate = player_->frameRate();
+  if (!(rate > 0)) rate = 12;
+  UINT interval = static_cast<UINT>(std::clamp(std::lround(1000.0 / rate), 1L, 60000L));
+  SetTimer(window_, kFrameTimer, interval, nullptr);
+}
+
+void ControlWindow::tick() {
+  if (!player_) return;
+  player_->advanceFrame();
+  redraw(false);
+}
+
+void ControlWindow::redraw(bool force) {
+  std::vector<movie::DisplayItem> items = player_ ? player_->snapshot() : std::vector<movie::DisplayItem>();
+  // Nothing moved: the last picture still stands.
+  if (!force && drawn_ && sameItems(items, shown_)) return;
+  shown_ = std::move(items);
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (!renderer_.resize(client.right, client.bottom)) return;
+  uint32_t background = hasBackground_ ? background_
+                        : art_.hasBackground() ? (uint32_t{art_.background().r} << 16 | uint32_t{art_.background().g} << 8 | art_.background().b)
+                                               : 0xFFFFFF;
+  renderer_.draw(shown_, art_, layout(), transparent_ ? nullptr : &background);
+  drawn_ = true;
+  present();
+}
+
+void ControlWindow::present() {
+  if (layered_) {
+    RECT r{};
+    GetWindowRect(window_, &r);
+    POINT at{r.left, r.top}, origin{0, 0};
+    SIZE size{renderer_.width(), renderer_.height()};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha_, AC_SRC_ALPHA};
+    UpdateLayeredWindow(window_, nullptr, &at, &size, renderer_.dc(), &origin, 0, &blend, ULW_ALPHA);
+  } else {
+    InvalidateRect(window_, nullptr, FALSE);
+  }
+}
+
+void ControlWindow::paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window_, &ps);
+  if (!drawn_) redraw(true);
+  if (renderer_.dc() && !layered_)
+    BitBlt(dc, 0, 0, renderer_.width(), renderer_.height(), renderer_.dc(), 0, 0, SRCCOPY);
+  EndPaint(window_, &ps);
+}
+
+void ControlWindow::deliver(movie::InputEvent::Kind kind, LPARAM lParam, int keyCode) {
+  if (!player_) return;
+  movie::InputEvent e{kind};
+  if (kind == movie::InputEvent::MouseMove || kind == movie::InputEvent::MouseDown || kind == movie::InputEvent::MouseUp) {
+    StageLayout l = layout();
+    e.x = (GET_X_LPARAM(lParam) - l.offsetX) / (l.scaleX ? l.scaleX : 1);
+    e.y = (GET_Y_LPARAM(lParam) - l.offsetY) / (l.scaleY ? l.scaleY : 1);
+  }
+  e.keyCode = keyCode;
+  player_->input(e);
+  redraw(false);
+}
+
+void ControlWindow::showContextMenu(LPARAM lParam) {
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return;
+  AppendMenuW(menu, MF_STRING, kMenuAbout, L"About nlx player");
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ClientToScreen(window_, &at);
+  UINT chosen = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+  DestroyMenu(menu);
+  if (chosen == kMenuAbout) MessageBoxW(window_, L"nlx player", L"About", MB_OK);
+}
+
+LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* number = reinterpret_cast<flash::NumberPayload*>(lParam);
+  auto* textArg = reinterpret_cast<flash::TextPayload*>(lParam);
+  auto* two = reinterpret_cast<flash::TwoTextPayload*>(lParam);
+  auto* out = reinterpret_cast<flash::TextOutPayload*>(lParam);
+  long result = S_OK;
+  switch (message) {
+    case WM_CREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+      transparent_ = (cs->dwExStyle & WS_EX_LAYERED) || (cs->style & flash::kControlStyleTransparent);
+      windowMode_ = transparent_ ? u"Transparent" : u"Window";
+      // A windowless control without a parent is a top-level window drawn with per-pixel alpha.
+      if (!(cs->dwExStyle & WS_EX_LAYERED) && (cs->style & flash::kControlStyleTransparent) && !(cs->style & WS_CHILD))
+        SetWindowLongPtrW(window_, GWL_EXSTYLE, GetWindowLongPtrW(window_, GWL_EXSTYLE) | WS_EX_LAYERED);
+      layered_ = (GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+      return 0;
+    }
+    case WM_TIMER:
+      if (wParam == kFrameTimer) tick();
+      return 0;
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+      if (drawn_) redraw(true);
+      return 0;
+    case WM_MOUSEMOVE: deliver(movie::InputEvent::MouseMove, lParam); return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(window_);
+      SetCapture(window_);
+      deliver(movie::InputEvent::MouseDown, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      if (GetCapture() == window_) ReleaseCapture();
+      deliver(movie::InputEvent::MouseUp, lParam);
+      return 0;
+    case WM_RBUTTONUP:
+      if (contextMenu_ == 1) showContextMenu(lParam);
+      return 0;
+    case WM_KEYDOWN: deliver(movie::InputEvent::KeyDown, 0, static_cast<int>(wParam)); return 0;
+    case WM_KEYUP: deliver(movie::InputEvent::KeyUp, 0, static_cast<int>(wParam)); return 0;
+    case WM_SETFOCUS: deliver(movie::InputEvent::FocusIn, 0); return 0;
+    case WM_KILLFOCUS: deliver(movie::InputEvent::FocusOut, 0); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+
+    case flash::kMsgLoadMovieFromMemory: {
+      auto* p = reinterpret_cast<flash::BytesPayload*>(lParam);
+      if (!p || !p->bytes || p->size == 0) return E_INVALIDARG;
+      result = loadMovieBytes(std::vector<uint8_t>(p->bytes, p->bytes + p->size), u"");
+      return p->result = result;
+    }
+    case flash::kMsgContextMenu:
+      if (!number) return E_INVALIDARG;
+      contextMenu_ = static_cast<int16_t>(number->value);
+      return number->result = S_OK;
+    case flash::kMsgGotoFrame:
+      if (!number) return E_INVALIDARG;
+      result = player_ && player_->gotoFrame(u"/", number->value) ? S_OK : E_FAIL;
+      redraw(false);
+      return number->result = result;
+    case flash::kMsgLoadMovie: {
+      auto* p = reinterpret_cast<flash::LoadMoviePayload*>(lParam);
+      if (!p || !p->url) return E_INVALIDARG;
+      if (p->level == 0 || !player_) result = loadMovieUrl(text(p->url));
+      else result = player_->loadMovieIntoLevel(p->level, text(p->url)) ? S_OK : E_FAIL;
+      redraw(false);
+      return p->result = result;
+    }
+    case flash::kMsgGotoLabel:
+      if (!two || !two->second) return E_INVALIDARG;
+      result = player_ && player_->gotoLabel(text(two->first), text(two->second)) ? S_OK : E_FAIL;
+      redraw(false);
+      return two->result = result;
+    case flash::kMsgSetVariable:
+      if (!two || !two->first) return E_INVALIDARG;
+      result = player_ && player_->setVariable(text(two->first), text(two->second)) ? S_OK : E_FAIL;
+      redraw(false);
+      return two->result = result;
+    case flash::kMsgGetVariable: {
+      if (!out || !out->text) return E_INVALIDARG;
+      std::u16string value;
+      if (!player_ || !player_->getVariable(text(out->text), value)) return out->result = E_FAIL;
+      return out->result = copyOut(value, out->buffer, out->length);
+    }
+    case flash::kMsgCallFunction: {
+      if (!out || !out->text) return E_INVALIDARG;
+      if (!player_) return out->result = E_FAIL;
+      std::u16string answer = player_->callFunction(text(out->text));
+      redraw(false);
+      return out->result = copyOut(answer, out->buffer, out->length);
+    }
+    case flash::kMsgSetReturnValue:
+      if (!textArg) return E_INVALIDARG;
+      if (!inExternalCall_) return textArg->result = E_FAIL;
+      returnValue_ = text(textArg->text);
+      return textArg->result = S_OK;
+    case flash::kMsgSetScaleMode:
+      if (!number) return E_INVALIDARG;
+      scaleMode_ = number->value;
+      if (drawn_) redraw(true);
+      return number->result = S_OK;
+    case flash::kMsgSetAlignMode:
+      if (!number) return E_INVALIDARG;
+      alignMode_ = number->value;
+      if (drawn_) redraw(true);
+      return number->result = S_OK;
+    case flash::kMsgSetBackgroundColor: {
+      if (!number) return E_INVALIDARG;
+      uint32_t bgr = static_cast<uint32_t>(number->value);
+      background_ = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+      hasBackground_ = true;
+      if (drawn_) redraw(true);
+      return number->result = S_OK;
+    }
+    case flash::kMsgSetBgColor: {
+      if (!textArg) return E_INVALIDARG;
+      uint32_t rgb;
+      if (!parseColourText(text(textArg->text), rgb)) return textArg->result = E_INVALIDARG;
+      background_ = rgb;
+      hasBackground_ = true;
+      if (drawn_) redraw(true);
+      return textArg->result = S_OK;
+    }
+    case flash::kMsgSetMovie:
+      if (!textArg) return E_INVALIDARG;
+      return textArg->result = loadMovieUrl(text(textArg->text));
+    case flash::kMsgSetWindowMode: {
+      if (!textArg) return E_INVALIDARG;
+      std::u16string mode = text(textArg->text);
+      windowMode_ = mode;
+      // Per-pixel alpha needs a layered window; any other mode draws the background.
+      transparent_ = layered_ && (mode == u"Transparent" || mode == u"transparent");
+      if (drawn_) redraw(true);
+      return textArg->result = S_OK;
+    }
+    case flash::kMsgSetBase:
+      if (!textArg) return E_INVALIDARG;
+      base_ = text(textArg->text);
+      return textArg->result = S_OK;
+    case flash::kMsgSetScale: {
+      if (!textArg) return E_INVALIDARG;
+      int32_t mode;
+      if (!scaleModeFromText(text(textArg->text), mode)) return textArg->result = E_INVALIDARG;
+      scaleText_ = text(textArg->text);
+      scaleMode_ = mode;
+      if (drawn_) redraw(true);
+      return textArg->result = S_OK;
+    }
+    case flash::kMsgSetFlashVars:
+      if (!textArg) return E_INVALIDARG;
+      flashVars_ = text(textArg->text);
+      return textArg->result = S_OK;
+    case flash::kMsgSetTransparentAlpha:
+      if (!number) return E_INVALIDARG;
+      alpha_ = static_cast<BYTE>(number->value & 0xFF);
+      if (layered_ && drawn_) present();
+      return number->result = S_OK;
+    case flash::kMsgRenderFrame:
+      tick();
+      return S_OK;
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace nlx::control

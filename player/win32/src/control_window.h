@@ -1,0 +1,61 @@
+// One player control: the window, its movie and properties, the frame timer, drawing and
+// input. Created by the control's window class; everything runs on the window's thread.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame_renderer.h"
+#include "movie/player.h"
+#include "movie_art.h"
+
+namespace nlx::control {
+
+// Registers the window class of this module once; answers its name (unique per loaded
+// copy of the module, so two copies never share a window procedure).
+const wchar_t* controlWindowClass(HINSTANCE module);
+
+class ControlWindow {
+ public:
+  explicit ControlWindow(HWND window);
+  ~ControlWindow();
+
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  long loadMovieBytes(std::vector<uint8_t> bytes, const std::u16string& url);
+  long loadMovieUrl(const std::u16string& url);
+  void tick();
+  void redraw(bool force);
+  void paint();
+  void present();
+  void deliver(movie::InputEvent::Kind kind, LPARAM lParam, int keyCode = 0);
+  void showContextMenu(LPARAM lParam);
+  std::u16string externalCall(const std::u16string& request);
+  void fsCommand(const std::u16string& command, const std::u16string& args);
+  HWND notifyTarget() const;
+  StageLayout layout() const;
+  void restartTimer();
+
+  HWND window_;
+  bool layered_ = false;      // per-pixel alpha through UpdateLayeredWindow
+  bool transparent_ = false;  // window mode "Transparent": no background drawn
+  std::unique_ptr<movie::Player> player_;
+  MovieArt art_;
+  FrameRenderer renderer_;
+  std::vector<movie::DisplayItem> shown_;
+  bool drawn_ = false;
+
+  std::u16string flashVars_, base_, windowMode_, scaleText_ = u"ShowAll";
+  int32_t scaleMode_ = 0, alignMode_ = 0;
+  int contextMenu_ = 0;
+  BYTE alpha_ = 255;
+  bool hasBackground_ = false;
+  uint32_t background_ = 0xFFFFFF;  // 0x00RRGGBB
+  std::u16string returnValue_;
+  bool inExternalCall_ = false;
+};
+
+}  // namespace nlx::control

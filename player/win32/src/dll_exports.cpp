@@ -1,0 +1,39 @@
+// The control DLL's entry point and exports: the window class and resource handlers.
+#include <windows.h>
+
+#include "control_window.h"
+#include "gdiplus_include.h"
+#include "resource_fetch.h"
+
+namespace {
+HINSTANCE g_module = nullptr;
+ULONG_PTR g_gdiplusToken = 0;
+
+bool startGdiplus() {
+  if (g_gdiplusToken) return true;
+  Gdiplus::GdiplusStartupInput input;
+  return Gdiplus::GdiplusStartup(&g_gdiplusToken, &input, nullptr) == Gdiplus::Ok;
+}
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    g_module = module;
+    DisableThreadLibraryCalls(module);
+  }
+  return TRUE;
+}
+
+__declspec(dllexport) const wchar_t* nlxControlClass() {
+  // GDI+ cannot start inside DllMain; the first class request is the first moment safe for it.
+  if (!startGdiplus()) return nullptr;
+  return nlx::control::controlWindowClass(g_module);
+}
+
+__declspec(dllexport) long nlxControlAddResourceHandler(nlx::flash::ResourceHandler handler, void* parameter) {
+  return nlx::control::addResourceHandler(handler, parameter);
+}
+
+}  // extern "C"

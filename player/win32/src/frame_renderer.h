@@ -1,0 +1,42 @@
+// Draws one frame of the display list into a 32-bit premultiplied bitmap with GDI+,
+// which the control then copies to its window or hands to UpdateLayeredWindow.
+#pragma once
+#include "gdiplus_include.h"
+
+#include <vector>
+
+#include "movie/player.h"
+#include "movie_art.h"
+#include "stage_layout.h"
+
+namespace nlx::control {
+
+class FrameRenderer {
+ public:
+  FrameRenderer() = default;
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+  // Makes the bitmap `width` x `height`; false when it cannot be created.
+  bool resize(int width, int height);
+  // Draws the items. `background` null leaves the bitmap transparent where nothing is
+  // drawn; otherwise it is filled with that colour (0x00RRGGBB) first.
+  void draw(const std::vector<movie::DisplayItem>& items, const MovieArt& art, const StageLayout& layout,
+            const uint32_t* background);
+
+  HDC dc() const { return dc_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const uint32_t* pixels() const { return pixels_; }
+
+ private:
+  void release();
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  uint32_t* pixels_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace nlx::control

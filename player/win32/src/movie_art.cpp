@@ -1,0 +1,182 @@
+#include "movie_art.h"
+
+#include <string>
+
+#include "nlx/swf/control_tags.h"
+#include "nlx/swf/movie_reader.h"
+
+namespace nlx::control {
+
+namespace {
+
+struct Point {
+  int32_t x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+  bool operator<(const Point& o) const { return x != o.x ? x < o.x : y < o.y; }
+};
+
+struct Edge {
+  Point from, control, to;
+  bool curved = false;
+  Edge reversed() const { return Edge{to, control, from, curved}; }
+};
+
+// Edges for one style; the style group counts how often new styles were declared, since
+// indexes restart with every new style list.
+struct StyleEdges {
+  int group = 0;
+  uint32_t index = 0;
+  std::vector<Edge> edges;
+};
+
+StyleEdges& edgesFor(std::vector<StyleEdges>& all, int group, uint32_t index) {
+  for (auto& s : all)
+    if (s.group == group && s.index == index) return s;
+  all.push_back(StyleEdges{group, index, {}});
+  return all.back();
+}
+
+void addEdge(Gdiplus::GraphicsPath& path, const Edge& e) {
+  if (!e.curved) {
+    path.AddLine(static_cast<Gdiplus::REAL>(e.from.x), static_cast<Gdiplus::REAL>(e.from.y),
+                 static_cast<Gdiplus::REAL>(e.to.x), static_cast<Gdiplus::REAL>(e.to.y));
+    return;
+  }
+  // A quadratic curve as the cubic GDI+ draws.
+  auto f = [](int32_t a, int32_t b) { return static_cast<Gdiplus::REAL>(a + 2.0 * (b - a) / 3.0); };
+  path.AddBezier(static_cast<Gdiplus::REAL>(e.from.x), static_cast<Gdiplus::REAL>(e.from.y),
+                 f(e.from.x, e.control.x), f(e.from.y, e.control.y), f(e.to.x, e.control.x),
+                 f(e.to.y, e.control.y), static_cast<Gdiplus::REAL>(e.to.x), static_cast<Gdiplus::REAL>(e.to.y));
+}
+
+// Joins a fill's edges into closed contours: the edges of one fill come in any order, so
+// each contour follows end point to start point until it returns.
+std::unique_ptr<Gdiplus::GraphicsPath> fillPath(const std::vector<Edge>& edges) {
+  auto path = std::make_unique<Gdiplus::GraphicsPath>(Gdiplus::FillModeAlternate);
+  std::multimap<Point, size_t> byStart;
+  for (size_t i = 0; i < edges.size(); ++i) byStart.emplace(edges[i].from, i);
+  std::vector<bool> used(edges.size(), false);
+  for (size_t first = 0; first < edges.size(); ++first) {
+    if (used[first]) continue;
+    path->StartFigure();
+    size_t at = first;
+    while (true) {
+      used[at] = true;
+      addEdge(*path, edges[at]);
+      if (edges[at].to == edges[first].from) break;
+      auto [lo, hi] = byStart.equal_range(edges[at].to);
+      size_t next = edges.size();
+      for (auto it = lo; it != hi; ++it)
+        if (!used[it->second]) { next = it->second; break; }
+      if (next == edges.size()) break;
+      at = next;
+    }
+    path->CloseFigure();
+  }
+  return path;
+}
+
+std::unique_ptr<Gdiplus::GraphicsPath> linePath(const std::vector<Edge>& edges) {
+  auto path = std::make_unique<Gdiplus::GraphicsPath>();
+  for (size_t i = 0; i < edges.size(); ++i) {
+    if (i == 0 || !(edges[i - 1].to == edges[i].from)) path->StartFigure();
+    addEdge(*path, edges[i]);
+  }
+  return path;
+}
+
+}  // namespace
+
+ShapeArt buildShapeArt(const swf::Shape& shape) {
+  std::vector<std::vector<swf::FillStyle>> fillGroups{shape.fillStyles};
+  std::vector<std::vector<swf::LineStyle>> lineGroups{shape.lineStyles};
+  std::vector<StyleEdges> fills, lines;
+  int group = 0;
+  uint32_t fill0 = 0, fill1 = 0, line = 0;
+  Point at;
+  for (const swf::ShapeRecord& r : shape.records) {
+    if (r.kind == swf::ShapeRecord::Kind::StyleChange) {
+      if (r.hasNewStyles) {
+        fillGroups.push_back(r.newFillStyles);
+        lineGroups.push_back(r.newLineStyles);
+        ++group;
+        fill0 = fill1 = line = 0;
+      }
+      if (r.moveX) at.x = *r.moveX;
+      if (r.moveY) at.y = *r.moveY;
+      if (r.fillStyle0) fill0 = *r.fillStyle0;
+      if (r.fillStyle1) fill1 = *r.fillStyle1;
+      if (r.lineStyle) line = *r.lineStyle;
+      continue;
+    }
+    Edge e;
+    e.from = at;
+    if (r.kind == swf::ShapeRecord::Kind::StraightEdge) {
+      e.to = Point{at.x + r.dx, at.y + r.dy};
+      e.control = e.to;
+    } else {
+      e.curved = true;
+      e.control = Point{at.x + r.dx, at.y + r.dy};
+      e.to = Point{e.control.x + r.anchorDx, e.control.y + r.anchorDy};
+    }
+    at = e.to;
+    // Fill 1 lies on the edge's right in drawing order, fill 0 on its left: reversing
+    // fill-0 edges makes every fill's contours run the same way.
+    if (fill1) edgesFor(fills, group, fill1).edges.push_back(e);
+    if (fill0) edgesFor(fills, group, fill0).edges.push_back(e.reversed());
+    if (line) edgesFor(lines, group, line).edges.push_back(e);
+  }
+  ShapeArt art;
+  for (auto& f : fills) {
+    const auto& styles = fillGroups[f.group];
+    if (f.index == 0 || f.index > styles.size()) continue;
+    ShapePart part;
+    part.path = fillPath(f.edges);
+    part.fill = styles[f.index - 1];
+    art.parts.push_back(std::move(part));
+  }
+  for (auto& l : lines) {
+    const auto& styles = lineGroups[l.group];
+    if (l.index == 0 || l.index > styles.size()) continue;
+    ShapePart part;
+    part.path = linePath(l.edges);
+    part.line = styles[l.index - 1];
+    part.stroke = true;
+    art.parts.push_back(std::move(part));
+  }
+  return art;
+}
+
+bool MovieArt::read(const std::vector<uint8_t>& bytes) {
+  swf::Movie movie;
+  std::string error;
+  if (!swf::readMovie(bytes, movie, error)) return false;
+  stageWidth_ = (movie.header.frameRect.xMax - movie.header.frameRect.xMin) / 20.0;
+  stageHeight_ = (movie.header.frameRect.yMax - movie.header.frameRect.yMin) / 20.0;
+  shapes_.clear();
+  for (const swf::Tag& tag : movie.tags) {
+    switch (tag.kind()) {
+      case swf::TagCode::SetBackgroundColor:
+        hasBackground_ = swf::readSetBackgroundColor(tag, background_, error);
+        break;
+      case swf::TagCode::DefineShape:
+      case swf::TagCode::DefineShape2:
+      case swf::TagCode::DefineShape3:
+      case swf::TagCode::DefineShape4: {
+        swf::DefineShape shape;
+        if (swf::readDefineShape(tag, shape, error)) shapes_[shape.id] = buildShapeArt(shape.shape);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+const ShapeArt* MovieArt::shape(uint16_t id) const {
+  auto it = shapes_.find(id);
+  return it == shapes_.end() ? nullptr : &it->second;
+}
+
+}  // namespace nlx::control

@@ -1,0 +1,48 @@
+// What the renderer needs from a movie's definitions: its stage, background colour and
+// shapes turned into GDI+ paths and brushes, built once per loaded movie.
+#pragma once
+#include "gdiplus_include.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "nlx/swf/shape_tags.h"
+
+namespace nlx::control {
+
+// One filled region or stroked outline of a shape, in twips.
+struct ShapePart {
+  std::unique_ptr<Gdiplus::GraphicsPath> path;
+  swf::FillStyle fill;   // when !stroke
+  swf::LineStyle line;   // when stroke
+  bool stroke = false;
+};
+
+struct ShapeArt {
+  std::vector<ShapePart> parts;  // fills first, then outlines, as the player draws them
+};
+
+class MovieArt {
+ public:
+  // Reads the stage, background and shape definitions of a movie; false when the bytes
+  // are no movie.
+  bool read(const std::vector<uint8_t>& movie);
+  double stageWidth() const { return stageWidth_; }
+  double stageHeight() const { return stageHeight_; }
+  bool hasBackground() const { return hasBackground_; }
+  swf::Rgba background() const { return background_; }
+  const ShapeArt* shape(uint16_t id) const;
+
+ private:
+  double stageWidth_ = 550, stageHeight_ = 400;
+  bool hasBackground_ = false;
+  swf::Rgba background_{255, 255, 255, 255};
+  std::map<uint16_t, ShapeArt> shapes_;
+};
+
+// Builds the filled regions and outlines of a shape definition.
+ShapeArt buildShapeArt(const swf::Shape& shape);
+
+}  // namespace nlx::control
