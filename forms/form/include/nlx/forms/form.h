@@ -1,0 +1,291 @@
+// One top-level window of the projector playing one movie in its control. Modules reach
+// it through the FormBase operations; the runtime creates, shows, fades and closes it.
+//
+// Threads: everything runs on the window thread except the form's fade thread, which
+// polls a few atomic fields, and calls into the movie made on other threads (timers,
+// the command thread), which are carried over to the window thread.
+#pragma once
+#include <windows.h>
+#include <shellapi.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "nlx/forms/form_control.h"
+#include "nlx/forms/form_flags.h"
+#include "nlx/sdk/form_base.h"
+
+namespace nlx {
+class FormDefinition;
+}
+
+namespace nlx::platform {
+class DibBitmap;
+}
+
+namespace nlx::forms {
+
+// Private message by which other threads run a piece of form work on the window thread.
+inline constexpr UINT kRunOnWindowThreadMessage = WM_APP + 0x3A1;
+
+class Form : public FormBase {
+ public:
+  Form(uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow);
+  ~Form() override;
+
+  // ---- FormBase operations, in slot order --------------------------------------------
+  uint32_t getId() override { return id_; }
+  WindowHandle getWindow() override { return formWindow_; }
+  InstanceHandle getInstance() override { return constructionInstance_; }
+  WindowHandle getControlWindow() override { return controlWindow_; }
+  bool isTopMost() override { return (flags_ & form_flag::kTopMost) != 0; }
+  const char16_t* getDefinedTitle() override { return definedTitle_.c_str(); }
+  void setShapeAt(const std::u16string& x, const std::u16string& y, const std::u16string& bitmapPath) override;
+  bool callMovieFunction(const std::u16string& functionPath, const std::u16string& argumentText,
+                         const std::u16string& delimiter) override;
+  bool callMovieFunctionAgain(const std::u16string& functionPath, const std::u16string& argumentText,
+                              const std::u16string& delimiter) override;
+  void setSizeLimits(const std::u16string& maxWidth, const std::u16string& maxHeight, const std::u16string& minWidth,
+                     const std::u16string& minHeight) override;
+  void disableFileDrop() override;
+  void enableFileDrop() override;
+  void gotoFrame(const std::u16string& frame) override;
+  void gotoLabel(const std::u16string& label) override;
+  void hide() override;
+  void clearShape() override;
+  void hideTitleBar(const std::u16string& value) override;
+  void maximize() override;
+  void minimize() override;
+  void restore() override;
+  void setFocus() override;
+  void setStatusText(const std::u16string& text) override;
+  void shake(const std::u16string& count) override;
+  void show() override;
+  void reservedSlot25(int32_t) override {}
+  void reservedSlot26(int32_t) override {}
+  void setShape(const std::u16string& bitmapPath) override;
+  std::u16string showModal() override;
+  void showStatusBar() override;
+  bool enableDrag() override;
+  bool disableDrag() override;
+  bool setAlpha(const std::u16string& alpha) override;
+  void setBaseUrl(const std::u16string& path) override;
+  void setBgColor(const std::u16string& colour) override;
+  int32_t getHeight() override;
+  void setHeight(const std::u16string& height) override;
+  bool reservedSlot37() override { return false; }
+  void setTitle(const std::u16string& title) override;
+  void setTitleUnicode(const std::u16string& title) override { setTitle(title); }
+  std::u16string getTitle() override;
+  bool isVisible() override;
+  void setVisible(const std::u16string& value) override;
+  int32_t getWidth() override;
+  void setWidth(const std::u16string& width) override;
+  std::u16string getWindowState() override;
+  int32_t getX() override;
+  void setX(const std::u16string& x) override;
+  int32_t getY() override;
+  void setY(const std::u16string& y) override;
+  void showMaxButton(bool shown) override;
+  void showMinButton(bool shown) override;
+  void showSysButton(bool shown) override;
+  void close() override;
+  void setStyle(const std::u16string& styleName) override;
+  void reservedSlot55(int32_t) override {}
+  void setMouseButtonMode(const std::u16string& modeName) override;
+  void reservedSlot57(const std::u16string& modeName) override {}
+  void reservedSlot58(const std::u16string& modeName) override {}
+  void setMovieVariable(const std::u16string& name, const std::u16string& value) override;
+  bool setScaleMode(int32_t mode) override;
+  bool setAlignMode(int32_t mode) override;
+  std::u16string getMovieVariable(const std::u16string& name) override;
+  bool loadMovieInLevel(int32_t level, const std::u16string& url) override;
+  bool setBaseUrlChecked(const std::u16string& path) override;
+  bool setMovieVariableChecked(const std::u16string& name, const std::u16string& value) override;
+  void enableExitHandler() override { exitHandler_ = true; }
+  // Menus, tray and context menu: the application's menu service fills these in.
+  void addMenuSeparator(const std::u16string&) override {}
+  void addMenu(const std::u16string&) override {}
+  void addMenuItem(const std::u16string&, const std::u16string&) override {}
+  void setMenuItemChecked(const std::u16string&, const std::u16string&, bool) override {}
+  void setMenuItemEnabled(const std::u16string&, const std::u16string&, bool) override {}
+  void setMenuItemVisible(const std::u16string&, const std::u16string&, bool) override {}
+  void removeMenu(const std::u16string&) override {}
+  void removeMenuItem(const std::u16string&, const std::u16string&) override {}
+  void setMenuAction(const std::u16string& action) override { mainMenuAction = action; }
+  void removeTrayIcon() override {}
+  void addTraySeparator() override {}
+  void addTrayItem(const std::u16string&) override {}
+  void setTrayItemChecked(const std::u16string&, bool) override {}
+  void setTrayItemEnabled(const std::u16string&, bool) override {}
+  void setTrayItemVisible(const std::u16string&, bool) override {}
+  void removeTrayItem(const std::u16string&) override {}
+  void setTrayIcon(const std::u16string&) override {}
+  void showTrayBalloon(const std::u16string&, const std::u16string&, const std::u16string&, int32_t,
+                       const std::u16string&) override {}
+  void showTrayIcon() override {}
+  void setTrayMenuAction(const std::u16string& action) override { trayMenuAction = action; }
+  void setTrayTip(const std::u16string&) override {}
+  void disableContextMenu() override {}
+  void enableContextMenu() override {}
+  void addContextSeparator() override {}
+  void addContextItem(const std::u16string&) override {}
+  void setContextItemChecked(const std::u16string&, bool) override {}
+  void setContextItemEnabled(const std::u16string&, bool) override {}
+  void setContextItemVisible(const std::u16string&, bool) override {}
+  void removeContextItem(const std::u16string&) override {}
+  void setContextMenuAction(const std::u16string& action) override { contextMenuAction_ = action; }
+  std::u16string getAppMenuType1() override { return {}; }
+  void setAppMenuType1(const std::u16string&) override {}
+  std::u16string getAppMenuType2() override { return {}; }
+  void setAppMenuType2(const std::u16string&) override {}
+  bool setMouseMoveExits(bool exits) override { return mouseMoveExits_ = exits; }
+  bool setKeyPressExits(bool exits) override { return keyPressExits_ = exits; }
+  bool callFunctionXml(const std::u16string& request) override;
+  bool setCallFunctionVariable(const std::u16string& functionPath, const std::u16string& joinedArguments) override;
+
+  // ---- Creation (standard and transparent paths) ----------------------------------
+  bool createFormWindows(const FormDefinition& definition, HINSTANCE instance, int x, int y, int width, int height,
+                         HWND parent, bool embedded, bool fullScreen);
+  bool createTransparentWindows(const FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
+                                int height, HWND parent);
+  bool applyAlpha(int alpha);
+  // Replaces the shape bitmap by the bitmap file image; false when it is not one.
+  bool loadShapeBitmap(const uint8_t* bytes, size_t size);
+
+  // ---- Life of the form ----------------------------------------------------------------
+  // The whole creation: fade thread, placement, options, windows, movie.
+  bool createFormSequence(HINSTANCE instance, const FormDefinition& definition, const std::u16string& temporaryFolder);
+  // Stops the fade thread and destroys the control and form windows.
+  void releaseFormWindows();
+  // FlashVars for the control; kept until the control exists when given earlier.
+  void setFlashVars(const std::u16string& text);
+  // The close rule of Escape, of the close box without exit handler and of an exit.
+  void requestClose();
+
+  // ---- Events to the movie (each raised as callback, then as event record) ------------
+  void raiseFocusChange(bool gained);
+  void raiseAppExit();
+  void raiseFormClose();
+  void raiseMaximize();
+  void raiseMinimize();
+  void raiseRestore();
+  void raiseReposition();
+  void raiseResize();
+  void raiseAppFocusChange(bool active);
+  enum class Edge { Left, Top, Right, Bottom };
+  void raiseEdgeHit(Edge edge);
+  void raiseDragDrop(HDROP drop);
+
+  static LRESULT CALLBACK formWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK controlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // ---- State other parts of the runtime read ---------------------------------------------
+  uint32_t id() const { return id_; }
+  bool isMainForm() const { return id_ == 0; }
+  HWND formWindow() const { return formWindow_; }
+  HWND controlWindow() const { return controlWindow_; }
+  FormControl* control() const { return control_.get(); }
+  FormFlags flags() const { return flags_; }
+  bool created() const { return created_.load(); }
+  bool paintReady() const { return paintReady_; }
+  bool closeRequested() const { return closeRequested_.load(); }
+  bool closeFinished() const { return closeFinished_.load(); }
+  int fadeLevel() const { return fadeLevel_.load(); }
+  int alphaTarget() const { return alphaTarget_.load(); }
+  bool exitHandlerEnabled() const { return exitHandler_; }
+  bool dragging() const { return dragging_ != 0; }
+  bool dragEnabled() const { return dragEnabled_; }
+  int32_t mouseMode() const { return mouseMode_; }
+  const std::u16string& pendingFlashVars() const { return pendingFlashVars_; }
+  HBITMAP shapeBitmap() const;
+  bool fadeThreadRunning() const { return fadeThread_ != nullptr; }
+
+ private:
+  friend class FormWindowProcedures;
+
+  struct Bounds {
+    int left = 0, top = 0, width = 0, height = 0;
+  };
+  Bounds outerBounds() const;
+  void clientSize(int* width, int* height) const;
+  void copyOptions(const FormDefinition& definition);
+  bool loadMovie(const FormDefinition& definition, const std::u16string& temporaryFolder);
+  bool loadScriptVersion2Movie(FormDefinition& definition, const std::u16string& temporaryFolder);
+  void applyShapeFile(const std::u16string& path, int dx, int dy);
+  void startDrag(LPARAM pressPosition);
+  void moveControlOntoFormWindow();
+  void centreFixedSizeControl();
+  void raiseSizeEvent(const char16_t* type);
+  // Runs `work` on the form window's thread: directly there, through SendMessageW from
+  // any other thread. False when the window is gone.
+  bool onWindowThread(const std::function<void()>& work);
+
+  static DWORD WINAPI fadeThreadMain(void* form);
+  void runFade();
+  bool startFadeThread();
+  void stopFadeThread();
+
+  LRESULT handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool handleMouseButton(UINT message, LPARAM lParam, LRESULT* result);
+  void handleSize(WPARAM wParam, LRESULT* result, bool* answered);
+  void handlePaint();
+  void handleEdgeHits();
+  void handleClose();
+  void handleAltF4();
+  void notifyScreensaverHost(bool keyPress);
+
+  HINSTANCE creationInstance_ = nullptr;
+  HWND formWindow_ = nullptr;
+  HWND controlWindow_ = nullptr;
+  HINSTANCE constructionInstance_ = nullptr;
+  uint32_t id_ = 0;
+  bool escapeCloses_ = true;
+  bool altF4Closes_ = true;
+  FormFlags flags_ = 0;
+  std::atomic<bool> fadeIn_{false};
+  std::atomic<bool> fadeOut_{false};
+  std::atomic<int32_t> fadeStepMs_{0};
+  std::atomic<int32_t> alphaTarget_{0};
+  std::atomic<int32_t> fadeLevel_{0};
+  std::atomic<bool> created_{false};
+  std::atomic<bool> closeRequested_{false};
+  std::atomic<bool> closeFinished_{false};
+  bool statusBarCreated_ = false;
+  bool dragEnabled_ = false;
+  HWND statusBar_ = nullptr;
+  bool sizeLimitsSet_ = false;
+  int32_t minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
+  DWORD fadeThreadId_ = 0;
+  HANDLE fadeThread_ = nullptr;
+  HANDLE quitEvent_ = nullptr;
+  HWND ownerWindow_ = nullptr;
+  std::unique_ptr<platform::DibBitmap> shape_;
+  bool exitHandler_ = false;
+  uint32_t savedStyle_ = 0;
+  WNDPROC previousControlProcedure_ = nullptr;
+  int32_t dragAnchorX_ = 0, dragAnchorY_ = 0, dragControlLeft_ = 0, dragControlTop_ = 0;
+  bool dragEnabledToo_ = false;
+  int32_t dragging_ = 0;
+  HMENU menuBar_ = nullptr;
+  int32_t mouseMode_ = 0;
+  std::u16string pendingFlashVars_;
+  bool keyPressExits_ = false;
+  bool mouseMoveExits_ = true;
+  POINT firstCursor_ = {0, 0};
+  std::u16string contextMenuAction_ = u"normal";
+  HWND hostWindow_ = nullptr;
+  int32_t leftButtonMode_ = 1, middleButtonMode_ = 1, rightButtonMode_ = 1;
+  bool embeddedSmall_ = false;
+  int32_t movieWidth_ = 0, movieHeight_ = 0;
+  COLORREF movieBgColor_ = 0;
+  bool paintReady_ = false;
+  std::u16string definedTitle_;
+  std::unique_ptr<FormControl> control_;
+};
+
+}  // namespace nlx::forms

@@ -1,0 +1,56 @@
+// What forms need from the application around them: the project kind, the application
+// menus and tray, the splash, the modal result, the command bridge and the script
+// library. The runtime installs its own host; the default one answers for a plain
+// ordinary projector and uses the process's command bridge.
+#pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace nlx::forms {
+
+class Form;
+
+class FormHost {
+ public:
+  virtual ~FormHost() = default;
+
+  virtual bool isScreensaverProject() { return false; }
+  virtual bool isKioskProject() { return false; }
+  virtual std::u16string currentDirectory();
+
+  // The command bridge: an ExternalInterface request in, the text for the control out.
+  virtual std::u16string handleFlashCall(const std::u16string& request);
+  virtual void unregisterForm(uint32_t id);
+  // The main form's window is being destroyed: the command thread stops and the
+  // runtime-module libraries are unloaded.
+  virtual void mainWindowDestroyed();
+
+  // The script library movie (resource BIN 137); false when it is missing.
+  virtual bool scriptLibrary(const uint8_t** bytes, size_t* size);
+
+  // The splash of a transparent main form runs to its end before the form shows.
+  virtual void runSplash() {}
+  // The modal result shared with the application module.
+  virtual void setModalResult(const std::u16string& text) { modalResult_ = text; }
+  virtual std::u16string modalResult() { return modalResult_; }
+
+  // Menus and the tray icon (application-wide).
+  virtual void minimiseApplication(uint32_t formId);
+  virtual void handleMenuCommand(Form& form, int commandId) {}
+  virtual void rebuildMainMenu(Form& form) {}
+  virtual void handleTrayNotification(WPARAM wParam, LPARAM lParam) {}
+  virtual std::u16string balloonTag() { return {}; }
+  virtual void popupContextMenu(Form& form, int screenX, int screenY) {}
+
+ private:
+  std::u16string modalResult_;
+};
+
+// The host in force; the default host until one is installed (not owned).
+FormHost& formHost();
+void setFormHost(FormHost* host);
+
+}  // namespace nlx::forms

@@ -1,0 +1,338 @@
+// A form's life: the creation sequence with its movie, the fade thread, closing,
+// releasing the windows, the modal show and the shake.
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "nlx/bridge/leading_integer.h"
+#include "nlx/forms/form.h"
+
+#include <mmsystem.h>
+#include "nlx/forms/form_definition.h"
+#include "nlx/forms/form_host.h"
+#include "nlx/forms/form_registry.h"
+#include "nlx/forms/placement.h"
+#include "nlx/record/file_stream.h"
+
+namespace nlx::forms {
+namespace {
+
+using namespace form_flag;
+
+constexpr DWORD kFadePassMs = 10;
+constexpr DWORD kFadeThreadWaitMs = 10000;
+constexpr char kFormIdMarker[] = "!}id}!";
+constexpr size_t kFormIdMarkerLength = 6;
+
+std::u16string decimal(uint32_t value) { return reinterpret_cast<const char16_t*>(std::to_wstring(value).c_str()); }
+
+// The control's scale text from the form's flags; a movie loaded from a file with a
+// fixed movie size is never scaled.
+std::u16string scaleText(FormFlags flags, bool fromFile) {
+  if (fromFile && (flags & kFixedMovieSize)) return u"NoScale";
+  if (!(flags & kScaleToWindow)) return u"NoScale";
+  return (flags & kKeepAspect) ? u"ShowAll" : u"ExactFit";
+}
+
+// Waits for a thread while still answering messages other threads send to this one,
+// so a thread that is itself waiting for this thread's windows can finish.
+bool waitForThread(HANDLE thread, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= timeoutMs) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    const DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, timeoutMs - elapsed, QS_SENDMESSAGE);
+    if (woken == WAIT_OBJECT_0) return true;
+    if (woken != WAIT_OBJECT_0 + 1) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // runs the sent messages
+  }
+}
+
+}  // namespace
+
+// ---- Creation ------------------------------------------------------------------------
+
+void Form::copyOptions(const FormDefinition& definition) {
+  FormFlags flags = 0;
+  if (definition.showMinButton) flags |= kShowMinButton;
+  if (definition.showMaxButton) flags |= kShowMaxButton;
+  if (definition.showSysButton) flags |= kShowSysButton;
+  if (definition.visible) flags |= kVisible;
+  if (definition.topMost) flags |= kTopMost;
+  if (definition.scaleToWindow) flags |= kScaleToWindow;
+  if (definition.keepAspect) flags |= kKeepAspect;
+  if (definition.initialState == 1) flags |= kStartMinimised;
+  if (definition.initialState == 2) flags |= kStartMaximised;
+  flags |= form_flag::borderStyle(definition.borderStyle);
+  if (definition.windowMode == 1) flags |= kAlphaMode;
+  if (definition.windowMode == 2) flags |= kShapeMode;
+  escapeCloses_ = definition.escapeCloses;
+  altF4Closes_ = definition.altF4Closes;
+  if (definition.fixedMovieSize) {
+    flags |= kFixedMovieSize;
+    movieWidth_ = definition.movieWidth;
+    movieHeight_ = definition.movieHeight;
+    movieBgColor_ = static_cast<COLORREF>(definition.movieBgColor);
+  }
+  flags_ = flags;
+  transparent = definition.windowMode == 3;
+  const bool fades = (flags & kAlphaMode) || transparent;
+  fadeIn_ = fades && definition.fadeIn == 1;
+  fadeOut_ = fades && definition.fadeOut == 1;
+  fadeStepMs_ = definition.fadeStepMs;
+  alphaTarget_ = definition.alpha;
+  leftButtonMode_ = definition.leftButtonMode;
+  middleButtonMode_ = definition.middleButtonMode;
+  rightButtonMode_ = definition.rightButtonMode;
+}
+
+bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definition,
+                              const std::u16string& temporaryFolder) {
+  creationInstance_ = instance;
+  if (!startFadeThread()) return false;
+  name = definition.name;
+  const FormPlacement placement =
+      computePlacement(definition, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  int x = placement.x, y = placement.y, width = placement.width, height = placement.height;
+  copyOptions(definition);
+
+  HWND parent = nullptr;
+  bool embedded = false, fullScreen = false;
+  if (!isMainForm()) {
+    parent = ownerWindow_;
+  } else if (formHost().isScreensaverProject() && hostWindow_ != nullptr) {
+    RECT client = {};
+    GetClientRect(hostWindow_, &client);
+    embeddedSmall_ = !(client.right == GetSystemMetrics(SM_CXSCREEN) && client.bottom == GetSystemMetrics(SM_CYSCREEN));
+    x = y = 0;
+    width = client.right - client.left;
+    height = client.bottom - client.top;
+    parent = hostWindow_;
+    embedded = true;
+  } else if (formHost().isKioskProject()) {
+    fullScreen = true;
+  }
+
+  const bool windowsCreated = transparent
+                                  ? createTransparentWindows(definition, instance, x, y, width, height, parent)
+                                  : createFormWindows(definition, instance, x, y, width, height, parent, embedded,
+                                                      fullScreen);
+  // Entered and subclassed whatever happened, so releasing the form undoes both.
+  if (controlWindow_ != nullptr) {
+    FormRegistry::instance().add(controlWindow_, this);
+    previousControlProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        controlWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::controlWindowProc)));
+  }
+  if (!windowsCreated) return false;
+
+  paintReady_ = true;
+  control_->setContextMenu(1);
+  SetWindowTextW(formWindow_, reinterpret_cast<const wchar_t*>(definition.title.c_str()));
+  definedTitle_ = definition.title;
+  if (!pendingFlashVars_.empty()) control_->setFlashVars(pendingFlashVars_);
+
+  const bool loaded = loadMovie(definition, temporaryFolder);
+  if (loaded) created_ = true;
+  return loaded;
+}
+
+bool Form::loadMovie(const FormDefinition& definition, const std::u16string& temporaryFolder) {
+  const int version = definition.movieSwfVersion();
+  if (version >= 9) {
+    // Script version 3: from memory, with the current directory as the base.
+    if (!setBaseUrlChecked(formHost().currentDirectory())) return false;
+    std::vector<uint8_t> movie;
+    if (!(embeddedSmall_ ? definition.copyPreviewMovie(movie) : definition.copyMovie(movie))) return false;
+    if (control_->loadMovieFromMemory(movie.data(), movie.size()) < 0) return false;
+    control_->setScale(scaleText(flags_, false));
+    return true;
+  }
+  FormDefinition copy = definition;  // the record keeps its own movie as stored
+  return loadScriptVersion2Movie(copy, temporaryFolder);
+}
+
+bool Form::loadScriptVersion2Movie(FormDefinition& definition, const std::u16string& temporaryFolder) {
+  if (definition.movieSwfVersion() < 8) definition.setMovieSwfVersion(8);
+  const std::u16string number = decimal(id_ + 1);
+  const std::u16string moviePath = temporaryFolder + u"\\~diz" + number + u".swf";
+  const std::u16string dataPath = temporaryFolder + u"\\~diz" + number + u".dat";
+
+  if (embeddedSmall_) {
+    std::vector<uint8_t> preview;
+    if (!definition.copyPreviewMovie(preview)) return false;
+    if (control_->loadMovieFromMemory(preview.data(), preview.size()) < 0) return false;
+    control_->setScale(scaleText(flags_, false));
+    return true;
+  }
+
+  // The form's own movie for the library to load, then the library with this form's id.
+  if (!definition.writeMovieFile(dataPath)) return false;
+  const uint8_t* library = nullptr;
+  size_t librarySize = 0;
+  if (!formHost().scriptLibrary(&library, &librarySize)) return false;
+  std::vector<uint8_t> patched(library, library + librarySize);
+  patched.push_back(0);
+  auto marker = std::search(patched.begin(), patched.end() - 1, kFormIdMarker, kFormIdMarker + kFormIdMarkerLength);
+  if (marker == patched.end() - 1) return false;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%.6u", id_);
+  std::memcpy(&*marker, digits, kFormIdMarkerLength);  // ids beyond six digits keep their low ones out
+  if (!FileStream::writeFile(moviePath, patched.data(), librarySize)) return false;
+
+  if (control_->setMovie(moviePath) < 0) return false;
+  if (controlWindow_ != nullptr) control_->setScale(scaleText(flags_, true));
+  const uint32_t colour = static_cast<uint32_t>(definition.backgroundColor);
+  control_->setBackgroundColor(static_cast<int32_t>((colour & 0x0000FF00) | ((colour & 0xFF) << 16) |
+                                                    ((colour >> 16) & 0xFF)));
+  return true;
+}
+
+// ---- Fade thread -------------------------------------------------------------------------
+
+bool Form::startFadeThread() {
+  if (fadeThread_ != nullptr) return true;
+  quitEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (quitEvent_ == nullptr) return false;
+  fadeThread_ = CreateThread(nullptr, 0, &Form::fadeThreadMain, this, 0, &fadeThreadId_);
+  return fadeThread_ != nullptr;
+}
+
+DWORD WINAPI Form::fadeThreadMain(void* form) {
+  static_cast<Form*>(form)->runFade();
+  return 0;
+}
+
+// Elapsed time is accumulated and turned into whole alpha steps, so a fade takes
+// alphaTarget × fadeStepMs however long each pass takes. A step time of 0 (or less)
+// completes a fade in its first pass instead of dividing by it.
+void Form::runFade() {
+  bool inStarted = false, inFinished = false, outStarted = false, outFinished = false;
+  DWORD last = 0;
+  int64_t accumulated = 0;
+  auto takeSteps = [&](int64_t* steps) {
+    const DWORD now = timeGetTime();
+    accumulated += static_cast<DWORD>(now - last);
+    last = now;
+    const int32_t stepMs = fadeStepMs_;
+    if (stepMs <= 0) {
+      *steps = INT32_MAX;
+      accumulated = 0;
+      return true;
+    }
+    if (accumulated < stepMs) return false;
+    *steps = accumulated / stepMs;
+    accumulated -= *steps * stepMs;
+    return true;
+  };
+
+  while (WaitForSingleObject(quitEvent_, 0) != WAIT_OBJECT_0) {
+    if (created_) {
+      if (!inStarted && fadeIn_) {
+        inStarted = true;
+        last = timeGetTime();
+      }
+      int64_t steps = 0;
+      if (inStarted && !inFinished && takeSteps(&steps)) {
+        int64_t level = fadeLevel_ + steps;
+        if (level > alphaTarget_) {
+          level = alphaTarget_;
+          inFinished = true;
+        }
+        fadeLevel_ = static_cast<int32_t>(level);
+        applyAlpha(fadeLevel_);
+      }
+      if (!outStarted && fadeOut_ && closeRequested_) {
+        outStarted = true;
+        last = timeGetTime();
+        accumulated = 0;
+      }
+      if (outStarted && !outFinished && takeSteps(&steps)) {
+        int64_t level = fadeLevel_ - steps;
+        if (level < 0) {
+          level = alphaTarget_;
+          outFinished = true;
+          ShowWindow(formWindow_, SW_HIDE);
+        }
+        fadeLevel_ = static_cast<int32_t>(level);
+        applyAlpha(fadeLevel_);
+        if (outFinished && isMainForm()) {
+          closeFinished_ = true;
+          // Wakes the message loop so it sees the finished close at once.
+          PostMessageW(formWindow_, WM_NULL, 0, 0);
+        }
+      }
+    }
+    Sleep(kFadePassMs);
+  }
+}
+
+void Form::stopFadeThread() {
+  if (quitEvent_ != nullptr) SetEvent(quitEvent_);
+  if (fadeThread_ != nullptr) {
+    if (!waitForThread(fadeThread_, kFadeThreadWaitMs)) {
+      DWORD exitCode = 0;
+      if (GetExitCodeThread(fadeThread_, &exitCode)) TerminateThread(fadeThread_, exitCode);
+    }
+    CloseHandle(fadeThread_);
+  }
+  if (quitEvent_ != nullptr) CloseHandle(quitEvent_);
+  fadeThread_ = nullptr;
+  quitEvent_ = nullptr;
+  fadeThreadId_ = 0;
+}
+
+// ---- Closing and release ------------------------------------------------------------
+
+void Form::close() {
+  if (!isMainForm()) {
+    ShowWindow(formWindow_, SW_HIDE);
+    formHost().unregisterForm(id_);
+    releaseFormWindows();
+    return;
+  }
+  requestClose();
+}
+
+void Form::releaseFormWindows() {
+  stopFadeThread();
+  if (controlWindow_ != nullptr) FormRegistry::instance().remove(controlWindow_);
+  if (previousControlProcedure_ != nullptr && controlWindow_ != nullptr && IsWindow(controlWindow_))
+    SetWindowLongPtrW(controlWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousControlProcedure_));
+  previousControlProcedure_ = nullptr;
+  if (controlWindow_ != nullptr && IsWindow(controlWindow_)) DestroyWindow(controlWindow_);
+  controlWindow_ = nullptr;
+  if (formWindow_ != nullptr && IsWindow(formWindow_)) DestroyWindow(formWindow_);
+  formWindow_ = nullptr;
+  statusBar_ = nullptr;
+  statusBarCreated_ = false;
+}
+
+// ---- Modal show and shake -----------------------------------------------------------
+
+std::u16string Form::showModal() {
+  formHost().setModalResult(u"");
+  show();
+  MSG message;
+  while (formWindow_ != nullptr && IsWindowVisible(formWindow_)) {
+    GetMessageW(&message, nullptr, 0, 0);
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return formHost().modalResult();
+}
+
+void Form::shake(const std::u16string& count) {
+  const Bounds bounds = outerBounds();
+  const int times = leadingInteger(count);
+  for (int i = 0; i < times; ++i) {
+    MoveWindow(formWindow_, bounds.left + 2, bounds.top + 2, bounds.width, bounds.height, TRUE);
+    Sleep(10);
+    MoveWindow(formWindow_, bounds.left - 2, bounds.top - 2, bounds.width, bounds.height, TRUE);
+    Sleep(10);
+  }
+  MoveWindow(formWindow_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+}
+
+}  // namespace nlx::forms

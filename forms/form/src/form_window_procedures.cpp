@@ -1,0 +1,403 @@
+// The form window's class procedure and the procedure that subclasses each control
+// window: events to the movie, the movie's calls to the bridge, size limits, mouse
+// buttons, dragging, dropped files, edge hits and the closing rules.
+
+#include <functional>
+#include <string>
+
+#include "nlx/forms/form.h"
+
+#include <windowsx.h>
+#include "nlx/forms/form_host.h"
+#include "nlx/forms/form_registry.h"
+#include "nlx/platform/dib_bitmap.h"
+
+namespace nlx::forms {
+namespace {
+
+using namespace form_flag;
+
+constexpr UINT kTrayCallbackMessage = WM_USER + 1;
+constexpr LPARAM kBalloonClicked = 0x405;
+
+void debugText(const wchar_t* text) { OutputDebugStringW(text); }
+
+void debugLine(const wchar_t* format, uint32_t id) {
+  wchar_t line[96];
+  swprintf(line, 96, format, id);
+  OutputDebugStringW(line);
+}
+
+}  // namespace
+
+LRESULT CALLBACK Form::formWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    if (form != nullptr) form->formWindow_ = window;  // messages during creation need it already
+  }
+  auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    form->formWindow_ = nullptr;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return form->handleFormMessage(message, wParam, lParam);
+}
+
+LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = formWindow_;
+  switch (message) {
+    case kRunOnWindowThreadMessage:
+      (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      return 1;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_DESTROY:
+      if (isMainForm()) formHost().mainWindowDestroyed();
+      break;
+    case WM_MOVE:
+    case WM_MOVING:
+      if (transparent) {
+        const Bounds bounds = outerBounds();
+        SendMessageW(controlWindow_, WM_MOVE, 0, MAKELPARAM(bounds.left, bounds.top));
+      }
+      raiseReposition();
+      break;
+    case WM_SIZING:
+      raiseReposition();
+      break;
+    case WM_SIZE: {
+      LRESULT result = 0;
+      bool answered = false;
+      handleSize(wParam, &result, &answered);
+      if (answered) return result;
+      break;
+    }
+    case WM_SETFOCUS:
+      raiseFocusChange(true);
+      debugLine(L"setfocus main form %u\n", id_);
+      return 0;
+    case WM_KILLFOCUS:
+      if (reinterpret_cast<HWND>(wParam) != controlWindow_) raiseFocusChange(false);
+      debugLine(L"killfocus main form %u\n", id_);
+      return 0;
+    case WM_PAINT:
+      debugText(L"WM_PAINT");
+      handlePaint();
+      return 0;
+    case WM_CLOSE:
+      handleClose();
+      return 0;
+    case WM_ACTIVATEAPP:
+      raiseAppFocusChange(wParam == 1);
+      break;
+    case WM_GETMINMAXINFO:
+      if (sizeLimitsSet_) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {minWidth_, minHeight_};
+        info->ptMaxTrackSize = {maxWidth_, maxHeight_};
+      }
+      break;
+    case WM_WINDOWPOSCHANGED:
+      handleEdgeHits();
+      break;
+    case WM_NOTIFY: {
+      const auto* notification = reinterpret_cast<const ExternalCallNotification*>(lParam);
+      if (notification == nullptr || controlWindow_ == nullptr || notification->header.hwndFrom != controlWindow_ ||
+          notification->header.code != kExternalCallNotification)
+        break;
+      const std::u16string request =
+          notification->request != nullptr ? reinterpret_cast<const char16_t*>(notification->request) : u"";
+      // The bridge's answer is already the <string> element the control hands back.
+      control_->setReturnValue(formHost().handleFlashCall(request));
+      return 1;
+    }
+    case WM_KEYDOWN:
+      if (escapeCloses_ && wParam == VK_ESCAPE) requestClose();
+      break;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4) {
+        handleAltF4();
+        return 0;
+      }
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0) formHost().handleMenuCommand(*this, LOWORD(wParam));
+      break;
+    case WM_SYSCOMMAND:
+      if (wParam == SC_MINIMIZE) {
+        formHost().minimiseApplication(id_);
+      } else if (wParam == SC_MAXIMIZE) {
+        raiseMaximize();
+      } else if (wParam == SC_RESTORE) {
+        raiseRestore();
+      }
+      break;
+    case WM_INITMENU:
+      if (menuBar_ != nullptr && reinterpret_cast<HMENU>(wParam) == menuBar_) {
+        formHost().rebuildMainMenu(*this);
+        DrawMenuBar(window);
+        debugText(L"WM_INITMENU\n");
+      }
+      break;
+    case WM_DROPFILES:
+      raiseDragDrop(reinterpret_cast<HDROP>(wParam));
+      DragFinish(reinterpret_cast<HDROP>(wParam));
+      break;
+    case kTrayCallbackMessage:
+      if (isMainForm()) formHost().handleTrayNotification(wParam, lParam);
+      if (lParam == kBalloonClicked) callMovieFunction(formHost().balloonTag(), u"", u"");
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Form::handleSize(WPARAM wParam, LRESULT* result, bool* answered) {
+  if (wParam == SIZE_MAXIMIZED) raiseMaximize();
+  if (wParam == SIZE_RESTORED) raiseRestore();
+  if (sizeLimitsSet_) {
+    const Bounds bounds = outerBounds();
+    int width = bounds.width, height = bounds.height;
+    if (width < minWidth_) {
+      width = minWidth_;
+    } else if (width > maxWidth_) {
+      width = maxWidth_;
+    }
+    if (height < minHeight_) {
+      height = minHeight_;
+    } else if (height > maxHeight_) {
+      height = maxHeight_;
+    }
+    if (width != bounds.width || height != bounds.height) {
+      MoveWindow(formWindow_, bounds.left, bounds.top, width, height, TRUE);
+      *result = 1;
+      *answered = true;
+      return;
+    }
+  }
+  if (transparent) {
+    // The control of a transparent form is a pop-up over the form window, not a child.
+    moveControlOntoFormWindow();
+  } else if (flags_ & kFixedMovieSize) {
+    centreFixedSizeControl();
+  } else {
+    int clientWidth = 0, clientHeight = 0;
+    clientSize(&clientWidth, &clientHeight);
+    MoveWindow(controlWindow_, 0, 0, clientWidth, clientHeight, TRUE);
+  }
+  raiseResize();
+}
+
+void Form::moveControlOntoFormWindow() {
+  if (controlWindow_ == nullptr) return;
+  const Bounds bounds = outerBounds();
+  MoveWindow(controlWindow_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+}
+
+void Form::handlePaint() {
+  PAINTSTRUCT paint;
+  HDC context = BeginPaint(formWindow_, &paint);
+  if ((flags_ & kFixedMovieSize) && paintReady_) {
+    RECT client;
+    GetClientRect(formWindow_, &client);
+    HBRUSH brush = CreateSolidBrush(movieBgColor_);
+    HGDIOBJ previous = SelectObject(context, brush);
+    Rectangle(context, client.left, client.top, client.right, client.bottom);
+    SelectObject(context, previous);
+    DeleteObject(brush);
+  }
+  if ((flags_ & kShapeMode) && created_ && shape_->handle() != nullptr) {
+    HDC memory = CreateCompatibleDC(context);
+    HGDIOBJ previous = SelectObject(memory, shape_->handle());
+    BitBlt(context, 0, 0, shape_->width(), shape_->height(), memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+  }
+  EndPaint(formWindow_, &paint);
+}
+
+void Form::handleEdgeHits() {
+  RECT rect = {}, work = {};
+  GetWindowRect(formWindow_, &rect);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  if (rect.left <= work.left) raiseEdgeHit(Edge::Left);
+  if (rect.right >= work.right) raiseEdgeHit(Edge::Right);
+  if (rect.top <= work.top) raiseEdgeHit(Edge::Top);
+  if (rect.bottom >= work.bottom) raiseEdgeHit(Edge::Bottom);
+}
+
+void Form::handleClose() {
+  if (exitHandler_) {
+    // The movie decides: the close box only tells it.
+    if (isMainForm()) raiseAppExit();
+    raiseFormClose();
+    return;
+  }
+  if (isMainForm()) {
+    requestClose();
+  } else {
+    hide();
+  }
+}
+
+void Form::handleAltF4() {
+  if (exitHandler_) {
+    raiseAppExit();
+  } else if (altF4Closes_) {
+    close();
+  }
+}
+
+void Form::requestClose() {
+  if (!isMainForm()) {
+    ShowWindow(formWindow_, SW_HIDE);
+    return;
+  }
+  if (fadeOut_) {
+    closeRequested_ = true;  // the fade thread hides the form and finishes the close
+    return;
+  }
+  closeFinished_ = true;
+  ShowWindow(formWindow_, SW_HIDE);
+}
+
+// ---- The control window --------------------------------------------------------------
+
+LRESULT CALLBACK Form::controlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Form* form = FormRegistry::instance().find(window);
+  if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return form->handleControlMessage(message, wParam, lParam);
+}
+
+void Form::notifyScreensaverHost(bool keyPress) {
+  if (hostWindow_ != nullptr) SendMessageW(hostWindow_, WM_MOUSEMOVE, 0, 0);
+}
+
+LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = controlWindow_;
+  const WNDPROC previous = previousControlProcedure_;
+  const bool screensaver = formHost().isScreensaverProject();
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_MOVE:
+      if (transparent) {
+        moveControlOntoFormWindow();
+        debugText(L"\nsubclass wm_move\n");
+      }
+      break;
+    case WM_SETFOCUS:
+      debugLine(L"setfocus child form %u\n", id_);
+      return 0;
+    case WM_KILLFOCUS:
+      if (reinterpret_cast<HWND>(wParam) != formWindow_) raiseFocusChange(false);
+      debugLine(L"killfocus child form %u\n", id_);
+      return 0;
+    case WM_KEYDOWN:
+      if (screensaver && keyPressExits_) notifyScreensaverHost(true);
+      if (escapeCloses_ && wParam == VK_ESCAPE) requestClose();
+      break;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4) {
+        handleAltF4();
+        return 0;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (screensaver && mouseMoveExits_) {
+        if (firstCursor_.x == 0 && firstCursor_.y == 0) {
+          GetCursorPos(&firstCursor_);
+        } else {
+          POINT now;
+          GetCursorPos(&now);
+          if (now.x != firstCursor_.x && now.y != firstCursor_.y) notifyScreensaverHost(false);
+        }
+      }
+      if (dragging_ && dragEnabled_) {
+        const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        const int x0 = dragAnchorX_ - dragControlLeft_, y0 = dragAnchorY_ - dragControlTop_;
+        const Bounds bounds = outerBounds();
+        MoveWindow(formWindow_, bounds.left + x - x0, bounds.top + y - y0, bounds.width, bounds.height, TRUE);
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: {
+      LRESULT result = 0;
+      if (handleMouseButton(message, lParam, &result)) return result;
+      break;
+    }
+  }
+  if (previous == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
+void Form::startDrag(LPARAM pressPosition) {
+  RECT control = {};
+  GetWindowRect(controlWindow_, &control);
+  dragAnchorX_ = GET_X_LPARAM(pressPosition) + control.left;
+  dragAnchorY_ = GET_Y_LPARAM(pressPosition) + control.top;
+  dragControlLeft_ = control.left;
+  dragControlTop_ = control.top;
+  dragging_ = 1;
+}
+
+// True when the message is answered here (without reaching the movie).
+bool Form::handleMouseButton(UINT message, LPARAM lParam, LRESULT* result) {
+  const bool press = message == WM_LBUTTONDOWN || message == WM_MBUTTONDOWN || message == WM_RBUTTONDOWN;
+  const int32_t mode = (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)   ? leftButtonMode_
+                       : (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP) ? middleButtonMode_
+                                                                                : rightButtonMode_;
+  *result = 0;
+  if (mode == static_cast<int32_t>(MouseButtonMode::Swallow)) {
+    static const struct {
+      UINT message;
+      const wchar_t* text;
+    } kTexts[] = {{WM_LBUTTONDOWN, L"WM_LBUTTONDOWN\n"}, {WM_LBUTTONUP, L"WM_LBUTTONUP\n"},
+                  {WM_MBUTTONDOWN, L"WM_MBUTTONDOWN\n"}, {WM_MBUTTONUP, L"WM_MBUTTONUP\n"},
+                  {WM_RBUTTONDOWN, L"WM_RBUTTONDOWN\n"}, {WM_RBUTTONUP, L"WM_RBUTTONUP\n"}};
+    for (const auto& entry : kTexts)
+      if (entry.message == message) debugText(entry.text);
+    // The right release still opens the context menu, as in the pass mode.
+    if (message != WM_RBUTTONUP) return true;
+  } else if (mode == static_cast<int32_t>(MouseButtonMode::Drag)) {
+    if (press) {
+      if (!dragEnabled_) enableDrag();
+      startDrag(lParam);
+    } else {
+      if (dragEnabled_) disableDrag();
+      dragging_ = 0;
+    }
+    return true;
+  }
+
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (formHost().isScreensaverProject() && mouseMoveExits_) notifyScreensaverHost(false);
+      if (dragEnabledToo_) {
+        startDrag(lParam);
+        SetCapture(formWindow_);
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (dragging_) {
+        dragging_ = 0;
+        ReleaseCapture();
+      }
+      break;
+    case WM_RBUTTONUP: {
+      RECT control = {};
+      GetWindowRect(controlWindow_, &control);
+      formHost().popupContextMenu(*this, control.left + GET_X_LPARAM(lParam), control.top + GET_Y_LPARAM(lParam));
+      break;
+    }
+  }
+  return false;
+}
+
+}  // namespace nlx::forms
