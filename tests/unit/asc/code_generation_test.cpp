@@ -76,6 +76,8 @@ const Construct kConstructs[] = {
      "DefineFunction2 f(r1:i) regs=2 -this -args -super; Push r1; Increment; StoreRegister r1; Pop"},
     {"fscommand with texts", 8, "fscommand('quit');", "GetURL FSCommand:quit||"},
     {"goto by number and label", 8, "gotoAndPlay(3); gotoAndStop('end');", "GotoFrame 2; Play; GoToLabel end|"},
+    {"tellTarget by path and by expression", 8, "tellTarget('/a') { play(); } tellTarget(c) stop();",
+     "SetTarget; Play; SetTarget; Push 'c'; GetVariable; SetTarget2; Stop; SetTarget"},
     {"goto by expression", 8, "gotoAndPlay(n);", "Push 'n'; GetVariable; GotoFrame2 1"},
 };
 

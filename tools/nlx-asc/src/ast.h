@@ -58,6 +58,7 @@ enum class NodeKind {
   Try,           // a block, list catches (Catch), c finally block or null
   Catch,         // text name, b = type name identifier or null, a = block
   With,          // a object, b body
+  TellTarget,    // a target path, b body
   Labelled,      // text label, a statement
   Class,         // klass
   Directive,     // text: the directive line

@@ -334,6 +334,22 @@ class Generator {
       case NodeKind::Try:
         tryStatement(n);
         return;
+      case NodeKind::TellTarget: {
+        // Runs the body with another clip as the target of timeline actions.
+        if (n.a->kind == NodeKind::String) {
+          std::vector<uint8_t> payload;
+          appendString(payload, n.a->text);
+          code_.opWithPayload(ActionCode::SetTarget, payload);
+        } else {
+          expression(*n.a);
+          code_.op(ActionCode::SetTarget2);
+        }
+        ctx().jumps.push_back({JumpScope::Kind::With, {}, 0, std::nullopt});
+        statement(*n.b);
+        ctx().jumps.pop_back();
+        code_.opWithPayload(ActionCode::SetTarget, {0});
+        return;
+      }
       case NodeKind::With: {
         expression(*n.a);
         size_t at = code_.opWithPayload(ActionCode::With, {0, 0});
@@ -509,7 +525,7 @@ class Generator {
       }
       if (s.kind == JumpScope::Kind::With || s.kind == JumpScope::Kind::Try)
         refuse(n, std::string(isBreak ? "break" : "continue") + " out of a " +
-                      (s.kind == JumpScope::Kind::With ? "with" : "try") + " block is not supported");
+                      (s.kind == JumpScope::Kind::With ? "with or tellTarget" : "try") + " block is not supported");
       if (matches) {
         // Leaving enumerations: their remaining names are still on the stack.
         for (size_t j = jumps.size(); j-- > i + 1;)
@@ -1540,7 +1556,7 @@ class Generator {
       getUrl2(0);
       return 0;
     }
-    if (name == "tellTarget" || name == "ifFrameLoaded" || name == "print" || name == "printAsBitmap" ||
+    if (name == "ifFrameLoaded" || name == "print" || name == "printAsBitmap" ||
         name == "printNum" || name == "printAsBitmapNum")
       refuse(n, name + "() is not supported");
     return -1;

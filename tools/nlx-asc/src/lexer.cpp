@@ -209,6 +209,8 @@ class Lexer {
       char c = src_[pos_];
       if (c == quote) {
         advance();
+        if (t.text.find('\0') != std::string::npos)
+          throw CompileError(t.where, "a string cannot hold a NUL character in SWF");
         break;
       }
       if (c != '\\') {

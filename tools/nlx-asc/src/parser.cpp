@@ -106,6 +106,13 @@ class Parser {
       if (w == "throw") return throwStatement();
       if (w == "try") return tryStatement();
       if (w == "with") return withStatement();
+      if (w == "tellTarget" && ahead(1).kind == TokenKind::Punctuator && ahead(1).text == "(") {
+        auto n = make(NodeKind::TellTarget);
+        ++i_;
+        n->a = parenthesized();
+        n->b = statement();
+        return n;
+      }
       if (w == "import") {
         ++i_;
         dottedName();

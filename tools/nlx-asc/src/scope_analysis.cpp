@@ -66,6 +66,7 @@ class Analyzer {
         for (auto& c : n->list) statement(c.get());
         return;
       case NodeKind::With: expression(n->a.get()), statement(n->b.get()); return;
+      case NodeKind::TellTarget: expression(n->a.get()), statement(n->b.get()); return;
       case NodeKind::Try:
         statement(n->a.get());
         for (auto& c : n->list) statement(c.get());
