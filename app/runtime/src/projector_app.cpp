@@ -3,6 +3,11 @@
 #include <objbase.h>
 #include <shobjidl.h>
 
+#include "nlx/bridge/command_bridge.h"
+#include "nlx/forms/form.h"
+#include "nlx/forms/form_definition.h"
+#include "nlx/forms/form_host.h"
+#include "nlx/forms/window_styles.h"
 #include "nlx/platform/paths.h"
 #include "nlx/runtime/password_prompt.h"
 #include "nlx/temp/carried_files.h"
@@ -14,8 +19,15 @@ namespace {
 
 constexpr int kFormMenuResource = 142;  // no such menu exists: form windows get none
 
-// Form windows use the default procedure until the forms subsystem brings its own.
-WNDPROC formWindowProcedure() { return DefWindowProcW; }
+WNDPROC formWindowProcedure() { return &forms::Form::formWindowProc; }
+
+// What forms ask of the application: the project kind and the splash of a transparent
+// main form; the rest keeps the forms' default answers until menus and tray exist.
+class RuntimeFormHost : public forms::FormHost {
+ public:
+  bool isScreensaverProject() override { return ProjectorApp::instance().isScreensaverProject(); }
+  bool isKioskProject() override { return ProjectorApp::instance().isKioskProject(); }
+};
 
 }  // namespace
 
@@ -24,7 +36,8 @@ ProjectorApp& ProjectorApp::instance() {
   return app;
 }
 
-ProjectorApp::ProjectorApp() {
+ProjectorApp::ProjectorApp() : formHost_(std::make_unique<RuntimeFormHost>()) {
+  forms::setFormHost(formHost_.get());
   comInitialised_ = SUCCEEDED(CoInitialize(nullptr));
   ITaskbarList* taskbar = nullptr;
   if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList,
@@ -40,6 +53,7 @@ ProjectorApp::~ProjectorApp() {
   if (taskbarList_ != nullptr) taskbarList_->Release();
   taskbarList_ = nullptr;
   if (comInitialised_) CoUninitialize();
+  forms::setFormHost(nullptr);
 }
 
 bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
@@ -139,6 +153,99 @@ std::u16string ProjectorApp::secureVariable(const std::u16string& name) const {
   return value != nullptr ? value->value() : std::u16string(kNotFound);
 }
 
+// ---- Forms ----------------------------------------------------------------------------
+
+std::u16string ProjectorApp::flashVarsText() const {
+  std::u16string text;
+  for (const auto& [name, value] : settings_.globalVariables) {  // ascending names
+    if (!text.empty()) text += u'&';
+    text += name + u"=" + value->value();
+  }
+  return text;
+}
+
+bool ProjectorApp::createFormsFromSettings(HWND hostWindow) {
+  const std::u16string flashVars = flashVarsText();
+  for (const auto& definition : settings_.forms) {
+    HWND owner = mainForm_ != nullptr ? mainForm_->formWindow() : nullptr;
+    const uint32_t id = formCounter_++;
+    forms_.push_back(std::make_unique<forms::Form>(id, owner, instanceHandle_, hostWindow));
+    forms::Form* form = forms_.back().get();
+    CommandBridge::instance().registerForm(static_cast<int32_t>(id), form);
+    if (!flashVars.empty()) form->setFlashVars(flashVars);
+    if (id == 0) mainForm_ = form;
+    // A failed form stays listed and registered; shutdown releases it.
+    if (!form->createFormSequence(instanceHandle_, *definition, temporaryFolder_)) return false;
+  }
+  if (mainForm_ != nullptr) {
+    if (!settings_.showInTaskbar) takeMainFormOutOfTaskbar();
+    if (settings_.trayIconAtStart) addStartupTrayIcon();
+  }
+  return true;
+}
+
+void ProjectorApp::takeMainFormOutOfTaskbar() {
+  HWND window = mainForm_->formWindow();
+  if (mainForm_->transparent || (mainForm_->flags() & forms::form_flag::kNoBorder)) {
+    ShowWindow(window, SW_HIDE);
+    SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    ShowWindow(window, SW_SHOW);
+  } else if (taskbarList_ != nullptr) {
+    taskbarList_->DeleteTab(window);
+  }
+}
+
+bool ProjectorApp::createForm(const std::u16string& name, const std::u16string& styleName,
+                              const std::u16string& sourcePath, int32_t x, int32_t y, int32_t width, int32_t height) {
+  CommandBridge& bridge = CommandBridge::instance();
+  if (bridge.findFormByName(name) != nullptr) return false;
+  const uint32_t id = formCounter_++;
+  auto form = std::make_unique<forms::Form>(id, mainForm_ != nullptr ? mainForm_->formWindow() : nullptr,
+                                            instanceHandle_, nullptr);
+  FormDefinition definition;
+  definition.name = name;
+  definition.x = x;
+  definition.y = y;
+  definition.width = width;
+  definition.height = height;
+  const forms::StyleChoice style = forms::styleFromName(styleName);
+  definition.windowMode = style.windowMode;
+  definition.borderStyle = style.borderStyle;
+  definition.popupFrame = false;
+  definition.showMaxButton = definition.showMinButton = definition.showSysButton = true;
+  definition.scaleToWindow = true;
+  definition.visible = true;
+  definition.alpha = 255;
+  definition.altF4Closes = true;
+  if (!definition.loadMovieFile(sourcePath)) return false;  // the id stays used
+
+  forms::Form* created = form.get();
+  forms_.push_back(std::move(form));
+  bridge.registerForm(static_cast<int32_t>(id), created);
+  if (created->createFormSequence(instanceHandle_, definition, temporaryFolder_)) return true;
+  // Nothing may find the failed form any more: out of the bridge and the list, then gone.
+  bridge.unregisterForm(static_cast<int32_t>(id));
+  std::unique_ptr<forms::Form> failed = std::move(forms_.back());
+  forms_.pop_back();
+  return false;
+}
+
+void ProjectorApp::deleteAllForms() {
+  // Out of the bridge first, so nothing looks a form up while it is destroyed.
+  for (const auto& form : forms_) CommandBridge::instance().unregisterForm(static_cast<int32_t>(form->id()));
+  for (auto& form : forms_) form.reset();
+  forms_.clear();
+  mainForm_ = nullptr;
+}
+
+void ProjectorApp::closeMainForm() {
+  if (mainForm_ != nullptr) mainForm_->requestClose();
+}
+
+bool ProjectorApp::hasMainForm() const { return mainForm_ != nullptr; }
+HWND ProjectorApp::mainFormWindow() const { return mainForm_ != nullptr ? mainForm_->formWindow() : nullptr; }
+bool ProjectorApp::mainFormCloseFinished() const { return mainForm_ != nullptr && mainForm_->closeFinished(); }
+
 bool ProjectorApp::createTempFolder() { return temp::createTemporaryFolder(&temporaryFolder_); }
 
 // Forgets the folder once removed, so the second shutdown at process exit finds nothing
@@ -191,14 +298,10 @@ bool ProjectorApp::loadFlashControlCode() { return true; }
 void ProjectorApp::loadRuntimeModules() {}
 void ProjectorApp::createApplicationMenus() {}
 bool ProjectorApp::registerBuiltInModules() { return true; }
-bool ProjectorApp::createFormsFromSettings(HWND) { return true; }
 void ProjectorApp::createSpeechVoice() {}
 void ProjectorApp::setBridgeReady() {}
 void ProjectorApp::removeTrayIcon() {}
-void ProjectorApp::deleteAllForms() {}
-void ProjectorApp::closeMainForm() {}
-bool ProjectorApp::hasMainForm() const { return false; }
-HWND ProjectorApp::mainFormWindow() const { return nullptr; }
-bool ProjectorApp::mainFormCloseFinished() const { return false; }
+void ProjectorApp::addStartupTrayIcon() {}
+void ProjectorApp::showSplash() {}
 
 }  // namespace nlx::runtime

@@ -4,9 +4,16 @@
 #pragma once
 #include <windows.h>
 #include <unknwn.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "nlx/record/settings_record.h"
+
+namespace nlx::forms {
+class Form;
+class FormHost;
+}  // namespace nlx::forms
 
 struct ITaskbarList;
 
@@ -34,6 +41,10 @@ class ProjectorApp {
   bool applyTitleAndMode();
   bool registerBuiltInModules();
   bool createFormsFromSettings(HWND hostWindow);
+  // A form made at run time from a movie file; false for a name already registered, an
+  // unreadable file or a failed creation (the form is then gone again, its id used up).
+  bool createForm(const std::u16string& name, const std::u16string& styleName, const std::u16string& sourcePath,
+                  int32_t x, int32_t y, int32_t width, int32_t height);
   bool createTempFolder();
   void removeTempFolder();
   bool extractRuntimeModules();
@@ -64,6 +75,10 @@ class ProjectorApp {
   HWND mainFormWindow() const;
   bool mainFormCloseFinished() const;
   void hideMainForm();
+  forms::Form* mainForm() const { return mainForm_; }
+  const std::vector<std::unique_ptr<forms::Form>>& formList() const { return forms_; }
+  bool isScreensaverProject() const { return screensaverProject_; }
+  bool isKioskProject() const { return kioskProject_; }
 
   int exitCode() const { return exitCode_; }
   HINSTANCE instanceHandle() const { return instanceHandle_; }
@@ -86,12 +101,19 @@ class ProjectorApp {
 
   void registerFormWindowClass();
   void takeProjectKind();
+  std::u16string flashVarsText() const;
+  void takeMainFormOutOfTaskbar();
+  void addStartupTrayIcon();
+  void showSplash();
 
   HINSTANCE instanceHandle_ = nullptr;
   HMODULE lockLibrary_ = nullptr;
   std::u16string currentDirectory_;
   std::u16string temporaryFolder_;
-  int formCounter_ = 0;
+  uint32_t formCounter_ = 0;
+  std::vector<std::unique_ptr<forms::Form>> forms_;  // creation order; closed forms stay
+  forms::Form* mainForm_ = nullptr;
+  std::unique_ptr<forms::FormHost> formHost_;
   std::u16string applicationTitle_;
   bool screensaverProject_ = false;
   bool kioskProject_ = false;
