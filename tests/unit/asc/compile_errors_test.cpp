@@ -59,3 +59,22 @@ TEST(CompileErrorsAccepted, AsTwoAnnotationsAndImportsAreDropped) {
 
 }  // namespace
 }  // namespace nlx::asc
+
+namespace nlx::asc {
+namespace {
+
+TEST(CompileErrorsNesting, HostileDepthIsRefusedNotOverflowed) {
+  std::string parens = "x = " + std::string(3000, '(') + "1" + std::string(3000, ')') + ";";
+  EXPECT_NE(compileError(parens).find("nesting too deep"), std::string::npos);
+  std::string chain = "x = a";
+  for (int i = 0; i < 20000; ++i) chain += ".b";
+  EXPECT_NE(compileError(chain + ";").find("nested too deeply"), std::string::npos);
+  std::string sum = "x = 1";
+  for (int i = 0; i < 20000; ++i) sum += "+1";
+  EXPECT_NE(compileError(sum + ";").find("nested too deeply"), std::string::npos);
+  // Ordinary depths compile.
+  EXPECT_EQ(compileError("x = " + std::string(50, '(') + "1" + std::string(50, ')') + ";"), "");
+}
+
+}  // namespace
+}  // namespace nlx::asc

@@ -11,9 +11,22 @@ const std::set<std::string> kReserved = {
     "finally", "for", "function", "if", "implements", "import", "in", "instanceof", "interface", "new", "null",
     "return", "super", "switch", "this", "throw", "true", "try", "typeof", "var", "void", "while", "with"};
 
+// Nesting beyond these depths is refused, so neither the parser nor the code generator
+// (both recursive) can run out of stack on hostile input.
+constexpr int kMaxParseDepth = 400;
+constexpr size_t kMaxTreeDepth = 1000;
+
 class Parser {
  public:
   explicit Parser(const std::vector<Token>& tokens) : t_(tokens) {}
+
+  struct DepthGuard {
+    Parser& p;
+    explicit DepthGuard(Parser& parser) : p(parser) {
+      if (++p.depth_ > kMaxParseDepth) p.fail("nesting too deep");
+    }
+    ~DepthGuard() { --p.depth_; }
+  };
 
   std::vector<NodePtr> program() {
     std::vector<NodePtr> out;
@@ -89,6 +102,7 @@ class Parser {
   // ---- statements ----
 
   NodePtr statement(bool topLevel = false) {
+    DepthGuard guard(*this);
     if (cur().kind == TokenKind::Directive) unexpected();
     if (is("{")) return block();
     if (accept(";")) return make(NodeKind::Empty);
@@ -439,6 +453,7 @@ class Parser {
   }
 
   NodePtr assignment(bool noIn) {
+    DepthGuard guard(*this);
     NodePtr left = conditional(noIn);
     static const char* ops[] = {"=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>=", ">>>=", "&=", "|=", "^="};
     for (const char* op : ops) {
@@ -503,6 +518,7 @@ class Parser {
   }
 
   NodePtr unary() {
+    DepthGuard guard(*this);
     if (is("!") || is("-") || is("+") || is("~") || isWord("typeof") || isWord("void") || isWord("delete")) {
       auto n = make(NodeKind::Unary);
       n->text = cur().text;
@@ -704,10 +720,41 @@ class Parser {
 
   const std::vector<Token>& t_;
   size_t i_ = 0;
+  int depth_ = 0;
 };
+
+// Long operator chains and member chains parse in loops but still make deep trees.
+void checkTreeDepth(const std::vector<NodePtr>& program) {
+  std::vector<std::pair<const Node*, size_t>> pending;
+  auto pushFunction = [&](const FunctionNode* f, size_t depth) {
+    if (f)
+      for (auto& s : f->body) pending.push_back({s.get(), depth + 1});
+  };
+  for (const NodePtr& n : program) pending.push_back({n.get(), 1});
+  while (!pending.empty()) {
+    auto [n, depth] = pending.back();
+    pending.pop_back();
+    if (!n) continue;
+    if (depth > kMaxTreeDepth) throw CompileError(n->where, "expression or statement nested too deeply");
+    for (const Node* child : {n->a.get(), n->b.get(), n->c.get(), n->d.get()}) pending.push_back({child, depth + 1});
+    for (auto& child : n->list) pending.push_back({child.get(), depth + 1});
+    pushFunction(n->function.get(), depth);
+    if (n->klass) {
+      pushFunction(n->klass->constructor.get(), depth);
+      for (const ClassMember& m : n->klass->members) {
+        pushFunction(m.function.get(), depth);
+        pending.push_back({m.initializer.get(), depth + 1});
+      }
+    }
+  }
+}
 
 }  // namespace
 
-std::vector<NodePtr> parseProgram(const std::vector<Token>& tokens) { return Parser(tokens).program(); }
+std::vector<NodePtr> parseProgram(const std::vector<Token>& tokens) {
+  std::vector<NodePtr> program = Parser(tokens).program();
+  checkTreeDepth(program);
+  return program;
+}
 
 }  // namespace nlx::asc
