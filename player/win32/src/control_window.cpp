@@ -341,8 +341,18 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case flash::kMsgCallFunction: {
       if (!out || !out->text) return E_INVALIDARG;
       if (!player_) return out->result = E_FAIL;
-      std::u16string answer = player_->callFunction(text(out->text));
-      redraw(false);
+      // A length query runs the function; the copy that follows for the same request
+      // takes that answer instead of running it a second time.
+      std::u16string request = text(out->text);
+      std::u16string answer;
+      if (out->buffer && answerPending_ && request == answeredRequest_) {
+        answer = std::move(pendingAnswer_);
+      } else {
+        answer = player_->callFunction(request);
+        redraw(false);
+      }
+      answerPending_ = !out->buffer;
+      if (answerPending_) answeredRequest_ = request, pendingAnswer_ = answer;
       return out->result = copyOut(answer, out->buffer, out->length);
     }
     case flash::kMsgSetReturnValue:
@@ -362,8 +372,7 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return number->result = S_OK;
     case flash::kMsgSetBackgroundColor: {
       if (!number) return E_INVALIDARG;
-      uint32_t bgr = static_cast<uint32_t>(number->value);
-      background_ = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+      background_ = static_cast<uint32_t>(number->value) & 0xFFFFFF;
       hasBackground_ = true;
       if (drawn_) redraw(true);
       return number->result = S_OK;

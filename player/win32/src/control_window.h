@@ -56,6 +56,8 @@ class ControlWindow {
   uint32_t background_ = 0xFFFFFF;  // 0x00RRGGBB
   std::u16string returnValue_;
   bool inExternalCall_ = false;
+  bool answerPending_ = false;
+  std::u16string answeredRequest_, pendingAnswer_;
 };
 
 }  // namespace nlx::control

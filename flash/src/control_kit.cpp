@@ -1,0 +1,94 @@
+#include "nlx/flash/control_kit.h"
+
+#include <string>
+
+namespace nlx::flash {
+
+struct ControlCode {
+  HMODULE module = nullptr;
+  std::wstring file;
+  const wchar_t* windowClass = nullptr;
+  AddResourceHandlerFunction addHandler = nullptr;
+};
+
+namespace {
+
+bool writeFile(const std::wstring& path, const uint8_t* bytes, size_t size) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  while (size > 0 && ok) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1 << 20)), written = 0;
+    ok = WriteFile(file, bytes, chunk, &written, nullptr) && written == chunk;
+    bytes += chunk, size -= chunk;
+  }
+  return CloseHandle(file) && ok;
+}
+
+}  // namespace
+
+ControlCode* loadCodeFromMemory(const uint8_t* bytes, size_t size) {
+  if (!bytes || size == 0) return nullptr;
+  wchar_t folder[MAX_PATH + 1], name[MAX_PATH + 1];
+  if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, L"nfc", 0, name)) return nullptr;
+  auto* code = new ControlCode;
+  code->file = name;
+  if (!writeFile(code->file, bytes, size) || !(code->module = LoadLibraryW(code->file.c_str()))) {
+    DeleteFileW(code->file.c_str());
+    delete code;
+    return nullptr;
+  }
+  auto classFunction = reinterpret_cast<ControlClassFunction>(
+      reinterpret_cast<void*>(GetProcAddress(code->module, kExportControlClass)));
+  code->addHandler = reinterpret_cast<AddResourceHandlerFunction>(
+      reinterpret_cast<void*>(GetProcAddress(code->module, kExportAddResourceHandler)));
+  if (classFunction) code->windowClass = classFunction();
+  if (!code->windowClass || !code->addHandler) {
+    unloadCode(code);
+    return nullptr;
+  }
+  return code;
+}
+
+void unloadCode(ControlCode* code) {
+  if (!code) return;
+  if (code->module) FreeLibrary(code->module);
+  DeleteFileW(code->file.c_str());
+  delete code;
+}
+
+HWND createWindow(ControlCode* code, DWORD extendedStyle, const wchar_t* name, DWORD style, int x, int y, int width,
+                  int height, HWND parent, HMENU menu, HINSTANCE instance, void* parameter) {
+  if (!code) return nullptr;
+  return CreateWindowExW(extendedStyle, code->windowClass, name, style, x, y, width, height, parent, menu, instance,
+                         parameter);
+}
+
+bool transparencyAvailable() {
+  HDC screen = GetDC(nullptr);
+  int bits = screen ? GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return bits >= 16 && user32 && GetProcAddress(user32, "UpdateLayeredWindow") != nullptr;
+}
+
+long addResourceHandler(ControlCode* code, ResourceHandler handler, void* parameter) {
+  if (!code || !handler) return 0;
+  return code->addHandler(handler, parameter);
+}
+
+long callFunction(HWND control, const wchar_t* request, wchar_t* buffer, long length) {
+  TextOutPayload p{request, buffer, length, E_FAIL};
+  if (!control || !request) return E_FAIL;
+  SendMessageW(control, kMsgCallFunction, 0, reinterpret_cast<LPARAM>(&p));
+  return p.result;
+}
+
+long setReturnValue(HWND control, const wchar_t* text) {
+  TextPayload p{text, E_FAIL};
+  if (!control || !text) return E_FAIL;
+  SendMessageW(control, kMsgSetReturnValue, 0, reinterpret_cast<LPARAM>(&p));
+  return p.result;
+}
+
+}  // namespace nlx::flash

@@ -1,0 +1,15 @@
+#include "nlx/flash/scale_rules.h"
+
+namespace nlx::flash {
+
+std::u16string scaleText(uint32_t formFlags, bool loadedFromFile) {
+  if (loadedFromFile && (formFlags & kFlagFixedMovieSize)) return u"NoScale";
+  if (!(formFlags & kFlagScaleToWindow)) return u"NoScale";
+  return (formFlags & kFlagKeepAspect) ? u"ShowAll" : u"ExactFit";
+}
+
+uint32_t swapRedBlue(uint32_t colour) {
+  return (colour & 0xFF00FF00u) | (colour & 0xFF) << 16 | (colour >> 16 & 0xFF);
+}
+
+}  // namespace nlx::flash
