@@ -44,6 +44,10 @@ const Construct kConstructs[] = {
     {"call of a register-held function has no this", 8, "function g() { var h = f; h(); }",
      "DefineFunction2 g() regs=2 -this -args -super; Push 'f'; GetVariable; StoreRegister r1; Pop; "
      "Push 0, r1, undefined; CallMethod; Pop"},
+    {"a nested function declaration stays named and is called by name", 8,
+     "function g() { function h() {} h(); }",
+     "DefineFunction2 g() regs=1 -this -args -super; DefineFunction2 h() regs=1 -this -args -super; Push 0, 'h'; "
+     "CallFunction; Pop"},
     {"new on a member", 8, "new a.B(1);", "Push 1, 1, 'a'; GetVariable; Push 'B'; NewMethod; Pop"},
     {"for...in with Enumerate2", 8, "for (var k in o) trace(k);",
      "Push 'o'; GetVariable; Enumerate2; StoreRegister r0; Push null; Equals2; If @13; Push 'k', r0; DefineLocal; "

@@ -180,8 +180,12 @@ class Generator {
           c.registers[f.parameters[i]] = static_cast<uint8_t>(next++);
         }
       }
+      // Declared functions stay named, so calling them is CallFunction with the same `this`
+      // as below SWF 7.
+      std::set<std::string> declaredFunctions;
+      for (const Node* d : info.functionDeclarations) declaredFunctions.insert(d->function->name);
       for (const std::string& local : info.locals)
-        if (assignable(local)) c.registers[local] = static_cast<uint8_t>(next++);
+        if (assignable(local) && !declaredFunctions.count(local)) c.registers[local] = static_cast<uint8_t>(next++);
       c.firstTemp = next;
       c.maxRegister = next - 1;
       registerCountAt = payload.size();
