@@ -85,12 +85,19 @@ static std::vector<std::string> readLines(const fs::path& p) {
   return lines;
 }
 
-// Runs one test in a child process so a crash or hang fails that test only.
-static bool runIsolated(const fs::path& file, int frames, std::vector<std::string>& out) {
+// Runs one test in a child process so a crash or hang fails that test only. The child
+// writes its trace lines to a pipe; several children run at once to keep a suite run short.
+struct ChildRun {
+  pid_t pid = -1;
+  int fd = -1;
+};
+
+static ChildRun startIsolated(const fs::path& file, int frames) {
+  ChildRun run;
   int fds[2];
-  if (pipe(fds) != 0) return false;
+  if (pipe(fds) != 0) return run;
   pid_t pid = fork();
-  if (pid < 0) return false;
+  if (pid < 0) { close(fds[0]); close(fds[1]); return run; }
   if (pid == 0) {
     close(fds[0]);
     alarm(30);
@@ -108,13 +115,20 @@ static bool runIsolated(const fs::path& file, int frames, std::vector<std::strin
     _exit(0);
   }
   close(fds[1]);
+  run.pid = pid;
+  run.fd = fds[0];
+  return run;
+}
+
+static bool finishIsolated(ChildRun run, std::vector<std::string>& out) {
+  if (run.pid < 0) return false;
   std::string all;
   char buf[65536];
   ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) all.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
+  while ((n = read(run.fd, buf, sizeof buf)) > 0) all.append(buf, static_cast<size_t>(n));
+  close(run.fd);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(run.pid, &status, 0);
   std::stringstream ss(all);
   std::string line;
   while (std::getline(ss, line)) out.push_back(line);
@@ -128,10 +142,18 @@ static int conformance(const fs::path& dir, bool verbose) {
     if (e.is_directory() && fs::exists(e.path() / "test.swf")) tests.push_back(e.path());
   std::sort(tests.begin(), tests.end());
   int passed = 0, failed = 0;
-  for (auto& t : tests) {
-    int frames = framesFromToml(t / "test.toml");
+  // A window of running children, collected in test order so the report stays sorted.
+  const size_t window = 8;
+  std::vector<ChildRun> running(tests.size());
+  size_t started = 0;
+  for (size_t ti = 0; ti < tests.size(); ++ti) {
+    while (started < tests.size() && started < ti + window) {
+      running[started] = startIsolated(tests[started] / "test.swf", framesFromToml(tests[started] / "test.toml"));
+      ++started;
+    }
+    const fs::path& t = tests[ti];
     std::vector<std::string> got;
-    bool crashed = !runIsolated(t / "test.swf", frames, got);
+    bool crashed = !finishIsolated(running[ti], got);
     std::vector<std::string> want = readLines(t / "output.txt");
     while (!want.empty() && want.back().empty() && got.size() < want.size()) want.pop_back();
     while (!got.empty() && got.back().empty() && got.size() > want.size()) got.pop_back();
