@@ -6,6 +6,14 @@
 #include "frame.h"
 #include "text.h"
 
+// The stack helpers of the interpreter loop must be inlined: the loop is too large for the
+// compiler to do it on its own.
+#if defined(__GNUC__)
+#define NLX_INLINE __attribute__((always_inline))
+#else
+#define NLX_INLINE
+#endif
+
 namespace nlx::avm1 {
 
 namespace {
@@ -363,7 +371,7 @@ bool Vm::setVariable(std::u16string_view name, const Value& v) {
 
 bool Vm::runFrame(Frame& f, Value& ret) {
   Interp in{*this, f};
-  std::vector<Value>& st = stack;
+  ValueStack& st = stack;
   const Insn* code = f.code->code.data();
   const Value* consts = f.code->consts.data();
   const int version = f.code->swfVersion ? f.code->swfVersion : swfVersion;
@@ -371,15 +379,25 @@ bool Vm::runFrame(Frame& f, Value& ret) {
   uint32_t budget = 0;
   Value tmpArgs[8];
 
-  auto pop = [&]() -> Value {
+  auto pop = [&]() NLX_INLINE -> Value {
     if (st.size() <= base) return Value();
     Value v = st.back();
     st.pop_back();
     return v;
   };
-  auto push = [&](const Value& v) { st.push_back(v); };
+  auto push = [&](const Value& v) NLX_INLINE { st.push_back(v); };
+  auto pushNum = [&](double n) NLX_INLINE { st.pushNumber(n); };
+  auto pushBool = [&](bool b) NLX_INLINE { st.pushBoolean(b); };
+  auto popNum = [&]() NLX_INLINE -> double {
+    Value v = pop();
+    return v.type == Type::Number ? v.n : toNumber(v);
+  };
+  auto truth = [&](const Value& v) NLX_INLINE -> bool {
+    if (v.type == Type::Boolean) return v.b;
+    return toBoolean(v);
+  };
   auto popArgs = [&](std::vector<Value>& big, Args& args) {
-    double nd = toNumber(pop());
+    double nd = popNum();
     size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
     size_t avail = st.size() - base;
     if (n > avail) n = avail;
@@ -431,24 +449,24 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
 
       // --- SWF 4 arithmetic and strings ---
-      case 0x0A: { double b = toNumber(pop()); double a = toNumber(pop()); push(Value::number(a + b)); break; }
-      case 0x0B: { double b = toNumber(pop()); double a = toNumber(pop()); push(Value::number(a - b)); break; }
-      case 0x0C: { double b = toNumber(pop()); double a = toNumber(pop()); push(Value::number(a * b)); break; }
+      case 0x0A: { double b = popNum(); double a = popNum(); pushNum((a + b)); break; }
+      case 0x0B: { double b = popNum(); double a = popNum(); pushNum((a - b)); break; }
+      case 0x0C: { double b = popNum(); double a = popNum(); pushNum((a * b)); break; }
       case 0x0D: {
-        double b = toNumber(pop()); double a = toNumber(pop());
+        double b = popNum(); double a = popNum();
         if (b == 0 && version < 5) push(atomValue(u"#ERROR#"));
-        else push(Value::number(a / b));
+        else pushNum((a / b));
         break;
       }
-      case 0x0E: { double b = toNumber(pop()); double a = toNumber(pop()); push(boolResult(a == b)); break; }
-      case 0x0F: { double b = toNumber(pop()); double a = toNumber(pop()); push(boolResult(a < b)); break; }
+      case 0x0E: { double b = popNum(); double a = popNum(); push(boolResult(a == b)); break; }
+      case 0x0F: { double b = popNum(); double a = popNum(); push(boolResult(a < b)); break; }
       case 0x10: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) && toBoolean(b))); break; }
       case 0x11: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) || toBoolean(b))); break; }
-      case 0x12: { Value a = pop(); push(boolResult(!toBoolean(a))); break; }
+      case 0x12: { Value a = pop(); push(boolResult(!truth(a))); break; }
       case 0x13: { Str* b = toStr(pop()); Str* a = toStr(pop()); push(boolResult(a->text == b->text)); break; }
-      case 0x14: case 0x31: { Str* a = toStr(pop()); push(Value::number(static_cast<double>(a->text.size()))); break; }
+      case 0x14: case 0x31: { Str* a = toStr(pop()); pushNum((static_cast<double>(a->text.size()))); break; }
       case 0x15: case 0x35: {  // StringExtract: string, index (1-based), count
-        double cnt = toNumber(pop()); double idx = toNumber(pop()); Str* s = toStr(pop());
+        double cnt = popNum(); double idx = popNum(); Str* s = toStr(pop());
         long i = std::isnan(idx) ? 0 : static_cast<long>(idx) - 1;
         long n = std::isnan(cnt) ? 0 : static_cast<long>(cnt);
         long len = static_cast<long>(s->text.size());
@@ -460,8 +478,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x17: pop(); break;
       case 0x18: {
-        double d = toNumber(pop());
-        push(Value::number(std::isnan(d) ? 0 : (std::isinf(d) ? d : std::trunc(d))));
+        double d = popNum();
+        pushNum((std::isnan(d) ? 0 : (std::isinf(d) ? d : std::trunc(d))));
         break;
       }
       case 0x1C: {  // GetVariable
@@ -490,7 +508,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x22: {  // GetProperty
-        double idx = toNumber(pop());
+        double idx = popNum();
         Value t = pop();
         Object* clip = (t.isString() && t.s->text.empty()) ? f.target : in.evalTarget(t);
         int i = std::isnan(idx) ? -1 : static_cast<int>(idx);
@@ -504,7 +522,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x23: {  // SetProperty
         Value v = pop();
-        double idx = toNumber(pop());
+        double idx = popNum();
         Value t = pop();
         Object* clip = (t.isString() && t.s->text.empty()) ? f.target : in.evalTarget(t);
         int i = std::isnan(idx) ? -1 : static_cast<int>(idx);
@@ -517,7 +535,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x24: {  // CloneSprite
-        double depth = toNumber(pop()); Str* name = toStr(pop()); Value src = pop();
+        double depth = popNum(); Str* name = toStr(pop()); Value src = pop();
         Object* clip = in.evalTarget(src);
         if (host && clip) host->cloneSprite(*this, clip, name->text, static_cast<int>(depth));
         break;
@@ -538,31 +556,31 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         bool lock = toBoolean(pop());
         bool constrain = toBoolean(pop());
         double b[4];
-        if (constrain) { b[3] = toNumber(pop()); b[2] = toNumber(pop()); b[1] = toNumber(pop()); b[0] = toNumber(pop()); }
+        if (constrain) { b[3] = popNum(); b[2] = popNum(); b[1] = popNum(); b[0] = popNum(); }
         if (host && clip) host->startDrag(clip, lock, constrain ? b : nullptr);
         break;
       }
       case 0x28: if (host) host->endDrag(); break;
       case 0x29: { Str* b = toStr(pop()); Str* a = toStr(pop()); push(boolResult(a->text < b->text)); break; }
-      case 0x68: { Str* b = toStr(pop()); Str* a = toStr(pop()); push(Value::boolean(a->text > b->text)); break; }
+      case 0x68: { Str* b = toStr(pop()); Str* a = toStr(pop()); pushBool((a->text > b->text)); break; }
       case 0x30: {  // RandomNumber
-        double m = toNumber(pop());
+        double m = popNum();
         int mx = std::isnan(m) || m <= 0 ? 0 : static_cast<int>(m);
-        push(Value::number(mx > 0 ? std::rand() % mx : 0));
+        pushNum((mx > 0 ? std::rand() % mx : 0));
         break;
       }
       case 0x32: case 0x36: {
         Str* s = toStr(pop());
-        push(Value::number(s->text.empty() ? 0 : s->text[0]));
+        pushNum((s->text.empty() ? 0 : s->text[0]));
         break;
       }
       case 0x33: case 0x37: {
-        double c = toNumber(pop());
+        double c = popNum();
         char16_t ch = static_cast<char16_t>(toInt32(c) & 0xFFFF);
         push(ch ? strValue(std::u16string(1, ch)) : Value::string(s_empty));
         break;
       }
-      case 0x34: push(Value::number(std::floor(nowMs - startMs))); break;
+      case 0x34: pushNum((std::floor(nowMs - startMs))); break;
       case 0x8D: {  // WaitForFrame2
         Value fr = pop();
         bool loaded = host ? host->frameLoaded(f.target, fr) : true;
@@ -585,7 +603,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x9D: {  // If
         Value c = pop();
-        if (toBoolean(c)) {
+        if (truth(c)) {
           if (I.b) report(u"jump out of the action block");
           f.pc = I.a;
           if ((++budget & 0x3FF) == 0) {
@@ -649,14 +667,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x3A: {  // Delete
         Str* name = toStr(pop()); Value o = pop();
         Object* obj = o.asObject();
-        push(Value::boolean(obj ? deleteMember(obj, name) : false));
+        pushBool((obj ? deleteMember(obj, name) : false));
         break;
       }
       case 0x3B: {  // Delete2
         Str* name = atom(toStr(pop()));
         bool found;
         Object* holder = in.scopeLookup(name, key(name), found);
-        push(Value::boolean(found && holder ? deleteMember(holder, name) : false));
+        pushBool((found && holder ? deleteMember(holder, name) : false));
         break;
       }
       case 0x3C: {  // DefineLocal
@@ -744,8 +762,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         goto do_return;
       }
       case 0x3F: {
-        double b = toNumber(pop()); double a = toNumber(pop());
-        push(Value::number(std::fmod(a, b)));
+        double b = popNum(); double a = popNum();
+        // Whole non-negative operands take the integer path; anything else keeps fmod's
+        // sign and NaN rules.
+        if (a >= 0 && b > 0 && a < 9007199254740992.0 && b < 9007199254740992.0 &&
+            a == static_cast<double>(static_cast<int64_t>(a)) && b == static_cast<double>(static_cast<int64_t>(b)))
+          pushNum((static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b))));
+        else
+          pushNum((std::fmod(a, b)));
         break;
       }
       case 0x40: {  // NewObject
@@ -773,7 +797,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x42: {  // InitArray
-        double nd = toNumber(pop());
+        double nd = popNum();
         size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
         auto* a = heap.make<ArrayObject>(arrayProto);
         a->items.reserve(n);
@@ -782,7 +806,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x43: {  // InitObject
-        double nd = toNumber(pop());
+        double nd = popNum();
         size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
         Object* o = newObject();
         push(Value::object(o));  // rooted while the pairs are read
@@ -825,6 +849,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x47: {  // Add2
         Value b = pop(); Value a = pop();
+        if (a.type == Type::Number && b.type == Type::Number) { pushNum((a.n + b.n)); break; }
         push(a); push(b);
         Value r = add(a, b);
         pop(); pop();
@@ -836,7 +861,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Value b = pop(); Value a = pop();
         if (a.isNumber() && b.isNumber()) {
           if (std::isnan(a.n) || std::isnan(b.n)) push(Value());
-          else push(Value::boolean(a.n < b.n));
+          else pushBool((a.n < b.n));
           break;
         }
         push(a); push(b);
@@ -861,11 +886,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         bool r = looseEquals(a, b);
         pop(); pop();
         if (throwing || aborted) goto handle_throw;
-        push(Value::boolean(r));
+        pushBool((r));
         break;
       }
-      case 0x66: { Value b = pop(); Value a = pop(); push(Value::boolean(strictEquals(a, b))); break; }
-      case 0x4A: { Value a = pop(); push(Value::number(toNumber(a))); break; }
+      case 0x66: { Value b = pop(); Value a = pop(); pushBool((strictEquals(a, b))); break; }
+      case 0x4A: { Value a = pop(); pushNum((toNumber(a))); break; }
       case 0x4B: { Value a = pop(); push(Value::string(toStr(a))); break; }
       case 0x4C: { Value a = st.size() > base ? st.back() : Value(); push(a); break; }
       case 0x4D: { Value b = pop(); Value a = pop(); push(b); push(a); break; }
@@ -893,14 +918,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x50: { double a = toNumber(pop()); push(Value::number(a + 1)); break; }
-      case 0x51: { double a = toNumber(pop()); push(Value::number(a - 1)); break; }
-      case 0x60: { int32_t b = toInt32(toNumber(pop())); int32_t a = toInt32(toNumber(pop())); push(Value::number(a & b)); break; }
-      case 0x61: { int32_t b = toInt32(toNumber(pop())); int32_t a = toInt32(toNumber(pop())); push(Value::number(a | b)); break; }
-      case 0x62: { int32_t b = toInt32(toNumber(pop())); int32_t a = toInt32(toNumber(pop())); push(Value::number(a ^ b)); break; }
-      case 0x63: { int32_t b = toInt32(toNumber(pop())); int32_t a = toInt32(toNumber(pop())); push(Value::number(static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
-      case 0x64: { int32_t b = toInt32(toNumber(pop())); int32_t a = toInt32(toNumber(pop())); push(Value::number(a >> (b & 31))); break; }
-      case 0x65: { int32_t b = toInt32(toNumber(pop())); uint32_t a = toUint32(toNumber(pop())); push(Value::number(a >> (b & 31))); break; }
+      case 0x50: { double a = popNum(); pushNum((a + 1)); break; }
+      case 0x51: { double a = popNum(); pushNum((a - 1)); break; }
+      case 0x60: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((a & b)); break; }
+      case 0x61: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((a | b)); break; }
+      case 0x62: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((a ^ b)); break; }
+      case 0x63: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
+      case 0x64: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((a >> (b & 31))); break; }
+      case 0x65: { int32_t b = toInt32(popNum()); uint32_t a = toUint32(popNum()); pushNum((a >> (b & 31))); break; }
       case 0x87:  // StoreRegister
         if (I.a < f.nregs) f.regs[I.a] = st.size() > base ? st.back() : Value();
         break;
@@ -956,7 +981,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Value c = pop(); Value o = pop();
         Object* obj = o.asObject();
         if (!obj && !o.isNullish()) obj = toObject(o);
-        push(Value::boolean(o.isObject() && c.isObject() && isInstanceOf(obj, c.o)));
+        pushBool((o.isObject() && c.isObject() && isInstanceOf(obj, c.o)));
         break;
       }
       case 0x69: {  // Extends
@@ -981,7 +1006,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x2C: {  // ImplementsOp
         Value c = pop();
-        double nd = toNumber(pop());
+        double nd = popNum();
         size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
         auto* list = heap.make<ArrayObject>(arrayProto);
         for (size_t i = 0; i < n; ++i) list->items.push_back(pop());

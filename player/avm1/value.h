@@ -1,6 +1,7 @@
 // A script value: undefined, null, boolean, number, string or object reference.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "heap.h"
 
@@ -38,6 +39,9 @@ struct Value {
   bool isBoolean() const { return type == Type::Boolean; }
   Object* asObject() const { return type == Type::Object ? o : nullptr; }
 };
+
+// The operand stack moves values with raw copies.
+static_assert(std::is_trivially_copyable_v<Value>);
 
 // Arguments of a call: a view of values, reading undefined past the end.
 struct Args {

@@ -12,6 +12,7 @@
 #include "heap.h"
 #include "object.h"
 #include "value.h"
+#include "value_stack.h"
 
 namespace nlx::avm1 {
 
@@ -214,7 +215,7 @@ class Vm {
   Frame* frameTop = nullptr;
   int callDepth = 0;
   Object* currentTarget();  // the clip the running code addresses
-  std::vector<Value> stack;
+  ValueStack stack;
 
   // Global functions need the current frame's clip for path resolution.
   Object* resolveTargetPath(Object* base, std::u16string_view path);

@@ -141,7 +141,18 @@ double runExternal(const std::string& cmd, const std::string& js, bool& ok) {
 
 }  // namespace
 
-int main() {
+// An argument runs only the programs whose name contains it, without the other engines
+// (for profiling one program).
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    for (auto& p : programs()) {
+      if (std::string(p.name).find(argv[1]) == std::string::npos) continue;
+      std::string result;
+      double ours = runOurs(p.avm1, result);
+      std::printf("%-28s %10.3f   (result %s)\n", p.name, ours, result.c_str());
+    }
+    return 0;
+  }
   std::printf("%-28s %10s %10s %10s %12s %12s\n", "program", "nlx (s)", "duk (s)", "node (s)", "duk/nlx", "node/nlx");
   bool allFaster = true;
   for (auto& p : programs()) {

@@ -1,0 +1,66 @@
+// The operand stack shared by every running frame. A plain growable array with inline
+// push and pop: the interpreter touches it on nearly every action, so it must not pay
+// for a library call per access.
+#pragma once
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "value.h"
+
+namespace nlx::avm1 {
+
+class ValueStack {
+ public:
+  ValueStack() = default;
+  ValueStack(const ValueStack&) = delete;
+  ValueStack& operator=(const ValueStack&) = delete;
+  ~ValueStack() { std::free(data_); }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Value& back() { return data_[size_ - 1]; }
+  Value& operator[](size_t i) { return data_[i]; }
+  Value* begin() { return data_; }
+  Value* end() { return data_ + size_; }
+  [[gnu::always_inline]] void push_back(const Value& v) {
+    if (size_ == cap_) grow();
+    data_[size_++] = v;
+  }
+  // Writing the fields in place avoids building a temporary Value and copying it as one
+  // wide load right after its narrow stores, which the processor cannot forward.
+  [[gnu::always_inline]] void pushNumber(double n) {
+    if (size_ == cap_) grow();
+    Value& v = data_[size_++];
+    v.type = Type::Number;
+    v.n = n;
+  }
+  [[gnu::always_inline]] void pushBoolean(bool b) {
+    if (size_ == cap_) grow();
+    Value& v = data_[size_++];
+    v.type = Type::Boolean;
+    v.n = 0;
+    v.b = b;
+  }
+  void pop_back() { --size_; }
+  // Only ever shrinks in practice; growing fills with undefined.
+  void resize(size_t n) {
+    while (size_ < n) push_back(Value());
+    size_ = n;
+  }
+
+ private:
+  void grow() {
+    size_t cap = cap_ ? cap_ * 2 : 256;
+    // Value is trivially copyable, so a raw reallocation keeps its contents.
+    void* p = std::realloc(static_cast<void*>(data_), cap * sizeof(Value));
+    if (!p) throw std::bad_alloc();
+    data_ = static_cast<Value*>(p);
+    cap_ = cap;
+  }
+  Value* data_ = nullptr;
+  size_t size_ = 0;
+  size_t cap_ = 0;
+};
+
+}  // namespace nlx::avm1
