@@ -177,6 +177,4 @@ void installGlobalFunctions(Vm& vm) {
   vm.defineValue(g, u"Infinity", Value::number(INFINITY), kDontEnum);
 }
 
-void installXmlBuiltins(Vm& vm) {}
-
 }  // namespace nlx::avm1
