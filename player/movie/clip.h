@@ -11,6 +11,9 @@ namespace nlx::movie {
 
 class PlayerImpl;
 
+// Depths written in PlaceObject tags are shifted by this much to give script depths.
+constexpr int kTimelineDepthOffset = -16384;
+
 struct ClipHandler {
   uint32_t events;
   avm1::CodeBlock* code;

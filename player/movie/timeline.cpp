@@ -172,7 +172,9 @@ void PlayerImpl::initClip(MovieClip* c, bool queueActions) {
 void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueActions) {
   const swf::PlaceObject& p = item.place;
   MovieClip* c = nullptr;
-  auto existing = mc->children.find(p.depth);
+  // Timeline depths sit below the script range: tag depth 1 is script depth -16383.
+  const int depth = static_cast<int>(p.depth) + kTimelineDepthOffset;
+  auto existing = mc->children.find(depth);
   if (p.move || (p.version == 1 && existing != mc->children.end() && !p.characterId)) {
     if (existing == mc->children.end()) return;
     c = existing->second;
@@ -183,7 +185,7 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
     if (!p.characterId) return;
     if (existing != mc->children.end()) return;  // depth taken: the player ignores the tag
     Str* name = p.name ? vm->atom(decodeText(*p.name, movieOf(mc).version)) : nullptr;
-    c = createClip(mc, movieOf(mc), *p.characterId, p.depth, name);
+    c = createClip(mc, movieOf(mc), *p.characterId, depth, name);
     c->fromTimeline = true;
     for (size_t i = 0; i < p.clipActions.size() && i < item.clipCode.size(); ++i)
       c->handlers.push_back(ClipHandler{p.clipActions[i].events, item.clipCode[i]});
@@ -235,7 +237,7 @@ void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions) {
   for (const FrameItem& item : mc->def->frames[frame]) {
     switch (item.kind) {
       case FrameItem::Place: placeObject(mc, item, queueActions); break;
-      case FrameItem::Remove: removeChild(mc, item.depth); break;
+      case FrameItem::Remove: removeChild(mc, static_cast<int>(item.depth) + kTimelineDepthOffset); break;
       case FrameItem::Action: break;
       case FrameItem::InitAction:
         if (!initActionsDone[item.spriteId]) {
