@@ -215,6 +215,7 @@ TEST_F(CommandDispatcherTest, PollingWaitsForTheReadyFlagAndFollowsRegistryOrder
 // Other threads look forms up while the window thread registers and removes them.
 TEST_F(CommandDispatcherTest, FormLookupsFromAnotherThreadWhileFormsComeAndGo) {
   std::atomic<bool> done{false};
+  std::atomic<bool> started{false};
   std::atomic<int> seen{0};
   std::thread reader([&] {
     while (!done.load()) {
@@ -222,8 +223,12 @@ TEST_F(CommandDispatcherTest, FormLookupsFromAnotherThreadWhileFormsComeAndGo) {
         if (bridge.findForm(id) != nullptr) ++seen;
       }
       bridge.findFormByName(u"Note");
+      started = true;
     }
   });
+  // On a loaded machine the reader may start late: let it make one pass first, so the
+  // registrations below really overlap with lookups.
+  while (!started.load()) std::this_thread::yield();
   StubForm forms[6];
   for (int round = 0; round < 2000; ++round) {
     for (int32_t i = 0; i < 6; ++i) bridge.registerForm(2 + i, &forms[i]);
