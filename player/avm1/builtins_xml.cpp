@@ -41,8 +41,19 @@ XmlNodeObject* asNode(Object* o) {
 }
 XmlNodeObject* asNode(const Value& v) { return asNode(v.asObject()); }
 
+// Nodes the parser and the factory methods make take XMLNode.prototype as it is now, so
+// movies that replace it get their own class for every node.
+Object* currentNodeProto(Vm& vm) {
+  Value ctor = vm.getOwnValue(vm.global, u"XMLNode");
+  if (Object* c = ctor.asObject()) {
+    Value p = vm.getOwnValue(c, u"prototype");
+    if (p.isObject()) return p.o;
+  }
+  return vm.xmlNodeProto;
+}
+
 XmlNodeObject* makeNode(Vm& vm, Object* proto, int type, Str* text) {
-  auto* n = vm.heap.make<XmlNodeObject>(proto ? proto : vm.xmlNodeProto);
+  auto* n = vm.heap.make<XmlNodeObject>(proto ? proto : currentNodeProto(vm));
   n->type = type;
   if (type == kElementNode) n->name = text;
   else n->value = text;
@@ -72,8 +83,9 @@ bool isAncestorOrSelf(XmlNodeObject* maybeAncestor, XmlNodeObject* n) {
 }
 
 // Puts child into parent before `before` (null: at the end). Refuses cycles.
+// A node that already is a child of `parent` stays where it is.
 bool insertChild(Vm& vm, XmlNodeObject* parent, XmlNodeObject* child, XmlNodeObject* before) {
-  if (isAncestorOrSelf(child, parent)) return false;
+  if (child->parent == parent || isAncestorOrSelf(child, parent)) return false;
   if (before && before->parent != parent) return false;
   if (before == child) return false;
   detach(vm, child);
@@ -159,7 +171,9 @@ void writeNode(Vm& vm, XmlNodeObject* n, std::u16string& out, size_t depth) {
       out += u"<";
       out += n->name->text;
       if (n->attributes) {
-        for (auto& p : n->attributes->props.entries()) {
+        auto& entries = n->attributes->props.entries();
+        for (size_t i = entries.size(); i-- > 0;) {
+          Property& p = entries[i];
           if (!p.alive || (p.flags & kDontEnum)) continue;
           Value v = p.value;
           if (p.isAccessor()) vm.getMember(n->attributes, p.name, v);
@@ -203,7 +217,7 @@ struct Parser {
 
   void addText(std::u16string text, bool raw) {
     if (ignoreWhite && std::all_of(text.begin(), text.end(), isXmlSpace)) return;
-    auto* t = makeNode(vm, vm.xmlNodeProto, kTextNode, vm.str(raw ? std::move(text) : unescapeText(text)));
+    auto* t = makeNode(vm, nullptr, kTextNode, vm.str(raw ? std::move(text) : unescapeText(text)));
     insertChild(vm, top(), t, nullptr);
   }
 
@@ -213,8 +227,9 @@ struct Parser {
     size_t nameStart = i;
     while (i < s.size() && !isXmlSpace(s[i]) && s[i] != '>' && s[i] != '/') ++i;
     if (i >= s.size()) return -6;
-    auto* el = makeNode(vm, vm.xmlNodeProto, kElementNode, vm.str(std::u16string(s.substr(nameStart, i - nameStart))));
+    auto* el = makeNode(vm, nullptr, kElementNode, vm.str(std::u16string(s.substr(nameStart, i - nameStart))));
     bool selfClosing = false;
+    std::vector<std::pair<Str*, Value>> attrs;
     while (true) {
       while (i < s.size() && isXmlSpace(s[i])) ++i;
       if (i >= s.size()) return -6;
@@ -234,12 +249,16 @@ struct Parser {
       char16_t q = s[i++];
       size_t end = s.find(q, i);
       if (end == std::u16string_view::npos) return -8;
-      Str* n = vm.atom(attrName);
-      Str* k = vm.key(n);
-      if (!el->attributes->props.find(k))
-        el->attributes->setOwn(n, k, vm.strValue(unescapeText(s.substr(i, end - i))));
+      attrs.emplace_back(vm.atom(attrName), vm.strValue(unescapeText(s.substr(i, end - i))));
       i = end + 1;
     }
+    // The player keeps attributes newest first, so for..in and toString show them in
+    // document order; the first of two equal names wins.
+    for (size_t k = 0; k < attrs.size(); ++k) {
+      for (size_t j = 0; j < k; ++j) if (vm.key(attrs[j].first) == vm.key(attrs[k].first)) attrs[k].first = nullptr;
+    }
+    for (size_t k = attrs.size(); k-- > 0;)
+      if (attrs[k].first) el->attributes->setOwn(attrs[k].first, vm.key(attrs[k].first), attrs[k].second);
     pos = i;
     insertChild(vm, top(), el, nullptr);
     if (doc->idMap) {
@@ -365,7 +384,8 @@ bool getNodeName(Vm&, Object* self, Args, Value& ret) {
   return true;
 }
 bool setNodeName(Vm& vm, Object* self, Args a, Value&) {
-  if (auto* n = asNode(self)) n->name = a[0].isNullish() ? nullptr : vm.toStr(a[0]);
+  // Assigning undefined leaves the name as it was.
+  if (auto* n = asNode(self); n && !a[0].isUndefined()) n->name = a[0].isNull() ? nullptr : vm.toStr(a[0]);
   return true;
 }
 bool getNodeValue(Vm&, Object* self, Args, Value& ret) {
@@ -546,12 +566,12 @@ bool xmlCtor(Vm& vm, Object* self, Args a, Value& ret) {
 }
 
 bool createElement(Vm& vm, Object*, Args a, Value& ret) {
-  ret = Value::object(makeNode(vm, vm.xmlNodeProto, kElementNode, vm.toStr(a[0])));
+  ret = Value::object(makeNode(vm, nullptr, kElementNode, vm.toStr(a[0])));
   return true;
 }
 
 bool createTextNode(Vm& vm, Object*, Args a, Value& ret) {
-  ret = Value::object(makeNode(vm, vm.xmlNodeProto, kTextNode, vm.toStr(a[0])));
+  ret = Value::object(makeNode(vm, nullptr, kTextNode, vm.toStr(a[0])));
   return true;
 }
 
