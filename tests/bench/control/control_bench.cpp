@@ -1,0 +1,141 @@
+// Measures, in one run: the time of one ExternalInterface call from a movie to a parent
+// that answers at once, against one same-thread SendMessageW; and how many frames per
+// second the control plays and draws of a movie moving 500 shapes, against the movie's
+// own frame rate.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "lexer.h"
+#include "movie_builder.h"
+#include "nlx/flash/flash_host.h"
+#include "parser.h"
+
+namespace {
+
+using nlx::flash::FlashHost;
+
+double now() {
+  static LARGE_INTEGER frequency{};
+  if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::vector<uint8_t> compile(const std::string& source) {
+  return nlx::asc::buildMovie(nlx::asc::parseProgram(nlx::asc::tokenizeText(source, "bench.as")), {});
+}
+
+FlashHost* g_host = nullptr;
+
+LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY && g_host) {
+    auto* n = reinterpret_cast<nlx::flash::ExternalCallNotification*>(lParam);
+    if (n->header.code == nlx::flash::kNotifyExternalCall) {
+      g_host->setReturnValue(u"<string>ok</string>");
+      return 0;
+    }
+  }
+  if (message == WM_APP) return wParam + 1;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND makeParent(int width, int height) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = parentProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"NlxBenchParent";
+  RegisterClassW(&wc);
+  return CreateWindowExW(0, L"NlxBenchParent", L"bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
+                         wc.hInstance, nullptr);
+}
+
+std::u16string invoke(const char16_t* name, int n) {
+  return std::u16string(u"<invoke name=\"") + name + u"\" returntype=\"xml\"><arguments><number>" +
+         std::u16string(std::to_string(n).begin(), std::to_string(n).end()) + u"</number></arguments></invoke>";
+}
+
+void externalCalls(HWND parent) {
+  const int calls = 100000;
+  FlashHost host;
+  g_host = &host;
+  host.createControlWindow(parent, false, 0, 0, 0, 0);
+  std::vector<uint8_t> movie = compile(R"(#movie width=100 height=100
+var EI = flash.external.ExternalInterface;
+EI.addCallback("calls", null, function(n) { var last; for (var i = 0; i < n; i++) last = EI.call("ping", i); return last; });
+EI.addCallback("loop", null, function(n) { var last; for (var i = 0; i < n; i++) last = i; return last; });
+stop();
+)");
+  host.loadMovieFromMemory(movie.data(), movie.size());
+
+  const int sends = 1000000;
+  double t0 = now();
+  LRESULT sum = 0;
+  for (int i = 0; i < sends; ++i) sum += SendMessageW(parent, WM_APP, static_cast<WPARAM>(i), 0);
+  double sendNs = (now() - t0) / sends * 1e9;
+
+  t0 = now();
+  std::u16string answer = host.callFunction(invoke(u"calls", calls));
+  double callNs = (now() - t0) / calls * 1e9;
+  t0 = now();
+  host.callFunction(invoke(u"loop", calls));
+  double loopNs = (now() - t0) / calls * 1e9;
+
+  std::printf("ExternalInterface call to the parent: %.0f ns per call (%d calls, answer %s)\n", callNs, calls,
+              answer == u"<string>ok</string>" ? "ok" : "WRONG");
+  std::printf("  of which the movie's own loop:      %.0f ns per turn\n", loopNs);
+  std::printf("same-thread SendMessageW:             %.0f ns (%d sends, checksum %ld)\n", sendNs, sends,
+              static_cast<long>(sum & 0xFFFF));
+  std::printf("ratio call / SendMessageW:            %.1f (target at most 10)\n", callNs / sendNs);
+  DestroyWindow(host.controlWindow());
+  g_host = nullptr;
+}
+
+void busyMovie(HWND parent) {
+  const int shapes = 500, fps = 30, frames = 200;
+  std::string source = "#movie width=640 height=480 fps=" + std::to_string(fps) + " background=#203040\n";
+  source += "#sprite dot\n#shape box rect x=0 y=0 width=12 height=12 fill=#E0A020 line=#000000\n";
+  source = "#movie width=640 height=480 fps=" + std::to_string(fps) +
+           " background=#203040\n#shape box rect x=0 y=0 width=12 height=12 fill=#E0A020 line=#000000\n"
+           "#shape ring ellipse x=0 y=0 width=10 height=10 fill=#20A0E0\n#sprite dot\n#place box depth=1\n"
+           "#place ring depth=2 x=1 y=1\n#endsprite\n";
+  for (int i = 0; i < shapes; ++i)
+    source += "#place dot depth=" + std::to_string(i + 1) + " name=s" + std::to_string(i) + " x=" +
+              std::to_string(i * 37 % 620) + " y=" + std::to_string(i * 53 % 460) + "\n";
+  source += "onEnterFrame = function() { for (var i = 0; i < " + std::to_string(shapes) +
+            "; i++) { var c = this[\"s\" + i]; c._x = (c._x + 3) % 630; c._rotation += 5; } };\n";
+  FlashHost host;
+  HWND control = host.createControlWindow(parent, false, 0, 0, 0, 0);
+  std::vector<uint8_t> movie = compile(source);
+  host.loadMovieFromMemory(movie.data(), movie.size());
+  host.setScaleMode(3);
+  double t0 = now();
+  for (int i = 0; i < frames; ++i) {
+    SendMessageW(control, nlx::flash::kMsgRenderFrame, 0, 0);
+    UpdateWindow(control);
+  }
+  double seconds = now() - t0;
+  double achieved = frames / seconds;
+  std::printf("movie moving %d shapes, 640x480: %.1f frames per second played and drawn, movie rate %d (%.1fx)\n",
+              shapes, achieved, fps, achieved / fps);
+  std::printf("  first item x after %d frames: %s\n", frames,
+              std::string(host.getMovieVariable(u"s0._x").begin(), host.getMovieVariable(u"s0._x").end()).c_str());
+  DestroyWindow(control);
+}
+
+}  // namespace
+
+int main() {
+  if (!nlx::flash::loadControlCode()) {
+    std::fprintf(stderr, "control code does not load\n");
+    return 1;
+  }
+  HWND parent = makeParent(640, 480);
+  externalCalls(parent);
+  busyMovie(parent);
+  DestroyWindow(parent);
+  return 0;
+}
