@@ -31,6 +31,8 @@ const Construct kConstructs[] = {
      "DefineFunction2 f() regs=2 this -args -super; Push r1, 'x'; GetMember; Return"},
     {"arguments preloaded when used", 8, "function f() { return arguments.length; }",
      "DefineFunction2 f() regs=2 -this args -super; Push r1, 'length'; GetMember; Return"},
+    {"_root, _parent and _global preloaded in that order", 8, "function f() { return [_global, _parent, _root]; }",
+     "DefineFunction2 f() regs=4 -this -args -super root parent global; Push r1, r2, r3, 3; InitArray; Return"},
     {"a local captured by a closure stays named", 8,
      "function f() { var n = 1; return function () { return n; }; }",
      "DefineFunction2 f() regs=1 -this -args -super; Push 'n'; DefineLocal2; Push 'n', 1; DefineLocal; "
