@@ -1,6 +1,7 @@
 // Internal state of a Player: the movie definition, levels, the action queue and the
 // timeline operations the virtual machine calls.
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,8 +43,16 @@ class PlayerImpl : public avm1::Host {
     MovieClip* clip;
     avm1::CodeBlock* code;  // frame script or clip event handler
     avm1::Str* method;      // or an event method name (onLoad, onEnterFrame ...)
+    bool unload = false;    // unload handlers still run after their clip is gone
   };
-  std::vector<QueuedAction> queue;
+  // Queued actions run by priority: initialize handlers, then constructors, then the rest,
+  // each level first in first out.
+  enum Priority { kNormal = 0, kConstruct = 1, kInitialize = 2, kPriorities = 3 };
+  std::deque<QueuedAction> queues[kPriorities];
+  void enqueue(Priority p, const QueuedAction& a) { queues[p].push_back(a); }
+  bool popAction(QueuedAction& out);
+  // Clips in the order they were created; each tick runs them newest first.
+  std::vector<MovieClip*> execList;
 
   bool load(const std::vector<uint8_t>& bytes, const std::u16string& url, int level);
   void runTick();
@@ -58,9 +67,8 @@ class PlayerImpl : public avm1::Host {
   MovieClip* createClip(MovieClip* parent, const MovieDef& movie, uint16_t charId, int depth, avm1::Str* name);
   void initClip(MovieClip* clip, bool queueActions);
   void gotoFrameIndex(MovieClip* mc, int target, bool play);
-  void advanceClip(MovieClip* mc);
-  void queueEnterFrame(MovieClip* mc);
-  void queueEvent(MovieClip* mc, uint32_t event, const char16_t* method);
+  void runClipFrame(MovieClip* mc);
+  void queueEvent(MovieClip* mc, uint32_t event, const char16_t* method, Priority priority = kNormal);
   void bindTextVariables(MovieClip* mc);
   const MovieDef& movieOf(const MovieClip* mc) const;
   int resolveFrame(MovieClip* mc, const avm1::Value& frame, int bias);

@@ -41,7 +41,9 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
     vm = std::make_unique<avm1::Vm>(movie.header.version, this);
     vm->rootProviders.push_back([this](avm1::Tracer& t) {
       for (auto& [l, c] : levels) t.mark(c);
-      for (auto& q : queue) { t.mark(q.clip); t.mark(q.code); t.mark(q.method); }
+      for (auto& q : queues)
+        for (auto& a : q) { t.mark(a.clip); t.mark(a.code); t.mark(a.method); }
+      for (auto* c : execList) t.mark(c);
       for (auto& [k, o] : registeredClasses) t.mark(o);
       for (auto& [k, o] : externalCallbacks) t.mark(o);
       for (auto& [k, o] : externalInstances) t.mark(o);
@@ -89,6 +91,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   root->level = lvl;
   root->kind = avm1::ObjKind::Display;
   levels[lvl] = root;
+  execList.push_back(root);
   if (lvl == 0) vm->defaultThis = root;
   // FlashVars become variables of the root timeline.
   if (lvl == 0 && !flashVars.empty()) {
@@ -147,6 +150,7 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
   c->name = name;
   if (auto old = parent->children.find(depth); old != parent->children.end()) unloadClip(old->second);
   parent->children[depth] = c;
+  execList.push_back(c);
   return c;
 }
 
@@ -159,14 +163,15 @@ void PlayerImpl::initClip(MovieClip* c, bool queueActions) {
     if (rc == registeredClasses.end()) continue;
     Value proto = vm->getOwnValue(rc->second, u"prototype");
     if (proto.isObject()) c->proto = proto.o;
-    queue.push_back({c, nullptr, vm->atom(u"\x01construct")});
+    enqueue(kConstruct, {c, nullptr, vm->atom(u"\x01construct")});
     break;
   }
+  // A new clip shows its first frame at once: load handlers, then that frame's tags.
+  queueEvent(c, swf::clip_event::kLoad, u"onLoad");
   if (c->displayKind == MovieClip::Clip && c->def) {
     c->currentFrame = 0;
     runFrameTags(c, 0, queueActions);
   }
-  queueEvent(c, swf::clip_event::kLoad, u"onLoad");
 }
 
 void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueActions) {
@@ -198,7 +203,8 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
       c->rotation = std::atan2(m.rotateSkew0, m.scaleX) * 180 / M_PI;
     }
     if (p.colorTransform) c->alpha = p.colorTransform->alphaMultiply / 2.56;
-    queueEvent(c, swf::clip_event::kInitialize, nullptr);
+    queueEvent(c, swf::clip_event::kInitialize, nullptr, kInitialize);
+    queueEvent(c, swf::clip_event::kConstruct, nullptr, kConstruct);
     initClip(c, queueActions);
     return;
   }
@@ -216,7 +222,9 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
 void PlayerImpl::unloadClip(MovieClip* c) {
   if (c->removed) return;
   for (auto& [d, ch] : c->children) unloadClip(ch);
-  queueEvent(c, swf::clip_event::kUnload, u"onUnload");
+  for (auto& h : c->handlers)
+    if (h.events & swf::clip_event::kUnload) enqueue(kNormal, {c, h.code, nullptr, true});
+  enqueue(kNormal, {c, nullptr, vm->atom(u"onUnload"), true});
   c->removed = true;
 }
 
@@ -230,15 +238,15 @@ void PlayerImpl::removeChild(MovieClip* mc, int depth) {
 
 void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions) {
   if (!mc->def || frame < 0 || frame >= mc->def->frameCount()) return;
-  // The frame's own scripts run before the first-frame scripts of children it places.
-  if (queueActions)
-    for (const FrameItem& item : mc->def->frames[frame])
-      if (item.kind == FrameItem::Action) queue.push_back({mc, item.code, nullptr});
+  // Tags take effect in file order: a clip placed before a script queues its own
+  // first frame ahead of that script.
   for (const FrameItem& item : mc->def->frames[frame]) {
     switch (item.kind) {
       case FrameItem::Place: placeObject(mc, item, queueActions); break;
       case FrameItem::Remove: removeChild(mc, static_cast<int>(item.depth) + kTimelineDepthOffset); break;
-      case FrameItem::Action: break;
+      case FrameItem::Action:
+        if (queueActions) enqueue(kNormal, {mc, item.code, nullptr});
+        break;
       case FrameItem::InitAction:
         if (!initActionsDone[item.spriteId]) {
           initActionsDone[item.spriteId] = true;
@@ -249,11 +257,11 @@ void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions) {
   }
 }
 
-void PlayerImpl::queueEvent(MovieClip* mc, uint32_t event, const char16_t* method) {
+void PlayerImpl::queueEvent(MovieClip* mc, uint32_t event, const char16_t* method, Priority priority) {
   if (event)
     for (auto& h : mc->handlers)
-      if (h.events & event) queue.push_back({mc, h.code, nullptr});
-  if (method) queue.push_back({mc, nullptr, vm->atom(method)});
+      if (h.events & event) enqueue(priority, {mc, h.code, nullptr});
+  if (method) enqueue(priority, {mc, nullptr, vm->atom(method)});
 }
 
 void PlayerImpl::gotoFrameIndex(MovieClip* mc, int target, bool play) {
@@ -289,39 +297,35 @@ int PlayerImpl::resolveFrame(MovieClip* mc, const Value& frame, int bias) {
   return f;
 }
 
-void PlayerImpl::advanceClip(MovieClip* mc) {
-  if (mc->removed) return;
-  // Children advance before their parent, the topmost first.
-  std::vector<MovieClip*> kids;
-  for (auto& [d, c] : mc->children) kids.push_back(c);
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if ((*it)->createdTick != tick) advanceClip(*it);
-  if (mc->displayKind == MovieClip::Clip && mc->def && mc->createdTick != tick && mc->playing) {
-    int count = mc->frameCount();
-    if (mc->currentFrame + 1 < count) {
-      mc->currentFrame++;
-      runFrameTags(mc, mc->currentFrame, true);
-    } else if (count > 1) {
-      gotoFrameIndex(mc, 0, true);
-    }
+void PlayerImpl::runClipFrame(MovieClip* mc) {
+  if (mc->removed || mc->displayKind != MovieClip::Clip) return;
+  queueEvent(mc, swf::clip_event::kEnterFrame, u"onEnterFrame");
+  if (!mc->def || !mc->playing) return;
+  int count = mc->frameCount();
+  if (mc->currentFrame + 1 < count) {
+    mc->currentFrame++;
+    runFrameTags(mc, mc->currentFrame, true);
+  } else if (count > 1) {
+    gotoFrameIndex(mc, 0, true);
   }
 }
 
-void PlayerImpl::queueEnterFrame(MovieClip* mc) {
-  if (mc->removed) return;
-  std::vector<MovieClip*> kids;
-  for (auto& [d, c] : mc->children) kids.push_back(c);
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it) queueEnterFrame(*it);
-  if (mc->displayKind == MovieClip::Clip) queueEvent(mc, swf::clip_event::kEnterFrame, u"onEnterFrame");
+bool PlayerImpl::popAction(QueuedAction& out) {
+  for (int p = kPriorities - 1; p >= 0; --p) {
+    if (queues[p].empty()) continue;
+    out = queues[p].front();
+    queues[p].pop_front();
+    return true;
+  }
+  return false;
 }
 
 void PlayerImpl::runQueue() {
-  for (size_t i = 0; i < queue.size() && i < 1000000; ++i) {
-    QueuedAction a = queue[i];
+  QueuedAction a;
+  for (size_t n = 0; n < 1000000 && popAction(a); ++n) {
+    // Actions queued by a clip that has since been removed are dropped, unload handlers aside.
+    if (a.clip->removed && !a.unload) continue;
     if (a.code) {
-      if (a.clip->removed && a.clip->parent) {
-        // Scripts of removed clips still run when the clip was unloaded this frame.
-      }
       vm->runBlock(a.code, a.clip);
     } else if (a.method) {
       if (a.method->text == u"\x01construct") {
@@ -336,7 +340,6 @@ void PlayerImpl::runQueue() {
         }
         continue;
       }
-      if (a.clip->removed && a.method->text != u"onUnload") continue;
       Value fn;
       if (!vm->getMember(a.clip, a.method, fn)) { vm->clearAbort(); continue; }
       if (fn.isObject() && fn.o->isCallable()) {
@@ -346,7 +349,7 @@ void PlayerImpl::runQueue() {
       }
     }
   }
-  queue.clear();
+  for (auto& q : queues) q.clear();
   vm->maybeCollect();
 }
 
@@ -358,9 +361,11 @@ void PlayerImpl::runTick() {
   double frameMs = 1000.0 / movies.front()->frameRate;
   timeMs += frameMs;
   vm->nowMs = timeMs;
-  for (auto& [l, root] : levels) advanceClip(root);
-  runQueue();
-  for (auto& [l, root] : levels) queueEnterFrame(root);
+  // Clips made during this tick already showed their first frame; the newest run first.
+  std::erase_if(execList, [](MovieClip* c) { return c->removed; });
+  std::vector<MovieClip*> order(execList.rbegin(), execList.rend());
+  for (MovieClip* c : order)
+    if (c->createdTick != tick) runClipFrame(c);
   runQueue();
   vm->runTimers(timeMs);
   runQueue();
