@@ -1,5 +1,9 @@
 #include "nlx/bridge/command_bridge.h"
 
+#include <memory>
+
+#include "nlx/api/api_describer.h"
+#include "nlx/api/windows_system_facts.h"
 #include "nlx/platform/message_box.h"
 
 namespace nlx {
@@ -15,6 +19,8 @@ CommandBridge::CommandBridge() {
     platform::showMessageBox(text, caption, platform::kIconExclamation | platform::kButtonsOk, nullptr);
   });
   setTraceSink([](const std::u16string& line) { OutputDebugStringW(reinterpret_cast<const wchar_t*>(line.c_str())); });
+  // `nlx.initialise` answers the description with this machine's values of the moment.
+  api::installApiDescriber(*this, std::make_shared<api::WindowsSystemFacts>());
 }
 
 CommandBridge::~CommandBridge() { unloadRuntimeModules(); }
