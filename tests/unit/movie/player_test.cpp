@@ -43,6 +43,50 @@ TEST(Player, FramesRunInOrderAndLoop) {
   EXPECT_EQ(r.lines, (std::vector<std::string>{"one", "two", "one"}));
 }
 
+// Two-frame sprites A and B placed on the root's first frame ahead of its script: each
+// placed clip shows its first frame at once, later ticks run the newest clip first and the
+// root last; timeline depths read as script depths.
+TEST(Player, NestedClipsRunNewestFirstInTagOrder) {
+  auto sprite = [](uint16_t id, const std::string& name) {
+    swf::DefineSprite s;
+    s.id = id;
+    s.frameCount = 2;
+    for (int f = 1; f <= 2; ++f) {
+      s.tags.push_back(swf::makeDoAction(Asm().str(name + std::to_string(f)).trace().bytes));
+      s.tags.push_back(swf::makeShowFrame());
+    }
+    return swf::makeDefineSprite(s);
+  };
+  auto place = [](uint16_t id, uint16_t depth, const char* name) {
+    swf::PlaceObject p;
+    p.version = 2;
+    p.depth = depth;
+    p.characterId = id;
+    p.name = name;
+    return swf::makePlaceObject(p, 8);
+  };
+  swf::Header h;
+  h.version = 8;
+  h.frameRate88 = 12 << 8;
+  h.frameCount = 2;
+  h.frameRect = swf::Rect{0, 11000, 0, 8000};
+  // Root frame 1: trace("root1"); trace(a.getDepth());
+  Asm rootScript;
+  rootScript.str("root1").trace().num(0).getVar("a").str("getDepth").op(0x52).trace();
+  std::vector<swf::Tag> tags{sprite(1, "A"), sprite(2, "B"), place(1, 1, "a"), place(2, 2, "b"),
+                             swf::makeDoAction(rootScript.bytes)};
+  tags.push_back(swf::makeShowFrame());
+  tags.push_back(swf::makeDoAction(Asm().str("root2").trace().op(0x07).bytes));
+  tags.push_back(swf::makeShowFrame());
+  std::vector<uint8_t> file;
+  std::string err;
+  ASSERT_TRUE(swf::writeMovie(h, tags, file, err)) << err;
+  Session r;
+  ASSERT_TRUE(r.player.load(file, u""));
+  r.player.advanceFrame();
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"A1", "B1", "root1", "-16383", "B2", "A2", "root2"}));
+}
+
 TEST(Player, StopAndGotoFromScript) {
   Session r;
   // frame 1: gotoAndStop(3) via GotoFrame 2; frame 3 traces its number.
