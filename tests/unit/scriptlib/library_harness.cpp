@@ -18,9 +18,9 @@ void FakeModule::answer(const std::u16string& method, std::u16string reply) {
 
 void FakeModule::handle(const std::u16string& method, FunctionMethod::Handler handler) {
   addMethod(new FunctionMethod(method, [this, method, handler](FormBase& form, const std::vector<std::u16string>& args) {
-    std::u16string call = method + u"(";
-    for (size_t i = 0; i < args.size(); ++i) call += (i ? u"|" : u"") + args[i];
-    calls.push_back(call + u")");
+    std::u16string call = method;
+    for (const std::u16string& a : args) call += u"[" + a + u"]";
+    calls.push_back(call);
     return handler(form, args);
   }));
 }
@@ -85,6 +85,10 @@ LibraryHarness::LibraryHarness() {
   player.onResourceRequest = [this](const std::u16string& url, std::vector<uint8_t>& bytes) {
     resourceUrls.push_back(url);
     const std::u16string wanted = u"~diz2.dat";
+    if (auto extra = extraResources.find(url); extra != extraResources.end()) {
+      bytes = extra->second;
+      return true;
+    }
     if (url.size() < wanted.size() || url.compare(url.size() - wanted.size(), wanted.size(), wanted) != 0) return false;
     if (!loadingNow) {
       pendingLoad = url;

@@ -4,6 +4,7 @@
 // memory. Test movies are compiled from ActionScript text with the nlx-asc compiler.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,7 +19,7 @@
 namespace nlx::testing {
 
 // A module whose methods are lambdas; every call is recorded as
-// "method(arg|arg|...)" in the order it arrived.
+// "method[arg][arg]..." in the order it arrived.
 class FakeModule : public PluginModule {
  public:
   explicit FakeModule(std::u16string fullName) : PluginModule(u"tests", u"1.0.0", std::move(fullName)) {}
@@ -68,6 +69,7 @@ class LibraryHarness {
   std::vector<std::u16string> resourceUrls;
   std::vector<std::u16string> errorBoxes;
   std::vector<uint8_t> formMovie;
+  std::map<std::u16string, std::vector<uint8_t>> extraResources;  // further files by URL
   std::u16string pendingLoad;  // the form movie the library asked for
   bool loadingNow = false;
 };
