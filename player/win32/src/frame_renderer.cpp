@@ -73,9 +73,33 @@ std::unique_ptr<Gdiplus::Brush> gradientBrush(const swf::FillStyle& fill, double
   return brush;
 }
 
-std::unique_ptr<Gdiplus::Brush> fillBrush(const swf::FillStyle& fill, double alpha) {
+// Bitmap fills map bitmap pixels to twips through the fill's matrix.
+std::unique_ptr<Gdiplus::Brush> bitmapBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha) {
+  Gdiplus::Bitmap* bitmap = art.bitmap(fill.bitmapId);
+  if (!bitmap) return nullptr;
+  bool repeat = fill.type == swf::FillStyle::kRepeatingBitmap || fill.type == swf::FillStyle::kRepeatingBitmapHard;
+  Gdiplus::WrapMode wrap = repeat ? Gdiplus::WrapModeTile : Gdiplus::WrapModeClamp;
+  std::unique_ptr<Gdiplus::TextureBrush> brush;
+  if (alpha >= 1) {
+    brush = std::make_unique<Gdiplus::TextureBrush>(bitmap, wrap);
+  } else {
+    Gdiplus::ImageAttributes fade;
+    Gdiplus::ColorMatrix m = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0},
+                               {0, 0, 0, static_cast<Gdiplus::REAL>(alpha), 0}, {0, 0, 0, 0, 1}}};
+    fade.SetColorMatrix(&m);
+    fade.SetWrapMode(wrap);
+    Gdiplus::RectF all(0, 0, static_cast<Gdiplus::REAL>(bitmap->GetWidth()),
+                       static_cast<Gdiplus::REAL>(bitmap->GetHeight()));
+    brush = std::make_unique<Gdiplus::TextureBrush>(bitmap, all, &fade);
+  }
+  Gdiplus::Matrix place = gdiMatrix(fill.matrix);
+  brush->SetTransform(&place);
+  return brush;
+}
+
+std::unique_ptr<Gdiplus::Brush> fillBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha) {
   if (fill.isGradient()) return gradientBrush(fill, alpha);
-  if (fill.isBitmap()) return std::make_unique<Gdiplus::SolidBrush>(Gdiplus::Color(static_cast<BYTE>(128 * alpha), 128, 128, 128));
+  if (fill.isBitmap()) return bitmapBrush(fill, art, alpha);
   return std::make_unique<Gdiplus::SolidBrush>(withAlpha(fill.color, alpha));
 }
 
@@ -160,7 +184,7 @@ void FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
           Gdiplus::Pen pen(withAlpha(part.line.color, alpha), std::max<Gdiplus::REAL>(part.line.width, 20));
           pen.SetLineJoin(Gdiplus::LineJoinRound);
           g.DrawPath(&pen, part.path.get());
-        } else if (auto brush = fillBrush(part.fill, alpha)) {
+        } else if (auto brush = fillBrush(part.fill, art, alpha)) {
           g.FillPath(brush.get(), part.path.get());
         }
       }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "nlx/swf/bitmap_tags.h"
 #include "nlx/swf/control_tags.h"
 #include "nlx/swf/movie_reader.h"
 
@@ -85,6 +86,63 @@ std::unique_ptr<Gdiplus::GraphicsPath> linePath(const std::vector<Edge>& edges) 
   return path;
 }
 
+// Pixels as R, G, B, A bytes (premultiplied) into a GDI+ bitmap.
+std::shared_ptr<Gdiplus::Bitmap> bitmapFromRgba(int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return nullptr;
+  auto bitmap = std::make_shared<Gdiplus::Bitmap>(width, height, PixelFormat32bppPARGB);
+  Gdiplus::Rect all(0, 0, width, height);
+  Gdiplus::BitmapData data;
+  if (bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
+    const uint8_t* from = rgba.data() + static_cast<size_t>(y) * width * 4;
+    for (int x = 0; x < width; ++x, from += 4) {
+      row[x * 4 + 0] = from[2], row[x * 4 + 1] = from[1], row[x * 4 + 2] = from[0], row[x * 4 + 3] = from[3];
+    }
+  }
+  bitmap->UnlockBits(&data);
+  return bitmap;
+}
+
+// JPEG (or PNG, GIF) bytes decoded by GDI+, with an optional alpha plane applied.
+std::shared_ptr<Gdiplus::Bitmap> bitmapFromImage(std::vector<uint8_t> image, const std::vector<uint8_t>& alpha) {
+  // Old encoders put an end marker before the start marker; GDI+ refuses that.
+  if (image.size() >= 4 && image[0] == 0xFF && image[1] == 0xD9 && image[2] == 0xFF && image[3] == 0xD8)
+    image.erase(image.begin(), image.begin() + 4);
+  IStream* stream = nullptr;
+  if (image.empty() || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return nullptr;
+  ULONG written = 0;
+  stream->Write(image.data(), static_cast<ULONG>(image.size()), &written);
+  LARGE_INTEGER start{};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  std::unique_ptr<Gdiplus::Bitmap> decoded(Gdiplus::Bitmap::FromStream(stream));
+  std::shared_ptr<Gdiplus::Bitmap> result;
+  if (decoded && decoded->GetLastStatus() == Gdiplus::Ok) {
+    int w = static_cast<int>(decoded->GetWidth()), h = static_cast<int>(decoded->GetHeight());
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    Gdiplus::Rect all(0, 0, w, h);
+    Gdiplus::BitmapData data;
+    if (decoded->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
+      for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
+        for (int x = 0; x < w; ++x) {
+          size_t i = (static_cast<size_t>(y) * w + x);
+          uint8_t a = alpha.size() > i ? alpha[i] : row[x * 4 + 3];
+          rgba[i * 4 + 0] = static_cast<uint8_t>(row[x * 4 + 2] * a / 255);
+          rgba[i * 4 + 1] = static_cast<uint8_t>(row[x * 4 + 1] * a / 255);
+          rgba[i * 4 + 2] = static_cast<uint8_t>(row[x * 4 + 0] * a / 255);
+          rgba[i * 4 + 3] = a;
+        }
+      }
+      decoded->UnlockBits(&data);
+      result = bitmapFromRgba(w, h, rgba);
+    }
+  }
+  decoded.reset();
+  stream->Release();
+  return result;
+}
+
 }  // namespace
 
 ShapeArt buildShapeArt(const swf::Shape& shape) {
@@ -154,8 +212,37 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
   stageWidth_ = (movie.header.frameRect.xMax - movie.header.frameRect.xMin) / 20.0;
   stageHeight_ = (movie.header.frameRect.yMax - movie.header.frameRect.yMin) / 20.0;
   shapes_.clear();
+  bitmaps_.clear();
+  std::vector<uint8_t> jpegTables;
   for (const swf::Tag& tag : movie.tags) {
     switch (tag.kind()) {
+      case swf::TagCode::JPEGTables:
+        jpegTables = tag.body;
+        break;
+      case swf::TagCode::DefineBits:
+      case swf::TagCode::DefineBitsJPEG2:
+      case swf::TagCode::DefineBitsJPEG3:
+      case swf::TagCode::DefineBitsJPEG4: {
+        swf::DefineBitsJpeg bits;
+        if (!swf::readDefineBitsJpeg(tag, bits, error)) break;
+        std::vector<uint8_t> image = bits.imageData;
+        // DefineBits holds only the image part; the tables come first, without their end
+        // marker, and the image without its start marker.
+        if (bits.version == 1 && jpegTables.size() >= 2 && image.size() >= 2) {
+          std::vector<uint8_t> joined(jpegTables.begin(), jpegTables.end() - 2);
+          joined.insert(joined.end(), image.begin() + 2, image.end());
+          image = std::move(joined);
+        }
+        if (auto b = bitmapFromImage(std::move(image), bits.alpha)) bitmaps_[bits.id] = b;
+        break;
+      }
+      case swf::TagCode::DefineBitsLossless:
+      case swf::TagCode::DefineBitsLossless2: {
+        swf::DefineBitsLossless bits;
+        if (swf::readDefineBitsLossless(tag, bits, error))
+          if (auto b = bitmapFromRgba(bits.width, bits.height, bits.rgba)) bitmaps_[bits.id] = b;
+        break;
+      }
       case swf::TagCode::SetBackgroundColor:
         hasBackground_ = swf::readSetBackgroundColor(tag, background_, error);
         break;
@@ -172,6 +259,11 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
     }
   }
   return true;
+}
+
+Gdiplus::Bitmap* MovieArt::bitmap(uint16_t id) const {
+  auto it = bitmaps_.find(id);
+  return it == bitmaps_.end() ? nullptr : it->second.get();
 }
 
 const ShapeArt* MovieArt::shape(uint16_t id) const {

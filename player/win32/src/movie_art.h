@@ -34,12 +34,15 @@ class MovieArt {
   bool hasBackground() const { return hasBackground_; }
   swf::Rgba background() const { return background_; }
   const ShapeArt* shape(uint16_t id) const;
+  // A bitmap definition's pixels (premultiplied ARGB), or null.
+  Gdiplus::Bitmap* bitmap(uint16_t id) const;
 
  private:
   double stageWidth_ = 550, stageHeight_ = 400;
   bool hasBackground_ = false;
   swf::Rgba background_{255, 255, 255, 255};
   std::map<uint16_t, ShapeArt> shapes_;
+  std::map<uint16_t, std::shared_ptr<Gdiplus::Bitmap>> bitmaps_;
 };
 
 // Builds the filled regions and outlines of a shape definition.

@@ -1,0 +1,114 @@
+// Bitmap and gradient fills, in a movie written tag by tag: a half-transparent bitmap
+// lets the background through where its pixels are empty, and a linear gradient runs
+// from its first colour on the left to its last on the right.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "control_fixture.h"
+#include "nlx/swf/byte_writer.h"
+#include "nlx/swf/control_tag_writer.h"
+#include "nlx/swf/movie_writer.h"
+#include "nlx/swf/shape_tags.h"
+
+namespace nlx::flash::test {
+namespace {
+
+// 4 x 4 pixels: the left half opaque red, the right half empty.
+swf::Tag losslessBitmap(uint16_t id) {
+  std::vector<uint8_t> argb;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      bool red = x < 2;
+      argb.insert(argb.end(), {static_cast<uint8_t>(red ? 255 : 0), static_cast<uint8_t>(red ? 255 : 0), 0, 0});
+    }
+  uLongf packedSize = compressBound(static_cast<uLong>(argb.size()));
+  std::vector<uint8_t> packed(packedSize);
+  compress(packed.data(), &packedSize, argb.data(), static_cast<uLong>(argb.size()));
+  packed.resize(packedSize);
+  swf::ByteWriter body;
+  body.u16(id);
+  body.u8(5);
+  body.u16(4);
+  body.u16(4);
+  body.bytes(packed);
+  swf::Tag tag;
+  tag.code = static_cast<uint16_t>(swf::TagCode::DefineBitsLossless2);
+  tag.body = body.take();
+  return tag;
+}
+
+swf::Tag rectShape(uint16_t id, int x, int width, const swf::FillStyle& fill) {
+  swf::DefineShape s;
+  s.version = 3;
+  s.id = id;
+  s.bounds = swf::Rect{x * 20, (x + width) * 20, 0, 80 * 20};
+  s.shape.fillStyles.push_back(fill);
+  swf::ShapeRecord start;
+  start.fillStyle1 = 1;
+  start.moveX = x * 20, start.moveY = 0;
+  s.shape.records.push_back(start);
+  for (auto [dx, dy] : {std::pair{width * 20, 0}, {0, 1600}, {-width * 20, 0}, {0, -1600}}) {
+    swf::ShapeRecord e;
+    e.kind = swf::ShapeRecord::Kind::StraightEdge;
+    e.dx = dx, e.dy = dy;
+    s.shape.records.push_back(e);
+  }
+  return swf::makeDefineShape(s);
+}
+
+std::vector<uint8_t> fillsMovie() {
+  swf::FillStyle bitmap;
+  bitmap.type = swf::FillStyle::kClippedBitmap;
+  bitmap.bitmapId = 1;
+  bitmap.matrix.scaleX = bitmap.matrix.scaleY = 400;  // one bitmap pixel = 20 screen pixels
+  swf::FillStyle gradient;
+  gradient.type = swf::FillStyle::kLinearGradient;
+  gradient.gradient.records = {{0, swf::Rgba{255, 0, 0, 255}}, {255, swf::Rgba{0, 0, 255, 255}}};
+  // The gradient square (32768 twips) scaled onto 80 px = 1600 twips, centred at x 140 px.
+  gradient.matrix.scaleX = gradient.matrix.scaleY = 1600.0 / 32768;
+  gradient.matrix.translateX = 140 * 20, gradient.matrix.translateY = 40 * 20;
+  std::vector<swf::Tag> tags = {swf::makeSetBackgroundColor(swf::Rgba{0, 255, 0, 255}), losslessBitmap(1),
+                                rectShape(2, 0, 80, bitmap), rectShape(3, 100, 80, gradient)};
+  for (uint16_t id : {2, 3}) {
+    swf::PlaceObject p;
+    p.version = 2;
+    p.depth = id;
+    p.characterId = id;
+    p.matrix = swf::Matrix{};
+    tags.push_back(swf::makePlaceObject(p, 8));
+  }
+  tags.push_back(swf::makeShowFrame());
+  swf::Header header;
+  header.version = 8;
+  header.frameRect = swf::Rect{0, 200 * 20, 0, 80 * 20};
+  header.frameRate88 = 12 * 256;
+  header.frameCount = 1;
+  std::vector<uint8_t> file;
+  std::string error;
+  EXPECT_TRUE(swf::writeMovie(header, tags, file, error)) << error;
+  return file;
+}
+
+TEST(FillsTest, BitmapAndGradientFillsLandWhereTheyBelong) {
+  ASSERT_TRUE(loadControlCode());
+  const int left = 100, top = 500;
+  HostWindow form(left, top, 200, 80);
+  ASSERT_NE(form.host().createControlWindow(form.window(), false, 0, 0, 0, 0), nullptr);
+  std::vector<uint8_t> movie = fillsMovie();
+  form.host().loadMovieFromMemory(movie.data(), movie.size());
+  UpdateWindow(form.window());
+  pump(150);
+  HDC screen = GetDC(nullptr);
+  COLORREF bitmapLeft = GetPixel(screen, left + 15, top + 40), bitmapRight = GetPixel(screen, left + 65, top + 40);
+  COLORREF gradientLeft = GetPixel(screen, left + 103, top + 40), gradientRight = GetPixel(screen, left + 177, top + 40);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(bitmapLeft, RGB(255, 0, 0));
+  EXPECT_EQ(bitmapRight, RGB(0, 255, 0));  // empty bitmap pixels show the background
+  EXPECT_GT(GetRValue(gradientLeft), 200);
+  EXPECT_LT(GetBValue(gradientLeft), 60);
+  EXPECT_GT(GetBValue(gradientRight), 200);
+  EXPECT_LT(GetRValue(gradientRight), 60);
+}
+
+}  // namespace
+}  // namespace nlx::flash::test
