@@ -373,9 +373,9 @@ std::u16string describeApi(const std::vector<std::u16string>& moduleNames, const
   append(objects.front());
   for (const std::u16string& moduleName : moduleNames) {
     if (moduleName.compare(0, kExtensionsPrefix.size(), kExtensionsPrefix) != 0) continue;
-    // A module named `nlx.Extensions` itself (or with one character after it) leaves no
-    // object name; it would describe a nameless object below Extensions, so it is left out.
-    if (moduleName.size() <= kExtensionNameStart) continue;
+    // A module named `nlx.Extensions` itself has no sixteenth character: it serves the
+    // `Extensions` object already described above, so it adds no object.
+    if (moduleName.size() == kExtensionsPrefix.size()) continue;
     std::u16string path = u"Extensions.";
     path.append(moduleName, kExtensionNameStart);
     wire::appendObjectDefinition(description, path, {});

@@ -163,16 +163,17 @@ TEST(ApiDescriptionTest, ExtensionModulesAreListedAfterExtensionsInRegistryOrder
       u"nlx.Extensions.Beta.Z", u"nlx.ExtensionsXTool", u"nlx.Extension.Not", u"xnlx.Extensions.Not",
   };
   const auto definitions = readDescription(api::describeApi(modules, kConstants));
-  ASSERT_GE(definitions.size(), 5u);
-  const std::vector<std::u16string> expected = {u"Extensions", u"Extensions.Alpha", u"Extensions.Beta.Z",
-                                                u"Extensions.Tool", u"GlobalVariables"};
+  ASSERT_GE(definitions.size(), 6u);
+  // `nlx.Extensions` itself is the Extensions object; a bare dot after it leaves an empty name.
+  const std::vector<std::u16string> expected = {u"Extensions", u"Extensions.", u"Extensions.Alpha",
+                                                u"Extensions.Beta.Z", u"Extensions.Tool", u"GlobalVariables"};
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(definitions[i].path, expected[i]);
     if (i > 0 && i + 1 < expected.size()) {
       EXPECT_EQ(definitions[i].text, expected[i] + u"<{!!f!!}><{!f!!}>");
     }
   }
-  EXPECT_EQ(definitions.size(), 68u + 3u);
+  EXPECT_EQ(definitions.size(), 68u + 4u);
 }
 
 }  // namespace
