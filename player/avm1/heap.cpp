@@ -8,6 +8,50 @@ namespace nlx::avm1 {
 void Str::trace(Tracer& t) {
   if (atom && atom != this) t.mark(atom);
   if (folded && folded != this) t.mark(folded);
+  if (text.left()) {
+    t.mark(const_cast<Str*>(text.left()));
+    t.mark(const_cast<Str*>(text.right()));
+  }
+}
+
+StrText::StrText(const Str* left, const Str* right)
+    : left_(left), right_(right), length_(left->text.size() + right->text.size()) {}
+
+void StrText::join() const {
+  // Walk the tree of pending parts left to right with an explicit stack: ropes built by
+  // a loop are as deep as the loop ran.
+  std::u16string out;
+  out.reserve(length_);
+  std::vector<const StrText*> todo;
+  todo.push_back(this);
+  while (!todo.empty()) {
+    const StrText* t = todo.back();
+    todo.pop_back();
+    if (t->left_) {
+      todo.push_back(&t->right_->text);
+      todo.push_back(&t->left_->text);
+    } else {
+      out += t->flat_;
+    }
+  }
+  flat_ = std::move(out);
+  left_ = right_ = nullptr;
+}
+
+Str* Heap::concat(Str* a, Str* b) {
+  // Short results are cheaper to copy than to keep as parts.
+  constexpr size_t kRopeMin = 64;
+  if (b->text.empty()) return a;
+  if (a->text.empty()) return b;
+  size_t n = a->text.size() + b->text.size();
+  if (n < kRopeMin) {
+    std::u16string s;
+    s.reserve(n);
+    s += a->text.get();
+    s += b->text.get();
+    return string(std::move(s));
+  }
+  return make<Str>(static_cast<const Str*>(a), static_cast<const Str*>(b));
 }
 
 void Tracer::mark(const Value& v) {
@@ -24,9 +68,10 @@ Str* Heap::atom(std::u16string_view text) {
   auto it = atoms_.find(text);
   if (it != atoms_.end()) return it->second;
   Str* s = make<Str>(std::u16string(text));
+  s->text.get();
   s->atom = s;
   s->gcIsAtom = true;
-  atoms_.emplace(std::u16string_view(s->text), s);
+  atoms_.emplace(std::u16string_view(s->text.get()), s);
   std::u16string f = foldText(text);
   if (f == s->text) s->folded = s;
   else s->folded = atom(std::u16string_view(f));

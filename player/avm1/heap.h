@@ -2,6 +2,7 @@
 // is a Cell. Collection is mark and sweep from roots the virtual machine names.
 #pragma once
 #include <cstddef>
+#include <compare>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,13 +23,92 @@ struct Cell {
   virtual void trace(Tracer&) {}
 };
 
+struct Str;
+
+// The characters of a string value. A concatenation of long strings is kept as a pair of
+// parts and joined on first read, so building a text piece by piece costs time in
+// proportion to its length instead of to its length squared. Reads see a plain
+// std::u16string; the length is known without joining.
+class StrText {
+ public:
+  StrText() = default;
+  StrText(std::u16string t) : flat_(std::move(t)), length_(flat_.size()) {}
+  StrText(const char16_t* t) : flat_(t), length_(flat_.size()) {}
+  StrText(const StrText& o) : flat_(o.get()), length_(flat_.size()) {}
+  StrText& operator=(const StrText& o) {
+    if (this != &o) { flat_ = o.get(); left_ = right_ = nullptr; length_ = flat_.size(); }
+    return *this;
+  }
+  // Pending join of two strings (both stay alive through the owner's trace).
+  StrText(const Str* left, const Str* right);
+
+  const std::u16string& get() const {
+    if (left_) join();
+    return flat_;
+  }
+  operator const std::u16string&() const { return get(); }
+  operator std::u16string_view() const { return get(); }
+
+  size_t size() const { return length_; }
+  size_t length() const { return length_; }
+  bool empty() const { return length_ == 0; }
+  char16_t operator[](size_t i) const { return get()[i]; }
+  const char16_t* data() const { return get().data(); }
+  const char16_t* c_str() const { return get().c_str(); }
+  const char16_t* begin() const { return get().data(); }
+  const char16_t* end() const { return get().data() + length_; }
+  char16_t front() const { return get().front(); }
+  char16_t back() const { return get().back(); }
+  std::u16string substr(size_t pos = 0, size_t n = std::u16string::npos) const { return get().substr(pos, n); }
+  size_t find(char16_t c, size_t pos = 0) const { return get().find(c, pos); }
+  size_t find(std::u16string_view t, size_t pos = 0) const { return get().find(t, pos); }
+  size_t rfind(char16_t c, size_t pos = std::u16string::npos) const { return get().rfind(c, pos); }
+  size_t rfind(std::u16string_view t, size_t pos = std::u16string::npos) const { return get().rfind(t, pos); }
+  int compare(std::u16string_view t) const { return std::u16string_view(get()).compare(t); }
+
+  // Parts still waiting to be joined (for the collector).
+  const Str* left() const { return left_; }
+  const Str* right() const { return right_; }
+
+ private:
+  void join() const;
+  mutable std::u16string flat_;
+  mutable const Str* left_ = nullptr;
+  mutable const Str* right_ = nullptr;
+  size_t length_ = 0;
+};
+
+inline std::u16string_view textView(const StrText& t) { return t.get(); }
+inline bool operator==(const StrText& a, const StrText& b) {
+  return a.size() == b.size() && textView(a) == textView(b);
+}
+inline bool operator==(const StrText& a, std::u16string_view b) { return textView(a) == b; }
+inline bool operator==(const StrText& a, const char16_t* b) { return textView(a) == b; }
+inline bool operator==(const StrText& a, const std::u16string& b) { return textView(a) == b; }
+inline auto operator<=>(const StrText& a, const StrText& b) { return textView(a) <=> textView(b); }
+inline auto operator<=>(const StrText& a, std::u16string_view b) { return textView(a) <=> b; }
+inline auto operator<=>(const StrText& a, const char16_t* b) { return textView(a) <=> std::u16string_view(b); }
+inline auto operator<=>(const StrText& a, const std::u16string& b) { return textView(a) <=> std::u16string_view(b); }
+inline std::u16string operator+(const StrText& a, const StrText& b) { return a.get() + b.get(); }
+inline std::u16string operator+(const StrText& a, std::u16string_view b) {
+  std::u16string r = a.get(); r += b; return r;
+}
+inline std::u16string operator+(const StrText& a, const char16_t* b) { return a.get() + b; }
+inline std::u16string operator+(const StrText& a, const std::u16string& b) { return a.get() + b; }
+inline std::u16string operator+(const StrText& a, char16_t b) { return a.get() + b; }
+inline std::u16string operator+(const std::u16string& a, const StrText& b) { return a + b.get(); }
+inline std::u16string operator+(std::u16string&& a, const StrText& b) { a += b.get(); return std::move(a); }
+inline std::u16string operator+(const char16_t* a, const StrText& b) { return a + b.get(); }
+inline std::u16string operator+(char16_t a, const StrText& b) { return a + b.get(); }
+
 // A string value. Atoms are interned strings used as property names; every atom knows
 // its case-folded twin so movies up to SWF 6 can look names up without regard to case.
 struct Str : Cell {
-  std::u16string text;
+  StrText text;
   Str* atom = nullptr;    // interned twin, once known (this for atoms)
   Str* folded = nullptr;  // atoms only: the lower-case atom
   explicit Str(std::u16string t) : text(std::move(t)) {}
+  Str(const Str* left, const Str* right) : text(left, right) {}
   void trace(Tracer& t) override;
 };
 
@@ -61,6 +141,8 @@ class Heap {
     return c;
   }
   Str* string(std::u16string text) { return make<Str>(std::move(text)); }
+  // a followed by b; long results are joined lazily.
+  Str* concat(Str* a, Str* b);
   // The interned string with this text (created on first use).
   Str* atom(std::u16string_view text);
   Str* atom(Str* s) {

@@ -504,7 +504,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x21: {
         Str* b = toStr(pop()); Str* a = toStr(pop());
-        push(strValue(a->text + b->text));
+        push(Value::string(heap.concat(a, b)));
         break;
       }
       case 0x22: {  // GetProperty
@@ -798,7 +798,9 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x42: {  // InitArray
         double nd = popNum();
-        size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
+        // A count larger than the stack holds gives undefined and takes nothing.
+        if (!(nd <= static_cast<double>(st.size() - base))) { push(Value()); break; }
+        size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
         auto* a = heap.make<ArrayObject>(arrayProto);
         a->items.reserve(n);
         for (size_t i = 0; i < n; ++i) a->items.push_back(pop());
@@ -807,7 +809,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x43: {  // InitObject
         double nd = popNum();
-        size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
+        if (!(nd * 2 <= static_cast<double>(st.size() - base))) { push(Value()); break; }
+        size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
         Object* o = newObject();
         push(Value::object(o));  // rooted while the pairs are read
         Value holder = pop();

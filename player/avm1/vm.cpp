@@ -217,11 +217,7 @@ Value Vm::add(const Value& a, const Value& b) {
   if (pa.isString() || pb.isString()) {
     Str* x = toStr(pa);
     Str* y = toStr(pb);
-    std::u16string s;
-    s.reserve(x->text.size() + y->text.size());
-    s += x->text;
-    s += y->text;
-    return Value::string(heap.string(std::move(s)));
+    return Value::string(heap.concat(x, y));
   }
   return Value::number(toNumber(pa) + toNumber(pb));
 }
