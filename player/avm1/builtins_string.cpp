@@ -15,6 +15,13 @@ std::u16string thisText(Vm& vm, Object* self) {
   return vm.toText(Value::object(self));
 }
 
+// Positions are read as 32-bit integers (so 4294967297 means 1); a missing or undefined
+// argument takes the default.
+double argPos(Vm& vm, Args a, size_t i, double dflt) {
+  if (i >= a.size() || a[i].isUndefined()) return dflt;
+  return Vm::toInt32(vm.toNumber(a[i]));
+}
+
 bool stringCtor(Vm& vm, Object* self, Args a, Value& ret) {
   ret = a.size() > 0 ? Value::string(vm.toStr(a[0])) : Value::string(vm.s_empty);
   return true;
@@ -36,7 +43,7 @@ bool stringToString(Vm& vm, Object* self, Args, Value& ret) {
 
 bool charAt(Vm& vm, Object* self, Args a, Value& ret) {
   std::u16string s = thisText(vm, self);
-  double i = argNumber(vm, a, 0, 0);
+  double i = argPos(vm, a, 0, 0);
   if (std::isnan(i)) i = 0;
   long k = static_cast<long>(i);
   ret = (k >= 0 && static_cast<size_t>(k) < s.size()) ? vm.strValue(s.substr(k, 1)) : Value::string(vm.s_empty);
@@ -45,7 +52,7 @@ bool charAt(Vm& vm, Object* self, Args a, Value& ret) {
 
 bool charCodeAt(Vm& vm, Object* self, Args a, Value& ret) {
   std::u16string s = thisText(vm, self);
-  double i = argNumber(vm, a, 0, 0);
+  double i = argPos(vm, a, 0, 0);
   if (std::isnan(i)) i = 0;
   long k = static_cast<long>(i);
   ret = Value::number((k >= 0 && static_cast<size_t>(k) < s.size()) ? s[k] : NAN);
@@ -60,9 +67,10 @@ bool concat(Vm& vm, Object* self, Args a, Value& ret) {
 }
 
 bool indexOf(Vm& vm, Object* self, Args a, Value& ret) {
+  if (a.size() == 0) { ret = Value(); return true; }
   std::u16string s = thisText(vm, self);
   std::u16string n = vm.toText(a[0]);
-  double st = argNumber(vm, a, 1, 0);
+  double st = argPos(vm, a, 1, 0);
   long from = std::isnan(st) || st < 0 ? 0 : static_cast<long>(st);
   if (static_cast<size_t>(from) > s.size()) { ret = Value::number(-1); return true; }
   size_t p = s.find(n, from);
@@ -71,9 +79,10 @@ bool indexOf(Vm& vm, Object* self, Args a, Value& ret) {
 }
 
 bool lastIndexOf(Vm& vm, Object* self, Args a, Value& ret) {
+  if (a.size() == 0) { ret = Value(); return true; }
   std::u16string s = thisText(vm, self);
   std::u16string n = vm.toText(a[0]);
-  double st = argNumber(vm, a, 1, static_cast<double>(s.size()));
+  double st = argPos(vm, a, 1, static_cast<double>(s.size()));
   if (std::isnan(st)) st = static_cast<double>(s.size());
   if (st < 0) { ret = Value::number(-1); return true; }
   size_t p = s.rfind(n, static_cast<size_t>(st));
@@ -88,31 +97,39 @@ long clampPos(double d, long len, bool negFromEnd) {
 }
 
 bool slice(Vm& vm, Object* self, Args a, Value& ret) {
+  if (a.size() == 0) { ret = Value(); return true; }
   std::u16string s = thisText(vm, self);
   long len = static_cast<long>(s.size());
-  long b = clampPos(argNumber(vm, a, 0, 0), len, true);
-  long e = clampPos(argNumber(vm, a, 1, static_cast<double>(len)), len, true);
+  long b = clampPos(argPos(vm, a, 0, 0), len, true);
+  long e = clampPos(argPos(vm, a, 1, static_cast<double>(len)), len, true);
   ret = vm.strValue(b < e ? s.substr(b, e - b) : u"");
   return true;
 }
 
 bool substring(Vm& vm, Object* self, Args a, Value& ret) {
+  if (a.size() == 0) { ret = Value(); return true; }
   std::u16string s = thisText(vm, self);
   long len = static_cast<long>(s.size());
-  long b = clampPos(argNumber(vm, a, 0, 0), len, false);
-  long e = clampPos(argNumber(vm, a, 1, static_cast<double>(len)), len, false);
+  long b = clampPos(argPos(vm, a, 0, 0), len, false);
+  long e = clampPos(argPos(vm, a, 1, static_cast<double>(len)), len, false);
   if (b > e) std::swap(b, e);
   ret = vm.strValue(s.substr(b, e - b));
   return true;
 }
 
 bool substr(Vm& vm, Object* self, Args a, Value& ret) {
+  if (a.size() == 0) { ret = Value(); return true; }
   std::u16string s = thisText(vm, self);
   long len = static_cast<long>(s.size());
-  long b = clampPos(argNumber(vm, a, 0, 0), len, true);
-  double n = argNumber(vm, a, 1, static_cast<double>(len));
+  long b = clampPos(argPos(vm, a, 0, 0), len, true);
+  double n = argPos(vm, a, 1, static_cast<double>(len));
   if (std::isnan(n)) n = 0;
-  if (n < 0) { n += len; if (n < 0) n = 0; }
+  // A negative length counts from the end of the whole text, and the player gives an
+  // empty result when that span would reach the end.
+  if (n < 0) {
+    n += len;
+    if (n < 0 || b + n >= len) n = 0;
+  }
   long cnt = static_cast<long>(std::min<double>(n, len - b));
   ret = vm.strValue(s.substr(b, cnt));
   return true;
@@ -121,8 +138,9 @@ bool substr(Vm& vm, Object* self, Args a, Value& ret) {
 bool split(Vm& vm, Object* self, Args a, Value& ret) {
   std::u16string s = thisText(vm, self);
   std::vector<Value> parts;
-  double lim = argNumber(vm, a, 1, 4294967295.0);
-  size_t limit = std::isnan(lim) || lim < 0 ? 4294967295u : static_cast<size_t>(lim);
+  // Only a missing or undefined limit means "all"; a negative or null one gives none.
+  double lim = argPos(vm, a, 1, 4294967295.0);
+  size_t limit = lim < 0 ? 0 : static_cast<size_t>(lim);
   if (a.size() == 0 || a[0].isUndefined()) {
     parts.push_back(vm.strValue(s));
   } else {
@@ -130,7 +148,7 @@ bool split(Vm& vm, Object* self, Args a, Value& ret) {
     if (d.empty()) {
       for (char16_t c : s) { if (parts.size() >= limit) break; parts.push_back(vm.strValue(std::u16string(1, c))); }
     } else if (s.empty()) {
-      if (vm.swfVersion >= 6 || true) parts.push_back(vm.strValue(u""));
+      if (limit > 0) parts.push_back(vm.strValue(u""));
     } else {
       size_t pos = 0;
       while (parts.size() < limit) {

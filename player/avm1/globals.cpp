@@ -16,6 +16,7 @@ bool gParseInt(Vm& vm, Object*, Args a, Value& ret) {
 }
 
 bool gParseFloat(Vm& vm, Object*, Args a, Value& ret) {
+  if (a.size() == 0) { ret = Value(); return true; }
   ret = Value::number(parseFloatText(vm.toText(a[0])));
   return true;
 }

@@ -246,14 +246,42 @@ double parseIntText(std::u16string_view s, int radix, bool radixGiven) {
   return neg ? -v : v;
 }
 
+// The player's reading: digits with any further dots skipped (an exponent is then no
+// longer read), fraction digits added one by one at falling powers of ten (which is why
+// ".1499999" reads as 0.14999990000000005), an exponent whose value wraps as a 32-bit
+// integer, and no "Infinity".
 double parseFloatText(std::u16string_view s) {
   size_t i = 0;
   while (i < s.size() && isSpace(s[i])) ++i;
   bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) { neg = s[i] == '-'; ++i; }
-  if (s.substr(i).starts_with(u"Infinity")) return neg ? -INFINITY : INFINITY;
-  double v = 0;
-  if (readDecimal(s, i, v) == 0) return std::nan("");
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+  bool digits = false;
+  int dots = 0;
+  double v = 0, scale = 1;
+  for (; i < s.size(); ++i) {
+    char16_t c = s[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      if (dots == 0) v = v * 10 + (c - '0');
+      else { scale /= 10; v += (c - '0') * scale; }
+    } else if (c == '.') {
+      ++dots;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return std::nan("");
+  if (dots < 2 && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    bool negExp = false;
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) negExp = s[j++] == '-';
+    if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+      uint32_t e = 0;
+      for (; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) e = e * 10 + (s[j] - '0');
+      int32_t exp = static_cast<int32_t>(negExp ? 0u - e : e);
+      v *= std::pow(10.0, exp);
+    }
+  }
   return neg ? -v : v;
 }
 
