@@ -33,6 +33,7 @@ class MovieClip : public avm1::Object {
   bool playing = true;
   bool removed = false;
   bool fromTimeline = false;
+  int placeFrame = -1;  // frame of the parent's timeline that placed this clip
   long createdTick = -1;
   std::map<int, MovieClip*> children;
   double xTwips = 0, yTwips = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
@@ -53,6 +54,7 @@ class MovieClip : public avm1::Object {
 
   MovieClip* childByName(avm1::Vm& vm, avm1::Str* key);
   int frameCount() const { return def ? std::max(def->frameCount(), 1) : 1; }
+  int totalFrames() const { return def ? std::max(def->declaredFrames, frameCount()) : 1; }
   std::u16string targetPath() const;  // "_level0.a.b"
   std::u16string slashPath() const;   // "/a/b"
 };

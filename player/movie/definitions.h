@@ -26,6 +26,7 @@ struct TimelineDef {
   uint16_t id = 0;
   std::vector<std::vector<FrameItem>> frames;
   std::map<std::u16string, int> labels;  // label (as written) -> frame index
+  int declaredFrames = 0;                 // frame count of the header, may exceed the frames present
   int frameCount() const { return static_cast<int>(frames.size()); }
   int findLabel(const std::u16string& name, bool caseSensitive) const;
 };

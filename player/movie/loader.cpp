@@ -151,7 +151,8 @@ struct Loader {
 void parseMovieDefinition(PlayerImpl& p, MovieDef& m, const swf::Movie& movie) {
   Loader l{p, m};
   l.parseTimeline(movie.tags, m.root);
-  while (m.root.frameCount() < movie.header.frameCount && m.root.frameCount() < 16000) m.root.frames.emplace_back();
+  // Frames the header promises but the file lacks never arrive: the playhead waits at the last one.
+  m.root.declaredFrames = movie.header.frameCount;
 }
 
 }  // namespace nlx::movie

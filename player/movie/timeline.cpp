@@ -192,6 +192,7 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
     Str* name = p.name ? vm->atom(decodeText(*p.name, movieOf(mc).version)) : nullptr;
     c = createClip(mc, movieOf(mc), *p.characterId, depth, name);
     c->fromTimeline = true;
+    c->placeFrame = mc->currentFrame;
     for (size_t i = 0; i < p.clipActions.size() && i < item.clipCode.size(); ++i)
       c->handlers.push_back(ClipHandler{p.clipActions[i].events, item.clipCode[i]});
     if (p.matrix) {
@@ -272,9 +273,11 @@ void PlayerImpl::gotoFrameIndex(MovieClip* mc, int target, bool play) {
   mc->playing = play;
   if (target == mc->currentFrame) return;
   if (target < mc->currentFrame) {
-    // Rewind: rebuild the timeline's display list from the first frame.
+    // Rewind: drop what the timeline placed after the target and replay from the first
+    // frame; clips placed earlier stay the same objects.
     std::vector<int> depths;
-    for (auto& [d, c] : mc->children) if (c->fromTimeline) depths.push_back(d);
+    for (auto& [d, c] : mc->children)
+      if (c->fromTimeline && c->placeFrame > target) depths.push_back(d);
     for (int d : depths) removeChild(mc, d);
     mc->currentFrame = -1;
   }
@@ -305,6 +308,8 @@ void PlayerImpl::runClipFrame(MovieClip* mc) {
   if (mc->currentFrame + 1 < count) {
     mc->currentFrame++;
     runFrameTags(mc, mc->currentFrame, true);
+  } else if (mc->def->declaredFrames > count) {
+    // Waiting for frames the file never delivers.
   } else if (count > 1) {
     gotoFrameIndex(mc, 0, true);
   }
