@@ -287,10 +287,13 @@ TEST(LibraryValueNotation, SerializeAndDeserialize) {
     trace(nlx.__deserialize('#1000#').getTime() + ' ' + nlx.__deserialize('null') + ' ' + nlx.__deserialize(' false '));
     trace(nlx.__deserialize('bare') + ' ' + nlx.__deserialize('[1,') + ' ' + nlx.__deserialize('"open'));
     trace(nlx.__deserialize(nlx.__serialize(['q"', 3])).join('|'));
+    var x = nlx.__deserialize('<*><a b="1">t</a></*>');
+    trace((x instanceof XML) + ' ' + x.firstChild.attributes.b + ' ' + nlx.__serialize(x));
   )"));
   EXPECT_THAT(utf8(h.traceLines),
               ElementsAre("[1,\"a\\\"b\\\\c\\n\",true,null,null]", "{\"k\":2}", "#5# null \"\\u0001\\t\"",
-                          "-2.5 x\"y true 3", "A\\t\"B", "1000 null false", "undefined undefined undefined", "q\"|3"));
+                          "-2.5 x\"y true 3", "A\\t\"B", "1000 null false", "undefined undefined undefined", "q\"|3",
+                          "true 1 <*><a b=\"1\">t</a></*>"));
 }
 
 TEST(LibraryFlash9, AnnouncesItselfAndTakesEventsThroughItsCallback) {
