@@ -16,7 +16,25 @@ class ArrayObject : public Object {
   bool deleteVirtual(Vm& vm, Str* key, bool& deleted) override;
   void virtualKeys(Vm& vm, std::vector<Str*>& out) override;
   void trace(Tracer& t) override;
-  void setLength(size_t n) { items.resize(n); }
+  void setLength(size_t n) { resizeWithHoles(n); }
+
+  // Elements never written (new Array(5), a grown length) are holes: for..in skips them
+  // and the prototype is asked for them. `hole` is empty while there are none, and is
+  // shorter than `items` when the tail has none.
+  std::vector<bool> hole;
+  bool isHole(size_t i) const { return i < hole.size() && hole[i]; }
+  void resizeWithHoles(size_t n) {
+    if (n > items.size()) hole.resize(items.size(), false), hole.resize(n, true);
+    else if (hole.size() > n) hole.resize(n);
+    items.resize(n);
+  }
+  void put(size_t i, const Value& v) {
+    if (i >= items.size()) resizeWithHoles(i + 1);
+    items[i] = v;
+    if (i < hole.size()) hole[i] = false;
+  }
+  // Methods that move elements around read holes as undefined and write them back.
+  void fillHoles() { hole.clear(); }
 };
 
 // String, Number, Boolean and Date objects wrap one primitive.

@@ -23,7 +23,7 @@ bool ArrayObject::getVirtual(Vm& vm, Str* key, Value& out) {
   if (key == vm.key(vm.s_length)) { out = Value::number(static_cast<double>(items.size())); return true; }
   long i = arrayIndex(key);
   if (i < 0) return false;
-  if (static_cast<size_t>(i) < items.size()) { out = items[i]; return true; }
+  if (static_cast<size_t>(i) < items.size() && !isHole(i)) { out = items[i]; return true; }
   return false;
 }
 
@@ -32,14 +32,13 @@ bool ArrayObject::setVirtual(Vm& vm, Str* key, const Value& v) {
     double d = vm.toNumber(v);
     if (std::isnan(d) || d < 0) d = 0;
     if (d > 1e7) d = 1e7;
-    items.resize(static_cast<size_t>(d));
+    resizeWithHoles(static_cast<size_t>(d));
     return true;
   }
   long i = arrayIndex(key);
   if (i < 0) return false;
   if (i > 10000000) return false;  // absurd indices stay ordinary properties
-  if (static_cast<size_t>(i) >= items.size()) items.resize(i + 1);
-  items[i] = v;
+  put(static_cast<size_t>(i), v);
   return true;
 }
 
@@ -47,12 +46,17 @@ bool ArrayObject::deleteVirtual(Vm& vm, Str* key, bool& deleted) {
   long i = arrayIndex(key);
   if (i < 0 || static_cast<size_t>(i) >= items.size()) return false;
   items[i] = Value();
+  if (hole.size() <= static_cast<size_t>(i)) hole.resize(i + 1, false);
+  hole[i] = true;
   deleted = true;
   return true;
 }
 
 void ArrayObject::virtualKeys(Vm& vm, std::vector<Str*>& out) {
-  for (size_t i = 0; i < items.size(); ++i) out.push_back(vm.atom(numberToText(static_cast<double>(i))));
+  // The player lists properties newest first; elements are usually written in index
+  // order, so the highest index comes first.
+  for (size_t i = items.size(); i-- > 0;)
+    if (!isHole(i)) out.push_back(vm.atom(numberToText(static_cast<double>(i))));
 }
 
 void ArrayObject::trace(Tracer& t) {
@@ -93,7 +97,7 @@ bool arrayCtor(Vm& vm, Object* self, Args a, Value& ret) {
   if (self && self->proto && self->kind == ObjKind::Plain && self->proto != vm.objectProto) arr->proto = self->proto;
   if (a.size() == 1 && a[0].isNumber()) {
     double n = a[0].n;
-    if (n >= 0 && n <= 1e7 && n == std::floor(n)) arr->items.resize(static_cast<size_t>(n));
+    if (n >= 0 && n <= 1e7 && n == std::floor(n)) arr->resizeWithHoles(static_cast<size_t>(n));
     else arr->items.push_back(a[0]);
   } else {
     arr->items.assign(a.data, a.data + a.count);
@@ -122,13 +126,14 @@ bool arrayPop(Vm& vm, Object* self, Args, Value& ret) {
   auto* arr = asArray(self);
   if (!arr || arr->items.empty()) return true;
   ret = arr->items.back();
-  arr->items.pop_back();
+  arr->resizeWithHoles(arr->items.size() - 1);
   return true;
 }
 
 bool arrayShift(Vm& vm, Object* self, Args, Value& ret) {
   auto* arr = asArray(self);
   if (!arr || arr->items.empty()) return true;
+  arr->fillHoles();
   ret = arr->items.front();
   arr->items.erase(arr->items.begin());
   return true;
@@ -137,6 +142,7 @@ bool arrayShift(Vm& vm, Object* self, Args, Value& ret) {
 bool arrayUnshift(Vm& vm, Object* self, Args a, Value& ret) {
   auto* arr = asArray(self);
   if (!arr) return true;
+  arr->fillHoles();
   arr->items.insert(arr->items.begin(), a.data, a.data + a.count);
   ret = Value::number(static_cast<double>(arr->items.size()));
   return true;
@@ -195,6 +201,7 @@ bool arraySplice(Vm& vm, Object* self, Args a, Value& ret) {
     double d = vm.toNumber(a[1]);
     n = std::isnan(d) || d < 0 ? 0 : (d > len - s ? len - s : static_cast<long>(d));
   }
+  arr->fillHoles();
   std::vector<Value> removed(arr->items.begin() + s, arr->items.begin() + s + n);
   arr->items.erase(arr->items.begin() + s, arr->items.begin() + s + n);
   if (a.size() > 2) arr->items.insert(arr->items.begin() + s, a.data + 2, a.data + a.count);
@@ -214,7 +221,7 @@ bool arrayConcat(Vm& vm, Object* self, Args a, Value& ret) {
 }
 
 bool arrayReverse(Vm& vm, Object* self, Args, Value& ret) {
-  if (auto* arr = asArray(self)) std::reverse(arr->items.begin(), arr->items.end());
+  if (auto* arr = asArray(self)) { arr->fillHoles(); std::reverse(arr->items.begin(), arr->items.end()); }
   ret = Value::object(self);
   return true;
 }
@@ -272,7 +279,7 @@ bool sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx
   }
   std::vector<Value> sorted;
   for (size_t i : order) sorted.push_back(items[i]);
-  if (arr) arr->items = sorted;
+  if (arr) { arr->fillHoles(); arr->items = sorted; }
   ret = Value::object(self);
   return true;
 }

@@ -64,6 +64,7 @@ XmlNodeObject* makeNode(Vm& vm, Object* proto, int type, Str* text) {
 void syncChildArray(Vm& vm, XmlNodeObject* n) {
   if (!n->childArray) return;
   n->childArray->items.clear();
+  n->childArray->fillHoles();
   for (auto* c : n->children) n->childArray->items.push_back(Value::object(c));
 }
 
