@@ -222,7 +222,10 @@ TEST(LibraryForms, FormObjectsCallWithTheirNameAndRefreshTheList) {
 
 TEST(LibraryEvents, RecordsReachHandlersAndListenersAfterTheLegacyCallback) {
   LibraryHarness h;
+  h.application.answer(u"getisMinimized", u"false");
+  // The movie's first call links nlx into its root, where the runtime's writes arrive.
   ASSERT_TRUE(h.start(R"(
+    nlx.Application.getisMinimized();
     function onAppMinimize(status) { trace('legacy ' + status); }
     var app = nlx.Application;
     app.AppMinimizeHandler = function (e) { trace('handler ' + e.type); };
@@ -261,7 +264,11 @@ TEST(LibraryEvents, RecordsReachHandlersAndListenersAfterTheLegacyCallback) {
 
 TEST(LibraryCallFunction, ResolvesRootGlobalAndDottedPaths) {
   LibraryHarness h;
+  h.test.answer(u"ping", u"true");
   ASSERT_TRUE(h.start(R"(
+    var linked = _root.nlx == undefined;
+    nlx.Test.ping();
+    trace(linked + ' ' + (_root.nlx == _global.nlx));
     _global.gfn = function (a, b) { trace('g ' + a + ' ' + b); };
     function rootfn() { trace('root ' + arguments.length + ' [' + arguments[0] + ']'); }
     var obj = {name: 'o', m: function (x) { trace(this.name + ' ' + x); }};
@@ -272,7 +279,7 @@ TEST(LibraryCallFunction, ResolvesRootGlobalAndDottedPaths) {
   h.call(u"obj.m", u"x");
   h.call(u"_root.rootfn", u"q");
   h.call(u"missing", u"1");
-  EXPECT_THAT(utf8(h.traceLines), ElementsAre("undefined", "g 1 2", "root 1 []", "o x", "root 1 [q]"));
+  EXPECT_THAT(utf8(h.traceLines), ElementsAre("true true", "undefined", "g 1 2", "root 1 []", "o x", "root 1 [q]"));
 }
 
 TEST(LibraryValueNotation, SerializeAndDeserialize) {
