@@ -157,3 +157,37 @@ TEST(MovieDescription, EllipsesAreClosedCurves) {
 
 }  // namespace
 }  // namespace nlx::asc
+
+namespace nlx::asc {
+namespace {
+
+TEST(MovieDescription, ClipEventsAttachToThePlacement) {
+  const char* source =
+      "#sprite Clip\n#endsprite\n"
+      "#place Clip depth=1 name=c\n"
+      "#onclipevent load\ntrace('loaded');\n#endclipevent\n"
+      "#onclipevent keyPress,enterFrame key=13\ntrace('key');\n#endclipevent\n";
+  auto file = testing::compileMovie(source, 8);
+  swf::Movie movie;
+  std::string error;
+  ASSERT_TRUE(swf::readMovie(file, movie, error));
+  auto place = std::find_if(movie.tags.begin(), movie.tags.end(),
+                            [](const swf::Tag& t) { return t.kind() == swf::TagCode::PlaceObject2; });
+  ASSERT_NE(place, movie.tags.end());
+  swf::PlaceObject p;
+  ASSERT_TRUE(swf::readPlaceObject(*place, 8, p, error)) << error;
+  ASSERT_EQ(p.clipActions.size(), 2u);
+  EXPECT_EQ(p.clipActions[0].events, swf::clip_event::kLoad);
+  EXPECT_EQ(p.clipActions[1].events, swf::clip_event::kKeyPress | swf::clip_event::kEnterFrame);
+  EXPECT_EQ(p.clipActions[1].keyCode, 13);
+  EXPECT_EQ(p.clipActions[0].actions.back(), 0);  // each handler is a whole block ending in End
+
+  EXPECT_EQ(testing::compileError("#onclipevent load\n"), "test.as:1:1: #onclipevent: needs a #place before it on the same timeline");
+  EXPECT_EQ(testing::compileError("#sprite C\n#endsprite\n#place C depth=1\n#onclipevent keyPress key=1\n#endclipevent", 5),
+            "test.as:4:1: #onclipevent: clip event 'keyPress' needs SWF 6 or later");
+  EXPECT_EQ(testing::compileError("#sprite C\n#endsprite\n#place C depth=1\n#onclipevent load\n"),
+            "test.as:4:1: #onclipevent without #endclipevent");
+}
+
+}  // namespace
+}  // namespace nlx::asc

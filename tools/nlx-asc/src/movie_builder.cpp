@@ -98,7 +98,9 @@ class MovieBuilder {
         t.code.push_back(n.get());
       }
     }
-    if (initClip_) throw CompileError(initClip_->where, "#initclip without #endinitclip");
+    if (initClip_)
+      throw CompileError(initClip_->where, initClip_->clipEvent ? "#onclipevent without #endclipevent"
+                                                                : "#initclip without #endinitclip");
     if (timelines_.size() > 1) throw CompileError(timelines_.back()->where, "#sprite without #endsprite");
     Timeline& root = *timelines_.back();
     endFrame(root);
@@ -138,6 +140,16 @@ class MovieBuilder {
     uint16_t spriteId = 0;
     std::vector<const Node*> code;
     SourceLocation where;
+    // For a clip event block instead: the events and key it handles.
+    bool clipEvent = false;
+    uint32_t events = 0;
+    uint8_t keyCode = 0;
+  };
+  // The last #place of a timeline, which clip event blocks attach to.
+  struct LastPlace {
+    Timeline* timeline = nullptr;
+    size_t item = 0;
+    PlaceObject place;
   };
 
   void add(const Tag& tag) {
@@ -275,7 +287,10 @@ class MovieBuilder {
       topLevelOnly(d);
       return;
     }
-    if (initClip_ && name != "endinitclip") fail(d, "only code may stand between #initclip and #endinitclip");
+    if (initClip_ && initClip_->clipEvent && name != "endclipevent")
+      fail(d, "only code may stand between #onclipevent and #endclipevent");
+    if (initClip_ && !initClip_->clipEvent && name != "endinitclip")
+      fail(d, "only code may stand between #initclip and #endinitclip");
     if (name == "fileattributes") {
       topLevelOnly(d);
       allowOnly(d, {}, {"usenetwork", "hasmetadata", "relativeurls", "nocrossdomaincache"}, 0);
@@ -356,8 +371,19 @@ class MovieBuilder {
       initClip_ = std::make_unique<InitClip>();
       initClip_->spriteId = character(d, positional(d, 0, "a sprite name"));
       initClip_->where = d.where;
+    } else if (name == "onclipevent") {
+      clipEvent(d);
+    } else if (name == "endclipevent") {
+      if (!initClip_ || !initClip_->clipEvent) fail(d, "without #onclipevent");
+      ClipAction action;
+      action.events = initClip_->events;
+      action.keyCode = initClip_->keyCode;
+      action.actions = compileActionBlock(initClip_->code, version_);
+      initClip_.reset();
+      lastPlace_.place.clipActions.push_back(std::move(action));
+      lastPlace_.timeline->items[lastPlace_.item].tag = makePlaceObject(lastPlace_.place, version_);
     } else if (name == "endinitclip") {
-      if (!initClip_) fail(d, "without #initclip");
+      if (!initClip_ || initClip_->clipEvent) fail(d, "without #initclip");
       DoInitAction action;
       action.spriteId = initClip_->spriteId;
       action.actions = compileActionBlock(initClip_->code, version_);
@@ -394,6 +420,44 @@ class MovieBuilder {
       p.colorTransform = c;
     }
     add(makePlaceObject(p, version_));
+    lastPlace_ = LastPlace{timelines_.back().get(), timelines_.back()->items.size() - 1, p};
+  }
+
+  void clipEvent(const Directive& d) {
+    allowOnly(d, {"key"}, {}, 1);
+    if (!lastPlace_.timeline || lastPlace_.timeline != timelines_.back().get())
+      fail(d, "needs a #place before it on the same timeline");
+    static const std::pair<const char*, uint32_t> names[] = {
+        {"load", clip_event::kLoad}, {"enterFrame", clip_event::kEnterFrame}, {"unload", clip_event::kUnload},
+        {"mouseMove", clip_event::kMouseMove}, {"mouseDown", clip_event::kMouseDown},
+        {"mouseUp", clip_event::kMouseUp}, {"keyDown", clip_event::kKeyDown}, {"keyUp", clip_event::kKeyUp},
+        {"data", clip_event::kData}, {"initialize", clip_event::kInitialize}, {"press", clip_event::kPress},
+        {"release", clip_event::kRelease}, {"releaseOutside", clip_event::kReleaseOutside},
+        {"rollOver", clip_event::kRollOver}, {"rollOut", clip_event::kRollOut},
+        {"dragOver", clip_event::kDragOver}, {"dragOut", clip_event::kDragOut},
+        {"keyPress", clip_event::kKeyPress}, {"construct", clip_event::kConstruct}};
+    auto block = std::make_unique<InitClip>();
+    block->clipEvent = true;
+    block->where = d.where;
+    std::string list = positional(d, 0, "event names such as load or enterFrame");
+    for (size_t start = 0; start <= list.size();) {
+      size_t comma = list.find(',', start);
+      std::string event = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      uint32_t flag = 0;
+      for (auto& [n, f] : names)
+        if (event == n) flag = f;
+      if (!flag) fail(d, "unknown clip event '" + event + "'");
+      if (version_ < 6 && flag > 0xffff) fail(d, "clip event '" + event + "' needs SWF 6 or later");
+      block->events |= flag;
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    if (block->events & clip_event::kKeyPress) {
+      double key = number(d, "key", -1);
+      if (key < 0 || key > 255) fail(d, "keyPress needs key=CODE from 0 to 255");
+      block->keyCode = static_cast<uint8_t>(key);
+    }
+    initClip_ = std::move(block);
   }
 
   void shape(const Directive& d) {
@@ -521,6 +585,7 @@ class MovieBuilder {
   bool backgroundGiven_ = false, fileAttributesGiven_ = false, compress_ = false;
   std::vector<std::unique_ptr<Timeline>> timelines_;
   std::unique_ptr<InitClip> initClip_;
+  LastPlace lastPlace_;
   std::map<std::string, uint16_t> characters_;
   std::map<std::string, uint16_t> fonts_;
   uint16_t nextId_ = 1;
