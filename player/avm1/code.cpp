@@ -57,6 +57,7 @@ class Decoder {
       if (offsetIndex_[p] < 0) offsetIndex_[p] = -1;
     int32_t endIndex = static_cast<int32_t>(b_->code.size());
     b_->code.push_back(Insn{OpEnd});
+    fuse();
     for (auto& [target, idx] : jumps) {
       int32_t t = (target <= size_) ? offsetIndex_[target] : -1;
       if (target >= endPos && target <= size_) t = endIndex;
@@ -96,6 +97,16 @@ class Decoder {
   }
 
   void error(std::u16string msg) { b_->errors.push_back(std::move(msg)); }
+
+  // Marks common short sequences so the interpreter can run them in one step.
+  void fuse() {
+    auto& c = b_->code;
+    for (size_t i = 0; i + 1 < c.size(); ++i) {
+      if (c[i].op == 0x87 && c[i + 1].op == 0x17) c[i].op = OpStoreRegisterPop;
+      else if (i + 2 < c.size() && c[i].op == 0x48 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
+        c[i].op = OpLessNotIf;
+    }
+  }
 
   void emitMarkers(size_t pos) {
     while (!markers_.empty() && markers_.begin()->first <= pos) {

@@ -22,6 +22,10 @@ enum Op : uint16_t {
   OpCatchEnd,           // a = try id
   OpFinallyEnd,         // a = try id
   OpBadJump,            // a jump that leaves the block
+  // Pairs and triples fused for speed. The instructions after the first stay in place,
+  // so a jump into the middle still runs them one by one.
+  OpStoreRegisterPop,   // StoreRegister a; Pop
+  OpLessNotIf,          // Less2; Not; If (the If holds the target)
 };
 
 struct Insn {

@@ -107,6 +107,7 @@ struct Str : Cell {
   StrText text;
   Str* atom = nullptr;    // interned twin, once known (this for atoms)
   Str* folded = nullptr;  // atoms only: the lower-case atom
+  int8_t pathName = -1;   // holds ':', '.' or '/' (1) or not (0); -1 until asked
   explicit Str(std::u16string t) : text(std::move(t)) {}
   Str(const Str* left, const Str* right) : text(left, right) {}
   void trace(Tracer& t) override;

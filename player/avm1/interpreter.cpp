@@ -29,6 +29,12 @@ bool isPathName(const std::u16string& s) {
   return false;
 }
 
+// Names are looked up again and again: the answer is kept on the string.
+bool isPathName(Str* s) {
+  if (s->pathName < 0) s->pathName = isPathName(s->text.get()) ? 1 : 0;
+  return s->pathName == 1;
+}
+
 }  // namespace
 
 // Keeps frameTop and the call depth right however a frame ends.
@@ -99,6 +105,12 @@ struct Interp {
   Vm& vm;
   Vm::Frame& f;
 
+  Scope* scopeHolding(Str* name) {
+    for (Scope* s = f.scope; s; s = s->parent)
+      if (s->obj && vm.hasProperty(s->obj, name)) return s;
+    return nullptr;
+  }
+
   Object* scopeLookup(Str* name, Str* k, bool& found) {
     found = false;
     for (Scope* s = f.scope; s; s = s->parent) {
@@ -116,7 +128,7 @@ struct Interp {
   bool getVar(Str* name, Value& out) {
     out = Value();
     const std::u16string& t = name->text;
-    if (isPathName(t)) return getPathVar(t, out);
+    if (isPathName(name)) return getPathVar(t, out);
     Str* k = vm.key(name);
     if (k == vm.key(vm.s_this)) { out = Value::object(f.thisObj); return true; }
     if (k == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
@@ -192,8 +204,14 @@ struct Interp {
   }
 
   Object* localScope() {
-    for (Scope* s = f.scope; s; s = s->parent)
+    for (Scope* s = f.scope; s; s = s->parent) {
+      if (s->kind == Scope::Local && !s->obj) {
+        // The call's variable object is made on first use (see callScript).
+        s->obj = vm.heap.make<Object>(nullptr);
+        f.activation = s->obj;
+      }
       if (s->kind == Scope::Local || s->kind == Scope::Target) return s->obj;
+    }
     return vm.global;
   }
 
@@ -230,7 +248,14 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
   f.target = fn->definingTarget;
   f.originalTarget = fn->definingTarget;
   f.stackBase = stack.size();
-  Object* act = heap.make<Object>(nullptr);
+  // Functions that keep everything in registers never need a variable object; it is
+  // made here only when something goes into it now, otherwise on the first local.
+  bool needAct = !def->v2 ||
+                 !(def->flags & kSuppressArguments) && !(def->flags & kPreloadArguments) ||
+                 !(def->flags & kSuppressSuper) && !(def->flags & kPreloadSuper);
+  for (size_t i = 0; i < def->params.size() && !needAct; ++i)
+    if (i >= def->paramRegs.size() || def->paramRegs[i] == 0) needAct = true;
+  Object* act = needAct ? heap.make<Object>(nullptr) : nullptr;
   f.activation = act;
   f.scope = heap.make<Scope>(act, fn->scope, Scope::Local);
   int nregs = def->v2 ? def->registerCount : 4;
@@ -701,12 +726,17 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Args args;
         popArgs(big, args);
         Value fn;
-        if (!in.getVar(name, fn)) goto handle_throw;
         Object* self = nullptr;
-        bool found;
-        Object* holder = in.scopeLookup(name, key(name), found);
-        for (Scope* s = f.scope; s; s = s->parent)
-          if (s->obj == holder && s->kind == Scope::With) self = holder;
+        // One walk of the scope chain finds the function and tells whether it came from
+        // a `with` object, which then becomes `this`.
+        Scope* from = isPathName(name) ? nullptr : in.scopeHolding(name);
+        if (from) {
+          if (!getMember(from->obj, name, fn)) goto handle_throw;
+          for (Scope* s = f.scope; s; s = s->parent)
+            if (s->obj == from->obj && s->kind == Scope::With) self = from->obj;
+        } else if (!in.getVar(name, fn)) {
+          goto handle_throw;
+        }
         if (!self) self = in.targetScopeObject();
         Value r;
         if (!call(fn, self, args, r)) goto handle_throw;
@@ -861,6 +891,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x48: {  // Less2
+      generic_less:
         Value b = pop(); Value a = pop();
         if (a.isNumber() && b.isNumber()) {
           if (std::isnan(a.n) || std::isnan(b.n)) push(Value());
@@ -929,6 +960,43 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x63: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
       case 0x64: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((a >> (b & 31))); break; }
       case 0x65: { int32_t b = toInt32(popNum()); uint32_t a = toUint32(popNum()); pushNum((a >> (b & 31))); break; }
+      case OpStoreRegisterPop:
+        if (st.size() > base) {
+          if (I.a < f.nregs) f.regs[I.a] = st.back();
+          st.pop_back();
+        } else if (I.a < f.nregs) {
+          f.regs[I.a] = Value();
+        }
+        ++f.pc;
+        break;
+      case OpLessNotIf: {
+        // Only plain numbers take the short way; anything else runs the three steps.
+        if (st.size() - base >= 2) {
+          const Value& a = st[st.size() - 2];
+          const Value& b = st.back();
+          if (a.type == Type::Number && b.type == Type::Number) {
+            bool less = a.n < b.n;  // NaN compares false: undefined, so the branch is taken
+            st.pop_back();
+            st.pop_back();
+            const Insn& jump = code[f.pc + 1];
+            f.pc += 2;
+            if (!less) {
+              if (jump.b) report(u"jump out of the action block");
+              f.pc = jump.a;
+              if ((++budget & 0x3FF) == 0) {
+                maybeCollect();
+                if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() > limits.timeoutSeconds) {
+                  report(u"script time limit exceeded");
+                  aborted = true;
+                  return false;
+                }
+              }
+            }
+            break;
+          }
+        }
+        goto generic_less;
+      }
       case 0x87:  // StoreRegister
         if (I.a < f.nregs) f.regs[I.a] = st.size() > base ? st.back() : Value();
         break;
