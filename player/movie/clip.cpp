@@ -26,8 +26,9 @@ void MovieClip::trace(avm1::Tracer& t) {
 }
 
 MovieClip* MovieClip::childByName(Vm& vm, Str* key) {
+  // Shapes are no script objects: a name given to one stands for the clip holding it.
   for (auto& [d, c] : children)
-    if (c->name && vm.key(c->name) == key) return c;
+    if (c->name && vm.key(c->name) == key) return c->displayKind == Shape ? this : c;
   return nullptr;
 }
 
@@ -109,7 +110,7 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
       out = vm.strValue(text);
       return true;
     }
-    case kTypeof: out = displayKind == Text ? Value::string(vm.s_object) : Value::string(vm.s_movieclip); return true;
+    case kTypeof: out = displayKind == Clip ? Value::string(vm.s_movieclip) : Value::string(vm.s_object); return true;
     case kLockRoot: out = Value::boolean(false); return true;
     default: break;
   }

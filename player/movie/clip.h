@@ -13,6 +13,10 @@ class PlayerImpl;
 
 // Depths written in PlaceObject tags are shifted by this much to give script depths.
 constexpr int kTimelineDepthOffset = -16384;
+// Depths a script may move a clip to, and the range removeMovieClip works on.
+constexpr int kMinScriptDepth = -16384;
+constexpr int kMaxScriptDepth = 2130690044;
+constexpr bool isRemovableDepth(int depth) { return depth >= 0 && depth < 2130690032; }
 
 struct ClipHandler {
   uint32_t events;
@@ -21,7 +25,7 @@ struct ClipHandler {
 
 class MovieClip : public avm1::Object {
  public:
-  enum Kind : uint8_t { Clip, Shape, Text } displayKind = Clip;
+  enum Kind : uint8_t { Clip, Shape, Text, Button } displayKind = Clip;
   PlayerImpl* player = nullptr;
   const TimelineDef* def = nullptr;
   MovieClip* parent = nullptr;

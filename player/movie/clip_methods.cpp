@@ -94,8 +94,16 @@ bool mcDuplicateMovieClip(Vm& vm, Object* self, Args a, Value& r) {
 
 bool mcRemoveMovieClip(Vm& vm, Object* self, Args, Value&) {
   MovieClip* c = clipOf(self);
-  if (c && c->parent && c->depth >= 0) c->player->removeChild(c->parent, c->depth);
+  if (c && c->parent && isRemovableDepth(c->depth)) c->player->removeChild(c->parent, c->depth);
   return true;
+}
+
+// Script numbers become depths the way the player wraps them to 32 bits.
+int wrapToInt32(double d) {
+  if (!std::isfinite(d)) return 0;
+  double t = std::fmod(std::trunc(d), 4294967296.0);
+  if (t < 0) t += 4294967296.0;
+  return static_cast<int32_t>(static_cast<uint32_t>(t));
 }
 
 bool mcSwapDepths(Vm& vm, Object* self, Args a, Value&) {
@@ -107,10 +115,12 @@ bool mcSwapDepths(Vm& vm, Object* self, Args a, Value&) {
     if (other->parent != p) return true;
     target = other->depth;
   } else {
+    if (a[0].isUndefined()) return true;
     double d = vm.toNumber(a[0]);
     if (std::isnan(d)) return true;
-    target = static_cast<int>(d);
+    target = wrapToInt32(d);
   }
+  if (target < kMinScriptDepth || target > kMaxScriptDepth) return true;
   auto it = p->children.find(target);
   MovieClip* other = it != p->children.end() ? it->second : nullptr;
   p->children.erase(c->depth);
@@ -214,6 +224,13 @@ void installMovieClipClass(PlayerImpl& p) {
   vm.defineMethod(tproto, u"getDepth", mcGetDepth, avm1::kDontEnum);
   vm.defineMethod(tproto, u"setTextFormat", mcNothing, avm1::kDontEnum);
   vm.defineValue(vm.global, u"TextField", Value::object(tctor), avm1::kDontEnum);
+
+  Object* bproto = vm.newObject();
+  p.buttonProto = bproto;
+  auto* bctor = vm.newNative(mcNothing, bproto);
+  vm.defineMethod(bproto, u"getDepth", mcGetDepth, avm1::kDontEnum);
+  vm.defineMethod(bproto, u"toString", mcToString, avm1::kDontEnum);
+  vm.defineValue(vm.global, u"Button", Value::object(bctor), avm1::kDontEnum);
   (void)g_player;
 }
 

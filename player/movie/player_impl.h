@@ -35,6 +35,7 @@ class PlayerImpl : public avm1::Host {
   std::map<std::u16string, avm1::Object*> externalInstances;
   avm1::Object* movieClipProto = nullptr;
   avm1::Object* textFieldProto = nullptr;
+  avm1::Object* buttonProto = nullptr;
   avm1::Object* keyObject = nullptr;
   avm1::Object* mouseObject = nullptr;
   avm1::Object* stageObject = nullptr;

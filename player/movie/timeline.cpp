@@ -47,7 +47,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
       for (auto& [k, o] : registeredClasses) t.mark(o);
       for (auto& [k, o] : externalCallbacks) t.mark(o);
       for (auto& [k, o] : externalInstances) t.mark(o);
-      t.mark(movieClipProto); t.mark(textFieldProto); t.mark(keyObject); t.mark(mouseObject); t.mark(stageObject);
+      t.mark(movieClipProto); t.mark(textFieldProto); t.mark(buttonProto); t.mark(keyObject); t.mark(mouseObject); t.mark(stageObject);
       auto markTimeline = [&](const TimelineDef& tl) {
         for (auto& fr : tl.frames)
           for (auto& it : fr) { t.mark(it.code); for (auto* c : it.clipCode) t.mark(c); }
@@ -142,6 +142,9 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
       c->proto = textFieldProto;
       c->variable = cd.variable;
       c->text = cd.initialText;
+    } else if (cd.kind == CharacterDef::Button) {
+      c->displayKind = MovieClip::Button;
+      c->proto = buttonProto;
     } else c->displayKind = MovieClip::Shape;
   } else if (charId != 0) {
     c->displayKind = MovieClip::Shape;
@@ -446,7 +449,7 @@ void PlayerImpl::cloneSprite(avm1::Vm&, avm1::Object* source, const std::u16stri
 void PlayerImpl::removeSprite(avm1::Vm&, avm1::Object* clip) {
   MovieClip* mc = asClip(clip);
   if (!mc || !mc->parent) return;
-  if (mc->depth < 0) return;  // timeline depths cannot be removed from script
+  if (!isRemovableDepth(mc->depth)) return;  // timeline depths and the top range stay
   removeChild(mc->parent, mc->depth);
 }
 
