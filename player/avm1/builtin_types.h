@@ -47,6 +47,9 @@ class PrimitiveObject : public Object {
   void trace(Tracer& t) override { Object::trace(t); t.mark(value); }
 };
 
+// LoadVars, installed with the global functions it is built on (escape, unescape).
+void installLoadVarsBuiltins(Vm& vm);
+
 // Index named by a property key ("0", "17"), or -1.
 long arrayIndex(const Str* key);
 

@@ -176,6 +176,7 @@ void installGlobalFunctions(Vm& vm) {
   vm.defineMethod(g, u"ASSetPropFlags", gASSetPropFlags, kDontEnum);
   vm.defineValue(g, u"NaN", Value::number(NAN), kDontEnum);
   vm.defineValue(g, u"Infinity", Value::number(INFINITY), kDontEnum);
+  installLoadVarsBuiltins(vm);
 }
 
 }  // namespace nlx::avm1
