@@ -206,6 +206,7 @@ TEST(LibraryForms, FormObjectsCallWithTheirNameAndRefreshTheList) {
       nlx.Application.createForm('Extra');
       trace(nlx.Forms.hasOwnProperty('Extra'));
     }
+    function peek() { trace(nlx.Forms.Other.___id + ' ' + nlx.Forms.Other.___type); }
   )"));
   EXPECT_THAT(utf8(h.traceLines), ElementsAre("Main standard transparent true true"));
   h.clearTraces();
@@ -218,6 +219,15 @@ TEST(LibraryForms, FormObjectsCallWithTheirNameAndRefreshTheList) {
   // The refresh before show already brought Late in, so reading it asks nothing more.
   EXPECT_THAT(h.commandNames(), ElementsAre(u"nlx.initforms", u"nlx.Forms.show", u"nlx.initforms", u"nlx.Forms.gettitle",
                                             u"nlx.Application.createForm", u"nlx.initforms"));
+  // An unknown member of nlx.Forms asks for the list before the member is returned.
+  h.clearTraces();
+  h.commandLines.clear();
+  PlayerForm other(5, u"Other");
+  other.transparent = true;
+  h.dispatcher.registerForm(5, &other);
+  h.call(u"peek");
+  EXPECT_THAT(h.commandNames(), ElementsAre(u"nlx.initforms"));
+  EXPECT_EQ(utf8(h.traces()), "Other transparent");
 }
 
 TEST(LibraryEvents, RecordsReachHandlersAndListenersAfterTheLegacyCallback) {
