@@ -65,6 +65,15 @@ LRESULT CALLBACK PlaceholderControl::windowProc(HWND window, UINT message, WPARA
         if (self->layered_) self->drawLayered();
         InvalidateRect(window, nullptr, FALSE);
         break;
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONUP:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+        self->record_.mouseMessages.push_back(message);
+        break;
       case WM_NCDESTROY:
         self->window_ = nullptr;
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -56,6 +56,7 @@ class PlaceholderControl : public FormControl {
     int alpha = 255, contextMenu = -1, frame = -1, scaleMode = -1, alignMode = -1;
     int32_t backgroundColor = -1;
     std::u16string labelTarget, label;
+    std::vector<UINT> mouseMessages;  // button and move messages that reached the "movie"
   };
   const Record& record() const { return record_; }
   // Makes the operations answer failure, as a control that rejects them.
