@@ -285,7 +285,7 @@
       var id = parseInt(String(answer), 10);
       self.___id = isNaN(id) ? -1 : id;
     }
-    self.isLoaded = self.___id > -1;
+    self.isLoaded = (self.___id > -1) == true;  // a form name compares as NaN: false
   };
 
   nlx.__createObject = function (parent, name, asClass) {
