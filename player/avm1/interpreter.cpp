@@ -251,8 +251,8 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
   // Functions that keep everything in registers never need a variable object; it is
   // made here only when something goes into it now, otherwise on the first local.
   bool needAct = !def->v2 ||
-                 !(def->flags & kSuppressArguments) && !(def->flags & kPreloadArguments) ||
-                 !(def->flags & kSuppressSuper) && !(def->flags & kPreloadSuper);
+                 (!(def->flags & kSuppressArguments) && !(def->flags & kPreloadArguments)) ||
+                 (!(def->flags & kSuppressSuper) && !(def->flags & kPreloadSuper));
   for (size_t i = 0; i < def->params.size() && !needAct; ++i)
     if (i >= def->paramRegs.size() || def->paramRegs[i] == 0) needAct = true;
   Object* act = needAct ? heap.make<Object>(nullptr) : nullptr;

@@ -2,9 +2,14 @@
 // push and pop: the interpreter touches it on nearly every action, so it must not pay
 // for a library call per access.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "value.h"
 
@@ -31,16 +36,14 @@ class ValueStack {
   // wide load right after its narrow stores, which the processor cannot forward.
   [[gnu::always_inline]] void pushNumber(double n) {
     if (size_ == cap_) grow();
-    Value& v = data_[size_++];
-    v.type = Type::Number;
-    v.n = n;
+    store(data_[size_++], static_cast<uint64_t>(Type::Number), n);
   }
   [[gnu::always_inline]] void pushBoolean(bool b) {
     if (size_ == cap_) grow();
-    Value& v = data_[size_++];
-    v.type = Type::Boolean;
-    v.n = 0;
-    v.b = b;
+    uint64_t bits = b ? 1 : 0;
+    double payload;
+    std::memcpy(&payload, &bits, sizeof payload);
+    store(data_[size_++], static_cast<uint64_t>(Type::Boolean), payload);
   }
   void pop_back() { --size_; }
   // Only ever shrinks in practice; growing fills with undefined.
@@ -50,6 +53,20 @@ class ValueStack {
   }
 
  private:
+  // One 16-byte store where the processor has it: the next action usually reads the
+  // value back as a whole, and a wide load cannot be served from two narrow stores.
+  [[gnu::always_inline]] static void store(Value& slot, uint64_t tag, double payload) {
+    static_assert(sizeof(Value) == 16 && offsetof(Value, n) == 8);
+#if defined(__SSE2__)
+    uint64_t bits;
+    std::memcpy(&bits, &payload, sizeof bits);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&slot),
+                     _mm_set_epi64x(static_cast<long long>(bits), static_cast<long long>(tag)));
+#else
+    slot.type = static_cast<Type>(tag);
+    slot.n = payload;
+#endif
+  }
   void grow() {
     size_t cap = cap_ ? cap_ * 2 : 256;
     // Value is trivially copyable, so a raw reallocation keeps its contents.
