@@ -122,8 +122,29 @@ bool arrayPush(Vm& vm, Object* self, Args a, Value& ret) {
   return vm.setMember(self, vm.s_length, ret);
 }
 
+// Array methods called on other objects work on their "length" and index properties.
+bool writeElements(Vm& vm, Object* o, const std::vector<Value>& items, size_t oldLength) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!vm.setMember(o, vm.atom(numberToText(static_cast<double>(i))), items[i])) return false;
+  for (size_t i = items.size(); i < oldLength && i < 1000000; ++i)
+    vm.deleteMember(o, vm.atom(numberToText(static_cast<double>(i))));
+  return vm.setMember(o, vm.s_length, Value::number(static_cast<double>(items.size())));
+}
+
+// Runs `edit` on the elements of a non-array object and writes the result back.
+template <typename Edit>
+bool editGeneric(Vm& vm, Object* self, Edit edit) {
+  std::vector<Value> items;
+  if (!elementsOf(vm, self, items)) return false;
+  size_t oldLength = items.size();
+  edit(items);
+  return writeElements(vm, self, items, oldLength);
+}
+
 bool arrayPop(Vm& vm, Object* self, Args, Value& ret) {
   auto* arr = asArray(self);
+  if (!arr && self)
+    return editGeneric(vm, self, [&](std::vector<Value>& v) { if (!v.empty()) { ret = v.back(); v.pop_back(); } });
   if (!arr || arr->items.empty()) return true;
   ret = arr->items.back();
   arr->resizeWithHoles(arr->items.size() - 1);
@@ -132,6 +153,8 @@ bool arrayPop(Vm& vm, Object* self, Args, Value& ret) {
 
 bool arrayShift(Vm& vm, Object* self, Args, Value& ret) {
   auto* arr = asArray(self);
+  if (!arr && self)
+    return editGeneric(vm, self, [&](std::vector<Value>& v) { if (!v.empty()) { ret = v.front(); v.erase(v.begin()); } });
   if (!arr || arr->items.empty()) return true;
   arr->fillHoles();
   ret = arr->items.front();
@@ -141,6 +164,11 @@ bool arrayShift(Vm& vm, Object* self, Args, Value& ret) {
 
 bool arrayUnshift(Vm& vm, Object* self, Args a, Value& ret) {
   auto* arr = asArray(self);
+  if (!arr && self)
+    return editGeneric(vm, self, [&](std::vector<Value>& v) {
+      v.insert(v.begin(), a.data, a.data + a.count);
+      ret = Value::number(static_cast<double>(v.size()));
+    });
   if (!arr) return true;
   arr->fillHoles();
   arr->items.insert(arr->items.begin(), a.data, a.data + a.count);
@@ -191,22 +219,30 @@ bool arraySlice(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
+void spliceItems(Vm& vm, std::vector<Value>& items, Args a, Value& ret);
+
 bool arraySplice(Vm& vm, Object* self, Args a, Value& ret) {
   auto* arr = asArray(self);
+  if (!arr && self && a.size() > 0)
+    return editGeneric(vm, self, [&](std::vector<Value>& v) { spliceItems(vm, v, a, ret); });
   if (!arr || a.size() == 0) return true;
-  long len = static_cast<long>(arr->items.size());
+  arr->fillHoles();
+  spliceItems(vm, arr->items, a, ret);
+  return true;
+}
+
+void spliceItems(Vm& vm, std::vector<Value>& items, Args a, Value& ret) {
+  long len = static_cast<long>(items.size());
   long s = clampIndex(vm.toNumber(a[0]), len);
   long n = len - s;
   if (a.size() > 1) {
     double d = vm.toNumber(a[1]);
     n = std::isnan(d) || d < 0 ? 0 : (d > len - s ? len - s : static_cast<long>(d));
   }
-  arr->fillHoles();
-  std::vector<Value> removed(arr->items.begin() + s, arr->items.begin() + s + n);
-  arr->items.erase(arr->items.begin() + s, arr->items.begin() + s + n);
-  if (a.size() > 2) arr->items.insert(arr->items.begin() + s, a.data + 2, a.data + a.count);
+  std::vector<Value> removed(items.begin() + s, items.begin() + s + n);
+  items.erase(items.begin() + s, items.begin() + s + n);
+  if (a.size() > 2) items.insert(items.begin() + s, a.data + 2, a.data + a.count);
   ret = Value::object(vm.newArray(removed));
-  return true;
 }
 
 bool arrayConcat(Vm& vm, Object* self, Args a, Value& ret) {
