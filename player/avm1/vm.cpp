@@ -130,7 +130,21 @@ Str* Vm::toStr(const Value& v) {
     case Type::Undefined: return swfVersion >= 7 ? s_undefined : s_empty;
     case Type::Null: return s_null;
     case Type::Boolean: return v.b ? s_true : s_false;
-    case Type::Number: return heap.string(numberToText(v.n));
+    case Type::Number: {
+      // Whole numbers are the common case and need no general formatting.
+      double n = v.n;
+      if (n > -1e15 && n < 1e15 && n == static_cast<double>(static_cast<int64_t>(n)) && !(n == 0 && std::signbit(n))) {
+        char16_t buf[24];
+        char16_t* e = buf + 24;
+        char16_t* p = e;
+        int64_t i = static_cast<int64_t>(n);
+        uint64_t u = i < 0 ? static_cast<uint64_t>(-i) : static_cast<uint64_t>(i);
+        do { *--p = static_cast<char16_t>(u'0' + u % 10); u /= 10; } while (u);
+        if (i < 0) *--p = u'-';
+        return heap.string(std::u16string(p, e));
+      }
+      return heap.string(numberToText(n));
+    }
     case Type::String: return v.s;
     case Type::Object: {
       Value p = toPrimitive(v, true);
