@@ -397,6 +397,11 @@ bool Vm::setVariable(std::u16string_view name, const Value& v) {
 bool Vm::runFrame(Frame& f, Value& ret) {
   Interp in{*this, f};
   ValueStack& st = stack;
+  // Kept in locals so the compiler can hold them in registers across calls.
+  int32_t pc = f.pc;
+  const int32_t end = f.end;
+  Value* const regs = f.regs;
+  const int nregs = f.nregs;
   const Insn* code = f.code->code.data();
   const Value* consts = f.code->consts.data();
   const int version = f.code->swfVersion ? f.code->swfVersion : swfVersion;
@@ -434,8 +439,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
   auto boolResult = [&](bool b) { return version < 5 ? Value::number(b ? 1 : 0) : Value::boolean(b); };
 
   for (;;) {
-    if (f.pc >= f.end) { ret = Value(); return true; }
-    const Insn& I = code[f.pc++];
+    if (pc >= end) { ret = Value(); return true; }
+    const Insn& I = code[pc++];
     switch (I.op) {
       case OpEnd:
         ret = Value();
@@ -444,7 +449,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case OpPushPool:
         push(f.pool && static_cast<size_t>(I.a) < f.pool->size() ? (*f.pool)[I.a] : Value());
         break;
-      case OpPushRegister: push(I.a < f.nregs ? f.regs[I.a] : Value()); break;
+      case OpPushRegister: push(I.a < nregs ? regs[I.a] : Value()); break;
 
       // --- timeline (SWF 3) ---
       case 0x04: if (host) host->nextFrame(f.target); break;
@@ -460,7 +465,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x8A: {  // WaitForFrame
         bool loaded = host ? host->frameLoaded(f.target, Value::number(I.a)) : true;
         if (!loaded) {
-          for (int k = 0; k < I.b && f.pc < f.end; ++k) { /* skip I.b actions */ ++f.pc; }
+          for (int k = 0; k < I.b && pc < end; ++k) { /* skip I.b actions */ ++pc; }
         }
         break;
       }
@@ -609,13 +614,13 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x8D: {  // WaitForFrame2
         Value fr = pop();
         bool loaded = host ? host->frameLoaded(f.target, fr) : true;
-        if (!loaded) for (int k = 0; k < I.a && f.pc < f.end; ++k) ++f.pc;
+        if (!loaded) for (int k = 0; k < I.a && pc < end; ++k) ++pc;
         break;
       }
       case 0x99: {  // Jump
         if (I.b) report(u"jump out of the action block");
-        bool backwards = I.a < f.pc;
-        f.pc = I.a;
+        bool backwards = I.a < pc;
+        pc = I.a;
         if (backwards && (++budget & 0x3FF) == 0) {
           maybeCollect();
           if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() > limits.timeoutSeconds) {
@@ -630,7 +635,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Value c = pop();
         if (truth(c)) {
           if (I.b) report(u"jump out of the action block");
-          f.pc = I.a;
+          pc = I.a;
           if ((++budget & 0x3FF) == 0) {
             maybeCollect();
             if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() > limits.timeoutSeconds) {
@@ -962,12 +967,12 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x65: { int32_t b = toInt32(popNum()); uint32_t a = toUint32(popNum()); pushNum((a >> (b & 31))); break; }
       case OpStoreRegisterPop:
         if (st.size() > base) {
-          if (I.a < f.nregs) f.regs[I.a] = st.back();
+          if (I.a < nregs) regs[I.a] = st.back();
           st.pop_back();
-        } else if (I.a < f.nregs) {
-          f.regs[I.a] = Value();
+        } else if (I.a < nregs) {
+          regs[I.a] = Value();
         }
-        ++f.pc;
+        ++pc;
         break;
       case OpLessNotIf: {
         // Only plain numbers take the short way; anything else runs the three steps.
@@ -978,11 +983,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
             bool less = a.n < b.n;  // NaN compares false: undefined, so the branch is taken
             st.pop_back();
             st.pop_back();
-            const Insn& jump = code[f.pc + 1];
-            f.pc += 2;
+            const Insn& jump = code[pc + 1];
+            pc += 2;
             if (!less) {
               if (jump.b) report(u"jump out of the action block");
-              f.pc = jump.a;
+              pc = jump.a;
               if ((++budget & 0x3FF) == 0) {
                 maybeCollect();
                 if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() > limits.timeoutSeconds) {
@@ -998,7 +1003,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         goto generic_less;
       }
       case 0x87:  // StoreRegister
-        if (I.a < f.nregs) f.regs[I.a] = st.size() > base ? st.back() : Value();
+        if (I.a < nregs) regs[I.a] = st.size() > base ? st.back() : Value();
         break;
       case 0x88:  // ConstantPool
         f.pool = &f.code->pools[I.a];
@@ -1032,7 +1037,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Object* proto = newObject();
         proto->setOwn(s_constructor, key(s_constructor), Value::object(fn), kDontEnum);
         fn->setOwn(s_prototype, key(s_prototype), Value::object(proto), kDontEnum);
-        f.pc = def->end;
+        pc = def->end;
         if (def->name) {
           Value fv = Value::object(fn);
           push(fv);
@@ -1096,7 +1101,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x8F: {  // Try
         TryHandler h;
         h.def = &f.code->tries[I.a];
-        h.tryStart = f.pc;
+        h.tryStart = pc;
         h.state = TryHandler::InTry;
         h.stackDepth = st.size();
         h.scope = f.scope;
@@ -1107,16 +1112,16 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
             f.handlers.back().state == TryHandler::InTry) {
           TryHandler& h = f.handlers.back();
-          if (h.def->finallyStart >= 0) { h.state = TryHandler::InFinally; f.pc = h.def->finallyStart; }
-          else { f.pc = h.def->end; f.handlers.pop_back(); }
+          if (h.def->finallyStart >= 0) { h.state = TryHandler::InFinally; pc = h.def->finallyStart; }
+          else { pc = h.def->end; f.handlers.pop_back(); }
         }
         break;
       case OpCatchEnd:
         if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
             f.handlers.back().state == TryHandler::InCatch) {
           TryHandler& h = f.handlers.back();
-          if (h.def->finallyStart >= 0) { h.state = TryHandler::InFinally; f.pc = h.def->finallyStart; }
-          else { f.pc = h.def->end; f.handlers.pop_back(); }
+          if (h.def->finallyStart >= 0) { h.state = TryHandler::InFinally; pc = h.def->finallyStart; }
+          else { pc = h.def->end; f.handlers.pop_back(); }
         }
         break;
       case OpFinallyEnd:
@@ -1140,13 +1145,13 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         h.state = TryHandler::InFinally;
         h.pending = TryHandler::Return;
         h.pendingValue = ret;
-        f.pc = h.def->finallyStart;
+        pc = h.def->finallyStart;
         break;
       }
       f.handlers.pop_back();
     }
     if (!f.handlers.empty() && f.handlers.back().pending == TryHandler::Return &&
-        f.handlers.back().state == TryHandler::InFinally && f.pc == f.handlers.back().def->finallyStart)
+        f.handlers.back().state == TryHandler::InFinally && pc == f.handlers.back().def->finallyStart)
       continue;
     return true;
 
@@ -1168,13 +1173,13 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           throwing = false;
           thrown = Value();
           if (h.def->catchInRegister) {
-            if (h.def->catchRegister < f.nregs) f.regs[h.def->catchRegister] = exc;
+            if (h.def->catchRegister < nregs) regs[h.def->catchRegister] = exc;
           } else {
             Object* o = in.localScope();
             if (o == f.activation) o->setOwn(h.def->catchName, key(h.def->catchName), exc);
             else in.setVar(h.def->catchName, exc);
           }
-          f.pc = h.def->catchStart;
+          pc = h.def->catchStart;
           resumed = true;
           break;
         }
@@ -1183,7 +1188,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           h.pending = TryHandler::Throw;
           h.pendingValue = thrown;
           throwing = false;
-          f.pc = h.def->finallyStart;
+          pc = h.def->finallyStart;
           resumed = true;
           break;
         }
