@@ -72,6 +72,7 @@ int propIndex(Vm& vm, Str* key) {
 
 bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
   if (props.find(key)) return false;  // own properties come first
+  if (displayKind == Text && getTextFieldProperty(*this, vm, key, out)) return true;
   int i = propIndex(vm, key);
   if (i == kText && displayKind != Text) i = -1;
   if (i == kEnabled) i = -1;
@@ -85,7 +86,12 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
     case kFramesLoaded: out = Value::number(frameCount()); return true;
     case kAlpha: out = Value::number(alpha); return true;
     case kVisible: out = Value::boolean(visible); return true;
-    case kWidth: case kHeight: out = Value::number(0); return true;
+    case kWidth:
+      out = Value::number(displayKind == Text ? textState.widthTwips / 20.0 * std::abs(xscale) / 100 : 0);
+      return true;
+    case kHeight:
+      out = Value::number(displayKind == Text ? textState.heightTwips / 20.0 * std::abs(yscale) / 100 : 0);
+      return true;
     case kRotation: out = Value::number(rotation); return true;
     case kTarget: out = vm.strValue(slashPath()); return true;
     case kName: out = name ? Value::string(name) : Value::string(vm.s_empty); return true;
@@ -98,18 +104,7 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
     case kXMouse: case kYMouse: out = Value::number(0); return true;
     case kParent: if (!parent) return false; out = Value::object(parent); return true;
     case kRoot: out = Value::object(displayRoot()); return true;
-    case kText: {
-      if (!variable.empty() && parent) {
-        Value v;
-        if (player && player->vm) {
-          Object* p = parent;
-          vm.getMember(p, vm.atom(variable), v);
-          if (!v.isUndefined()) { out = Value::string(vm.toStr(v)); return true; }
-        }
-      }
-      out = vm.strValue(text);
-      return true;
-    }
+    case kText: out = vm.strValue(textFieldText(*this, vm)); return true;
     case kTypeof: out = displayKind == Clip ? Value::string(vm.s_movieclip) : Value::string(vm.s_object); return true;
     case kLockRoot: out = Value::boolean(false); return true;
     default: break;
@@ -119,6 +114,7 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
 }
 
 bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
+  if (displayKind == Text && !props.find(key) && setTextFieldProperty(*this, vm, key, v)) return true;
   int i = propIndex(vm, key);
   if (i < 0 || i == kEnabled) return false;
   if (i == kText && displayKind != Text) return false;
@@ -144,12 +140,14 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
       return true;
     }
     case kName: name = vm.atom(vm.toStr(v)); return true;
-    case kText: {
-      text = vm.toText(v);
-      if (!variable.empty() && parent) vm.setMember(parent, vm.atom(variable), vm.strValue(text));
+    case kText: setTextFieldText(*this, vm, vm.toText(v)); return true;
+    case kWidth: case kHeight: {
+      double d = vm.toNumber(v);
+      if (displayKind == Text && std::isfinite(d) && d >= 0)
+        (i == kWidth ? textState.widthTwips : textState.heightTwips) = std::trunc(d * 20);
       return true;
     }
-    case kWidth: case kHeight: case kHighQuality: case kFocusRect: case kSoundBufTime: case kQuality:
+    case kHighQuality: case kFocusRect: case kSoundBufTime: case kQuality:
       return true;
     case kCurrentFrame: case kTotalFrames: case kFramesLoaded: case kTarget: case kDropTarget: case kUrl:
     case kXMouse: case kYMouse: case kParent: case kRoot: case kTypeof: case kLockRoot:

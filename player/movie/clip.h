@@ -6,6 +6,7 @@
 
 #include "avm1/vm.h"
 #include "definitions.h"
+#include "text_field.h"
 
 namespace nlx::movie {
 
@@ -47,6 +48,7 @@ class MovieClip : public avm1::Object {
   std::u16string text;
   std::u16string variable;
   std::u16string url;
+  TextFieldState textState;
 
   bool getVirtual(avm1::Vm& vm, avm1::Str* key, avm1::Value& out) override;
   bool setVirtual(avm1::Vm& vm, avm1::Str* key, const avm1::Value& v) override;

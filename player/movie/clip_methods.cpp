@@ -56,8 +56,14 @@ bool mcCreateTextField(Vm& vm, Object* self, Args a, Value& r) {
   MovieClip* n = c->player->createClip(c, c->player->movieOf(c), 0, vm.toInt(a[1]), vm.atom(vm.toStr(a[0])));
   n->displayKind = MovieClip::Text;
   n->proto = c->player->textFieldProto;
-  n->xTwips = vm.toNumber(a[2]) * 20;
-  n->yTwips = vm.toNumber(a[3]) * 20;
+  auto twips = [&](const Value& v) {
+    double d = vm.toNumber(v);
+    return std::isfinite(d) ? std::trunc(d * 20) : 0.0;
+  };
+  n->xTwips = twips(a[2]);
+  n->yTwips = twips(a[3]);
+  n->textState.widthTwips = std::max(0.0, twips(a[4]));
+  n->textState.heightTwips = std::max(0.0, twips(a[5]));
   if (vm.swfVersion >= 8) r = Value::object(n);
   return true;
 }

@@ -142,6 +142,20 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
       c->proto = textFieldProto;
       c->variable = cd.variable;
       c->text = cd.initialText;
+      TextFieldState& ts = c->textState;
+      ts.widthTwips = cd.bounds.xMax - cd.bounds.xMin;
+      ts.heightTwips = cd.bounds.yMax - cd.bounds.yMin;
+      ts.wordWrap = cd.editFlags1 & 0x40;
+      ts.multiline = cd.editFlags1 & 0x20;
+      ts.password = cd.editFlags1 & 0x10;
+      ts.input = !(cd.editFlags1 & 0x08);
+      ts.textColor = cd.textColor;
+      ts.maxChars = cd.maxChars;
+      ts.autoSize = cd.editFlags2 & 0x40 ? 1 : 0;
+      ts.selectable = !(cd.editFlags2 & 0x10);
+      ts.border = ts.background = cd.editFlags2 & 0x08;
+      ts.html = cd.editFlags2 & 0x02;
+      ts.embedFonts = cd.editFlags2 & 0x01;
     } else if (cd.kind == CharacterDef::Button) {
       c->displayKind = MovieClip::Button;
       c->proto = buttonProto;
@@ -154,6 +168,7 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
   if (auto old = parent->children.find(depth); old != parent->children.end()) unloadClip(old->second);
   parent->children[depth] = c;
   execList.push_back(c);
+  if (c->displayKind == MovieClip::Text) bindTextFieldVariable(*c, *vm);
   return c;
 }
 

@@ -1,0 +1,173 @@
+#include "text_field.h"
+
+#include <cmath>
+
+#include "avm1/text.h"
+#include "clip.h"
+
+namespace nlx::movie {
+
+using avm1::Object;
+using avm1::Str;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+// The object and name a variable path ("x", "_root.x", "/mc:x", "mc.sub.x") points at.
+bool variableSlot(MovieClip& f, Vm& vm, Object*& holder, Str*& name) {
+  if (f.variable.empty() || !f.parent) return false;
+  const std::u16string& v = f.variable;
+  size_t cut = v.find_last_of(u":.");
+  if (cut == std::u16string::npos) {
+    holder = f.parent;
+    name = vm.atom(v);
+  } else {
+    holder = vm.resolveTargetPath(f.parent, std::u16string_view(v).substr(0, cut));
+    name = vm.atom(v.substr(cut + 1));
+  }
+  return holder && !name->text.empty();
+}
+
+uint32_t colorOf(Vm& vm, const Value& v) {
+  double d = vm.toNumber(v);
+  if (!std::isfinite(d)) return 0;
+  double t = std::fmod(std::trunc(d), 4294967296.0);
+  if (t < 0) t += 4294967296.0;
+  return static_cast<uint32_t>(t) & 0xFFFFFF;
+}
+
+const char16_t* kAutoSizeNames[] = {u"none", u"left", u"center", u"right"};
+
+enum TextProp {
+  kText, kHtmlText, kVariable, kType, kBackground, kBackgroundColor, kBorder, kBorderColor, kTextColor,
+  kMultiline, kWordWrap, kSelectable, kHtml, kPassword, kEmbedFonts, kCondenseWhite, kMaxChars, kAutoSize,
+  kLength, kScroll, kMaxScroll, kBottomScroll, kHScroll, kMaxHScroll, kMouseWheel, kTextWidth, kTextHeight,
+  kTextPropCount
+};
+const char16_t* kTextPropNames[] = {
+    u"text", u"htmlText", u"variable", u"type", u"background", u"backgroundColor", u"border", u"borderColor",
+    u"textColor", u"multiline", u"wordWrap", u"selectable", u"html", u"password", u"embedFonts",
+    u"condenseWhite", u"maxChars", u"autoSize", u"length", u"scroll", u"maxscroll", u"bottomScroll",
+    u"hscroll", u"maxhscroll", u"mouseWheelEnabled", u"textWidth", u"textHeight"};
+
+// Names match exactly from SWF 7 on, without regard to case before.
+int textPropIndex(Vm& vm, Str* key) {
+  const std::u16string& k = key->text;
+  if (vm.swfVersion >= 7) {
+    for (int i = 0; i < kTextPropCount; ++i)
+      if (k == kTextPropNames[i]) return i;
+    return -1;
+  }
+  std::u16string f = avm1::foldText(k);
+  for (int i = 0; i < kTextPropCount; ++i)
+    if (f == avm1::foldText(kTextPropNames[i])) return i;
+  return -1;
+}
+
+}  // namespace
+
+std::u16string textFieldText(MovieClip& f, Vm& vm) {
+  Object* holder;
+  Str* name;
+  if (variableSlot(f, vm, holder, name)) {
+    Value v;
+    if (vm.getMember(holder, name, v) && !v.isUndefined()) return vm.toText(v);
+    vm.clearAbort();
+  }
+  return f.text;
+}
+
+void setTextFieldText(MovieClip& f, Vm& vm, const std::u16string& text) {
+  f.text = text;
+  Object* holder;
+  Str* name;
+  if (variableSlot(f, vm, holder, name)) vm.setMember(holder, name, vm.strValue(text));
+}
+
+void bindTextFieldVariable(MovieClip& f, Vm& vm) {
+  Object* holder;
+  Str* name;
+  if (!variableSlot(f, vm, holder, name)) return;
+  Value v;
+  if (vm.getMember(holder, name, v) && !v.isUndefined()) return;
+  vm.clearAbort();
+  if (!f.text.empty()) vm.setMember(holder, name, vm.strValue(f.text));
+}
+
+bool getTextFieldProperty(MovieClip& f, Vm& vm, Str* key, Value& out) {
+  TextFieldState& s = f.textState;
+  switch (textPropIndex(vm, key)) {
+    case kText: case kHtmlText: out = vm.strValue(textFieldText(f, vm)); return true;
+    case kVariable: out = f.variable.empty() ? Value::null() : vm.strValue(f.variable); return true;
+    case kType: out = vm.atomValue(s.input ? u"input" : u"dynamic"); return true;
+    case kBackground: out = Value::boolean(s.background); return true;
+    case kBackgroundColor: out = Value::number(s.backgroundColor); return true;
+    case kBorder: out = Value::boolean(s.border); return true;
+    case kBorderColor: out = Value::number(s.borderColor); return true;
+    case kTextColor: out = Value::number(s.textColor); return true;
+    case kMultiline: out = Value::boolean(s.multiline); return true;
+    case kWordWrap: out = Value::boolean(s.wordWrap); return true;
+    case kSelectable: out = Value::boolean(s.selectable); return true;
+    case kHtml: out = Value::boolean(s.html); return true;
+    case kPassword: out = Value::boolean(s.password); return true;
+    case kEmbedFonts: out = Value::boolean(s.embedFonts); return true;
+    case kCondenseWhite: out = Value::boolean(s.condenseWhite); return true;
+    case kMaxChars: out = s.maxChars ? Value::number(s.maxChars) : Value::null(); return true;
+    case kAutoSize: out = vm.atomValue(kAutoSizeNames[s.autoSize]); return true;
+    case kLength: out = Value::number(static_cast<double>(textFieldText(f, vm).size())); return true;
+    case kScroll: case kMaxScroll: case kBottomScroll: out = Value::number(1); return true;
+    case kHScroll: case kMaxHScroll: out = Value::number(0); return true;
+    case kMouseWheel: out = Value::boolean(true); return true;
+    default: return false;
+  }
+}
+
+bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
+  TextFieldState& s = f.textState;
+  switch (textPropIndex(vm, key)) {
+    case kText: case kHtmlText: setTextFieldText(f, vm, vm.toText(v)); return true;
+    case kVariable:
+      f.variable = v.isUndefined() || v.isNull() ? u"" : vm.toText(v);
+      bindTextFieldVariable(f, vm);
+      return true;
+    case kType: {
+      std::u16string t = avm1::foldText(vm.toText(v));
+      if (t == u"input") s.input = true;
+      else if (t == u"dynamic") s.input = false;
+      return true;
+    }
+    case kBackground: s.background = vm.toBoolean(v); return true;
+    case kBackgroundColor: s.backgroundColor = colorOf(vm, v); return true;
+    case kBorder: s.border = vm.toBoolean(v); return true;
+    case kBorderColor: s.borderColor = colorOf(vm, v); return true;
+    case kTextColor: s.textColor = colorOf(vm, v); return true;
+    case kMultiline: s.multiline = vm.toBoolean(v); return true;
+    case kWordWrap: s.wordWrap = vm.toBoolean(v); return true;
+    case kSelectable: s.selectable = vm.toBoolean(v); return true;
+    case kHtml: s.html = vm.toBoolean(v); return true;
+    case kPassword: s.password = vm.toBoolean(v); return true;
+    case kEmbedFonts: s.embedFonts = vm.toBoolean(v); return true;
+    case kCondenseWhite: s.condenseWhite = vm.toBoolean(v); return true;
+    case kMaxChars: {
+      double d = vm.toNumber(v);
+      s.maxChars = std::isfinite(d) && d > 0 ? static_cast<int>(std::min(d, 2147483647.0)) : 0;
+      return true;
+    }
+    case kAutoSize: {
+      if (v.isBoolean()) { s.autoSize = v.b ? 1 : 0; return true; }
+      std::u16string t = vm.toText(v);
+      s.autoSize = 0;
+      for (uint8_t i = 1; i < 4; ++i)
+        if (t == kAutoSizeNames[i]) s.autoSize = i;
+      return true;
+    }
+    case kLength: case kMaxScroll: case kBottomScroll: case kMaxHScroll: case kTextWidth: case kTextHeight:
+      return true;  // read-only
+    case kScroll: case kHScroll: case kMouseWheel:
+      return true;  // one line shown and no scrolling headless
+    default: return false;
+  }
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,33 @@
+// Script-visible state of a text field (placed DefineEditText or createTextField) and
+// the properties scripts read and write on it, with the coercions the player applies.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "avm1/vm.h"
+
+namespace nlx::movie {
+
+class MovieClip;
+
+struct TextFieldState {
+  double widthTwips = 0, heightTwips = 0;
+  bool input = false, multiline = false, wordWrap = false, password = false, html = false;
+  bool selectable = true, border = false, background = false, embedFonts = false, condenseWhite = false;
+  uint32_t textColor = 0, borderColor = 0, backgroundColor = 0xFFFFFF;
+  int maxChars = 0;           // 0: no limit (reads as null)
+  uint8_t autoSize = 0;       // none, left, center, right
+};
+
+// Properties of text fields that are no display properties; false when `key` is none.
+bool getTextFieldProperty(MovieClip& field, avm1::Vm& vm, avm1::Str* key, avm1::Value& out);
+bool setTextFieldProperty(MovieClip& field, avm1::Vm& vm, avm1::Str* key, const avm1::Value& v);
+
+// The text shown: the bound variable's value when it has one, else the field's own text.
+std::u16string textFieldText(MovieClip& field, avm1::Vm& vm);
+void setTextFieldText(MovieClip& field, avm1::Vm& vm, const std::u16string& text);
+// Binds the field to its variable: an existing variable keeps its value, a missing one
+// takes the field's text when there is any.
+void bindTextFieldVariable(MovieClip& field, avm1::Vm& vm);
+
+}  // namespace nlx::movie
