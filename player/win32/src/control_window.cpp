@@ -162,6 +162,7 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
   if (!player->load(bytes, url)) return E_FAIL;
   player_ = std::move(player);
   art_ = std::move(art);
+  renderer_.forgetShapes();
   drawn_ = false;
   restartTimer();
   redraw(true);

@@ -142,17 +142,95 @@ bool FrameRenderer::resize(int width, int height) {
   return true;
 }
 
+void FrameRenderer::forgetShapes() {
+  cache_.clear();
+  cachedPixels_ = 0;
+}
+
+const FrameRenderer::CachedShape& FrameRenderer::cachedShape(uint16_t id, const ShapeArt& shape, double a, double b,
+                                                             double c, double d, double tx, double ty) {
+  auto q = [](double v) { return static_cast<int>(std::lround(v * 4096)); };
+  int fx = static_cast<int>(std::floor((tx - std::floor(tx)) * 4)), fy = static_cast<int>(std::floor((ty - std::floor(ty)) * 4));
+  CacheKey key{id, q(a), q(b), q(c), q(d), fx, fy};
+  auto found = cache_.find(key);
+  if (found != cache_.end()) return found->second;
+  // Bounded memory: a movie that never repeats a pose starts the cache afresh.
+  if (cachedPixels_ > (16u << 20)) forgetShapes();
+
+  double ox = fx / 4.0, oy = fy / 4.0;
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (double px : {static_cast<double>(shape.bounds.xMin), static_cast<double>(shape.bounds.xMax)})
+    for (double py : {static_cast<double>(shape.bounds.yMin), static_cast<double>(shape.bounds.yMax)}) {
+      double x = a * px + c * py + ox, y = b * px + d * py + oy;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  CachedShape entry;
+  // Two pixels of margin for antialiasing and hairlines; no shape is drawn larger than 4096 px a side.
+  entry.left = static_cast<int>(std::floor(std::max(minX, -1e6))) - 2;
+  entry.top = static_cast<int>(std::floor(std::max(minY, -1e6))) - 2;
+  entry.width = std::clamp(static_cast<int>(std::ceil(std::min(maxX, 1e6))) - entry.left + 2, 1, 4096);
+  entry.height = std::clamp(static_cast<int>(std::ceil(std::min(maxY, 1e6))) - entry.top + 2, 1, 4096);
+  entry.pixels.assign(static_cast<size_t>(entry.width) * entry.height, 0);
+  {
+    Gdiplus::Bitmap canvas(entry.width, entry.height, entry.width * 4, PixelFormat32bppPARGB,
+                           reinterpret_cast<BYTE*>(entry.pixels.data()));
+    Gdiplus::Graphics g(&canvas);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(a), static_cast<Gdiplus::REAL>(b), static_cast<Gdiplus::REAL>(c),
+                       static_cast<Gdiplus::REAL>(d), static_cast<Gdiplus::REAL>(ox - entry.left),
+                       static_cast<Gdiplus::REAL>(oy - entry.top));
+    g.SetTransform(&gm);
+    for (const ShapePart& part : shape.parts) {
+      if (part.stroke) {
+        Gdiplus::Pen pen(withAlpha(part.line.color, 1), std::max<Gdiplus::REAL>(part.line.width, 20));
+        pen.SetLineJoin(Gdiplus::LineJoinRound);
+        g.DrawPath(&pen, part.path.get());
+      } else if (auto brush = fillBrush(part.fill, *cachedArt_, 1)) {
+        g.FillPath(brush.get(), part.path.get());
+      }
+    }
+    g.Flush(Gdiplus::FlushIntentionSync);
+  }
+  cachedPixels_ += entry.pixels.size();
+  return cache_.emplace(key, std::move(entry)).first->second;
+}
+
+void FrameRenderer::blend(const CachedShape& shape, int x, int y, double alpha) {
+  int scale = static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 256));
+  int x0 = std::max(0, x + shape.left), y0 = std::max(0, y + shape.top);
+  int x1 = std::min(width_, x + shape.left + shape.width), y1 = std::min(height_, y + shape.top + shape.height);
+  for (int row = y0; row < y1; ++row) {
+    const uint32_t* from = shape.pixels.data() + static_cast<size_t>(row - y - shape.top) * shape.width + (x0 - x - shape.left);
+    uint32_t* to = pixels_ + static_cast<size_t>(row) * width_ + x0;
+    for (int col = x0; col < x1; ++col, ++from, ++to) {
+      uint32_t s = *from;
+      if (!s) continue;
+      if (scale != 256) {
+        s = ((((s & 0x00FF00FFu) * static_cast<uint32_t>(scale)) >> 8) & 0x00FF00FFu) |
+            ((((s >> 8) & 0x00FF00FFu) * static_cast<uint32_t>(scale)) & 0xFF00FF00u);
+      }
+      // Source over destination, both premultiplied; two channels per multiply.
+      uint32_t keep = 256 - (s >> 24);
+      uint32_t dst = *to;
+      uint32_t rb = (((dst & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
+      uint32_t ag = (((dst >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u;
+      *to = s + (rb | ag);
+    }
+  }
+}
+
 void FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const MovieArt& art,
                          const StageLayout& layout, const uint32_t* background) {
   if (!pixels_) return;
   GdiFlush();
   uint32_t clear = background ? (0xFF000000u | *background) : 0;
   std::fill(pixels_, pixels_ + static_cast<size_t>(width_) * height_, clear);
+  if (cachedArt_ != &art) forgetShapes();
+  cachedArt_ = &art;
+  // Text is drawn straight into the frame; the graphics object exists only when needed.
   Gdiplus::Bitmap target(width_, height_, width_ * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels_));
-  Gdiplus::Graphics g(&target);
-  g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-  g.SetCompositingQuality(Gdiplus::CompositingQualityHighSpeed);
-  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  std::unique_ptr<Gdiplus::Graphics> g;
 
   Affine stage{layout.scaleX, 0, 0, layout.scaleY, layout.offsetX, layout.offsetY};
   // Each item's placement composes with its parents': parents come before children.
@@ -175,28 +253,22 @@ void FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     if (const ShapeArt* shape = art.shape(item.characterId)) {
       // Shapes are in twips.
       Affine m = Affine{0.05, 0, 0, 0.05, 0, 0}.then(world);
-      Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(m.a), static_cast<Gdiplus::REAL>(m.b),
-                         static_cast<Gdiplus::REAL>(m.c), static_cast<Gdiplus::REAL>(m.d),
-                         static_cast<Gdiplus::REAL>(m.tx), static_cast<Gdiplus::REAL>(m.ty));
-      g.SetTransform(&gm);
-      for (const ShapePart& part : shape->parts) {
-        if (part.stroke) {
-          Gdiplus::Pen pen(withAlpha(part.line.color, alpha), std::max<Gdiplus::REAL>(part.line.width, 20));
-          pen.SetLineJoin(Gdiplus::LineJoinRound);
-          g.DrawPath(&pen, part.path.get());
-        } else if (auto brush = fillBrush(part.fill, art, alpha)) {
-          g.FillPath(brush.get(), part.path.get());
-        }
-      }
+      const CachedShape& drawn = cachedShape(item.characterId, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
+      if (g) g->Flush(Gdiplus::FlushIntentionSync);
+      blend(drawn, static_cast<int>(std::floor(m.tx)), static_cast<int>(std::floor(m.ty)), alpha);
     } else if (!item.text.empty()) {
       Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(world.a), static_cast<Gdiplus::REAL>(world.b),
                          static_cast<Gdiplus::REAL>(world.c), static_cast<Gdiplus::REAL>(world.d),
                          static_cast<Gdiplus::REAL>(world.tx), static_cast<Gdiplus::REAL>(world.ty));
-      g.SetTransform(&gm);
+      if (!g) {
+        g = std::make_unique<Gdiplus::Graphics>(&target);
+        g->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+      }
+      g->SetTransform(&gm);
       Gdiplus::FontFamily family(L"Arial");
       Gdiplus::Font font(&family, 12, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
       Gdiplus::SolidBrush ink(Gdiplus::Color(static_cast<BYTE>(255 * alpha), 0, 0, 0));
-      g.DrawString(reinterpret_cast<const wchar_t*>(item.text.c_str()), static_cast<INT>(item.text.size()), &font,
+      g->DrawString(reinterpret_cast<const wchar_t*>(item.text.c_str()), static_cast<INT>(item.text.size()), &font,
                    Gdiplus::PointF(2, 2), &ink);
     }
   }

@@ -3,6 +3,8 @@
 #pragma once
 #include "gdiplus_include.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "movie/player.h"
@@ -24,6 +26,8 @@ class FrameRenderer {
   // drawn; otherwise it is filled with that colour (0x00RRGGBB) first.
   void draw(const std::vector<movie::DisplayItem>& items, const MovieArt& art, const StageLayout& layout,
             const uint32_t* background);
+  // Forgets cached shapes (a new movie replaces the definitions).
+  void forgetShapes();
 
   HDC dc() const { return dc_; }
   int width() const { return width_; }
@@ -31,7 +35,20 @@ class FrameRenderer {
   const uint32_t* pixels() const { return pixels_; }
 
  private:
+  // A shape drawn once at one scale, rotation and quarter-pixel offset, kept to be
+  // blended at any whole-pixel position: moving shapes cost a copy, not a fill.
+  struct CachedShape {
+    std::vector<uint32_t> pixels;  // premultiplied BGRA
+    int width = 0, height = 0, left = 0, top = 0;
+  };
+  using CacheKey = std::tuple<uint16_t, int, int, int, int, int, int>;
+  const CachedShape& cachedShape(uint16_t id, const ShapeArt& shape, double a, double b, double c, double d,
+                                 double tx, double ty);
+  void blend(const CachedShape& shape, int x, int y, double alpha);
   void release();
+  std::map<CacheKey, CachedShape> cache_;
+  const MovieArt* cachedArt_ = nullptr;
+  size_t cachedPixels_ = 0;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ previous_ = nullptr;

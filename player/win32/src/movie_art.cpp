@@ -251,7 +251,10 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
       case swf::TagCode::DefineShape3:
       case swf::TagCode::DefineShape4: {
         swf::DefineShape shape;
-        if (swf::readDefineShape(tag, shape, error)) shapes_[shape.id] = buildShapeArt(shape.shape);
+        if (!swf::readDefineShape(tag, shape, error)) break;
+        ShapeArt art = buildShapeArt(shape.shape);
+        art.bounds = shape.bounds;
+        shapes_[shape.id] = std::move(art);
         break;
       }
       default:

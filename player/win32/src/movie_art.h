@@ -22,6 +22,7 @@ struct ShapePart {
 
 struct ShapeArt {
   std::vector<ShapePart> parts;  // fills first, then outlines, as the player draws them
+  swf::Rect bounds;              // twips, outlines included
 };
 
 class MovieArt {

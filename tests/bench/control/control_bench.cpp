@@ -53,9 +53,12 @@ HWND makeParent(int width, int height) {
                          wc.hInstance, nullptr);
 }
 
+std::u16string ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::string narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
 std::u16string invoke(const char16_t* name, int n) {
   return std::u16string(u"<invoke name=\"") + name + u"\" returntype=\"xml\"><arguments><number>" +
-         std::u16string(std::to_string(n).begin(), std::to_string(n).end()) + u"</number></arguments></invoke>";
+         ascii(std::to_string(n)) + u"</number></arguments></invoke>";
 }
 
 void externalCalls(HWND parent) {
@@ -96,9 +99,7 @@ stop();
 
 void busyMovie(HWND parent) {
   const int shapes = 500, fps = 30, frames = 200;
-  std::string source = "#movie width=640 height=480 fps=" + std::to_string(fps) + " background=#203040\n";
-  source += "#sprite dot\n#shape box rect x=0 y=0 width=12 height=12 fill=#E0A020 line=#000000\n";
-  source = "#movie width=640 height=480 fps=" + std::to_string(fps) +
+  std::string source = "#movie width=640 height=480 fps=" + std::to_string(fps) +
            " background=#203040\n#shape box rect x=0 y=0 width=12 height=12 fill=#E0A020 line=#000000\n"
            "#shape ring ellipse x=0 y=0 width=10 height=10 fill=#20A0E0\n#sprite dot\n#place box depth=1\n"
            "#place ring depth=2 x=1 y=1\n#endsprite\n";
@@ -122,7 +123,7 @@ void busyMovie(HWND parent) {
   std::printf("movie moving %d shapes, 640x480: %.1f frames per second played and drawn, movie rate %d (%.1fx)\n",
               shapes, achieved, fps, achieved / fps);
   std::printf("  first item x after %d frames: %s\n", frames,
-              std::string(host.getMovieVariable(u"s0._x").begin(), host.getMovieVariable(u"s0._x").end()).c_str());
+              narrow(host.getMovieVariable(u"s0._x")).c_str());
   DestroyWindow(control);
 }
 
