@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace nlx::forms {
 namespace {
@@ -12,70 +13,108 @@ class RegionBatch {
  public:
   RegionBatch() { grow(); }
   ~RegionBatch() {
-    if (memory_ != nullptr) GlobalFree(memory_);
+    if (memory_ == nullptr) return;
+    GlobalUnlock(memory_);
+    GlobalFree(memory_);
   }
   bool valid() const { return memory_ != nullptr; }
 
   bool add(LONG left, LONG top, LONG right, LONG bottom) {
     if (count_ == room_ && !grow()) return false;
-    auto* data = static_cast<RGNDATA*>(GlobalLock(memory_));
-    auto* rectangles = reinterpret_cast<RECT*>(data->Buffer);
+    auto* rectangles = reinterpret_cast<RECT*>(data_->Buffer);
     rectangles[count_] = {left, top, right, bottom};
-    RECT& bounds = data->rdh.rcBound;
+    RECT& bounds = data_->rdh.rcBound;
     if (left < bounds.left) bounds.left = left;
     if (top < bounds.top) bounds.top = top;
     if (right > bounds.right) bounds.right = right;
     if (bottom > bounds.bottom) bounds.bottom = bottom;
-    data->rdh.nCount = ++count_;
-    GlobalUnlock(memory_);
+    data_->rdh.nCount = ++count_;
     return true;
   }
   DWORD count() const { return count_; }
 
-  // Makes a region of the rectangles so far, unites it into `result` (the first batch
-  // becomes the result) and starts the next batch.
-  void commit(HRGN* result, const XFORM* transform) {
-    auto* data = static_cast<RGNDATA*>(GlobalLock(memory_));
-    HRGN region = ExtCreateRegion(transform, sizeof(RGNDATAHEADER) + sizeof(RECT) * room_, data);
-    GlobalUnlock(memory_);
-    if (region != nullptr) {
-      if (*result == nullptr) {
-        *result = region;
-      } else {
-        CombineRgn(*result, *result, region, RGN_OR);
-        DeleteObject(region);
-      }
-    }
+  // Makes a region of the rectangles so far and starts the next batch.
+  HRGN commit(const XFORM* transform) {
+    HRGN region = ExtCreateRegion(transform, sizeof(RGNDATAHEADER) + sizeof(RECT) * room_, data_);
     reset();
+    return region;
   }
 
  private:
   bool grow() {
     const DWORD room = room_ + kRegionGrowthRectangles;
     const SIZE_T bytes = sizeof(RGNDATAHEADER) + sizeof(RECT) * room;
+    // The block stays locked while rectangles are added; it is unlocked to be moved.
+    if (memory_ != nullptr) GlobalUnlock(memory_);
     HGLOBAL memory = memory_ == nullptr ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes)
                                         : GlobalReAlloc(memory_, bytes, GMEM_MOVEABLE);
-    if (memory == nullptr) return false;
     const bool first = memory_ == nullptr;
-    memory_ = memory;
-    room_ = room;
+    if (memory != nullptr) {
+      memory_ = memory;
+      room_ = room;
+    }
+    data_ = memory_ != nullptr ? static_cast<RGNDATA*>(GlobalLock(memory_)) : nullptr;
+    if (data_ == nullptr) {
+      if (memory_ != nullptr) GlobalFree(memory_);
+      memory_ = nullptr;
+      return false;
+    }
     if (first) reset();
-    return true;
+    return memory != nullptr;
   }
   void reset() {
-    auto* data = static_cast<RGNDATA*>(GlobalLock(memory_));
-    data->rdh.dwSize = sizeof(RGNDATAHEADER);
-    data->rdh.iType = RDH_RECTANGLES;
-    data->rdh.nCount = 0;
-    data->rdh.nRgnSize = 0;
-    data->rdh.rcBound = {0x7FFFFFFF, 0x7FFFFFFF, 0, 0};
-    GlobalUnlock(memory_);
+    data_->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data_->rdh.iType = RDH_RECTANGLES;
+    data_->rdh.nCount = 0;
+    data_->rdh.nRgnSize = 0;
+    data_->rdh.rcBound = {0x7FFFFFFF, 0x7FFFFFFF, 0, 0};
     count_ = 0;
   }
 
   HGLOBAL memory_ = nullptr;
+  RGNDATA* data_ = nullptr;
   DWORD room_ = 0;
   DWORD count_ = 0;
+};
+
+// Unites the batch regions into one. Uniting each batch into one growing result costs
+// time in proportion to batches × rectangles; pairing regions of equal weight, like a
+// binary counter, gives the same region in proportion to rectangles × log(batches).
+class RegionUnion {
+ public:
+  ~RegionUnion() {
+    for (const Entry& entry : pending_) DeleteObject(entry.region);
+  }
+  void add(HRGN region) {
+    if (region == nullptr) return;
+    pending_.push_back({region, 1});
+    while (pending_.size() >= 2 && pending_[pending_.size() - 2].weight == pending_.back().weight) {
+      Entry top = pending_.back();
+      pending_.pop_back();
+      CombineRgn(pending_.back().region, pending_.back().region, top.region, RGN_OR);
+      DeleteObject(top.region);
+      pending_.back().weight *= 2;
+    }
+  }
+  // The union, owned by the caller; null when no batch made a region.
+  HRGN take() {
+    while (pending_.size() >= 2) {
+      Entry top = pending_.back();
+      pending_.pop_back();
+      CombineRgn(pending_.back().region, pending_.back().region, top.region, RGN_OR);
+      DeleteObject(top.region);
+    }
+    HRGN result = pending_.empty() ? nullptr : pending_.back().region;
+    pending_.clear();
+    return result;
+  }
+
+ private:
+  struct Entry {
+    HRGN region;
+    size_t weight;
+  };
+  std::vector<Entry> pending_;
 };
 
 }  // namespace
@@ -117,7 +156,7 @@ HRGN bitmapToRegion(HBITMAP bitmap, int dx, int dy) {
 
   XFORM shift = {1.0f, 0.0f, 0.0f, 1.0f, static_cast<FLOAT>(dx), static_cast<FLOAT>(dy)};
   const XFORM* transform = dx == 0 && dy == 0 ? nullptr : &shift;
-  HRGN result = nullptr;
+  RegionUnion result;
   RegionBatch batch;
   if (batch.valid()) {
     // The top image row is the last one stored.
@@ -129,15 +168,15 @@ HRGN bitmapToRegion(HBITMAP bitmap, int dx, int dy) {
         const int start = x;
         while (x < width && (row[x] & 0x00FFFFFF) != 0) ++x;
         batch.add(start, y, x, y + 1);
-        if (batch.count() == kRegionBatchRectangles) batch.commit(&result, transform);
+        if (batch.count() == kRegionBatchRectangles) result.add(batch.commit(transform));
       }
     }
-    batch.commit(&result, transform);
+    result.add(batch.commit(transform));  // the last batch, also when it is empty
   }
   SelectObject(memory, previousPixels);
   DeleteObject(pixels);
   DeleteDC(memory);
-  return result;
+  return result.take();
 }
 
 }  // namespace nlx::forms
