@@ -22,7 +22,8 @@ class CommandBridge : public CommandDispatcher {
   static CommandBridge& instance();
 
   // A bridge of its own, for tests; the runtime uses instance(). Errors are shown as
-  // message boxes owned by the desktop window, trace lines go to OutputDebugStringW.
+  // message boxes owned by the desktop window, trace lines go to OutputDebugStringW, and
+  // `nlx.initialise` answers the API description with this machine's current values.
   CommandBridge();
   ~CommandBridge() override;
 
