@@ -27,7 +27,12 @@ bool objectValueOf(Vm& vm, Object* self, Args, Value& ret) {
 }
 
 bool hasOwnProperty(Vm& vm, Object* self, Args a, Value& ret) {
-  ret = Value::boolean(self && a.size() > 0 && vm.hasOwnProperty(self, vm.atom(vm.toStr(a[0]))));
+  ret = Value::boolean(false);
+  if (!self || a.size() == 0) return true;
+  Str* name = vm.atom(vm.toStr(a[0]));
+  // Every object's prototype link is one of its own properties in the player.
+  if (vm.key(name) == vm.key(vm.s___proto__)) ret = Value::boolean(self->proto != nullptr);
+  else ret = Value::boolean(vm.hasOwnProperty(self, name));
   return true;
 }
 

@@ -94,7 +94,7 @@ bool addTimer(Vm& vm, Args a, bool repeat, Value& ret) {
     t.fn = a[0];
     t.self = nullptr;
     next = 1;
-  } else if (a[0].isObject() && a[1].isString()) {
+  } else if (a[0].isObject() && a.size() > 1) {
     t.self = a[0].o;
     t.method = vm.atom(vm.toStr(a[1]));
     next = 2;
@@ -102,8 +102,9 @@ bool addTimer(Vm& vm, Args a, bool repeat, Value& ret) {
     ret = Value();
     return true;
   }
-  // Without an interval argument nothing is scheduled; one that is no number counts as 0.
-  if (a.size() <= next) { ret = Value(); return true; }
+  // Without an interval (or with an undefined one) nothing is scheduled; one that is no
+  // number counts as 0.
+  if (a[next].isUndefined()) { ret = Value(); return true; }
   double interval = argNumber(vm, a, next, 0);
   if (std::isnan(interval) || interval < 0) interval = 0;
   t.interval = interval;
