@@ -118,7 +118,7 @@ bool getTextFieldProperty(MovieClip& f, Vm& vm, Str* key, Value& out) {
     case kLength: out = Value::number(static_cast<double>(textFieldText(f, vm).size())); return true;
     case kScroll: case kMaxScroll: case kBottomScroll: out = Value::number(1); return true;
     case kHScroll: case kMaxHScroll: out = Value::number(0); return true;
-    case kMouseWheel: out = Value::boolean(true); return true;
+    case kMouseWheel: out = Value::boolean(s.mouseWheelEnabled); return true;
     default: return false;
   }
 }
@@ -156,15 +156,18 @@ bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
     }
     case kAutoSize: {
       if (v.isBoolean()) { s.autoSize = v.b ? 1 : 0; return true; }
-      std::u16string t = vm.toText(v);
+      // Names match without regard to case; numbers and other values mean none.
       s.autoSize = 0;
+      if (v.isNumber() || v.isUndefined() || v.isNull()) return true;
+      std::u16string t = avm1::foldText(vm.toText(v));
       for (uint8_t i = 1; i < 4; ++i)
         if (t == kAutoSizeNames[i]) s.autoSize = i;
       return true;
     }
     case kLength: case kMaxScroll: case kBottomScroll: case kMaxHScroll: case kTextWidth: case kTextHeight:
       return true;  // read-only
-    case kScroll: case kHScroll: case kMouseWheel:
+    case kMouseWheel: s.mouseWheelEnabled = vm.toBoolean(v); return true;
+    case kScroll: case kHScroll:
       return true;  // one line shown and no scrolling headless
     default: return false;
   }

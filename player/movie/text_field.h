@@ -13,7 +13,7 @@ class MovieClip;
 struct TextFieldState {
   double widthTwips = 0, heightTwips = 0;
   bool input = false, multiline = false, wordWrap = false, password = false, html = false;
-  bool selectable = true, border = false, background = false, embedFonts = false, condenseWhite = false;
+  bool selectable = true, mouseWheelEnabled = true, border = false, background = false, embedFonts = false, condenseWhite = false;
   uint32_t textColor = 0, borderColor = 0, backgroundColor = 0xFFFFFF;
   int maxChars = 0;           // 0: no limit (reads as null)
   uint8_t autoSize = 0;       // none, left, center, right
