@@ -26,6 +26,8 @@ enum Op : uint16_t {
   // so a jump into the middle still runs them one by one.
   OpStoreRegisterPop,   // StoreRegister a; Pop
   OpLessNotIf,          // Less2; Not; If (the If holds the target)
+  OpIncrementRegister,  // PushRegister a; Increment; StoreRegister a; Pop
+  OpPushValueArith,     // PushValue a; then Add2, Subtract, Multiply or Modulo
 };
 
 struct Insn {

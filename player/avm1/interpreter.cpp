@@ -965,6 +965,38 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x63: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
       case 0x64: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((a >> (b & 31))); break; }
       case 0x65: { int32_t b = toInt32(popNum()); uint32_t a = toUint32(popNum()); pushNum((a >> (b & 31))); break; }
+      case OpIncrementRegister:
+        if (I.a < nregs && regs[I.a].type == Type::Number) {
+          regs[I.a].n += 1;
+          pc += 3;
+          break;
+        }
+        push(I.a < nregs ? regs[I.a] : Value());
+        break;
+      case OpPushValueArith: {
+        const Value& c = consts[I.a];
+        if (st.size() > base && c.type == Type::Number && st.back().type == Type::Number) {
+          double a = st.back().n, b = c.n, r;
+          switch (code[pc].op) {
+            case 0x47: r = a + b; break;
+            case 0x0B: r = a - b; break;
+            case 0x0C: r = a * b; break;
+            default:
+              if (a >= 0 && b > 0 && a < 9007199254740992.0 && b < 9007199254740992.0 &&
+                  a == static_cast<double>(static_cast<int64_t>(a)) && b == static_cast<double>(static_cast<int64_t>(b)))
+                r = static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b));
+              else
+                r = std::fmod(a, b);
+              break;
+          }
+          st.pop_back();
+          pushNum(r);
+          ++pc;
+          break;
+        }
+        push(c);
+        break;
+      }
       case OpStoreRegisterPop:
         if (st.size() > base) {
           if (I.a < nregs) regs[I.a] = st.back();

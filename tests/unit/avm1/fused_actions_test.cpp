@@ -1,0 +1,85 @@
+// Short action sequences the decoder runs in one step must give the same results as
+// the separate actions, including for operands that are not plain numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "assembler.h"
+#include "avm1/text.h"
+#include "avm1/vm.h"
+
+namespace nlx::avm1 {
+namespace {
+
+using test::Asm;
+
+struct Lines : Host {
+  std::vector<std::string> out;
+  void trace(const std::u16string& t) override { out.push_back(utf16ToUtf8(t)); }
+};
+
+std::vector<std::string> run(const Asm& a, int version = 8) {
+  Lines host;
+  Vm vm(version, &host);
+  CodeBlock* code = decodeActions(vm.heap, a.bytes.data(), a.bytes.size(), version);
+  vm.runBlock(code, nullptr);
+  return host.out;
+}
+
+Asm storeReg(uint8_t r) { return Asm().withBody(0x87, {r}).op(0x17); }
+Asm append(Asm a, const Asm& b) { a.bytes.insert(a.bytes.end(), b.bytes.begin(), b.bytes.end()); return a; }
+
+TEST(FusedActions, IncrementRegister) {
+  struct { const char* what; Asm init; const char* v8; } cases[] = {
+      {"number", Asm().num(1), "2"},
+      {"numeric string", Asm().str("5"), "6"},
+      {"undefined", Asm().undef(), "NaN"},
+  };
+  for (auto& c : cases) {
+    Asm a = append(append(c.init, storeReg(1)), append(Asm().reg(1).op(0x50), storeReg(1)));
+    a.reg(1).trace();
+    EXPECT_EQ(run(a), std::vector<std::string>{c.v8}) << c.what;
+  }
+}
+
+TEST(FusedActions, ConstantOperandArithmetic) {
+  struct { const char* what; Asm code; const char* result; } cases[] = {
+      {"string + number", Asm().str("x").num(1).op(0x47), "x1"},
+      {"number + number", Asm().num(2).num(1).op(0x47), "3"},
+      {"7 % 3", Asm().num(7).num(3).op(0x3F), "1"},
+      {"-7 % 3 keeps the sign", Asm().num(-7).num(3).op(0x3F), "-1"},
+      {"7.5 % 2", Asm().num(7.5).num(2).op(0x3F), "1.5"},
+      {"1 % 0", Asm().num(1).num(0).op(0x3F), "NaN"},
+      {"10 - 4", Asm().num(10).num(4).op(0x0B), "6"},
+      {"'10' - 4", Asm().str("10").num(4).op(0x0B), "6"},
+      {"3 * 0.5", Asm().num(3).num(0.5).op(0x0C), "1.5"},
+  };
+  for (auto& c : cases) {
+    Asm a = c.code;
+    a.trace();
+    EXPECT_EQ(run(a), std::vector<std::string>{c.result}) << c.what;
+  }
+}
+
+TEST(FusedActions, LessNotIfBranches) {
+  struct { const char* what; Asm operands; bool less; } cases[] = {
+      {"1 < 2", Asm().num(1).num(2), true},
+      {"2 < 1", Asm().num(2).num(1), false},
+      {"NaN < 1", Asm().undef().num(1), false},
+      {"'a' < 'b'", Asm().str("a").str("b"), true},
+      {"'10' < 9", Asm().str("10").num(9), false},
+  };
+  for (auto& c : cases) {
+    Asm skip;
+    skip.str("less").trace();
+    Asm a = c.operands;
+    a.op(0x48).op(0x12).branchIf(static_cast<int16_t>(skip.size()));
+    a = append(a, skip);
+    a.str("end").trace();
+    std::vector<std::string> want = c.less ? std::vector<std::string>{"less", "end"} : std::vector<std::string>{"end"};
+    EXPECT_EQ(run(a), want) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace nlx::avm1
