@@ -36,7 +36,9 @@ bool numberValueOf(Vm& vm, Object* self, Args, Value& ret) {
 }
 
 bool booleanCall(Vm& vm, Object*, Args a, Value& ret) {
-  ret = Value::boolean(a.size() > 0 && vm.toBoolean(a[0]));
+  // Called without an argument (not under `new`) Boolean gives undefined.
+  if (a.size() == 0) { ret = Value(); return true; }
+  ret = Value::boolean(vm.toBoolean(a[0]));
   return true;
 }
 

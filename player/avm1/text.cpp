@@ -126,18 +126,22 @@ std::u16string numberToText(double n) {
 
 std::u16string numberToRadixText(double n, int radix) {
   if (radix == 10 || radix < 2 || radix > 36) return numberToText(n);
-  if (std::isnan(n)) return u"NaN";
   if (std::isinf(n)) return n > 0 ? u"Infinity" : u"-Infinity";
-  // Flash converts to a 32-bit integer first.
-  double t = std::trunc(n);
-  long long v = std::isfinite(t) ? static_cast<long long>(std::fmod(t, 4294967296.0)) : 0;
-  int32_t iv = static_cast<int32_t>(static_cast<uint32_t>(v));
+  // Flash converts to a 32-bit integer first; NaN becomes the most negative one, whose
+  // negation overflows, so its digits come out of negative remainders (NaN.toString(16)
+  // is "-(0000000").
+  int32_t iv = INT32_MIN;
+  if (!std::isnan(n)) {
+    double t = std::trunc(n);
+    long long v = static_cast<long long>(std::fmod(t, 4294967296.0));
+    iv = static_cast<int32_t>(static_cast<uint32_t>(v));
+  }
   bool neg = iv < 0;
-  uint64_t u = neg ? static_cast<uint64_t>(-static_cast<int64_t>(iv)) : static_cast<uint64_t>(iv);
+  int32_t u = neg ? static_cast<int32_t>(0u - static_cast<uint32_t>(iv)) : iv;
   std::u16string out;
   if (u == 0) out = u"0";
-  while (u > 0) {
-    int d = static_cast<int>(u % radix);
+  while (u != 0) {
+    int d = u % radix;
     out.insert(out.begin(), static_cast<char16_t>(d < 10 ? u'0' + d : u'a' + d - 10));
     u /= radix;
   }
