@@ -52,6 +52,8 @@ ControlCode* loadCodeFromMemory(const uint8_t* bytes, size_t size) {
 
 void unloadCode(ControlCode* code) {
   if (!code) return;
+  // The class's window procedure goes away with the code.
+  if (code->windowClass) UnregisterClassW(code->windowClass, code->module);
   if (code->module) FreeLibrary(code->module);
   DeleteFileW(code->file.c_str());
   delete code;

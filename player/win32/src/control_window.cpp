@@ -69,11 +69,17 @@ LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
   }
   if (!control) return DefWindowProcW(window, message, wParam, lParam);
+  // A parent may destroy the control while the movie is still running inside one of
+  // its messages (an ExternalInterface answer that closes the form): the object then
+  // lives until the outermost message returns.
+  control->nesting++;
   LRESULT result = control->handle(message, wParam, lParam);
+  control->nesting--;
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    delete control;
+    control->destroyed = true;
   }
+  if (control->destroyed && control->nesting == 0) delete control;
   return result;
 }
 

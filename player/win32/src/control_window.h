@@ -24,6 +24,10 @@ class ControlWindow {
 
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // Messages under way for this control, and whether its window is gone.
+  int nesting = 0;
+  bool destroyed = false;
+
  private:
   long loadMovieBytes(std::vector<uint8_t> bytes, const std::u16string& url);
   long loadMovieUrl(const std::u16string& url);

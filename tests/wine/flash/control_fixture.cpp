@@ -37,6 +37,11 @@ LRESULT CALLBACK HostWindow::proc(HWND window, UINT message, WPARAM wParam, LPAR
     if (n->header.code == kNotifyExternalCall && n->header.hwndFrom == self->host_.controlWindow()) {
       std::u16string request = reinterpret_cast<const char16_t*>(n->request);
       self->requests.push_back(request);
+      if (self->destroyOnCall) {
+        DestroyWindow(self->host_.controlWindow());
+        self->host_.forgetControlWindow();
+        return 0;
+      }
       if (self->answer) self->host_.setReturnValue(u"<string>" + self->answerPrefix + std::u16string(1, static_cast<char16_t>(u'0' + self->requests.size() % 10)) + u"</string>");
       return 0;
     }

@@ -26,6 +26,7 @@ class HostWindow {
   std::vector<std::u16string> requests;
   std::u16string answerPrefix = u"answer:";
   bool answer = true;
+  bool destroyOnCall = false;  // the answer closes the control, as a form that exits
 
  private:
   static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -62,6 +62,16 @@ TEST_F(ControlTest, UnansweredCallIsUndefinedAndALateAnswerIsRefused) {
   EXPECT_FALSE(flash().setReturnValue(u"<string>late</string>"));
 }
 
+TEST_F(ControlTest, ControlDestroyedWhileItsMovieWaitsForAnAnswerIsReleasedSafely) {
+  load(kMovie);
+  host_->destroyOnCall = true;
+  HWND control = flash().controlWindow();
+  EXPECT_EQ(flash().callFunction(u"<invoke name=\"ask\" returntype=\"xml\"><arguments></arguments></invoke>"), u"");
+  EXPECT_EQ(host_->requests.size(), 2u);
+  EXPECT_FALSE(IsWindow(control));
+  pump(50);
+}
+
 TEST_F(ControlTest, VariablesFunctionsFramesAndLabelsThroughTheMessages) {
   load(kMovie);
   EXPECT_GE(flash().setMovieVariable(u"shared", u"v1"), 0);
