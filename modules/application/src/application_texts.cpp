@@ -1,0 +1,44 @@
+#include "nlx/application/application_texts.h"
+
+#include "nlx/bridge/leading_integer.h"
+#include "nlx/wire/text_operations.h"
+
+namespace nlx::application {
+
+std::u16string quoted(std::u16string_view text) {
+  std::u16string result;
+  result.reserve(text.size() + 2);
+  result.push_back(u'"');
+  result.append(text);
+  result.push_back(u'"');
+  return result;
+}
+
+std::u16string commandLineArgumentResult(const std::vector<std::u16string>& argv, std::u16string_view indexText) {
+  const int32_t index = leadingInteger(indexText);
+  if (index < 1 || static_cast<size_t>(index) >= argv.size()) return quoted(u"");
+  return quoted(argv[static_cast<size_t>(index)]);
+}
+
+std::u16string environmentValueResult(std::u16string_view value) {
+  if (value.empty()) return {};
+  return quoted(replaceAll(value, u"\\", u"\\\\"));
+}
+
+std::u16string variableResult(std::u16string_view value) {
+  if (value == kNotFoundMarker) return quoted(kNotFoundMarker);
+  return quoted(quoteInner(value));
+}
+
+std::u16string formNamesResult(const std::vector<std::u16string>& names) {
+  return formatArray(joinText(names, u"|"), u"|");
+}
+
+std::u16string fileNameOfPath(std::u16string_view path) {
+  const size_t slash = path.rfind(u'\\');
+  return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::vector<std::u16string> printedLines(std::u16string_view text) { return splitText(text, u"\r"); }
+
+}  // namespace nlx::application
