@@ -75,16 +75,8 @@ bool mcAttachMovie(Vm& vm, Object* self, Args a, Value& r) {
   auto it = m.exports.find(avm1::foldText(vm.toText(a[0])));
   if (it == m.exports.end()) return true;
   MovieClip* n = c->player->createClip(c, m, it->second, vm.toInt(a[2]), vm.atom(vm.toStr(a[1])));
-  if (Object* init = a[3].asObject()) {
-    std::vector<Str*> keys;
-    vm.enumerate(init, keys);
-    for (Str* k : keys) {
-      Value v;
-      vm.getMember(init, k, v);
-      vm.setMember(n, k, v);
-    }
-  }
-  c->player->initClip(n, true);
+  Object* init = a[3].asObject();
+  c->player->initClip(n, true, init ? init : vm.newObject());
   r = Value::object(n);
   return true;
 }

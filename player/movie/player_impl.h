@@ -66,7 +66,10 @@ class PlayerImpl : public avm1::Host {
   void removeChild(MovieClip* mc, int depth);
   void unloadClip(MovieClip* mc);
   MovieClip* createClip(MovieClip* parent, const MovieDef& movie, uint16_t charId, int depth, avm1::Str* name);
-  void initClip(MovieClip* clip, bool queueActions);
+  // Readies a new clip; `init` (script-made clips) holds properties set before the
+  // registered class's constructor runs at once.
+  void initClip(MovieClip* clip, bool queueActions, avm1::Object* init = nullptr);
+  avm1::Object* applyRegisteredClass(MovieClip* clip);
   void gotoFrameIndex(MovieClip* mc, int target, bool play);
   void runClipFrame(MovieClip* mc);
   void queueEvent(MovieClip* mc, uint32_t event, const char16_t* method, Priority priority = kNormal);

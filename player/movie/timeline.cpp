@@ -172,7 +172,7 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
   return c;
 }
 
-void PlayerImpl::initClip(MovieClip* c, bool queueActions) {
+avm1::Object* PlayerImpl::applyRegisteredClass(MovieClip* c) {
   // A class registered for the exported symbol becomes the clip's prototype.
   const MovieDef& m = movieOf(c);
   for (auto& [sym, id] : m.exports) {
@@ -181,8 +181,28 @@ void PlayerImpl::initClip(MovieClip* c, bool queueActions) {
     if (rc == registeredClasses.end()) continue;
     Value proto = vm->getOwnValue(rc->second, u"prototype");
     if (proto.isObject()) c->proto = proto.o;
+    return rc->second;
+  }
+  return nullptr;
+}
+
+void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
+  if (init) {
+    // Made by script: properties of the init object (through the class's setters), then
+    // the constructor, all before the call returns.
+    avm1::Object* ctor = applyRegisteredClass(c);
+    std::vector<Str*> keys;
+    vm->enumerate(init, keys);
+    for (Str* k : keys) {
+      Value v;
+      if (vm->getMember(init, k, v)) vm->setMember(c, k, v);
+    }
+    if (ctor) {
+      Value r;
+      vm->call(Value::object(ctor), c, avm1::Args{}, r);
+    }
+  } else if (applyRegisteredClass(c)) {
     enqueue(kConstruct, {c, nullptr, vm->atom(u"\x01construct")});
-    break;
   }
   // A new clip shows its first frame at once: load handlers, then that frame's tags.
   queueEvent(c, swf::clip_event::kLoad, u"onLoad");
@@ -458,7 +478,7 @@ void PlayerImpl::cloneSprite(avm1::Vm&, avm1::Object* source, const std::u16stri
   c->rotation = src->rotation; c->alpha = src->alpha; c->visible = src->visible;
   c->handlers = src->handlers;
   c->proto = src->proto;
-  initClip(c, true);
+  initClip(c, true, vm->newObject());
 }
 
 void PlayerImpl::removeSprite(avm1::Vm&, avm1::Object* clip) {
