@@ -72,6 +72,11 @@ class Decoder {
       f.def->start = resolve(f.startOff, endIndex);
       f.def->end = resolve(f.endOff, endIndex);
       if (f.def->end < f.def->start) f.def->end = f.def->start;
+      f.def->needsScope = false;
+      for (int32_t i = f.def->start; i < f.def->end; ++i) {
+        uint16_t op = b_->code[i].op;
+        if (op == 0x3C || op == 0x41 || op == 0x9B || op == 0x8E || op == 0x8F) { f.def->needsScope = true; break; }
+      }
     }
     for (auto& t : pendingTries_) {
       TryDef& d = b_->tries[t.id];

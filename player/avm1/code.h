@@ -46,6 +46,9 @@ struct FunctionDef {
   bool v2 = false;
   int32_t start = 0;   // first instruction of the body
   int32_t end = 0;     // one past the last
+  // The body declares locals, defines functions or catches into a name: a call then needs
+  // its own scope link even when it starts with nothing in it.
+  bool needsScope = true;
 };
 
 enum FunctionFlags : uint16_t {

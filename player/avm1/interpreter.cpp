@@ -257,7 +257,7 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
     if (i >= def->paramRegs.size() || def->paramRegs[i] == 0) needAct = true;
   Object* act = needAct ? heap.make<Object>(nullptr) : nullptr;
   f.activation = act;
-  f.scope = heap.make<Scope>(act, fn->scope, Scope::Local);
+  f.scope = act || def->needsScope ? heap.make<Scope>(act, fn->scope, Scope::Local) : fn->scope;
   int nregs = def->v2 ? def->registerCount : 4;
   if (nregs <= 4) { f.regs = f.regStore; f.nregs = 4; }
   else { f.bigRegs.resize(nregs); f.regs = f.bigRegs.data(); f.nregs = nregs; }
@@ -407,7 +407,9 @@ bool Vm::runFrame(Frame& f, Value& ret) {
   const int version = f.code->swfVersion ? f.code->swfVersion : swfVersion;
   const size_t base = f.stackBase;
   uint32_t budget = 0;
-  Value tmpArgs[8];
+  // Room for the arguments of most calls, left unset: popArgs fills what it hands out.
+  union ArgRoom { Value v[8]; ArgRoom() {} } argRoom;
+  Value* const tmpArgs = argRoom.v;
 
   auto pop = [&]() NLX_INLINE -> Value {
     if (st.size() <= base) return Value();
@@ -737,8 +739,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Scope* from = isPathName(name) ? nullptr : in.scopeHolding(name);
         if (from) {
           if (!getMember(from->obj, name, fn)) goto handle_throw;
-          for (Scope* s = f.scope; s; s = s->parent)
-            if (s->obj == from->obj && s->kind == Scope::With) self = from->obj;
+          if (from->kind == Scope::With) self = from->obj;
         } else if (!in.getVar(name, fn)) {
           goto handle_throw;
         }
