@@ -50,6 +50,14 @@ class PrimitiveObject : public Object {
 // LoadVars, installed with the global functions it is built on (escape, unescape).
 void installLoadVarsBuiltins(Vm& vm);
 
+// Loading text for XML and LoadVars: starts reading `url` through the host and hands
+// the text (undefined when it failed) to target.onData on the next timer round.
+bool startTextLoad(Vm& vm, Object* target, const std::u16string& url);
+// load(url), getBytesLoaded() and getBytesTotal() as XML and LoadVars share them.
+bool loadMethod(Vm& vm, Object* self, Args a, Value& ret);
+bool bytesLoadedMethod(Vm& vm, Object* self, Args a, Value& ret);
+bool bytesTotalMethod(Vm& vm, Object* self, Args a, Value& ret);
+
 // Index named by a property key ("0", "17"), or -1.
 long arrayIndex(const Str* key);
 

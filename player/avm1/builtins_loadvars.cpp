@@ -88,12 +88,12 @@ void installLoadVarsBuiltins(Vm& vm) {
   vm.defineMethod(proto, u"decode", loadVarsDecode);
   vm.defineMethod(proto, u"onData", loadVarsOnData);
   vm.defineMethod(proto, u"onLoad", noop);
-  vm.defineMethod(proto, u"load", returnsFalse);
+  vm.defineMethod(proto, u"load", loadMethod);
   vm.defineMethod(proto, u"send", returnsFalse);
   vm.defineMethod(proto, u"sendAndLoad", returnsFalse);
   vm.defineMethod(proto, u"addRequestHeader", noop);
-  vm.defineMethod(proto, u"getBytesLoaded", noop);
-  vm.defineMethod(proto, u"getBytesTotal", noop);
+  vm.defineMethod(proto, u"getBytesLoaded", bytesLoadedMethod);
+  vm.defineMethod(proto, u"getBytesTotal", bytesTotalMethod);
   vm.defineValue(proto, u"contentType", vm.atomValue(u"application/x-www-form-urlencoded"), kDontEnum);
   vm.defineValue(vm.global, u"LoadVars", Value::object(ctor), kDontEnum);
 }

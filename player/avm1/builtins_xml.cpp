@@ -606,7 +606,6 @@ bool setIdMap(Vm&, Object* self, Args a, Value&) {
   return true;
 }
 
-bool bytesUnknown(Vm&, Object*, Args, Value&) { return true; }
 bool noop(Vm&, Object*, Args, Value&) { return true; }
 bool returnsFalse(Vm&, Object*, Args, Value& ret) { ret = Value::boolean(false); return true; }
 
@@ -662,12 +661,12 @@ void installXmlBuiltins(Vm& vm) {
   vm.defineMethod(proto, u"createElement", createElement);
   vm.defineMethod(proto, u"createTextNode", createTextNode);
   vm.defineMethod(proto, u"parseXML", parseXML);
-  vm.defineMethod(proto, u"load", returnsFalse);
+  vm.defineMethod(proto, u"load", loadMethod);
   vm.defineMethod(proto, u"send", returnsFalse);
   vm.defineMethod(proto, u"sendAndLoad", returnsFalse);
   vm.defineMethod(proto, u"addRequestHeader", noop);
-  vm.defineMethod(proto, u"getBytesLoaded", bytesUnknown);
-  vm.defineMethod(proto, u"getBytesTotal", bytesUnknown);
+  vm.defineMethod(proto, u"getBytesLoaded", bytesLoadedMethod);
+  vm.defineMethod(proto, u"getBytesTotal", bytesTotalMethod);
   vm.defineMethod(proto, u"onLoad", noop);
   vm.defineMethod(proto, u"onData", onData);
   vm.defineAccessor(proto, u"xmlDecl", getXmlDecl, setXmlDecl, kAcc);

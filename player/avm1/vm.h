@@ -82,6 +82,9 @@ class Host {
   virtual void getURL(Vm& vm, Object* clip, const std::u16string& url, const std::u16string& window,
                       int method, bool loadTarget, bool loadVariables) {}
   virtual std::u16string targetPath(Object* clip) { return u""; }
+  // Bytes of a file named by a movie (XML.load, LoadVars.load), relative to the movie's
+  // location; false when it cannot be had.
+  virtual bool readResource(const std::u16string& url, std::vector<uint8_t>& bytes) { return false; }
   virtual void stopSounds() {}
 };
 

@@ -2,6 +2,8 @@
 // the player keeps after an error, serialization, and edits that would form cycles.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "avm1/text.h"
 #include "avm1/vm.h"
 
@@ -83,6 +85,38 @@ TEST(Xml, DeepDocumentsStopInsteadOfOverflowing) {
   Doc d(deep);
   EXPECT_NE(d.status(), 0);
   EXPECT_FALSE(d.str().empty());
+}
+
+struct Files : Host {
+  bool readResource(const std::u16string& url, std::vector<uint8_t>& bytes) override {
+    if (url != u"data.xml") return false;
+    std::string text = "\xEF\xBB\xBF<a>\xC3\xA9</a>";
+    bytes.assign(text.begin(), text.end());
+    return true;
+  }
+};
+
+TEST(Xml, LoadDeliversTheTextOnTheNextTimerRound) {
+  Files files;
+  Vm vm(8, &files);
+  Value ctor = vm.getOwnValue(vm.global, u"XML");
+  struct { const char16_t* url; bool loaded; const char* text; double bytes; } cases[] = {
+      {u"data.xml", true, "<a>\xC3\xA9</a>", 12}, {u"missing.xml", false, "", NAN}};
+  for (auto& c : cases) {
+    Value doc, url = vm.strValue(c.url), ok, r;
+    ASSERT_TRUE(vm.construct(ctor, {}, doc));
+    ASSERT_TRUE(vm.callMethod(doc.o, vm.atom(u"load"), Args{&url, 1}, ok));
+    EXPECT_TRUE(vm.toBoolean(ok));
+    EXPECT_TRUE(vm.getOwnValue(doc.o, u"loaded").isBoolean());
+    EXPECT_FALSE(vm.toBoolean(vm.getOwnValue(doc.o, u"loaded")));  // nothing before the round
+    vm.runTimers(vm.nowMs + 10);
+    EXPECT_EQ(vm.toBoolean(vm.getOwnValue(doc.o, u"loaded")), c.loaded);
+    vm.callMethod(doc.o, vm.atom(u"toString"), {}, r);
+    EXPECT_EQ(utf16ToUtf8(vm.toText(r)), c.text);
+    vm.callMethod(doc.o, vm.atom(u"getBytesTotal"), {}, r);
+    if (std::isnan(c.bytes)) EXPECT_TRUE(r.isUndefined());
+    else EXPECT_EQ(vm.toNumber(r), c.bytes);
+  }
 }
 
 }  // namespace
