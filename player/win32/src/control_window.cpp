@@ -207,7 +207,8 @@ void ControlWindow::redraw(bool force) {
   uint32_t background = hasBackground_ ? background_
                         : art_.hasBackground() ? (uint32_t{art_.background().r} << 16 | uint32_t{art_.background().g} << 8 | art_.background().b)
                                                : 0xFFFFFF;
-  renderer_.draw(shown_, art_, layout(), transparent_ ? nullptr : &background);
+  // Only a layered window can show what lies below it; any other window gets the background.
+  renderer_.draw(shown_, art_, layout(), transparent_ && layered_ ? nullptr : &background);
   drawn_ = true;
   present();
 }

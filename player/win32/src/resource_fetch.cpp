@@ -85,6 +85,7 @@ bool fetchResource(const std::u16string& url, const std::u16string& base, std::v
   else if (path.find(u"://") != std::u16string::npos) return false;  // a web address the handlers did not serve
   if (!isAbsolutePath(path) && !base.empty()) {
     std::u16string joined = base;
+    if (joined.rfind(u"file:///", 0) == 0) joined = joined.substr(8);
     if (joined.back() != u'\\' && joined.back() != u'/') joined += u'\\';
     path = joined + path;
   }
