@@ -100,18 +100,26 @@ bool Player::gotoLabel(const std::u16string& target, const std::u16string& label
   return true;
 }
 
-bool Player::loadMovieIntoLevel(int level, const std::u16string& url) {
-  std::vector<uint8_t> bytes;
-  std::u16string full = url;
-  if (!impl_->baseUrl.empty() && url.find(u':') == std::u16string::npos) {
-    full = impl_->baseUrl;
-    if (full.back() != '/' && full.back() != '\\') full += u"/";
-    full += url;
-  }
-  if (!onResourceRequest || !onResourceRequest(full, bytes)) {
-    if (onError) onError(u"cannot load " + full);
+std::u16string PlayerImpl::resolveUrl(const std::u16string& url) const {
+  if (baseUrl.empty() || url.find(u':') != std::u16string::npos) return url;
+  std::u16string full = baseUrl;
+  if (full.back() != '/' && full.back() != '\\') full += u"/";
+  return full + url;
+}
+
+bool PlayerImpl::readResource(const std::u16string& url, std::vector<uint8_t>& bytes) {
+  std::u16string full = resolveUrl(url);
+  if (url.empty() || !owner_.onResourceRequest || !owner_.onResourceRequest(full, bytes)) {
+    error(u"cannot load " + full);
     return false;
   }
+  return true;
+}
+
+bool Player::loadMovieIntoLevel(int level, const std::u16string& url) {
+  std::vector<uint8_t> bytes;
+  std::u16string full = impl_->resolveUrl(url);
+  if (!impl_->readResource(url, bytes)) return false;
   if (!impl_->vm) return load(bytes, full);
   return impl_->load(bytes, full, level);
 }

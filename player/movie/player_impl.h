@@ -94,6 +94,9 @@ class PlayerImpl : public avm1::Host {
   void getURL(avm1::Vm& vm, avm1::Object* clip, const std::u16string& url, const std::u16string& window,
               int method, bool loadTarget, bool loadVariables) override;
   std::u16string targetPath(avm1::Object* clip) override;
+  // Files named by the movie come from the host, relative to the base URL.
+  bool readResource(const std::u16string& url, std::vector<uint8_t>& bytes) override;
+  std::u16string resolveUrl(const std::u16string& url) const;
 
   MovieClip* asClip(avm1::Object* o) {
     return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr;

@@ -45,11 +45,14 @@ static std::vector<std::string> runMovie(const fs::path& file, int frames, const
     if (!s.empty() && s.back() == '\n') lines.push_back("");
   };
   if (printErrors) player.onError = [](const std::u16string& e) { std::fprintf(stderr, "nlx-run: %s\n", utf16ToUtf8(e).c_str()); };
-  fs::path dir = file.parent_path();
+  fs::path dir = fs::absolute(file).parent_path().lexically_normal();
   player.onResourceRequest = [dir](const std::u16string& url, std::vector<uint8_t>& out) {
     std::string u = utf16ToUtf8(url);
     if (u.find("://") != std::string::npos) return false;  // no network
-    fs::path p = fs::path(u).is_absolute() ? fs::path(u) : dir / u;
+    // Only files inside the movie's folder are served.
+    fs::path p = (fs::path(u).is_absolute() ? fs::path(u) : dir / u).lexically_normal();
+    fs::path rel = p.lexically_relative(dir);
+    if (rel.empty() || *rel.begin() == "..") return false;
     return readFile(p, out);
   };
   player.setBaseUrl(utf8ToUtf16(dir.string()));
