@@ -12,6 +12,12 @@ struct ControlCode {
 };
 
 namespace {
+// The loaded code's direct SetReturnValue; calls for a control of no loaded code fall
+// back to the message.
+SetReturnValueFunction g_setReturnValue = nullptr;
+}  // namespace
+
+namespace {
 
 bool writeFile(const std::wstring& path, const uint8_t* bytes, size_t size) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
@@ -43,6 +49,8 @@ ControlCode* loadCodeFromMemory(const uint8_t* bytes, size_t size) {
   code->addHandler = reinterpret_cast<AddResourceHandlerFunction>(
       reinterpret_cast<void*>(GetProcAddress(code->module, kExportAddResourceHandler)));
   if (classFunction) code->windowClass = classFunction();
+  g_setReturnValue = reinterpret_cast<SetReturnValueFunction>(
+      reinterpret_cast<void*>(GetProcAddress(code->module, kExportSetReturnValue)));
   if (!code->windowClass || !code->addHandler) {
     unloadCode(code);
     return nullptr;
@@ -53,6 +61,7 @@ ControlCode* loadCodeFromMemory(const uint8_t* bytes, size_t size) {
 void unloadCode(ControlCode* code) {
   if (!code) return;
   // The class's window procedure goes away with the code.
+  g_setReturnValue = nullptr;
   if (code->windowClass) UnregisterClassW(code->windowClass, code->module);
   if (code->module) FreeLibrary(code->module);
   DeleteFileW(code->file.c_str());
@@ -89,6 +98,7 @@ long callFunction(HWND control, const wchar_t* request, wchar_t* buffer, long le
 long setReturnValue(HWND control, const wchar_t* text) {
   TextPayload p{text, E_FAIL};
   if (!control || !text) return E_FAIL;
+  if (g_setReturnValue) return g_setReturnValue(control, text);
   SendMessageW(control, kMsgSetReturnValue, 0, reinterpret_cast<LPARAM>(&p));
   return p.result;
 }

@@ -104,11 +104,23 @@ const wchar_t* controlWindowClass(HINSTANCE module) {
 
 ControlWindow::ControlWindow(HWND window) : window_(window) {}
 
+ControlWindow* ControlWindow::of(HWND window) {
+  if (GetClassLongPtrW(window, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(controlProc)) return nullptr;
+  return reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+long ControlWindow::setReturnValue(const wchar_t* value) {
+  if (!inExternalCall_) return E_FAIL;
+  returnValue_ = text(value);
+  return S_OK;
+}
+
 ControlWindow::~ControlWindow() {
   KillTimer(window_, kFrameTimer);
 }
 
 HWND ControlWindow::notifyTarget() const {
+  if (notifyTarget_ && IsWindow(notifyTarget_)) return notifyTarget_;
   HWND owner = GetWindow(window_, GW_OWNER);
   return owner ? owner : GetParent(window_);
 }
@@ -124,7 +136,7 @@ std::u16string ControlWindow::externalCall(const std::u16string& request) {
   if (!target) return std::u16string();
   flash::ExternalCallNotification n{};
   n.header.hwndFrom = window_;
-  n.header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(window_));
+  n.header.idFrom = controlId_;
   n.header.code = flash::kNotifyExternalCall;
   n.request = reinterpret_cast<const wchar_t*>(request.c_str());
   // An answer given while an outer call waits belongs to this call only.
@@ -269,6 +281,9 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+      // The window the control was created for (its parent or owner) hears its calls.
+      notifyTarget_ = cs->hwndParent;
+      controlId_ = (cs->style & WS_CHILD) ? reinterpret_cast<UINT_PTR>(cs->hMenu) : 0;
       transparent_ = (cs->dwExStyle & WS_EX_LAYERED) || (cs->style & flash::kControlStyleTransparent);
       windowMode_ = transparent_ ? u"Transparent" : u"Window";
       // A windowless control without a parent is a top-level window drawn with per-pixel alpha.
@@ -365,9 +380,7 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case flash::kMsgSetReturnValue:
       if (!textArg) return E_INVALIDARG;
-      if (!inExternalCall_) return textArg->result = E_FAIL;
-      returnValue_ = text(textArg->text);
-      return textArg->result = S_OK;
+      return textArg->result = setReturnValue(textArg->text);
     case flash::kMsgSetScaleMode:
       if (!number) return E_INVALIDARG;
       scaleMode_ = number->value;

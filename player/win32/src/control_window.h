@@ -23,6 +23,10 @@ class ControlWindow {
   ~ControlWindow();
 
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // The control of a window of this module's class, or null.
+  static ControlWindow* of(HWND window);
+  // The answer of the ExternalInterface call under way; E_FAIL when none is.
+  long setReturnValue(const wchar_t* text);
 
   // Messages under way for this control, and whether its window is gone.
   int nesting = 0;
@@ -44,6 +48,8 @@ class ControlWindow {
   void restartTimer();
 
   HWND window_;
+  HWND notifyTarget_ = nullptr;
+  UINT_PTR controlId_ = 0;
   bool layered_ = false;      // per-pixel alpha through UpdateLayeredWindow
   bool transparent_ = false;  // window mode "Transparent": no background drawn
   std::unique_ptr<movie::Player> player_;

@@ -3,6 +3,7 @@
 
 #include "control_window.h"
 #include "gdiplus_include.h"
+#include "nlx/flash/control_messages.h"
 #include "resource_fetch.h"
 
 namespace {
@@ -34,6 +35,15 @@ __declspec(dllexport) const wchar_t* nlxControlClass() {
 
 __declspec(dllexport) long nlxControlAddResourceHandler(nlx::flash::ResourceHandler handler, void* parameter) {
   return nlx::control::addResourceHandler(handler, parameter);
+}
+
+__declspec(dllexport) long nlxControlSetReturnValue(HWND control, const wchar_t* text) {
+  if (!control || !text) return E_INVALIDARG;
+  if (GetWindowThreadProcessId(control, nullptr) == GetCurrentThreadId())
+    if (auto* c = nlx::control::ControlWindow::of(control)) return c->setReturnValue(text);
+  nlx::flash::TextPayload p{text, E_FAIL};
+  SendMessageW(control, nlx::flash::kMsgSetReturnValue, 0, reinterpret_cast<LPARAM>(&p));
+  return p.result;
 }
 
 }  // extern "C"

@@ -86,9 +86,14 @@ using ResourceHandler = HRESULT(__stdcall*)(const wchar_t* url, IStream** stream
 // The DLL's exports, looked up by these names.
 inline constexpr char kExportControlClass[] = "nlxControlClass";
 inline constexpr char kExportAddResourceHandler[] = "nlxControlAddResourceHandler";
+inline constexpr char kExportSetReturnValue[] = "nlxControlSetReturnValue";
 // Registers the control's window class once and answers its name.
 using ControlClassFunction = const wchar_t* (*)();
 // Adds a handler for every control of this DLL; answers a registration value above 0.
 using AddResourceHandlerFunction = long (*)(ResourceHandler handler, void* parameter);
+// SetReturnValue without a message round trip when called on the control's own thread
+// (the usual case: inside the control's ExternalInterface notification); from any other
+// thread it sends kMsgSetReturnValue.
+using SetReturnValueFunction = long (*)(HWND control, const wchar_t* text);
 
 }  // namespace nlx::flash
