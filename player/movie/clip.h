@@ -29,6 +29,7 @@ class MovieClip : public avm1::Object {
   enum Kind : uint8_t { Clip, Shape, Text, Button } displayKind = Clip;
   PlayerImpl* player = nullptr;
   const TimelineDef* def = nullptr;
+  const MovieDef* movie = nullptr;  // set on clips a movie file was loaded into
   MovieClip* parent = nullptr;
   int level = -1;  // level number for level roots
   avm1::Str* name = nullptr;

@@ -164,12 +164,6 @@ bool mcFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return t
 bool mcNothing(Vm&, Object*, Args, Value&) { return true; }
 bool mcBytes(Vm&, Object*, Args, Value& r) { r = Value::number(1000); return true; }
 
-bool mcLoadMovie(Vm& vm, Object* self, Args a, Value&) {
-  MovieClip* c = clipOf(self);
-  if (c && c->level >= 0 && !c->parent) c->player->owner_.loadMovieIntoLevel(c->level, vm.toText(a[0]));
-  return true;
-}
-
 bool mcUnloadMovie(Vm& vm, Object* self, Args, Value&) {
   MovieClip* c = clipOf(self);
   if (!c) return true;
@@ -205,7 +199,7 @@ void installMovieClipClass(PlayerImpl& p) {
       {u"swapDepths", mcSwapDepths}, {u"getNextHighestDepth", mcNextHighestDepth},
       {u"getInstanceAtDepth", mcInstanceAtDepth}, {u"getBounds", mcGetBounds}, {u"getRect", mcGetBounds},
       {u"hitTest", mcFalse}, {u"localToGlobal", mcPoint}, {u"globalToLocal", mcPoint},
-      {u"getBytesLoaded", mcBytes}, {u"getBytesTotal", mcBytes}, {u"loadMovie", mcLoadMovie},
+      {u"getBytesLoaded", mcBytes}, {u"getBytesTotal", mcBytes},
       {u"unloadMovie", mcUnloadMovie}, {u"getURL", mcGetURL}, {u"setMask", mcNothing},
       {u"startDrag", mcNothing}, {u"stopDrag", mcNothing}, {u"lineStyle", mcNothing},
       {u"beginFill", mcNothing}, {u"beginGradientFill", mcNothing}, {u"moveTo", mcNothing},

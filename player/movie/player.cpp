@@ -12,6 +12,7 @@ void setCurrentPlayer(PlayerImpl* p);
 void PlayerImpl::installClasses() {
   installMovieClipClass(*this);
   installFlashClasses(*this);
+  installClipLoader(*this);
 }
 
 Player::Player() : impl_(std::make_unique<PlayerImpl>(*this)) {}
@@ -24,6 +25,7 @@ bool Player::load(const std::vector<uint8_t>& bytes, const std::u16string& url) 
   setCurrentPlayer(impl_.get());
   if (!impl_->load(bytes, url, 0)) return false;
   impl_->runQueue();
+  impl_->processLoads();
   return true;
 }
 

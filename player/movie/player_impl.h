@@ -56,6 +56,18 @@ class PlayerImpl : public avm1::Host {
   std::vector<MovieClip*> execList;
 
   bool load(const std::vector<uint8_t>& bytes, const std::u16string& url, int level);
+
+  // Movie loads asked for by scripts (loadMovie, loadMovieNum, MovieClipLoader): done
+  // between frames, reported to the loader's listeners.
+  struct PendingLoad {
+    avm1::Object* loader = nullptr;  // MovieClipLoader, or null
+    MovieClip* clip = nullptr;       // target clip, or null for a level
+    int level = -1;
+    std::u16string url;
+  };
+  std::vector<PendingLoad> pendingLoads;
+  void processLoads();
+  bool loadIntoClip(MovieClip* clip, const std::vector<uint8_t>& bytes, const std::u16string& url);
   void runTick();
   void runQueue();
   void installClasses();
@@ -107,6 +119,7 @@ class PlayerImpl : public avm1::Host {
 // Installers for the script classes of the movie layer.
 void installMovieClipClass(PlayerImpl& p);
 void installFlashClasses(PlayerImpl& p);
+void installClipLoader(PlayerImpl& p);
 std::u16string invokeCallback(PlayerImpl& p, const std::u16string& request);
 
 }  // namespace nlx::movie

@@ -14,17 +14,13 @@ using avm1::Str;
 using avm1::Value;
 
 void parseMovieDefinition(PlayerImpl& p, MovieDef& m, const swf::Movie& movie);
+void queueScriptLoad(PlayerImpl& p, const std::u16string& url, const std::u16string& target);
 
 PlayerImpl::~PlayerImpl() = default;
 
 const MovieDef& PlayerImpl::movieOf(const MovieClip* mc) const {
-  const MovieClip* c = mc;
-  while (c->parent) c = c->parent;
-  int lvl = c->level < 0 ? 0 : c->level;
-  size_t idx = 0;
-  for (auto& [l, clip] : levels) { if (l == lvl) break; ++idx; }
-  (void)idx;
-  for (auto& m : movies) if (m->root.id == static_cast<uint16_t>(0xFFFF - lvl)) return *m;
+  for (const MovieClip* c = mc; c; c = c->parent)
+    if (c->movie) return *c->movie;
   return *movies.front();
 }
 
@@ -47,6 +43,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
       for (auto& [k, o] : registeredClasses) t.mark(o);
       for (auto& [k, o] : externalCallbacks) t.mark(o);
       for (auto& [k, o] : externalInstances) t.mark(o);
+      for (auto& l : pendingLoads) { t.mark(l.loader); t.mark(l.clip); }
       t.mark(movieClipProto); t.mark(textFieldProto); t.mark(buttonProto); t.mark(keyObject); t.mark(mouseObject); t.mark(stageObject);
       auto markTimeline = [&](const TimelineDef& tl) {
         for (auto& fr : tl.frames)
@@ -88,6 +85,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   root->player = this;
   root->proto = movieClipProto;
   root->def = &d.root;
+  root->movie = &d;
   root->level = lvl;
   root->kind = avm1::ObjKind::Display;
   levels[lvl] = root;
@@ -412,6 +410,7 @@ void PlayerImpl::runTick() {
   runQueue();
   vm->runTimers(timeMs);
   runQueue();
+  processLoads();
 }
 
 // ---- Host ----
@@ -497,12 +496,15 @@ void PlayerImpl::getURL(avm1::Vm&, avm1::Object* clip, const std::u16string& url
   int lvl = -1;
   if (window.size() > 6 && avm1::foldText(window.substr(0, 6)) == u"_level")
     lvl = std::atoi(avm1::utf16ToUtf8(window.substr(6)).c_str());
-  if (lvl >= 0 && !loadVariables) {
+  if (loadVariables) return;
+  if (lvl >= 0) {
     if (url.empty()) {
       if (auto it = levels.find(lvl); it != levels.end() && lvl != 0) { unloadClip(it->second); levels.erase(it); }
       return;
     }
-    owner_.loadMovieIntoLevel(lvl, url);
+    queueScriptLoad(*this, url, window);
+  } else if (loadTarget && !url.empty()) {
+    queueScriptLoad(*this, url, window);
   }
 }
 
