@@ -15,6 +15,9 @@ const wchar_t* wide(const std::u16string& text) { return reinterpret_cast<const 
 constexpr CLSID kSpeechVoiceClass = {0x96749377, 0x3391, 0x11D2, {0x9E, 0xE3, 0x00, 0xC0, 0x4F, 0x79, 0x73, 0x96}};
 constexpr IID kSpeechVoiceInterface = {0x6C44DF74, 0x72B9, 0x4992, {0xA1, 0xEC, 0xEF, 0x99, 0x6E, 0x04, 0x22, 0xD4}};
 
+// The packed 32-bit layout the print dialog expects.
+static_assert(sizeof(PRINTDLGW) == 66 && sizeof(DOCINFOW) == 20);
+
 }  // namespace
 
 void speakText(const std::u16string& text) {

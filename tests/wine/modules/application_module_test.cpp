@@ -10,12 +10,14 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "nlx/bridge/command_dispatcher.h"
 #include "nlx/wire/argument_block.h"
 #include "nlx/wire/command_request.h"
 #include "stub_form.h"
+#include "window_driver.h"
 
 namespace nlx::application {
 namespace {
@@ -351,6 +353,36 @@ TEST_F(ApplicationModuleTest, SpeechAndPrintingWithoutDevicesAreSilent) {
   EXPECT_EQ(call(u"say"), u"");
   EXPECT_EQ(call(u"printVar", {u"a\rb\r\rc", u"false"}), u"");
   EXPECT_EQ(call(u"printVar", {u"only text"}), u"");
+}
+
+// The confirmation is a real OK/Cancel box captioned "Information"; Cancel keeps the
+// application running, OK quits.
+TEST(ApplicationModuleQuitBox, CancelKeepsRunningAndOkQuits) {
+  RecordingHost host;
+  WindowForm mainForm{0, u"main"};
+  host.main = &mainForm;
+  ApplicationModule module{&host};
+  ASSERT_TRUE(module.registerMethods());
+  PluginMethod* exitMethod = module.methods.at(u"exit");
+
+  for (const int button : {IDCANCEL, IDOK}) {
+    std::wstring shownText;
+    std::vector<int> buttons;
+    std::thread user([&] {
+      HWND box = nlx::testing::waitForDialog(L"Information", button);
+      if (box == nullptr) return nlx::testing::closeAllDialogs();
+      for (const auto& control : nlx::testing::childControls(box)) {
+        if (control.className == L"static" && !control.text.empty()) shownText = control.text;
+        if (control.className == L"button") buttons.push_back(control.id);
+      }
+      nlx::testing::pressButton(box, button);
+    });
+    exitMethod->invoke(&mainForm, {u"ask", u"Leave the show?"});
+    user.join();
+    EXPECT_EQ(shownText, L"Leave the show?");
+    EXPECT_EQ(buttons, (std::vector<int>{IDOK, IDCANCEL}));
+  }
+  EXPECT_EQ(host.calls, (std::vector<std::u16string>{u"close"}));
 }
 
 TEST(ApplicationModuleWithoutHost, AnswersTheDefaults) {
