@@ -424,6 +424,13 @@ bool Vm::runFrame(Frame& f, Value& ret) {
     Value v = pop();
     return v.type == Type::Number ? v.n : toNumber(v);
   };
+  // Binary operators convert their left operand first (valueOf runs in that order).
+  auto popNums = [&](double& a, double& b) NLX_INLINE {
+    Value bv = pop();
+    Value av = pop();
+    a = av.type == Type::Number ? av.n : toNumber(av);
+    b = bv.type == Type::Number ? bv.n : toNumber(bv);
+  };
   auto truth = [&](const Value& v) NLX_INLINE -> bool {
     if (v.type == Type::Boolean) return v.b;
     return toBoolean(v);
@@ -481,21 +488,21 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
 
       // --- SWF 4 arithmetic and strings ---
-      case 0x0A: { double b = popNum(); double a = popNum(); pushNum((a + b)); break; }
-      case 0x0B: { double b = popNum(); double a = popNum(); pushNum((a - b)); break; }
-      case 0x0C: { double b = popNum(); double a = popNum(); pushNum((a * b)); break; }
+      case 0x0A: { double a, b; popNums(a, b); pushNum((a + b)); break; }
+      case 0x0B: { double a, b; popNums(a, b); pushNum((a - b)); break; }
+      case 0x0C: { double a, b; popNums(a, b); pushNum((a * b)); break; }
       case 0x0D: {
-        double b = popNum(); double a = popNum();
+        double a, b; popNums(a, b);
         if (b == 0 && version < 5) push(atomValue(u"#ERROR#"));
         else pushNum((a / b));
         break;
       }
-      case 0x0E: { double b = popNum(); double a = popNum(); push(boolResult(a == b)); break; }
-      case 0x0F: { double b = popNum(); double a = popNum(); push(boolResult(a < b)); break; }
+      case 0x0E: { double a, b; popNums(a, b); push(boolResult(a == b)); break; }
+      case 0x0F: { double a, b; popNums(a, b); push(boolResult(a < b)); break; }
       case 0x10: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) && toBoolean(b))); break; }
       case 0x11: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) || toBoolean(b))); break; }
       case 0x12: { Value a = pop(); push(boolResult(!truth(a))); break; }
-      case 0x13: { Str* b = toStr(pop()); Str* a = toStr(pop()); push(boolResult(a->text == b->text)); break; }
+      case 0x13: { Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv); push(boolResult(a->text == b->text)); break; }
       case 0x14: case 0x31: { Str* a = toStr(pop()); pushNum((static_cast<double>(a->text.size()))); break; }
       case 0x15: case 0x35: {  // StringExtract: string, index (1-based), count
         double cnt = popNum(); double idx = popNum(); Str* s = toStr(pop());
@@ -535,7 +542,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x21: {
-        Str* b = toStr(pop()); Str* a = toStr(pop());
+        Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv);
         push(Value::string(heap.concat(a, b)));
         break;
       }
@@ -593,8 +600,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x28: if (host) host->endDrag(); break;
-      case 0x29: { Str* b = toStr(pop()); Str* a = toStr(pop()); push(boolResult(a->text < b->text)); break; }
-      case 0x68: { Str* b = toStr(pop()); Str* a = toStr(pop()); pushBool((a->text > b->text)); break; }
+      case 0x29: { Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv); push(boolResult(a->text < b->text)); break; }
+      case 0x68: { Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv); pushBool((a->text > b->text)); break; }
       case 0x30: {  // RandomNumber
         double m = popNum();
         int mx = std::isnan(m) || m <= 0 ? 0 : static_cast<int>(m);
@@ -798,7 +805,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         goto do_return;
       }
       case 0x3F: {
-        double b = popNum(); double a = popNum();
+        double a, b; popNums(a, b);
         // Whole non-negative operands take the integer path; anything else keeps fmod's
         // sign and NaN rules.
         if (a >= 0 && b > 0 && a < 9007199254740992.0 && b < 9007199254740992.0 &&
@@ -960,12 +967,12 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x50: { double a = popNum(); pushNum((a + 1)); break; }
       case 0x51: { double a = popNum(); pushNum((a - 1)); break; }
-      case 0x60: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((a & b)); break; }
-      case 0x61: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((a | b)); break; }
-      case 0x62: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((a ^ b)); break; }
-      case 0x63: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
-      case 0x64: { int32_t b = toInt32(popNum()); int32_t a = toInt32(popNum()); pushNum((a >> (b & 31))); break; }
-      case 0x65: { int32_t b = toInt32(popNum()); uint32_t a = toUint32(popNum()); pushNum((a >> (b & 31))); break; }
+      case 0x60: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a & b)); break; }
+      case 0x61: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a | b)); break; }
+      case 0x62: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a ^ b)); break; }
+      case 0x63: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
+      case 0x64: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a >> (b & 31))); break; }
+      case 0x65: { double ad, bd; popNums(ad, bd); uint32_t a = toUint32(ad); int32_t b = toInt32(bd); pushNum((a >> (b & 31))); break; }
       case OpIncrementRegister:
         if (I.a < nregs && regs[I.a].type == Type::Number) {
           regs[I.a].n += 1;

@@ -109,10 +109,7 @@ double Vm::toNumber(const Value& v) {
     case Type::Undefined: case Type::Null: return swfVersion >= 7 ? NAN : 0;
     case Type::Boolean: return v.b ? 1 : 0;
     case Type::Number: return v.n;
-    case Type::String: {
-      double d = textToNumber(v.s->text, swfVersion);
-      return (std::isnan(d) && swfVersion < 5) ? 0 : d;  // SWF 4 reads bad numbers as 0
-    }
+    case Type::String: return stringToNumber(v.s->text);
     case Type::Object: {
       Value r;
       ++unsafeDepth;
@@ -123,6 +120,48 @@ double Vm::toNumber(const Value& v) {
     }
   }
   return NAN;
+}
+
+// Text to number by movie version: SWF 4 reads the leading decimal number and 0 when
+// there is none; SWF 5 reads decimal text only; SWF 6 and later also read "0x" hex and
+// leading-zero octal.
+double Vm::stringToNumber(const std::u16string& t) {
+  size_t i = 0;
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+  size_t body = i;
+  if (body < t.size() && (t[body] == '-' || t[body] == '+')) ++body;
+  bool hex = body + 1 < t.size() && t[body] == '0' && (t[body + 1] == 'x' || t[body + 1] == 'X');
+  if (swfVersion < 5) {
+    double v = 0, scale = 0;
+    bool any = false;
+    size_t j = body;
+    for (; j < t.size(); ++j) {
+      char16_t c = t[j];
+      if (c >= '0' && c <= '9') {
+        any = true;
+        if (scale == 0) v = v * 10 + (c - '0');
+        else { v += (c - '0') * scale; scale /= 10; }
+      } else if (c == '.' && scale == 0) {
+        scale = 0.1;
+      } else {
+        break;
+      }
+    }
+    if (!any) return 0;
+    if (j == t.size()) {
+      double exact = textToNumber(t, swfVersion);  // whole text: keep the exact reading
+      if (!std::isnan(exact)) return exact;
+    }
+    return i < t.size() && t[i] == '-' ? -v : v;
+  }
+  if (hex && swfVersion < 6) return NAN;
+  if (!hex && swfVersion >= 6 && body + 1 < t.size() && t[body] == '0') {
+    double v = 0;
+    size_t j = body + 1;
+    for (; j < t.size() && t[j] >= '0' && t[j] <= '7'; ++j) v = v * 8 + (t[j] - '0');
+    if (j == t.size()) return i < t.size() && t[i] == '-' ? -v : v;
+  }
+  return textToNumber(t, swfVersion);
 }
 
 Str* Vm::toStr(const Value& v) {

@@ -1,0 +1,46 @@
+// Conversions through the VM: ToString of numbers (whole numbers take a shorter path
+// than the general formatter) and ToNumber of text, which depends on the movie version.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "avm1/text.h"
+#include "avm1/vm.h"
+
+namespace nlx::avm1 {
+namespace {
+
+TEST(ToString, WholeNumbersMatchTheFormatter) {
+  Vm vm(8);
+  const double cases[] = {0, -0.0, 1, -1, 9, 10, 100003, -2147483648.0, 4294967296.0,
+                          999999999999999, -999999999999999, 1e15, -1e15, 1e16, 0.5, NAN, INFINITY};
+  for (double n : cases)
+    EXPECT_EQ(utf16ToUtf8(vm.toStr(Value::number(n))->text), utf16ToUtf8(numberToText(n))) << n;
+}
+
+TEST(ToNumber, TextReadingDependsOnVersion) {
+  struct { const char* text; double v4, v5, v6; } cases[] = {
+      {"150", 150, 150, 150},
+      {"150a", 150, NAN, NAN},
+      {"abc", 0, NAN, NAN},
+      {"0x96", 0, NAN, 150},
+      {"010", 10, 10, 8},
+      {"-010", -10, -10, -8},
+      {"019", 19, 19, 19},
+      {"2.5", 2.5, 2.5, 2.5},
+      {" 12 ", 12, 12, 12},
+  };
+  for (auto& c : cases) {
+    const double want[] = {c.v4, c.v5, c.v6};
+    const int versions[] = {4, 5, 6};
+    for (int k = 0; k < 3; ++k) {
+      Vm vm(versions[k]);
+      double got = vm.toNumber(vm.strValue(utf8ToUtf16(c.text)));
+      if (std::isnan(want[k])) EXPECT_TRUE(std::isnan(got)) << c.text << " at SWF " << versions[k];
+      else EXPECT_EQ(got, want[k]) << c.text << " at SWF " << versions[k];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nlx::avm1
