@@ -292,6 +292,37 @@ int compareValues(SortContext& c, const Value& x, const Value& y, int flags) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// The player's sort: a quicksort on the first element of each range, the left range
+// first. Its order of comparisons and its placement of equal elements are what movies
+// see (compare functions that trace, unstable order of equal keys), so it is followed
+// exactly. Its worst case is quadratic, so very long arrays take a stable sort instead.
+constexpr size_t kPlayerSortLimit = 4096;
+
+template <typename Compare>
+void playerQuickSort(std::vector<size_t>& a, Compare compare, bool& failed) {
+  if (a.size() < 2) return;
+  std::vector<std::pair<long, long>> ranges{{0, static_cast<long>(a.size()) - 1}};
+  while (!ranges.empty() && !failed) {
+    auto [lo, hi] = ranges.back();
+    ranges.pop_back();
+    if (lo >= hi) continue;
+    size_t pivot = a[lo];
+    long i = lo + 1, j = hi;
+    // A compare function that answers at random could keep two elements swapping; the
+    // guard ends such a range (the player would hang until the script timeout).
+    for (size_t rounds = 0; rounds < a.size() * 4 + 16; ++rounds) {
+      while (i < j && !failed && compare(pivot, a[i]) > 0) ++i;
+      while (j > lo && !failed && compare(pivot, a[j]) <= 0) --j;
+      if (failed || i >= j) break;
+      std::swap(a[i], a[j]);
+    }
+    if (failed) return;
+    std::swap(a[lo], a[j]);
+    ranges.push_back({j + 1, hi});
+    ranges.push_back({lo, j - 1});
+  }
+}
+
 bool sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx,
                const std::function<int(const Value&, const Value&)>& cmp, Value& ret) {
   ArrayObject* arr = asArray(self);
@@ -299,12 +330,18 @@ bool sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   bool desc = (ctx.flags & kDescending) != 0;
   bool duplicate = false;
-  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
-    if (ctx.failed) return false;
+  auto compare = [&](size_t i, size_t j) {
     int r = cmp(items[i], items[j]);
     if (r == 0 && i != j) duplicate = true;
-    return desc ? r > 0 : r < 0;
-  });
+    return desc ? -r : r;
+  };
+  if (order.size() <= kPlayerSortLimit) {
+    playerQuickSort(order, compare, ctx.failed);
+  } else {
+    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+      return !ctx.failed && compare(i, j) < 0;
+    });
+  }
   if (ctx.failed) return false;
   if ((ctx.flags & kUniqueSort) && duplicate) { ret = Value::number(0); return true; }
   if (ctx.flags & kReturnIndexedArray) {
