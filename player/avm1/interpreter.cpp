@@ -972,7 +972,10 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x62: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a ^ b)); break; }
       case 0x63: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
       case 0x64: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a >> (b & 31))); break; }
-      case 0x65: { double ad, bd; popNums(ad, bd); uint32_t a = toUint32(ad); int32_t b = toInt32(bd); pushNum((a >> (b & 31))); break; }
+      case 0x65: { double ad, bd; popNums(ad, bd); uint32_t a = toUint32(ad); int32_t b = toInt32(bd);
+        // SWF 8 movies read the unsigned result back as a signed 32-bit number.
+        uint32_t r = a >> (b & 31);
+        pushNum(version >= 8 ? static_cast<double>(static_cast<int32_t>(r)) : static_cast<double>(r)); break; }
       case OpIncrementRegister:
         if (I.a < nregs && regs[I.a].type == Type::Number) {
           regs[I.a].n += 1;

@@ -115,7 +115,8 @@ double Vm::toNumber(const Value& v) {
       ++unsafeDepth;
       bool ok = callMethod(v.o, s_valueOf, Args{}, r);
       --unsafeDepth;
-      if (!ok || r.isObject()) return NAN;
+      // SWF 4 has no NaN for values that are not numbers: they read as 0.
+      if (!ok || r.isObject()) return swfVersion < 5 ? 0 : NAN;
       return toNumber(r);
     }
   }
