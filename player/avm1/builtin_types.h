@@ -55,6 +55,7 @@ void installLoadVarsBuiltins(Vm& vm);
 bool startTextLoad(Vm& vm, Object* target, const std::u16string& url);
 // load(url), getBytesLoaded() and getBytesTotal() as XML and LoadVars share them.
 bool loadMethod(Vm& vm, Object* self, Args a, Value& ret);
+bool sendAndLoadMethod(Vm& vm, Object* self, Args a, Value& ret);
 bool bytesLoadedMethod(Vm& vm, Object* self, Args a, Value& ret);
 bool bytesTotalMethod(Vm& vm, Object* self, Args a, Value& ret);
 

@@ -58,6 +58,14 @@ bool loadMethod(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
+// sendAndLoad(url, target[, method]): the answer goes to target. The headless player
+// sends nothing; the answer is read like a load of `url`.
+bool sendAndLoadMethod(Vm& vm, Object*, Args a, Value& ret) {
+  Object* target = a[1].asObject();
+  ret = Value::boolean(target && startTextLoad(vm, target, vm.toText(a[0])));
+  return true;
+}
+
 bool bytesLoadedMethod(Vm& vm, Object* self, Args, Value& ret) {
   if (self) ret = vm.getOwnValue(self, u"_bytesLoaded");
   return true;

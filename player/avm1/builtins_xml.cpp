@@ -663,7 +663,7 @@ void installXmlBuiltins(Vm& vm) {
   vm.defineMethod(proto, u"parseXML", parseXML);
   vm.defineMethod(proto, u"load", loadMethod);
   vm.defineMethod(proto, u"send", returnsFalse);
-  vm.defineMethod(proto, u"sendAndLoad", returnsFalse);
+  vm.defineMethod(proto, u"sendAndLoad", sendAndLoadMethod);
   vm.defineMethod(proto, u"addRequestHeader", noop);
   vm.defineMethod(proto, u"getBytesLoaded", bytesLoadedMethod);
   vm.defineMethod(proto, u"getBytesTotal", bytesTotalMethod);
