@@ -59,11 +59,20 @@ LRESULT CALLBACK PlaceholderControl::windowProc(HWND window, UINT message, WPARA
   if (self != nullptr) {
     switch (message) {
       case WM_PAINT:
+        if (self->layered_) {
+          // A layered pop-up shows only what UpdateLayeredWindow gives it; a window
+          // manager that asks for paint has lost that picture.
+          ValidateRect(window, nullptr);
+          self->drawLayered();
+          return 0;
+        }
         self->paint();
         return 0;
       case WM_SIZE:
-        if (self->layered_) self->drawLayered();
         InvalidateRect(window, nullptr, FALSE);
+        break;
+      case WM_WINDOWPOSCHANGED:
+        if (self->layered_ && !self->drawing_) self->drawLayered();
         break;
       case WM_MOUSEMOVE:
       case WM_LBUTTONDOWN:
@@ -88,21 +97,27 @@ void PlaceholderControl::paint() {
   HDC context = BeginPaint(window_, &paint);
   RECT client;
   GetClientRect(window_, &client);
-  const COLORREF colour = record_.backgroundColor >= 0 ? static_cast<COLORREF>(record_.backgroundColor) : kPanelColour;
+  // The control's background colour is 0x00RRGGBB.
+  const uint32_t movieColour = static_cast<uint32_t>(record_.backgroundColor);
+  const COLORREF colour = record_.backgroundColor >= 0
+                              ? RGB((movieColour >> 16) & 0xFF, (movieColour >> 8) & 0xFF, movieColour & 0xFF)
+                              : kPanelColour;
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(context, &client, brush);
   DeleteObject(brush);
   const std::wstring label = L"movie: " + std::to_wstring(record_.movieBytes.size()) + L" bytes" +
                              (record_.movieUrl.empty() ? L"" : L"\n" + std::wstring(wide(record_.movieUrl)));
   SetBkMode(context, TRANSPARENT);
-  SetTextColor(context, RGB(0xF0, 0xF0, 0xF0));
+  const int luminance = GetRValue(colour) * 3 + GetGValue(colour) * 6 + GetBValue(colour);
+  SetTextColor(context, luminance > 1280 ? RGB(0x20, 0x20, 0x20) : RGB(0xF0, 0xF0, 0xF0));
   DrawTextW(context, label.c_str(), -1, &client, DT_CENTER | DT_WORDBREAK);
   EndPaint(window_, &paint);
 }
 
 // A disc with soft per-pixel alpha, so a transparent form shows the desktop around it.
 void PlaceholderControl::drawLayered() {
-  if (window_ == nullptr) return;
+  if (window_ == nullptr || drawing_) return;
+  drawing_ = true;
   RECT bounds;
   GetWindowRect(window_, &bounds);
   const int width = std::max(1L, bounds.right - bounds.left), height = std::max(1L, bounds.bottom - bounds.top);
@@ -139,6 +154,7 @@ void PlaceholderControl::drawLayered() {
   }
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  drawing_ = false;
 }
 
 ResultCode PlaceholderControl::setWindowMode(const std::u16string& mode) {

@@ -59,7 +59,7 @@ class FormControl {
   virtual ResultCode setScaleMode(int32_t mode) = 0;
   virtual ResultCode setAlignMode(int32_t mode) = 0;
   virtual ResultCode setScale(const std::u16string& scale) = 0;  // "ShowAll", "ExactFit", "NoScale"
-  virtual ResultCode setBackgroundColor(int32_t colour) = 0;     // 0x00BBGGRR
+  virtual ResultCode setBackgroundColor(int32_t colour) = 0;     // the control's 0x00RRGGBB
   virtual ResultCode setBgColor(const std::u16string& colour) = 0;
   virtual ResultCode setBase(const std::u16string& path) = 0;
   virtual ResultCode setFlashVars(const std::u16string& text) = 0;

@@ -73,6 +73,7 @@ class PlaceholderControl : public FormControl {
 
   HWND window_ = nullptr;
   bool layered_ = false;
+  bool drawing_ = false;  // UpdateLayeredWindow moves the window, which asks to draw again
   bool refusing_ = false;
   std::u16string functionAnswer_;
   Record record_;
