@@ -13,5 +13,6 @@ run "record marker scan" "$host/tests/bench/marker_scan/marker_scan_bench"
 
 win32=${NLX_WIN32_BUILD:-build/win32}
 run "player control (Wine)" scripts/wine-exec.sh "$win32/tests/bench/control/control_bench.exe"
+run "shape region (Wine)" scripts/wine-exec.sh "$win32/tests/bench/region/region_bench.exe"
 
 exit $status
