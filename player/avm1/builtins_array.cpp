@@ -65,7 +65,7 @@ void ArrayObject::trace(Tracer& t) {
 }
 
 bool PrimitiveObject::getVirtual(Vm& vm, Str* key, Value& out) {
-  if (kind == ObjKind::String && value.isString() && key == vm.key(vm.s_length)) {
+  if (kind == ObjKind::String && value.isString() && key == vm.key(vm.s_length) && !props.find(key)) {
     out = Value::number(static_cast<double>(value.s->text.size()));
     return true;
   }

@@ -30,6 +30,9 @@ bool stringCtor(Vm& vm, Object* self, Args a, Value& ret) {
 bool stringConstruct(Vm& vm, Object* self, Args a, Value& ret) {
   Value v = a.size() > 0 ? Value::string(vm.toStr(a[0])) : Value::string(vm.s_empty);
   auto* o = vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.stringProto, ObjKind::String, v);
+  // new String(...) gets "length" as an own property: hidden, writable, not deletable.
+  o->setOwn(vm.s_length, vm.key(vm.s_length), Value::number(static_cast<double>(v.s->text.size())),
+            kDontEnum | kDontDelete);
   ret = Value::object(o);
   return true;
 }
