@@ -1,0 +1,112 @@
+// ProjectorApp's start-up with forms, in a process of its own (the start-up runs once per
+// process): a fallback record with a transparent main form kept out of the taskbar and a
+// second form playing a script-version-2 movie, FlashVars from the global variables, the
+// exit request and the shutdown that removes the temporary folder.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "nlx/bridge/command_bridge.h"
+#include "nlx/forms/form.h"
+#include "nlx/forms/placeholder_control.h"
+#include "nlx/platform/folders.h"
+#include "nlx/platform/paths.h"
+#include "nlx/record/record_writer.h"
+#include "nlx/record/settings_record.h"
+#include "nlx/runtime/projector_app.h"
+#include "test_support.h"
+
+namespace {
+
+using nlx::runtime::ProjectorApp;
+using namespace nlx::test;
+
+std::vector<uint8_t> movie(uint8_t version) {
+  return {'F', 'W', 'S', version, 0x11, 0, 0, 0, 0x00, 0x00, 0x0c, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00};
+}
+
+std::unique_ptr<nlx::FormDefinition> form(const std::u16string& name, int32_t windowMode, uint8_t version) {
+  auto definition = std::make_unique<nlx::FormDefinition>();
+  definition->name = name;
+  definition->x = 100;
+  definition->y = 100;
+  definition->width = 160;
+  definition->height = 120;
+  definition->windowMode = windowMode;
+  definition->visible = true;
+  definition->alpha = 255;
+  definition->title = name;
+  definition->setMovie(movie(version));
+  return definition;
+}
+
+void addVariable(nlx::SettingsRecord::NamedMap<nlx::ProtectedString>& map, const std::u16string& name,
+                 const std::u16string& value) {
+  auto protectedValue = std::make_unique<nlx::ProtectedString>();
+  protectedValue->setValue(value);
+  map[name] = std::move(protectedValue);
+}
+
+TEST(ProjectorStartUp, CreatesTheFormsOfTheRecordAndRemovesTheTemporaryFolderAtShutdown) {
+  ScratchFolder scratch(u"nlx-forms-startup");
+  nlx::SettingsRecord record;
+  record.title = u"Forms start-up";
+  record.showInTaskbar = false;
+  record.forms.push_back(form(u"main", 3, 10));
+  record.forms.push_back(form(u"second", 0, 6));
+  addVariable(record.globalVariables, u"b", u"2");
+  addVariable(record.globalVariables, u"a", u"x y");
+  auto module = std::make_unique<nlx::EmbeddedFile>();
+  module->setData({'M', 'Z'});
+  record.runtimeModules.push_back(std::move(module));
+  nlx::RecordWriter writer;
+  writer.writeMarker();
+  record.write(writer);
+  ASSERT_TRUE(writeBytes(scratch.path() + u"\\" + nlx::runtime::kFallbackRecordFile,
+                         std::string(writer.bytes().begin(), writer.bytes().end())));
+
+  wchar_t saved[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, saved);
+  SetCurrentDirectoryW(w(scratch.path()));
+  ProjectorApp& app = ProjectorApp::instance();
+  const bool started = app.initialise(GetModuleHandleW(nullptr), nullptr);
+  SetCurrentDirectoryW(saved);
+  ASSERT_TRUE(started);
+
+  const std::u16string folder = app.temporaryFolder();
+  EXPECT_EQ(fileBytes(folder + u"\\0.nlm"), "MZ");
+  ASSERT_EQ(app.formList().size(), 2u);
+  nlx::forms::Form* main = app.mainForm();
+  nlx::forms::Form* second = app.formList()[1].get();
+  ASSERT_EQ(main, app.formList()[0].get());
+  EXPECT_EQ(nlx::CommandBridge::instance().findForm(0), main);
+  EXPECT_EQ(nlx::CommandBridge::instance().findForm(1), second);
+  EXPECT_TRUE(main->created());
+  EXPECT_TRUE(second->created());
+  EXPECT_EQ(GetWindow(second->formWindow(), GW_OWNER), main->formWindow());
+
+  // Out of the taskbar: a transparent main form becomes a tool window.
+  EXPECT_TRUE(GetWindowLongW(main->formWindow(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(IsWindowVisible(main->formWindow()));
+  // Every form gets the global variables, in name order and unescaped.
+  for (nlx::forms::Form* each : {main, second})
+    EXPECT_EQ(static_cast<nlx::forms::PlaceholderControl*>(each->control())->record().flashVars, u"a=x y&b=2");
+  // The script-version-2 movie of form 1 plays through ~diz2 with its id patched in.
+  EXPECT_EQ(fileBytes(folder + u"\\~diz2.swf"), "LIBRARY formid=000001 end");
+  EXPECT_EQ(fileBytes(folder + u"\\~diz2.dat").size(), movie(6).size());
+  EXPECT_FALSE(fileExists(folder + u"\\~diz1.swf"));
+
+  app.requestExit(3);
+  EXPECT_TRUE(app.mainFormCloseFinished());
+  EXPECT_EQ(app.exitCode(), 3);
+  app.shutDown();
+  EXPECT_TRUE(app.formList().empty());
+  EXPECT_FALSE(app.hasMainForm());
+  EXPECT_EQ(nlx::CommandBridge::instance().findForm(1), nullptr);
+  EXPECT_EQ(GetFileAttributesW(w(folder)), INVALID_FILE_ATTRIBUTES);
+  app.shutDown();  // repeatable
+}
+
+}  // namespace
