@@ -43,7 +43,7 @@ Vm::~Vm() = default;
 void Vm::installBuiltins() {
   objectProto = heap.make<Object>();
   functionProto = heap.make<Object>(objectProto);
-  global = heap.make<Object>(objectProto);
+  global = heap.make<Object>(nullptr);  // bare: no Object.prototype methods on _global
   extraRoots = heap.make<Object>();
   defaultThis = global;
   installObjectBuiltins(*this);
@@ -85,21 +85,19 @@ Value Vm::toPrimitive(const Value& v, bool stringHint) {
   if (v.type != Type::Object) return v;
   Object* o = v.o;
   if (o->kind == ObjKind::Date) stringHint = true;
+  // Calls the named method when the object has one; true when it gave a primitive.
+  auto tryMethod = [&](Str* name, Value& r) {
+    Value fn;
+    if (!getMember(o, name, fn) || !fn.isObject() || !fn.o->isCallable()) return false;
+    return call(fn, o, Args{}, r) && r.type != Type::Object;
+  };
   Value r;
   ++unsafeDepth;
-  if (!stringHint) {
-    if (callMethod(o, s_valueOf, Args{}, r) && r.type != Type::Object) { --unsafeDepth; return r; }
-  }
-  if (!throwing && !aborted) {
-    Value fn;
-    if (getMember(o, s_toString, fn) && fn.isObject() && fn.o->isCallable()) {
-      if (call(fn, o, Args{}, r) && r.type != Type::Object) { --unsafeDepth; return r; }
-    } else if (stringHint) {
-      if (callMethod(o, s_valueOf, Args{}, r) && r.type != Type::Object) { --unsafeDepth; return r; }
-    }
-  }
+  bool got = stringHint ? tryMethod(s_toString, r) || (!throwing && !aborted && tryMethod(s_valueOf, r))
+                        : tryMethod(s_valueOf, r) || (!throwing && !aborted && tryMethod(s_toString, r));
   --unsafeDepth;
   if (throwing || aborted) return Value();
+  if (got) return r;
   if (o->isCallable()) return atomValue(u"[type Function]");
   return atomValue(u"[type Object]");
 }
@@ -111,13 +109,10 @@ double Vm::toNumber(const Value& v) {
     case Type::Number: return v.n;
     case Type::String: return stringToNumber(v.s->text);
     case Type::Object: {
-      Value r;
-      ++unsafeDepth;
-      bool ok = callMethod(v.o, s_valueOf, Args{}, r);
-      --unsafeDepth;
+      Value r = toPrimitive(v);
+      double d = (throwing || aborted || r.isObject()) ? NAN : toNumber(r);
       // SWF 4 has no NaN for values that are not numbers: they read as 0.
-      if (!ok || r.isObject()) return swfVersion < 5 ? 0 : NAN;
-      return toNumber(r);
+      return std::isnan(d) && swfVersion < 5 ? 0 : d;
     }
   }
   return NAN;
@@ -239,7 +234,14 @@ bool Vm::strictEquals(const Value& a, const Value& b) const {
 bool Vm::looseEquals(const Value& a, const Value& b) {
   if (a.type == b.type) return strictEquals(a, b);
   if (a.isNullish() && b.isNullish()) return true;
-  if (a.isNullish() || b.isNullish()) return false;
+  if (a.isNullish() || b.isNullish()) {
+    // An object without valueOf (such as the bare _global) reads as undefined here.
+    const Value& obj = a.isObject() ? a : b;
+    if (!obj.isObject()) return false;
+    Value fn;
+    if (!getMember(obj.o, s_valueOf, fn)) return false;
+    return !(fn.isObject() && fn.o->isCallable());
+  }
   if (a.isNumber() && b.isString()) return a.n == toNumber(b);
   if (a.isString() && b.isNumber()) return toNumber(a) == b.n;
   if (a.isBoolean()) return looseEquals(Value::number(a.b ? 1 : 0), b);
@@ -357,7 +359,7 @@ bool Vm::getMember(Object* o, Str* name, Value& out) {
   out = Value();
   if (!o) return true;
   Str* k = key(name);
-  if (k == key(s___proto__)) { out = Value::object(o->proto); return true; }
+  if (k == key(s___proto__)) { out = o->proto ? Value::object(o->proto) : Value(); return true; }
   int depth = 0;
   for (Object* cur = o; cur; cur = cur->proto, ++depth) {
     if (depth >= 256) { report(u"prototype chain too deep or cyclic"); return true; }

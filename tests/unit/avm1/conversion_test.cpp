@@ -42,5 +42,22 @@ TEST(ToNumber, TextReadingDependsOnVersion) {
   }
 }
 
+TEST(ToPrimitive, ObjectsWithoutMethods) {
+  // The bare _global has neither toString nor valueOf: text is "[type Object]", it equals
+  // null and undefined, and its __proto__ reads as undefined.
+  Vm vm(6);
+  Value g = Value::object(vm.global);
+  EXPECT_EQ(utf16ToUtf8(vm.toStr(g)->text), "[type Object]");
+  EXPECT_TRUE(vm.looseEquals(g, Value::null()));
+  EXPECT_TRUE(vm.looseEquals(Value::undefined(), g));
+  Value proto;
+  ASSERT_TRUE(vm.getMember(vm.global, vm.s___proto__, proto));
+  EXPECT_TRUE(proto.isUndefined());
+  // An ordinary object keeps valueOf from Object.prototype and is not null.
+  Value o = Value::object(vm.newObject());
+  EXPECT_FALSE(vm.looseEquals(o, Value::null()));
+  EXPECT_EQ(utf16ToUtf8(vm.toStr(o)->text), "[object Object]");
+}
+
 }  // namespace
 }  // namespace nlx::avm1
