@@ -19,7 +19,9 @@ long arrayIndex(const Str* key) {
   return v < 0x7FFFFFFF ? v : -1;
 }
 
+// A property made with addProperty under an element name or "length" hides the element.
 bool ArrayObject::getVirtual(Vm& vm, Str* key, Value& out) {
+  if (props.size() && props.find(key)) return false;
   if (key == vm.key(vm.s_length)) { out = Value::number(static_cast<double>(items.size())); return true; }
   long i = arrayIndex(key);
   if (i < 0) return false;
@@ -28,6 +30,7 @@ bool ArrayObject::getVirtual(Vm& vm, Str* key, Value& out) {
 }
 
 bool ArrayObject::setVirtual(Vm& vm, Str* key, const Value& v) {
+  if (props.size() && props.find(key)) return false;
   if (key == vm.key(vm.s_length)) {
     double d = vm.toNumber(v);
     if (std::isnan(d) || d < 0) d = 0;
