@@ -13,6 +13,7 @@ void PlayerImpl::installClasses() {
   installMovieClipClass(*this);
   installFlashClasses(*this);
   installClipLoader(*this);
+  installSelection(*this);
 }
 
 Player::Player() : impl_(std::make_unique<PlayerImpl>(*this)) {}

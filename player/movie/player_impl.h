@@ -36,6 +36,9 @@ class PlayerImpl : public avm1::Host {
   avm1::Object* movieClipProto = nullptr;
   avm1::Object* textFieldProto = nullptr;
   avm1::Object* buttonProto = nullptr;
+  avm1::Object* selectionObject = nullptr;
+  MovieClip* focus = nullptr;  // holder of the keyboard focus
+  int selBegin = -1, selEnd = -1, selCaret = -1;  // selection in a focused text field
   avm1::Object* keyObject = nullptr;
   avm1::Object* mouseObject = nullptr;
   avm1::Object* stageObject = nullptr;
@@ -120,6 +123,7 @@ class PlayerImpl : public avm1::Host {
 void installMovieClipClass(PlayerImpl& p);
 void installFlashClasses(PlayerImpl& p);
 void installClipLoader(PlayerImpl& p);
+void installSelection(PlayerImpl& p);
 std::u16string invokeCallback(PlayerImpl& p, const std::u16string& request);
 
 }  // namespace nlx::movie
