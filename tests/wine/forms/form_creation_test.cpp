@@ -399,3 +399,56 @@ TEST_F(FormCreation, LiveStyleChangesAndFrameOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+int hostMouseMoves = 0;
+LRESULT CALLBACK screensaverHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEMOVE && wParam == 0 && lParam == 0) ++hostMouseMoves;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(FormCreation, ScreensaverMainFormIsEmbeddedInItsHostWindow) {
+  WNDCLASSW hostClass = {};
+  hostClass.lpfnWndProc = &screensaverHostProc;
+  hostClass.hInstance = GetModuleHandleW(nullptr);
+  hostClass.lpszClassName = L"NLXTESTSCREENSAVERHOST";
+  RegisterClassW(&hostClass);
+  HWND hostWindow = CreateWindowExW(0, L"NLXTESTSCREENSAVERHOST", L"preview", WS_POPUP, 10, 10, 152, 112, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(hostWindow, nullptr);
+  host.screensaver = true;
+  const std::vector<uint8_t> library = {'!', '}', 'i', 'd', '}', '!'};
+  host.library = library;
+
+  FormDefinition definition = basicDefinition();
+  definition.setMovie(tinyMovie(6));
+  definition.setPreviewMovie(tinyMovie(7));
+  definition.borderStyle = 1;
+  auto form = std::make_unique<Form>(0, nullptr, GetModuleHandleW(nullptr), hostWindow);
+  ASSERT_TRUE(form->createFormSequence(GetModuleHandleW(nullptr), definition, u"C:\\unused"));
+  // A child of exactly the host's client size, without a frame (creation adds WS_CLIPCHILDREN).
+  EXPECT_EQ(GetParent(form->formWindow()), hostWindow);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(form->formWindow(), GWL_STYLE)) & 0xFFFF0000u, 0x52000000u);
+  RECT outer;
+  GetWindowRect(form->formWindow(), &outer);
+  EXPECT_EQ(outer.right - outer.left, 152);
+  EXPECT_EQ(outer.bottom - outer.top, 112);
+  // Smaller than the screen: the preview movie plays from memory, no temporary file.
+  EXPECT_EQ(placeholderOf(*form).record().movieBytes, tinyMovie(7));
+  EXPECT_TRUE(placeholderOf(*form).record().movieUrl.empty());
+
+  // Key presses (when asked for) and left presses tell the host window.
+  form->setKeyPressExits(true);
+  SendMessageW(form->controlWindow(), WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(hostMouseMoves, 1);
+  SendMessageW(form->controlWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  EXPECT_EQ(hostMouseMoves, 2);
+  form->setMouseMoveExits(false);
+  SendMessageW(form->controlWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  EXPECT_EQ(hostMouseMoves, 2);
+  form.reset();
+  DestroyWindow(hostWindow);
+}
+
+}  // namespace
