@@ -129,7 +129,12 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
     case kXScale: num(xscale); return true;
     case kYScale: num(yscale); return true;
     case kAlpha: num(alpha); return true;
-    case kVisible: { double d = vm.toNumber(v); if (!std::isnan(d)) visible = d != 0; return true; }
+    case kVisible: {
+      double d = vm.toNumber(v);
+      if (!std::isnan(d)) visible = d != 0;
+      if (!visible && player) player->dropFocus(this);
+      return true;
+    }
     case kRotation: {
       double d = vm.toNumber(v);
       if (std::isnan(d)) return true;

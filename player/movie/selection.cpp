@@ -139,6 +139,10 @@ bool tfReplaceSel(Vm& vm, Object* self, Args a, Value&) {
 
 }  // namespace
 
+void PlayerImpl::dropFocus(MovieClip* c) {
+  if (focus && focus == c && vm) changeFocus(*this, nullptr);
+}
+
 void installSelection(PlayerImpl& p) {
   g_selectionPlayer = &p;
   Vm& vm = *p.vm;

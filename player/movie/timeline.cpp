@@ -260,6 +260,7 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
 void PlayerImpl::unloadClip(MovieClip* c) {
   if (c->removed) return;
   for (auto& [d, ch] : c->children) unloadClip(ch);
+  dropFocus(c);
   for (auto& h : c->handlers)
     if (h.events & swf::clip_event::kUnload) enqueue(kNormal, {c, h.code, nullptr, true});
   enqueue(kNormal, {c, nullptr, vm->atom(u"onUnload"), true});
