@@ -4,6 +4,7 @@ namespace nlx::avm1 {
 
 bool propertyVisible(uint16_t flags, int v) {
   if ((flags & kVersion6) && v < 6) return false;
+  if ((flags & kHiddenInVersion6) && v == 6) return false;
   if ((flags & kVersion7) && v < 7) return false;
   if ((flags & kVersion8) && v < 8) return false;
   if ((flags & kVersion9) && v < 9) return false;

@@ -19,6 +19,7 @@ enum PropFlags : uint16_t {
   kReadOnly = 4,
   // Properties that only movies of a given SWF version (or later) can see.
   kVersion6 = 0x80,
+  kHiddenInVersion6 = 0x100,  // a flag movies set with ASSetPropFlags: hidden from SWF 6 only
   kVersion7 = 0x400,
   kVersion8 = 0x1000,
   kVersion9 = 0x2000,
