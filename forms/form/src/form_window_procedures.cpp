@@ -253,6 +253,9 @@ void Form::handleAltF4() {
 void Form::requestClose() {
   if (!isMainForm()) {
     ShowWindow(formWindow_, SW_HIDE);
+    // A transparent form's movie is a pop-up of its own, which hiding the (invisible)
+    // form window would leave on the screen.
+    if (transparent) ShowWindow(controlWindow_, SW_HIDE);
     return;
   }
   if (fadeOut_) {

@@ -329,6 +329,14 @@ TEST_F(FormEvents, ClosingRulesOfEscapeAltF4AndTheCloseBox) {
   auto boxed = create(definition, 7);
   SendMessageW(boxed->formWindow(), WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindowVisible(boxed->formWindow()));
+
+  // Escape on a transparent form hides its movie pop-up too.
+  definition.windowMode = 3;
+  auto see = create(definition, 8);
+  ASSERT_TRUE(IsWindowVisible(see->controlWindow()));
+  SendMessageW(see->formWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(IsWindowVisible(see->formWindow()));
+  EXPECT_FALSE(IsWindowVisible(see->controlWindow()));
 }
 
 TEST_F(FormEvents, TheExitHandlerHandsClosingToTheMovie) {
