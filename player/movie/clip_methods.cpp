@@ -207,6 +207,8 @@ void installMovieClipClass(PlayerImpl& p) {
       {u"loadVariables", mcNothing}, {u"attachAudio", mcNothing}};
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
   vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);
+  vm.defineValue(proto, u"useHandCursor", Value::boolean(true), avm1::kDontEnum);
+  vm.defineValue(proto, u"enabled", Value::boolean(true), avm1::kDontEnum);
 
   Object* tproto = vm.newObject();
   p.textFieldProto = tproto;
@@ -222,6 +224,8 @@ void installMovieClipClass(PlayerImpl& p) {
   auto* bctor = vm.newNative(mcNothing, bproto);
   vm.defineMethod(bproto, u"getDepth", mcGetDepth, avm1::kDontEnum);
   vm.defineMethod(bproto, u"toString", mcToString, avm1::kDontEnum);
+  vm.defineValue(bproto, u"useHandCursor", Value::boolean(true), avm1::kDontEnum);
+  vm.defineValue(bproto, u"enabled", Value::boolean(true), avm1::kDontEnum);
   vm.defineValue(vm.global, u"Button", Value::object(bctor), avm1::kDontEnum);
   (void)g_player;
 }

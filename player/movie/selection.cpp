@@ -24,10 +24,19 @@ bool focusable(Vm& vm, MovieClip* c) {
     case MovieClip::Text: return true;
     case MovieClip::Button: return true;
     case MovieClip::Clip: {
+      // focusEnabled decides; without it a clip acting as a button (mouse handlers) takes focus.
       Value v;
-      bool on = vm.getMember(c, vm.atom(u"focusEnabled"), v) && vm.toBoolean(v);
+      bool has = vm.getMember(c, vm.atom(u"focusEnabled"), v);
       vm.clearAbort();
-      return on;
+      if (has && !v.isUndefined()) return vm.toBoolean(v);
+      for (const char16_t* h : {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver", u"onRollOut",
+                                u"onDragOver", u"onDragOut"}) {
+        Value fn;
+        bool found = vm.getMember(c, vm.atom(h), fn) && fn.isObject() && fn.o->isCallable();
+        vm.clearAbort();
+        if (found) return true;
+      }
+      return false;
     }
     default: return false;
   }
