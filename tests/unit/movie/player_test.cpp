@@ -87,6 +87,35 @@ TEST(Player, NestedClipsRunNewestFirstInTagOrder) {
   EXPECT_EQ(r.lines, (std::vector<std::string>{"A1", "B1", "root1", "-16383", "B2", "A2", "root2"}));
 }
 
+// loadMovie into a script-made clip: the file comes from onResourceRequest between
+// frames and plays inside the clip; a file the host refuses is reported, nothing else changes.
+TEST(Player, LoadMovieIntoClipThroughTheHost) {
+  Session r;
+  std::vector<std::u16string> asked, errors;
+  std::vector<uint8_t> child = movieOf({Asm().str("child").trace().getVar("this").trace()});
+  r.player.onResourceRequest = [&](const std::u16string& url, std::vector<uint8_t>& bytes) {
+    asked.push_back(url);
+    if (url != u"child.swf") return false;
+    bytes = child;
+    return true;
+  };
+  r.player.onError = [&](const std::u16string& e) { errors.push_back(e); };
+  // this.createEmptyMovieClip("c", 1); c.loadMovie("child.swf"); this.createEmptyMovieClip("d", 2);
+  // d.loadMovie("missing.swf"); trace("parent");
+  Asm prog;
+  prog.num(1).str("c").num(2).getVar("this").str("createEmptyMovieClip").op(0x52).op(0x17);
+  prog.str("child.swf").num(1).getVar("c").str("loadMovie").op(0x52).op(0x17);
+  prog.num(2).str("d").num(2).getVar("this").str("createEmptyMovieClip").op(0x52).op(0x17);
+  prog.str("missing.swf").num(1).getVar("d").str("loadMovie").op(0x52).op(0x17);
+  prog.str("parent").trace().op(0x07);
+  ASSERT_TRUE(r.player.load(movieOf({prog}), u""));
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"parent", "child", "_level0.c"}));
+  EXPECT_EQ(asked, (std::vector<std::u16string>{u"child.swf", u"missing.swf"}));
+  EXPECT_EQ(errors.size(), 1u);
+  r.player.advanceFrame();  // nothing is loaded twice
+  EXPECT_EQ(asked.size(), 2u);
+}
+
 TEST(Player, StopAndGotoFromScript) {
   Session r;
   // frame 1: gotoAndStop(3) via GotoFrame 2; frame 3 traces its number.
