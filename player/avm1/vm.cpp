@@ -259,8 +259,24 @@ bool Vm::looseEquals(const Value& a, const Value& b) {
   return false;
 }
 
+// Comparisons read an object through valueOf alone: without one it compares as undefined
+// does (0 before SWF 7, NaN from then on); a valueOf giving an object compares as NaN.
+Value Vm::comparisonValue(const Value& v) {
+  if (!v.isObject()) return v;
+  Value fn, r;
+  if (!getMember(v.o, s_valueOf, fn) || !fn.isObject() || !fn.o->isCallable()) return Value();
+  ++unsafeDepth;
+  bool ok = call(fn, v.o, Args{}, r);
+  --unsafeDepth;
+  if (!ok) return Value();
+  return r.isObject() ? Value::number(NAN) : r;
+}
+
 Value Vm::lessThan(const Value& a, const Value& b) {
-  Value pa = toPrimitive(a), pb = toPrimitive(b);
+  Value pa = comparisonValue(a);
+  if (throwing || aborted) return Value();
+  Value pb = comparisonValue(b);
+  if (throwing || aborted) return Value();
   if (pa.isString() && pb.isString()) return Value::boolean(pa.s->text < pb.s->text);
   double x = toNumber(pa), y = toNumber(pb);
   if (std::isnan(x) || std::isnan(y)) return Value();

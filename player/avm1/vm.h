@@ -149,6 +149,7 @@ class Vm {
   bool strictEquals(const Value& a, const Value& b) const;
   // a < b as the Less2 action computes it; undefined result (NaN) as false + isUndefined.
   Value lessThan(const Value& a, const Value& b);
+  Value comparisonValue(const Value& v);
   Value add(const Value& a, const Value& b);
 
   // Objects and properties.
