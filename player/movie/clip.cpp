@@ -81,7 +81,7 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
     case kY: out = Value::number(yTwips / 20.0); return true;
     case kXScale: out = Value::number(xscale); return true;
     case kYScale: out = Value::number(yscale); return true;
-    case kCurrentFrame: out = Value::number(currentFrame < 0 ? 1 : currentFrame + 1); return true;
+    case kCurrentFrame: out = Value::number(currentFrame + 1); return true;
     case kTotalFrames: out = Value::number(totalFrames()); return true;
     case kFramesLoaded: out = Value::number(frameCount()); return true;
     case kAlpha: out = Value::number(alpha); return true;

@@ -45,7 +45,7 @@ bool mcCreateEmptyMovieClip(Vm& vm, Object* self, Args a, Value& r) {
   if (!c || a.size() < 2) return true;
   MovieClip* n = c->player->createClip(c, c->player->movieOf(c), 0, vm.toInt(a[1]), vm.atom(vm.toStr(a[0])));
   n->displayKind = MovieClip::Clip;
-  n->currentFrame = 0;
+  n->currentFrame = -1;  // reads 0 until the clip's first tick
   r = Value::object(n);
   return true;
 }

@@ -341,7 +341,11 @@ int PlayerImpl::resolveFrame(MovieClip* mc, const Value& frame, int bias) {
 void PlayerImpl::runClipFrame(MovieClip* mc) {
   if (mc->removed || mc->displayKind != MovieClip::Clip) return;
   queueEvent(mc, swf::clip_event::kEnterFrame, u"onEnterFrame");
-  if (!mc->def || !mc->playing) return;
+  if (!mc->def) {
+    if (mc->currentFrame < 0) mc->currentFrame = 0;  // an empty clip reaches its one frame
+    return;
+  }
+  if (!mc->playing) return;
   int count = mc->frameCount();
   if (mc->currentFrame + 1 < count) {
     mc->currentFrame++;
