@@ -27,6 +27,7 @@ class RuntimeFormHost : public forms::FormHost {
  public:
   bool isScreensaverProject() override { return ProjectorApp::instance().isScreensaverProject(); }
   bool isKioskProject() override { return ProjectorApp::instance().isKioskProject(); }
+  void runSplash() override { ProjectorApp::instance().showSplash(); }
 };
 
 }  // namespace
@@ -302,6 +303,6 @@ void ProjectorApp::createSpeechVoice() {}
 void ProjectorApp::setBridgeReady() {}
 void ProjectorApp::removeTrayIcon() {}
 void ProjectorApp::addStartupTrayIcon() {}
-void ProjectorApp::showSplash() {}
+bool ProjectorApp::showSplash() { return true; }
 
 }  // namespace nlx::runtime

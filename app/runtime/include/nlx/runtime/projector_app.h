@@ -45,6 +45,8 @@ class ProjectorApp {
   // unreadable file or a failed creation (the form is then gone again, its id used up).
   bool createForm(const std::u16string& name, const std::u16string& styleName, const std::u16string& sourcePath,
                   int32_t x, int32_t y, int32_t width, int32_t height);
+  // The splash window; a transparent main form runs it before it shows itself.
+  bool showSplash();
   bool createTempFolder();
   void removeTempFolder();
   bool extractRuntimeModules();
@@ -104,7 +106,6 @@ class ProjectorApp {
   std::u16string flashVarsText() const;
   void takeMainFormOutOfTaskbar();
   void addStartupTrayIcon();
-  void showSplash();
 
   HINSTANCE instanceHandle_ = nullptr;
   HMODULE lockLibrary_ = nullptr;
