@@ -274,7 +274,7 @@ LRESULT CALLBACK Form::controlWindowProc(HWND window, UINT message, WPARAM wPara
   return form->handleControlMessage(message, wParam, lParam);
 }
 
-void Form::notifyScreensaverHost(bool keyPress) {
+void Form::notifyScreensaverHost() {
   if (hostWindow_ != nullptr) SendMessageW(hostWindow_, WM_MOUSEMOVE, 0, 0);
 }
 
@@ -299,7 +299,7 @@ LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       debugLine(L"killfocus child form %u\n", id_);
       return 0;
     case WM_KEYDOWN:
-      if (screensaver && keyPressExits_) notifyScreensaverHost(true);
+      if (screensaver && keyPressExits_) notifyScreensaverHost();
       if (escapeCloses_ && wParam == VK_ESCAPE) requestClose();
       break;
     case WM_SYSKEYDOWN:
@@ -315,7 +315,7 @@ LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         } else {
           POINT now;
           GetCursorPos(&now);
-          if (now.x != firstCursor_.x && now.y != firstCursor_.y) notifyScreensaverHost(false);
+          if (now.x != firstCursor_.x && now.y != firstCursor_.y) notifyScreensaverHost();
         }
       }
       if (dragging_ && dragEnabled_) {
@@ -381,7 +381,7 @@ bool Form::handleMouseButton(UINT message, LPARAM lParam, LRESULT* result) {
 
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (formHost().isScreensaverProject() && mouseMoveExits_) notifyScreensaverHost(false);
+      if (formHost().isScreensaverProject() && mouseMoveExits_) notifyScreensaverHost();
       if (dragEnabledToo_) {
         startDrag(lParam);
         SetCapture(formWindow_);

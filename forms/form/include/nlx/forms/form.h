@@ -205,8 +205,6 @@ class Form : public FormBase {
   bool fadeThreadRunning() const { return fadeThread_ != nullptr; }
 
  private:
-  friend class FormWindowProcedures;
-
   struct Bounds {
     int left = 0, top = 0, width = 0, height = 0;
   };
@@ -237,7 +235,8 @@ class Form : public FormBase {
   void handleEdgeHits();
   void handleClose();
   void handleAltF4();
-  void notifyScreensaverHost(bool keyPress);
+  // Tells the screen saver's host window that the user wants it to end.
+  void notifyScreensaverHost();
 
   HINSTANCE creationInstance_ = nullptr;
   HWND formWindow_ = nullptr;
