@@ -325,15 +325,24 @@ void PlayerImpl::gotoFrameIndex(MovieClip* mc, int target, bool play) {
   }
 }
 
+// A frame number as a 0-based index; numbers beyond any timeline stay large without
+// leaving the int range (goto clamps them to the last frame).
+static int frameIndexOf(double n, int bias) {
+  double f = std::trunc(n) - 1 + bias;
+  if (f < -1) return -1;
+  return f > 1e9 ? 1000000000 : static_cast<int>(f);
+}
+
 int PlayerImpl::resolveFrame(MovieClip* mc, const Value& frame, int bias) {
   if (!mc->def) return -1;
   if (frame.isNumber()) {
     if (!std::isfinite(frame.n)) return -1;
-    return static_cast<int>(frame.n) - 1 + bias;
+    return frameIndexOf(frame.n, bias);
   }
   std::u16string s = vm->toText(frame);
   double n = avm1::textToNumber(s, vm->swfVersion);
-  if (!std::isnan(n)) return static_cast<int>(n) - 1 + bias;
+  if (std::isfinite(n)) return frameIndexOf(n, bias);
+  if (!std::isnan(n)) return -1;
   int f = mc->def->findLabel(s, false);
   return f;
 }
