@@ -111,8 +111,12 @@ class Decoder {
       if (c[i].op == OpPushRegister && i + 3 < c.size() && next == 0x50 && c[i + 2].op == 0x87 &&
           c[i + 2].a == c[i].a && c[i + 3].op == 0x17)
         c[i].op = OpIncrementRegister;
-      else if (c[i].op == OpPushValue && (next == 0x47 || next == 0x0B || next == 0x0C || next == 0x3F))
+      else if (c[i].op == OpPushValue && (next == 0x47 || next == 0x0B || next == 0x0C || next == 0x3F)) {
         c[i].op = OpPushValueArith;
+        c[i].x = next;  // the next instruction may itself be fused later
+      }
+      else if (c[i].op == 0x47 && i + 2 < c.size() && next == 0x87 && c[i + 2].op == 0x17)
+        c[i].op = OpAddStoreRegister;
       else if (c[i].op == 0x87 && c[i + 1].op == 0x17) c[i].op = OpStoreRegisterPop;
       else if (i + 2 < c.size() && c[i].op == 0x48 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
         c[i].op = OpLessNotIf;

@@ -27,7 +27,8 @@ enum Op : uint16_t {
   OpStoreRegisterPop,   // StoreRegister a; Pop
   OpLessNotIf,          // Less2; Not; If (the If holds the target)
   OpIncrementRegister,  // PushRegister a; Increment; StoreRegister a; Pop
-  OpPushValueArith,     // PushValue a; then Add2, Subtract, Multiply or Modulo
+  OpPushValueArith,     // PushValue a; then Add2, Subtract, Multiply or Modulo (x)
+  OpAddStoreRegister,   // Add2; StoreRegister; Pop
 };
 
 struct Insn {

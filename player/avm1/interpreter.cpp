@@ -894,6 +894,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x47: {  // Add2
+      generic_add:
         Value b = pop(); Value a = pop();
         if (a.type == Type::Number && b.type == Type::Number) { pushNum((a.n + b.n)); break; }
         push(a); push(b);
@@ -988,7 +989,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         const Value& c = consts[I.a];
         if (st.size() > base && c.type == Type::Number && st.back().type == Type::Number) {
           double a = st.back().n, b = c.n, r;
-          switch (code[pc].op) {
+          switch (I.x) {
             case 0x47: r = a + b; break;
             case 0x0B: r = a - b; break;
             case 0x0C: r = a * b; break;
@@ -1007,6 +1008,22 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         push(c);
         break;
+      }
+      case OpAddStoreRegister: {
+        if (st.size() - base >= 2) {
+          const Value& a = st[st.size() - 2];
+          const Value& b = st.back();
+          if (a.type == Type::Number && b.type == Type::Number) {
+            double r = a.n + b.n;
+            st.pop_back();
+            st.pop_back();
+            int32_t reg = code[pc].a;
+            if (reg < nregs) { regs[reg].type = Type::Number; regs[reg].n = r; }
+            pc += 2;
+            break;
+          }
+        }
+        goto generic_add;
       }
       case OpStoreRegisterPop:
         if (st.size() > base) {

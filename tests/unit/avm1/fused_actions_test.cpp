@@ -61,6 +61,21 @@ TEST(FusedActions, ConstantOperandArithmetic) {
   }
 }
 
+TEST(FusedActions, AddIntoRegister) {
+  Asm numbers = append(append(Asm().num(2), storeReg(1)), append(Asm().num(3), storeReg(2)));
+  numbers = append(append(numbers, Asm().reg(1).reg(2).op(0x47)), storeReg(3));
+  numbers.reg(3).trace();
+  EXPECT_EQ(run(numbers), std::vector<std::string>{"5"});
+  Asm text = append(append(Asm().str("x"), storeReg(1)), append(Asm().num(3), storeReg(2)));
+  text = append(append(text, Asm().reg(1).reg(2).op(0x47)), storeReg(3));
+  text.reg(3).trace();
+  EXPECT_EQ(run(text), std::vector<std::string>{"x3"});
+  // i = i + 1 with a constant: both the constant and the store ends are fused.
+  Asm counter = append(append(Asm().num(-5), storeReg(1)), append(Asm().reg(1).num(1).op(0x47), storeReg(1)));
+  counter.reg(1).trace();
+  EXPECT_EQ(run(counter), std::vector<std::string>{"-4"});
+}
+
 TEST(FusedActions, LessNotIfBranches) {
   struct { const char* what; Asm operands; bool less; } cases[] = {
       {"1 < 2", Asm().num(1).num(2), true},
