@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "avm1/vm.h"
+#include "nlx/swf/movie_reader.h"
 #include "clip.h"
 #include "definitions.h"
 #include "player.h"
@@ -61,6 +62,7 @@ class PlayerImpl : public avm1::Host {
   std::vector<MovieClip*> execList;
 
   bool load(const std::vector<uint8_t>& bytes, const std::u16string& url, int level);
+  void setSandboxType(const swf::Movie& movie, const std::u16string& url);
 
   // Movie loads asked for by scripts (loadMovie, loadMovieNum, MovieClipLoader): done
   // between frames, reported to the loader's listeners.
@@ -106,6 +108,7 @@ class PlayerImpl : public avm1::Host {
   void play(avm1::Object* clip) override;
   void stop(avm1::Object* clip) override;
   void callFrame(avm1::Vm& vm, avm1::Object* clip, const avm1::Value& frame) override;
+  bool frameLoaded(avm1::Object* clip, const avm1::Value& frame) override;
   void cloneSprite(avm1::Vm& vm, avm1::Object* source, const std::u16string& name, int depth) override;
   void removeSprite(avm1::Vm& vm, avm1::Object* clip) override;
   void getURL(avm1::Vm& vm, avm1::Object* clip, const std::u16string& url, const std::u16string& window,

@@ -10,6 +10,7 @@
 
 namespace nlx::movie {
 
+using avm1::Object;
 using avm1::Str;
 using avm1::Value;
 
@@ -74,6 +75,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   }
   parseMovieDefinition(*this, *def, movie);
   for (auto& w : def->warnings) error(avm1::utf8ToUtf16(w));
+  if (first) setSandboxType(movie, url);
   MovieDef& d = *def;
   // Replace an existing level.
   if (auto it = levels.find(lvl); it != levels.end()) {
@@ -121,6 +123,23 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   runFrameTags(root, 0, true);
   queueEvent(root, 0, u"onLoad");
   return true;
+}
+
+// System.security.sandboxType of the first movie: a file from disk may read files or the
+// network as its FileAttributes say; anything fetched over HTTP is remote.
+void PlayerImpl::setSandboxType(const swf::Movie& movie, const std::u16string& url) {
+  bool useNetwork = false;
+  for (auto& t : movie.tags) {
+    swf::FileAttributes fa;
+    std::string err;
+    if (t.code == 69 && swf::readFileAttributes(t, fa, err)) useNetwork = fa.flags & 0x01;
+  }
+  std::u16string scheme = avm1::foldText(url.substr(0, std::min<size_t>(url.size(), 8)));
+  const char16_t* type = scheme.rfind(u"http://", 0) == 0 || scheme.rfind(u"https://", 0) == 0 ? u"remote"
+                         : useNetwork ? u"localWithNetwork" : u"localWithFile";
+  Object* system = vm->getOwnValue(vm->global, u"System").asObject();
+  Object* security = system ? vm->getOwnValue(system, u"security").asObject() : nullptr;
+  if (security) vm->defineValue(security, u"sandboxType", vm->atomValue(type), avm1::kDontDelete);
 }
 
 MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint16_t charId, int depth, Str* name) {
@@ -474,6 +493,13 @@ void PlayerImpl::prevFrame(avm1::Object* clip) {
 
 void PlayerImpl::play(avm1::Object* clip) { if (MovieClip* mc = asClip(clip)) mc->playing = true; }
 void PlayerImpl::stop(avm1::Object* clip) { if (MovieClip* mc = asClip(clip)) mc->playing = false; }
+
+// Movies are read whole before they play, so every frame a timeline can have counts as
+// loaded: numbers up to 16000, the most frames a movie holds.
+bool PlayerImpl::frameLoaded(avm1::Object*, const Value& frame) {
+  if (!frame.isNumber()) return true;
+  return !(frame.n > 16000);
+}
 
 void PlayerImpl::callFrame(avm1::Vm&, avm1::Object* clip, const Value& frame) {
   MovieClip* mc = asClip(clip);
