@@ -13,7 +13,7 @@ using avm1::Vm;
 
 avm1::Object* MovieClip::displayRoot() {
   MovieClip* c = this;
-  while (c->parent) c = c->parent;
+  while (c->parent && !c->lockRoot) c = c->parent;
   return c;
 }
 
@@ -106,7 +106,7 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
     case kRoot: out = Value::object(displayRoot()); return true;
     case kText: out = vm.strValue(textFieldText(*this, vm)); return true;
     case kTypeof: out = displayKind == Clip ? Value::string(vm.s_movieclip) : Value::string(vm.s_object); return true;
-    case kLockRoot: out = Value::boolean(false); return true;
+    case kLockRoot: out = Value::boolean(lockRoot); return true;
     default: break;
   }
   if (MovieClip* c = childByName(vm, key)) { out = Value::object(c); return true; }
@@ -155,7 +155,8 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
     case kHighQuality: case kFocusRect: case kSoundBufTime: case kQuality:
       return true;
     case kCurrentFrame: case kTotalFrames: case kFramesLoaded: case kTarget: case kDropTarget: case kUrl:
-    case kXMouse: case kYMouse: case kParent: case kRoot: case kTypeof: case kLockRoot:
+    case kLockRoot: lockRoot = vm.toBoolean(v); return true;
+    case kXMouse: case kYMouse: case kParent: case kRoot: case kTypeof:
       return true;  // read-only
     default:
       return false;

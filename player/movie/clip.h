@@ -44,6 +44,7 @@ class MovieClip : public avm1::Object {
   std::map<int, MovieClip*> children;
   double xTwips = 0, yTwips = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
   bool visible = true;
+  bool lockRoot = false;  // _root inside this clip stops here
   std::vector<ClipHandler> handlers;
   // Text fields
   std::u16string text;
