@@ -180,7 +180,45 @@ bool mcGetURL(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool mcPoint(Vm& vm, Object* self, Args a, Value&) { return true; }
+// Applies a clip's own placement (scale, rotation, then offset) to a point, or undoes it.
+void placePoint(const MovieClip& c, double& x, double& y, bool inverse) {
+  double r = c.rotation * M_PI / 180, sx = c.xscale / 100, sy = c.yscale / 100;
+  double a = sx * std::cos(r), b = sx * std::sin(r), cc = -sy * std::sin(r), d = sy * std::cos(r);
+  double tx = c.xTwips / 20.0, ty = c.yTwips / 20.0;
+  if (!inverse) {
+    double nx = a * x + cc * y + tx, ny = b * x + d * y + ty;
+    x = nx; y = ny;
+    return;
+  }
+  double det = a * d - b * cc;
+  if (det == 0) return;
+  double px = x - tx, py = y - ty;
+  x = (d * px - cc * py) / det;
+  y = (-b * px + a * py) / det;
+}
+
+// localToGlobal(point) / globalToLocal(point): rewrite the point's x and y in place.
+bool pointImpl(Vm& vm, Object* self, Args a, bool toGlobal) {
+  MovieClip* c = clipOf(self);
+  Object* pt = a.size() ? a[0].asObject() : nullptr;
+  if (!c || !pt) return true;
+  Value vx, vy;
+  if (!vm.getMember(pt, vm.atom(u"x"), vx) || !vm.getMember(pt, vm.atom(u"y"), vy)) return true;
+  if (!vx.isNumber() || !vy.isNumber()) return true;
+  double x = vx.n, y = vy.n;
+  std::vector<MovieClip*> chain;
+  for (MovieClip* m = c; m->parent; m = m->parent) chain.push_back(m);
+  if (toGlobal) {
+    for (MovieClip* m : chain) placePoint(*m, x, y, false);
+  } else {
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) placePoint(**it, x, y, true);
+  }
+  vm.setMember(pt, vm.atom(u"x"), Value::number(x));
+  vm.setMember(pt, vm.atom(u"y"), Value::number(y));
+  return true;
+}
+bool mcLocalToGlobal(Vm& vm, Object* self, Args a, Value&) { return pointImpl(vm, self, a, true); }
+bool mcGlobalToLocal(Vm& vm, Object* self, Args a, Value&) { return pointImpl(vm, self, a, false); }
 
 }  // namespace
 
@@ -198,7 +236,7 @@ void installMovieClipClass(PlayerImpl& p) {
       {u"duplicateMovieClip", mcDuplicateMovieClip}, {u"removeMovieClip", mcRemoveMovieClip},
       {u"swapDepths", mcSwapDepths}, {u"getNextHighestDepth", mcNextHighestDepth},
       {u"getInstanceAtDepth", mcInstanceAtDepth}, {u"getBounds", mcGetBounds}, {u"getRect", mcGetBounds},
-      {u"hitTest", mcFalse}, {u"localToGlobal", mcPoint}, {u"globalToLocal", mcPoint},
+      {u"hitTest", mcFalse}, {u"localToGlobal", mcLocalToGlobal}, {u"globalToLocal", mcGlobalToLocal},
       {u"getBytesLoaded", mcBytes}, {u"getBytesTotal", mcBytes},
       {u"unloadMovie", mcUnloadMovie}, {u"getURL", mcGetURL}, {u"setMask", mcNothing},
       {u"startDrag", mcNothing}, {u"stopDrag", mcNothing}, {u"lineStyle", mcNothing},
