@@ -150,7 +150,7 @@ double Vm::stringToNumber(const std::u16string& t) {
     }
     return i < t.size() && t[i] == '-' ? -v : v;
   }
-  if (hex && swfVersion < 6) return NAN;
+  if (swfVersion < 6 && (hex || std::u16string_view(t).substr(body).starts_with(u"Infinity"))) return NAN;
   if (!hex && swfVersion >= 6 && body + 1 < t.size() && t[body] == '0') {
     double v = 0;
     size_t j = body + 1;

@@ -29,6 +29,7 @@ TEST(ToNumber, TextReadingDependsOnVersion) {
       {"019", 19, 19, 19},
       {"2.5", 2.5, 2.5, 2.5},
       {" 12 ", 12, 12, 12},
+      {"Infinity", 0, NAN, INFINITY},
   };
   for (auto& c : cases) {
     const double want[] = {c.v4, c.v5, c.v6};
