@@ -245,6 +245,8 @@
   };
 
   // ---- calls from the runtime ----
+  // Identity tests, not ==: an object without valueOf (such as _global) equals undefined.
+  var absent = function (v) { return v === undefined || v === null; };
   var resolvePath = function (path) {
     var parts = String(path).split(".");
     var first = parts[0];
@@ -253,9 +255,9 @@
     else if (first == "_global") o = G;
     else if (first == "nlx") o = nlx;
     else if (first.substr(0, 6) == "_level") o = eval(first);
-    else if (_level0[first] != undefined) o = _level0[first];
+    else if (!absent(_level0[first])) o = _level0[first];
     else o = G[first];
-    for (var i = 1; i < parts.length && o != undefined; i++) o = o[parts[i]];
+    for (var i = 1; i < parts.length && !absent(o); i++) o = o[parts[i]];
     return o;
   };
   nlx.addProperty("__callFunction", function () { return undefined; }, function (text) {
@@ -268,7 +270,7 @@
     }
     var dot = path.lastIndexOf(".");
     var self = resolvePath(path.substr(0, dot));
-    var fn = self == undefined ? undefined : self[path.substr(dot + 1)];
+    var fn = absent(self) ? undefined : self[path.substr(dot + 1)];
     if (typeof fn == "function") fn.apply(self, args);
   });
 
