@@ -497,7 +497,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         else pushNum((a / b));
         break;
       }
-      case 0x0E: { double a, b; popNums(a, b); push(boolResult(a == b)); break; }
+      case 0x0E: {  // Equals (SWF 4): unlike the other operators it reads the right operand first
+        double b = popNum(); double a = popNum();
+        push(boolResult(a == b));
+        break;
+      }
       case 0x0F: { double a, b; popNums(a, b); push(boolResult(a < b)); break; }
       case 0x10: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) && toBoolean(b))); break; }
       case 0x11: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) || toBoolean(b))); break; }
