@@ -3,11 +3,17 @@
 #include <objbase.h>
 #include <shobjidl.h>
 
+#include "nlx/application/application_module.h"
+#include "nlx/application/projector_app_host.h"
 #include "nlx/bridge/command_bridge.h"
+#include "nlx/flash/flash_host.h"
+#include "nlx/flash/kit_form_control.h"
 #include "nlx/forms/form.h"
 #include "nlx/forms/form_definition.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/window_styles.h"
+#include "nlx/library/library_module.h"
+#include "nlx/library/projector_app_files.h"
 #include "nlx/platform/paths.h"
 #include "nlx/runtime/password_prompt.h"
 #include "nlx/temp/carried_files.h"
@@ -290,17 +296,43 @@ void ProjectorApp::shutDown() {
   removeTempFolder();
 }
 
+// ---- The player control, the command bridge and its modules -------------------------
+
+bool ProjectorApp::loadFlashControlCode() {
+  if (!flash::loadControlCode()) return false;
+  flash::useKitFormControls();
+  return true;
+}
+
+// A record without runtime modules is the common case, so a folder without any is no
+// failure of the start-up; a module that fails to load is left out, as the bridge does.
+void ProjectorApp::loadRuntimeModules() { CommandBridge::instance().loadRuntimeModules(temporaryFolder_); }
+
+// The built-in modules in their fixed order: Application, then Library. Kiosk,
+// Screensaver and Timer modules would take their places between and after them.
+bool ProjectorApp::registerBuiltInModules() {
+  static application::ProjectorAppHost applicationHost;
+  static library::ProjectorAppFiles libraryFiles;
+  CommandBridge& bridge = CommandBridge::instance();
+  auto& application = application::ApplicationModule::instance();
+  application.setHost(&applicationHost);
+  if (!application.registerMethods()) return false;
+  bridge.registerModule(application.name, &application);
+  auto& library = library::LibraryModule::instance();
+  library.setSource(&libraryFiles);
+  if (!library.registerMethods()) return false;
+  bridge.registerModule(library.name, &library);
+  return true;
+}
+
+void ProjectorApp::setBridgeReady() { CommandBridge::instance().setReady(true); }
+
 // ---- Steps and operations whose subsystems come later ------------------------------
 // Each keeps its place in the sequence above and answers success until its subsystem
-// exists: the Flash control, the temporary folder, runtime modules, menus and tray,
-// built-in modules, forms, speech and the command bridge.
+// exists: menus and tray, speech and the splash.
 
-bool ProjectorApp::loadFlashControlCode() { return true; }
-void ProjectorApp::loadRuntimeModules() {}
 void ProjectorApp::createApplicationMenus() {}
-bool ProjectorApp::registerBuiltInModules() { return true; }
 void ProjectorApp::createSpeechVoice() {}
-void ProjectorApp::setBridgeReady() {}
 void ProjectorApp::removeTrayIcon() {}
 void ProjectorApp::addStartupTrayIcon() {}
 bool ProjectorApp::showSplash() { return true; }

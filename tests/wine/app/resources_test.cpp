@@ -17,14 +17,14 @@ using nlx::platform::loadResource;
 TEST(LoadResource, GivesTheBytesOfABinResource) {
   const uint8_t* data = nullptr;
   size_t size = 0;
-  ASSERT_TRUE(loadResource(135, &data, &size));
+  ASSERT_TRUE(loadResource(138, &data, &size));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), "carried bytes");
 }
 
 TEST(LoadResource, MissingAndEmptyResourcesFailAndLeaveTheOutputs) {
   const uint8_t* data = nullptr;
   size_t size = 7;
-  EXPECT_FALSE(loadResource(136, &data, &size));  // present, 0 bytes
+  EXPECT_FALSE(loadResource(139, &data, &size));  // present, 0 bytes
   EXPECT_FALSE(loadResource(140, &data, &size));  // absent
   EXPECT_EQ(data, nullptr);
   EXPECT_EQ(size, 7u);
