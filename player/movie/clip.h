@@ -6,6 +6,7 @@
 
 #include "avm1/vm.h"
 #include "definitions.h"
+#include "drawing.h"
 #include "text_field.h"
 
 namespace nlx::movie {
@@ -46,6 +47,7 @@ class MovieClip : public avm1::Object {
   bool visible = true;
   bool lockRoot = false;  // _root inside this clip stops here
   std::vector<ClipHandler> handlers;
+  DrawnShape drawing;  // what the drawing methods have drawn
   // Text fields
   std::u16string text;
   std::u16string variable;

@@ -244,6 +244,7 @@ void installMovieClipClass(PlayerImpl& p) {
       {u"lineTo", mcNothing}, {u"curveTo", mcNothing}, {u"endFill", mcNothing}, {u"clear", mcNothing},
       {u"loadVariables", mcNothing}, {u"attachAudio", mcNothing}};
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
+  installClipGeometry(p, proto);
   vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);
   vm.defineValue(proto, u"useHandCursor", Value::boolean(true), avm1::kDontEnum);
   vm.defineValue(proto, u"enabled", Value::boolean(true), avm1::kDontEnum);

@@ -38,6 +38,7 @@ struct CharacterDef {
   std::u16string variable;
   std::u16string initialText;
   swf::Rect bounds;
+  swf::Rect edgeBounds;  // shapes: outline without strokes (DefineShape4), else the bounds
   uint8_t editFlags1 = 0, editFlags2 = 0;  // DefineEditText flag bytes
   uint32_t textColor = 0;
   int maxChars = 0;

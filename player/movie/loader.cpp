@@ -62,6 +62,23 @@ struct Loader {
     if (!in.ok()) { c.variable.clear(); }
   }
 
+  // Shapes, morph shapes (their start shape) and static texts begin with their bounds;
+  // DefineShape4 adds the outline's bounds without strokes.
+  static void readCharacterBounds(const swf::Tag& tag, CharacterDef& c) {
+    swf::ByteReader in(std::span<const uint8_t>(tag.body.data(), tag.body.size()));
+    in.u16();
+    swf::Rect r = swf::readRect(in);
+    if (!in.ok()) return;
+    c.bounds = c.edgeBounds = r;
+    if (tag.code == 83 || tag.code == 84) {
+      in.alignToByte();
+      if (tag.code == 84) swf::readRect(in);  // end shape's bounds
+      in.alignToByte();
+      swf::Rect e = swf::readRect(in);
+      if (in.ok()) c.edgeBounds = e;
+    }
+  }
+
   void parseTimeline(const std::vector<swf::Tag>& tags, TimelineDef& tl) {
     tl.frames.emplace_back();
     std::string err;
@@ -143,6 +160,7 @@ struct Loader {
           if (isDefineTag(tag.code, k) && tag.body.size() >= 2) {
             uint16_t id = tag.body[0] | (tag.body[1] << 8);
             m.characters[id].kind = k;
+            if (k == CharacterDef::Shape || k == CharacterDef::Text) readCharacterBounds(tag, m.characters[id]);
           }
           break;
         }

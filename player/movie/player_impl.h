@@ -126,6 +126,7 @@ class PlayerImpl : public avm1::Host {
 
 // Installers for the script classes of the movie layer.
 void installMovieClipClass(PlayerImpl& p);
+void installClipGeometry(PlayerImpl& p, avm1::Object* movieClipProto);
 void installFlashClasses(PlayerImpl& p);
 void installClipLoader(PlayerImpl& p);
 void installSelection(PlayerImpl& p);

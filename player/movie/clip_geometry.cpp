@@ -1,0 +1,251 @@
+// MovieClip drawing methods and the geometry built on what clips show: getBounds, getRect
+// and hitTest. Extents come from shape definitions, text field rectangles and drawn shapes,
+// joined over children through each clip's placement.
+#include <cmath>
+
+#include "avm1/builtin_types.h"
+#include "player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+// Twips a clip's extent reads as when it shows nothing (0x7FFFFFF twips).
+constexpr double kEmptyBound = 134217727;
+
+MovieClip* clipOf(Object* o) { return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr; }
+
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  void apply(double& x, double& y) const {
+    double nx = a * x + c * y + tx, ny = b * x + d * y + ty;
+    x = nx;
+    y = ny;
+  }
+  Affine then(const Affine& o) const {  // this first, then o
+    return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d,
+            o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
+  }
+  bool invert(Affine& out) const {
+    double det = a * d - b * c;
+    if (det == 0 || !std::isfinite(det)) return false;
+    out = {d / det, -b / det, -c / det, a / det, 0, 0};
+    out.tx = -(out.a * tx + out.c * ty);
+    out.ty = -(out.b * tx + out.d * ty);
+    return true;
+  }
+};
+
+// A clip's placement in its parent: scale, rotation, then offset (twips).
+Affine placement(const MovieClip& m) {
+  double r = m.rotation * M_PI / 180, sx = m.xscale / 100, sy = m.yscale / 100;
+  return {sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r), m.xTwips, m.yTwips};
+}
+
+// From the clip's space to the stage's (level roots stand at the origin).
+Affine toStage(const MovieClip& m) {
+  Affine t;
+  for (const MovieClip* p = &m; p->parent; p = p->parent) t = t.then(placement(*p));
+  return t;
+}
+
+Extent transformed(const Extent& e, const Affine& t) {
+  Extent out;
+  if (!e.valid) return out;
+  double xs[] = {e.xMin, e.xMax, e.xMin, e.xMax}, ys[] = {e.yMin, e.yMin, e.yMax, e.yMax};
+  for (int i = 0; i < 4; ++i) {
+    double x = xs[i], y = ys[i];
+    t.apply(x, y);
+    out.add(x, y);
+  }
+  return out;
+}
+
+Extent fromRect(const swf::Rect& r) {
+  Extent e;
+  e.add(r.xMin, r.yMin);
+  e.add(r.xMax, r.yMax);
+  return e;
+}
+
+// What the clip itself and its children cover, in the clip's own space.
+Extent localExtent(const MovieClip& m, bool withStrokes, int depth = 0) {
+  Extent e;
+  if (depth > 256) return e;  // a display list is a tree; this only bounds the walk
+  if (m.player && m.characterId && (m.displayKind == MovieClip::Shape || m.displayKind == MovieClip::Text)) {
+    const MovieDef& def = m.player->movieOf(&m);
+    auto it = def.characters.find(m.characterId);
+    if (it != def.characters.end() &&
+        (it->second.kind == CharacterDef::Shape || it->second.kind == CharacterDef::Text ||
+         it->second.kind == CharacterDef::EditText))
+      e.add(fromRect(withStrokes ? it->second.bounds : it->second.edgeBounds));
+  } else if (m.displayKind == MovieClip::Text) {
+    e.add(0, 0);
+    e.add(m.textState.widthTwips, m.textState.heightTwips);
+  }
+  e.add(withStrokes ? m.drawing.withStroke : m.drawing.edges);
+  for (auto& [d, child] : m.children)
+    if (!child->removed) e.add(transformed(localExtent(*child, withStrokes, depth + 1), placement(*child)));
+  return e;
+}
+
+Extent stageExtent(const MovieClip& m) { return transformed(localExtent(m, true), toStage(m)); }
+
+// getBounds([target]) / getRect([target]): the extent in the target's space, in pixels.
+bool boundsImpl(Vm& vm, Object* self, Args a, Value& r, bool withStrokes) {
+  MovieClip* c = clipOf(self);
+  if (!c) return true;
+  MovieClip* target = c;
+  if (a.size() > 0 && !a[0].isUndefined()) {
+    target = clipOf(a[0].asObject());
+    if (!target) return true;
+  }
+  Extent e = localExtent(*c, withStrokes);
+  if (target != c) {
+    Affine back;
+    if (!toStage(*target).invert(back)) e = Extent{};
+    e = transformed(transformed(e, toStage(*c)), back);
+  }
+  auto px = [&](double twips) { return Value::number(e.valid ? std::round(twips) / 20.0 : kEmptyBound / 20.0); };
+  Object* o = vm.newObject();
+  vm.setMember(o, vm.atom(u"xMin"), px(e.xMin));
+  vm.setMember(o, vm.atom(u"xMax"), px(e.xMax));
+  vm.setMember(o, vm.atom(u"yMin"), px(e.yMin));
+  vm.setMember(o, vm.atom(u"yMax"), px(e.yMax));
+  r = Value::object(o);
+  return true;
+}
+bool mcGetBounds(Vm& vm, Object* self, Args a, Value& r) { return boundsImpl(vm, self, a, r, true); }
+bool mcGetRect(Vm& vm, Object* self, Args a, Value& r) { return boundsImpl(vm, self, a, r, false); }
+
+// hitTest(x, y[, shapeFlag]) tests a stage point, hitTest(target) two clips' stage extents.
+// Shapes are tested by their extent either way.
+bool mcHitTest(Vm& vm, Object* self, Args a, Value& r) {
+  r = Value::boolean(false);
+  MovieClip* c = clipOf(self);
+  if (!c || a.size() == 0) return true;
+  if (a.size() == 1) {
+    MovieClip* other = clipOf(a[0].asObject());
+    if (other) r = Value::boolean(stageExtent(*c).intersects(stageExtent(*other)));
+    return true;
+  }
+  double x = vm.toNumber(a[0]) * 20, y = vm.toNumber(a[1]) * 20;
+  if (!std::isfinite(x) || !std::isfinite(y)) return true;
+  r = Value::boolean(stageExtent(*c).contains(x, y));
+  return true;
+}
+
+// Script coordinates in pixels become whole twips the way the player stores them.
+bool twipsOf(Vm& vm, const Value& v, double& out) {
+  double d = vm.toNumber(v);
+  if (!std::isfinite(d)) return false;
+  out = std::trunc(d * 20);
+  return true;
+}
+
+void addSegmentPoint(DrawnShape& s, double x, double y) {
+  if (s.filling) {
+    s.edges.add(x, y);
+    s.withStroke.add(x, y);
+  }
+  if (s.lineWidth >= 0) {
+    double h = s.lineWidth / 2;
+    s.edges.add(x, y);
+    s.withStroke.add(x - h, y - h);
+    s.withStroke.add(x + h, y + h);
+  }
+}
+
+bool mcLineStyle(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* c = clipOf(self);
+  if (!c) return true;
+  if (a.size() == 0 || a[0].isUndefined()) { c->drawing.lineWidth = -1; return true; }
+  double w = vm.toNumber(a[0]);
+  c->drawing.lineWidth = std::isnan(w) ? 0 : std::clamp(w, 0.0, 255.0) * 20;
+  return true;
+}
+
+bool mcBeginFill(Vm&, Object* self, Args a, Value&) {
+  if (MovieClip* c = clipOf(self)) c->drawing.filling = a.size() > 0 && !a[0].isUndefined();
+  return true;
+}
+
+bool mcBeginGradientFill(Vm&, Object* self, Args a, Value&) {
+  if (MovieClip* c = clipOf(self))
+    c->drawing.filling = a.size() >= 5 && a[0].isString() && a[1].asObject() && a[2].asObject() && a[3].asObject();
+  return true;
+}
+
+bool mcEndFill(Vm&, Object* self, Args, Value&) {
+  if (MovieClip* c = clipOf(self)) c->drawing.filling = false;
+  return true;
+}
+
+bool mcClear(Vm&, Object* self, Args, Value&) {
+  if (MovieClip* c = clipOf(self)) c->drawing = DrawnShape{};
+  return true;
+}
+
+bool mcMoveTo(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* c = clipOf(self);
+  double x, y;
+  if (!c || a.size() < 2 || !twipsOf(vm, a[0], x) || !twipsOf(vm, a[1], y)) return true;
+  c->drawing.penX = x;
+  c->drawing.penY = y;
+  return true;
+}
+
+bool mcLineTo(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* c = clipOf(self);
+  double x, y;
+  if (!c || a.size() < 2 || !twipsOf(vm, a[0], x) || !twipsOf(vm, a[1], y)) return true;
+  DrawnShape& s = c->drawing;
+  addSegmentPoint(s, s.penX, s.penY);
+  addSegmentPoint(s, x, y);
+  s.penX = x;
+  s.penY = y;
+  return true;
+}
+
+// A quadratic curve covers its end points and, per axis, the point where it turns.
+bool mcCurveTo(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* c = clipOf(self);
+  double cx, cy, x, y;
+  if (!c || a.size() < 4 || !twipsOf(vm, a[0], cx) || !twipsOf(vm, a[1], cy) || !twipsOf(vm, a[2], x) ||
+      !twipsOf(vm, a[3], y))
+    return true;
+  DrawnShape& s = c->drawing;
+  double x0 = s.penX, y0 = s.penY;
+  addSegmentPoint(s, x0, y0);
+  addSegmentPoint(s, x, y);
+  auto at = [](double p0, double p1, double p2, double t) { return (1 - t) * (1 - t) * p0 + 2 * (1 - t) * t * p1 + t * t * p2; };
+  auto turn = [](double p0, double p1, double p2) {
+    double den = p0 - 2 * p1 + p2;
+    return den == 0 ? -1.0 : (p0 - p1) / den;
+  };
+  double tx = turn(x0, cx, x), ty = turn(y0, cy, y);
+  if (tx > 0 && tx < 1) addSegmentPoint(s, at(x0, cx, x, tx), at(y0, cy, y, tx));
+  if (ty > 0 && ty < 1) addSegmentPoint(s, at(x0, cx, x, ty), at(y0, cy, y, ty));
+  s.penX = x;
+  s.penY = y;
+  return true;
+}
+
+}  // namespace
+
+void installClipGeometry(PlayerImpl& p, Object* proto) {
+  Vm& vm = *p.vm;
+  struct M { const char16_t* name; avm1::NativeFn fn; };
+  M methods[] = {{u"getBounds", mcGetBounds}, {u"getRect", mcGetRect}, {u"hitTest", mcHitTest},
+                 {u"lineStyle", mcLineStyle}, {u"beginFill", mcBeginFill},
+                 {u"beginGradientFill", mcBeginGradientFill}, {u"endFill", mcEndFill}, {u"clear", mcClear},
+                 {u"moveTo", mcMoveTo}, {u"lineTo", mcLineTo}, {u"curveTo", mcCurveTo}};
+  for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

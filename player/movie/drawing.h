@@ -1,0 +1,36 @@
+// What a clip's drawing methods (moveTo, lineTo, curveTo with fills and line styles) have
+// drawn, kept as the extent the drawing covers: with the stroke's half width for
+// getBounds and without it for getRect. Coordinates in twips, in the clip's own space.
+#pragma once
+#include <algorithm>
+
+namespace nlx::movie {
+
+struct Extent {
+  bool valid = false;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  void add(double x, double y) {
+    if (!valid) { xMin = xMax = x; yMin = yMax = y; valid = true; return; }
+    xMin = std::min(xMin, x); xMax = std::max(xMax, x);
+    yMin = std::min(yMin, y); yMax = std::max(yMax, y);
+  }
+  void add(const Extent& e) {
+    if (!e.valid) return;
+    add(e.xMin, e.yMin);
+    add(e.xMax, e.yMax);
+  }
+  bool contains(double x, double y) const { return valid && x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
+  bool intersects(const Extent& e) const {
+    return valid && e.valid && xMin <= e.xMax && e.xMin <= xMax && yMin <= e.yMax && e.yMin <= yMax;
+  }
+};
+
+struct DrawnShape {
+  Extent withStroke;  // getBounds
+  Extent edges;       // getRect
+  double penX = 0, penY = 0;
+  double lineWidth = -1;  // twips; negative while no line style is set
+  bool filling = false;
+};
+
+}  // namespace nlx::movie

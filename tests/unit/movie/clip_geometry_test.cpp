@@ -1,0 +1,66 @@
+// Drawn shapes give clips their extent: getBounds with strokes, getRect without, both
+// through the placement of clips, and hitTest against the stage extent.
+#include <gtest/gtest.h>
+
+#include "avm1/text.h"
+#include "lexer.h"
+#include "movie_builder.h"
+#include "parser.h"
+#include "player.h"
+
+namespace nlx::movie {
+namespace {
+
+std::vector<std::string> traceOf(const std::string& source) {
+  std::vector<asc::Token> tokens = asc::tokenizeText("#movie version=8\n" + source, "geometry.as");
+  std::vector<uint8_t> swf = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
+  Player player;
+  std::vector<std::string> lines;
+  player.onTrace = [&](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
+  EXPECT_TRUE(player.load(swf, u"file:///geometry.swf"));
+  player.advanceFrame();
+  return lines;
+}
+
+const char* kBox = R"(
+function show(b) { trace(b.xMin + " " + b.yMin + " " + b.xMax + " " + b.yMax); }
+var c = _root.createEmptyMovieClip("c", 1);
+)";
+
+TEST(ClipGeometry, BoundsAndHits) {
+  struct Case { const char* what; const char* script; std::vector<std::string> expected; };
+  Case cases[] = {
+      {"nothing drawn reads as the empty extent", "show(c.getBounds());",
+       {"6710886.35 6710886.35 6710886.35 6710886.35"}},
+      {"a filled square, moveTo alone adds nothing",
+       "c.moveTo(500, 500); c.beginFill(0); c.moveTo(10, 20); c.lineTo(30, 20); c.lineTo(30, 40); c.endFill();"
+       "show(c.getBounds()); show(c.getRect());",
+       {"10 20 30 40", "10 20 30 40"}},
+      {"a stroke widens getBounds by half its width, not getRect",
+       "c.lineStyle(4); c.moveTo(0, 0); c.lineTo(10, 0); show(c.getBounds()); show(c.getRect());",
+       {"-2 -2 12 2", "0 0 10 0"}},
+      {"lines without a line style or fill draw nothing",
+       "c.lineTo(10, 10); c.lineStyle(); c.lineTo(20, 20); show(c.getBounds());",
+       {"6710886.35 6710886.35 6710886.35 6710886.35"}},
+      {"a curve covers the point where it turns, not its control point",
+       "c.beginFill(0); c.moveTo(0, 0); c.curveTo(10, 20, 20, 0); show(c.getRect());", {"0 0 20 10"}},
+      {"clear forgets the drawing",
+       "c.beginFill(0); c.lineTo(5, 5); c.clear(); c.lineTo(9, 9); show(c.getBounds());",
+       {"6710886.35 6710886.35 6710886.35 6710886.35"}},
+      {"children count through their placement; a target space reads the same extent there",
+       "var k = c.createEmptyMovieClip(\"k\", 1); k._x = 100; k._xscale = 200;"
+       "k.beginFill(0); k.moveTo(0, 0); k.lineTo(10, 10); c._y = 50;"
+       "show(c.getBounds()); show(k.getBounds(_root)); show(k.getBounds(k));",
+       {"100 0 120 10", "100 50 120 60", "0 0 10 10"}},
+      {"hitTest tests stage points and other clips by extent",
+       "c._x = 100; c.beginFill(0); c.moveTo(0, 0); c.lineTo(10, 10);"
+       "var d = _root.createEmptyMovieClip(\"d\", 2); d.beginFill(0); d.lineTo(105, 5);"
+       "var e = _root.createEmptyMovieClip(\"e\", 3);"
+       "trace(c.hitTest(105, 5) + \" \" + c.hitTest(5, 5, true) + \" \" + c.hitTest(d) + \" \" + c.hitTest(e) + \" \" + c.hitTest());",
+       {"true false true false false"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(traceOf(std::string(kBox) + c.script), c.expected) << c.what;
+}
+
+}  // namespace
+}  // namespace nlx::movie
