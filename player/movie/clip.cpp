@@ -87,11 +87,17 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
     case kAlpha: out = Value::number(alpha); return true;
     case kVisible: out = Value::boolean(visible); return true;
     case kWidth:
-      out = Value::number(displayKind == Text ? textState.widthTwips / 20.0 * std::abs(xscale) / 100 : 0);
+    case kHeight: {
+      double w, h;
+      if (displayKind == Text) {
+        w = textState.widthTwips / 20.0 * std::abs(xscale) / 100;
+        h = textState.heightTwips / 20.0 * std::abs(yscale) / 100;
+      } else {
+        sizeInParent(*this, w, h);
+      }
+      out = Value::number(i == kWidth ? w : h);
       return true;
-    case kHeight:
-      out = Value::number(displayKind == Text ? textState.heightTwips / 20.0 * std::abs(yscale) / 100 : 0);
-      return true;
+    }
     case kRotation: out = Value::number(rotation); return true;
     case kTarget: out = vm.strValue(slashPath()); return true;
     case kName: out = name ? Value::string(name) : Value::string(vm.s_empty); return true;

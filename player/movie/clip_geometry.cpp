@@ -238,6 +238,12 @@ bool mcCurveTo(Vm& vm, Object* self, Args a, Value&) {
 
 }  // namespace
 
+void sizeInParent(const MovieClip& m, double& width, double& height) {
+  Extent e = transformed(localExtent(m, true), placement(m));
+  width = e.valid ? std::round(e.xMax - e.xMin) / 20.0 : 0;
+  height = e.valid ? std::round(e.yMax - e.yMin) / 20.0 : 0;
+}
+
 void installClipGeometry(PlayerImpl& p, Object* proto) {
   Vm& vm = *p.vm;
   struct M { const char16_t* name; avm1::NativeFn fn; };

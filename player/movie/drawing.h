@@ -33,4 +33,9 @@ struct DrawnShape {
   bool filling = false;
 };
 
+class MovieClip;
+// The clip's extent with strokes as its parent sees it (what _width and _height read), in
+// pixels; 0 by 0 when it shows nothing.
+void sizeInParent(const MovieClip& m, double& width, double& height);
+
 }  // namespace nlx::movie

@@ -1,5 +1,5 @@
-// Drawn shapes give clips their extent: getBounds with strokes, getRect without, both
-// through the placement of clips, and hitTest against the stage extent.
+// Drawn shapes give clips their extent: getBounds, _width and _height with strokes,
+// getRect without, all through the placement of clips, and hitTest against the stage extent.
 #include <gtest/gtest.h>
 
 #include "avm1/text.h"
@@ -52,6 +52,10 @@ TEST(ClipGeometry, BoundsAndHits) {
        "k.beginFill(0); k.moveTo(0, 0); k.lineTo(10, 10); c._y = 50;"
        "show(c.getBounds()); show(k.getBounds(_root)); show(k.getBounds(k));",
        {"100 0 120 10", "100 50 120 60", "0 0 10 10"}},
+      {"_width and _height read the stroked extent through the clip's own scale",
+       "trace(c._width + \" \" + c._height); c.lineStyle(2); c.moveTo(0, 0); c.lineTo(10, 0); c._xscale = 200;"
+       "trace(c._width + \" \" + c._height);",
+       {"0 0", "24 2"}},
       {"hitTest tests stage points and other clips by extent",
        "c._x = 100; c.beginFill(0); c.moveTo(0, 0); c.lineTo(10, 10);"
        "var d = _root.createEmptyMovieClip(\"d\", 2); d.beginFill(0); d.lineTo(105, 5);"
