@@ -255,7 +255,7 @@ void installMovieClipClass(PlayerImpl& p) {
   vm.defineMethod(tproto, u"toString", mcToString, avm1::kDontEnum);
   vm.defineMethod(tproto, u"removeTextField", mcRemoveMovieClip, avm1::kDontEnum);
   vm.defineMethod(tproto, u"getDepth", mcGetDepth, avm1::kDontEnum);
-  vm.defineMethod(tproto, u"setTextFormat", mcNothing, avm1::kDontEnum);
+  installTextFormat(p, tproto);
   vm.defineValue(vm.global, u"TextField", Value::object(tctor), avm1::kDontEnum);
 
   Object* bproto = vm.newObject();

@@ -80,6 +80,7 @@ std::u16string textFieldText(MovieClip& f, Vm& vm) {
 
 void setTextFieldText(MovieClip& f, Vm& vm, const std::u16string& text) {
   f.text = text;
+  f.textState.charFormats.clear();  // new text takes the new-text format
   Object* holder;
   Str* name;
   if (variableSlot(f, vm, holder, name)) vm.setMember(holder, name, vm.strValue(text));
@@ -119,6 +120,12 @@ bool getTextFieldProperty(MovieClip& f, Vm& vm, Str* key, Value& out) {
     case kScroll: case kMaxScroll: case kBottomScroll: out = Value::number(1); return true;
     case kHScroll: case kMaxHScroll: out = Value::number(0); return true;
     case kMouseWheel: out = Value::boolean(s.mouseWheelEnabled); return true;
+    case kTextWidth: case kTextHeight: {
+      double w, h;
+      measureTextField(f, vm, w, h);
+      out = Value::number(textPropIndex(vm, key) == kTextWidth ? w : h);
+      return true;
+    }
     default: return false;
   }
 }
@@ -141,7 +148,7 @@ bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
     case kBackgroundColor: s.backgroundColor = colorOf(vm, v); return true;
     case kBorder: s.border = vm.toBoolean(v); return true;
     case kBorderColor: s.borderColor = colorOf(vm, v); return true;
-    case kTextColor: s.textColor = colorOf(vm, v); return true;
+    case kTextColor: setTextFieldColor(s, colorOf(vm, v)); return true;
     case kMultiline: s.multiline = vm.toBoolean(v); return true;
     case kWordWrap: s.wordWrap = vm.toBoolean(v); return true;
     case kSelectable: s.selectable = vm.toBoolean(v); return true;

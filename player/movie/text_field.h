@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "avm1/vm.h"
+#include "text_format.h"
 
 namespace nlx::movie {
 
@@ -17,7 +20,19 @@ struct TextFieldState {
   uint32_t textColor = 0, borderColor = 0, backgroundColor = 0xFFFFFF;
   int maxChars = 0;           // 0: no limit (reads as null)
   uint8_t autoSize = 0;       // none, left, center, right
+  double fontSizePx = 12;     // size of the format new text takes
+  // Character formats, made on first use so a placed field's colour is known by then.
+  bool formatsReady = false;
+  TextFormatValues newFormat;
+  std::vector<TextFormatValues> charFormats;  // one per character; refilled when the text changes
 };
+
+// Makes the field's new-text format from its colour and size when it has none yet.
+void ensureTextFormats(TextFieldState& s);
+// textColor: the colour of every character and of text added later.
+void setTextFieldColor(TextFieldState& s, uint32_t color);
+// textWidth and textHeight in pixels; both 0 for an empty field.
+void measureTextField(MovieClip& field, avm1::Vm& vm, double& width, double& height);
 
 // Properties of text fields that are no display properties; false when `key` is none.
 bool getTextFieldProperty(MovieClip& field, avm1::Vm& vm, avm1::Str* key, avm1::Value& out);
