@@ -47,11 +47,17 @@ Affine placement(const MovieClip& m) {
   return {sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r), m.xTwips, m.yTwips};
 }
 
-// From the clip's space to the stage's (level roots stand at the origin).
+// From the clip's space to the stage's, through its level root's placement too.
 Affine toStage(const MovieClip& m) {
   Affine t;
-  for (const MovieClip* p = &m; p->parent; p = p->parent) t = t.then(placement(*p));
+  for (const MovieClip* p = &m; p; p = p->parent) t = t.then(placement(*p));
   return t;
+}
+
+const MovieClip& levelRootOf(const MovieClip& m) {
+  const MovieClip* p = &m;
+  while (p->parent) p = p->parent;
+  return *p;
 }
 
 Extent transformed(const Extent& e, const Affine& t) {
@@ -123,8 +129,9 @@ bool boundsImpl(Vm& vm, Object* self, Args a, Value& r, bool withStrokes) {
 bool mcGetBounds(Vm& vm, Object* self, Args a, Value& r) { return boundsImpl(vm, self, a, r, true); }
 bool mcGetRect(Vm& vm, Object* self, Args a, Value& r) { return boundsImpl(vm, self, a, r, false); }
 
-// hitTest(x, y[, shapeFlag]) tests a stage point, hitTest(target) two clips' stage extents.
-// Shapes are tested by their extent either way.
+// hitTest(x, y[, shapeFlag]) tests a point given in the level root's space against the
+// clip's extent on the stage; hitTest(target) two clips' stage extents. Shapes are tested
+// by their extent either way.
 bool mcHitTest(Vm& vm, Object* self, Args a, Value& r) {
   r = Value::boolean(false);
   MovieClip* c = clipOf(self);
@@ -136,6 +143,7 @@ bool mcHitTest(Vm& vm, Object* self, Args a, Value& r) {
   }
   double x = vm.toNumber(a[0]) * 20, y = vm.toNumber(a[1]) * 20;
   if (!std::isfinite(x) || !std::isfinite(y)) return true;
+  placement(levelRootOf(*c)).apply(x, y);
   r = Value::boolean(stageExtent(*c).contains(x, y));
   return true;
 }

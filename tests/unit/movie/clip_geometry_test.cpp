@@ -62,6 +62,10 @@ TEST(ClipGeometry, BoundsAndHits) {
        "var e = _root.createEmptyMovieClip(\"e\", 3);"
        "trace(c.hitTest(105, 5) + \" \" + c.hitTest(5, 5, true) + \" \" + c.hitTest(d) + \" \" + c.hitTest(e) + \" \" + c.hitTest());",
        {"true false true false false"}},
+      {"hitTest points are in the root's space, tested against the extent the root's turn widens",
+       "c.beginFill(0); c.moveTo(0, 0); c.lineTo(10, 10); _root._x = 100;"
+       "trace(c.hitTest(5, 5) + \" \" + c.hitTest(105, 5)); _root._rotation = 45; trace(c.hitTest(-1, 5));",
+       {"true false", "true"}},
   };
   for (const Case& c : cases) EXPECT_EQ(traceOf(std::string(kBox) + c.script), c.expected) << c.what;
 }
