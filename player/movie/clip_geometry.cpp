@@ -138,6 +138,10 @@ bool mcHitTest(Vm& vm, Object* self, Args a, Value& r) {
   if (!c || a.size() == 0) return true;
   if (a.size() == 1) {
     MovieClip* other = clipOf(a[0].asObject());
+    if (!other && a[0].isString()) {  // a target path, from the clip itself; "" names nothing
+      std::u16string path = vm.toText(a[0]);
+      if (!path.empty()) other = clipOf(vm.resolveTargetPath(c, path));
+    }
     if (other) r = Value::boolean(stageExtent(*c).intersects(stageExtent(*other)));
     return true;
   }

@@ -60,8 +60,9 @@ TEST(ClipGeometry, BoundsAndHits) {
        "c._x = 100; c.beginFill(0); c.moveTo(0, 0); c.lineTo(10, 10);"
        "var d = _root.createEmptyMovieClip(\"d\", 2); d.beginFill(0); d.lineTo(105, 5);"
        "var e = _root.createEmptyMovieClip(\"e\", 3);"
-       "trace(c.hitTest(105, 5) + \" \" + c.hitTest(5, 5, true) + \" \" + c.hitTest(d) + \" \" + c.hitTest(e) + \" \" + c.hitTest());",
-       {"true false true false false"}},
+       "trace(c.hitTest(105, 5) + \" \" + c.hitTest(5, 5, true) + \" \" + c.hitTest(d) + \" \" + c.hitTest(e) + \" \" + c.hitTest());"
+       "trace(c.hitTest(\"../d\") + \" \" + c.hitTest(\"_root.e\") + \" \" + c.hitTest(\"\") + \" \" + c.hitTest(\"nowhere\"));",
+       {"true false true false false", "true false false false"}},
       {"hitTest points are in the root's space, tested against the extent the root's turn widens",
        "c.beginFill(0); c.moveTo(0, 0); c.lineTo(10, 10); _root._x = 100;"
        "trace(c.hitTest(5, 5) + \" \" + c.hitTest(105, 5)); _root._rotation = 45; trace(c.hitTest(-1, 5));",
