@@ -102,13 +102,21 @@ Extent localExtent(const MovieClip& m, bool withStrokes, int depth = 0) {
 
 Extent stageExtent(const MovieClip& m) { return transformed(localExtent(m, true), toStage(m)); }
 
+// A clip given as an object or as a target path from `from`; "" names nothing.
+MovieClip* clipArgument(Vm& vm, MovieClip* from, const Value& v) {
+  if (MovieClip* m = clipOf(v.asObject())) return m;
+  if (!v.isString()) return nullptr;
+  std::u16string path = vm.toText(v);
+  return path.empty() ? nullptr : clipOf(vm.resolveTargetPath(from, path));
+}
+
 // getBounds([target]) / getRect([target]): the extent in the target's space, in pixels.
 bool boundsImpl(Vm& vm, Object* self, Args a, Value& r, bool withStrokes) {
   MovieClip* c = clipOf(self);
   if (!c) return true;
   MovieClip* target = c;
   if (a.size() > 0 && !a[0].isUndefined()) {
-    target = clipOf(a[0].asObject());
+    target = clipArgument(vm, c, a[0]);
     if (!target) return true;
   }
   Extent e = localExtent(*c, withStrokes);
@@ -137,11 +145,7 @@ bool mcHitTest(Vm& vm, Object* self, Args a, Value& r) {
   MovieClip* c = clipOf(self);
   if (!c || a.size() == 0) return true;
   if (a.size() == 1) {
-    MovieClip* other = clipOf(a[0].asObject());
-    if (!other && a[0].isString()) {  // a target path, from the clip itself; "" names nothing
-      std::u16string path = vm.toText(a[0]);
-      if (!path.empty()) other = clipOf(vm.resolveTargetPath(c, path));
-    }
+    MovieClip* other = clipArgument(vm, c, a[0]);
     if (other) r = Value::boolean(stageExtent(*c).intersects(stageExtent(*other)));
     return true;
   }

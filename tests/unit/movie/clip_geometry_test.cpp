@@ -50,8 +50,9 @@ TEST(ClipGeometry, BoundsAndHits) {
       {"children count through their placement; a target space reads the same extent there",
        "var k = c.createEmptyMovieClip(\"k\", 1); k._x = 100; k._xscale = 200;"
        "k.beginFill(0); k.moveTo(0, 0); k.lineTo(10, 10); c._y = 50;"
-       "show(c.getBounds()); show(k.getBounds(_root)); show(k.getBounds(k));",
-       {"100 0 120 10", "100 50 120 60", "0 0 10 10"}},
+       "show(c.getBounds()); show(k.getBounds(_root)); show(k.getBounds(k)); show(k.getBounds(\"_parent\"));"
+       "trace(k.getBounds(\"nowhere\") + \" \" + k.getBounds(\"\") + \" \" + k.getBounds(7));",
+       {"100 0 120 10", "100 50 120 60", "0 0 10 10", "100 0 120 10", "undefined undefined undefined"}},
       {"_width and _height read the stroked extent through the clip's own scale",
        "trace(c._width + \" \" + c._height); c.lineStyle(2); c.moveTo(0, 0); c.lineTo(10, 0); c._xscale = 200;"
        "trace(c._width + \" \" + c._height);",
