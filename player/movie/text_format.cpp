@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
@@ -49,50 +50,127 @@ MovieClip* fieldOf(Object* o) {
   return c->displayKind == MovieClip::Text ? c : nullptr;
 }
 
-// Integer the player stores for sizes and margins: truncated, non-finite as 0.
-double wholeNumber(double d) { return std::isfinite(d) ? std::trunc(d) : 0; }
+// A TextFormat keeps its values natively; the prototype's accessors convert on write.
+class TextFormatObject : public Object {
+ public:
+  TextFormatValues values;
+};
 
-uint32_t colourOf(double d) {
-  if (!std::isfinite(d)) return 0;
-  double t = std::fmod(std::trunc(d), 4294967296.0);
-  if (t < 0) t += 4294967296.0;
-  return static_cast<uint32_t>(t) & 0xFFFFFF;
+TextFormatObject* formatStore(Object* o) { return dynamic_cast<TextFormatObject*>(o); }
+
+// Whole numbers as the player stores them: rounded to even from SWF 8 on, truncated
+// before; values outside 32 bits and NaN become the lowest 32-bit integer.
+double storedInteger(Vm& vm, double d) {
+  double r = vm.swfVersion >= 8 ? std::nearbyint(d) : std::trunc(d);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return -2147483648.0;
+  return r;
 }
 
-// Reads the set fields of a script TextFormat (null and undefined leave a field unset).
+// The value a field takes from a script value; an unset result clears the field, and
+// `keep` says the value is refused and the field keeps what it had.
+TextFormatValue convertField(Vm& vm, int i, const Value& x, bool& keep, bool fromConstructor = false) {
+  keep = false;
+  if (i == kFmtDisplay) {
+    std::u16string d = x.isString() ? vm.toText(x) : u"";
+    return textValue(d == u"inline" || d == u"none" ? d : u"block");
+  }
+  if (x.isUndefined() || x.isNull()) {
+    keep = i == kFmtAlign;  // an alignment is only ever replaced by another
+    return {};
+  }
+  switch (kFields[i].kind) {
+    case Kind::Text: {
+      std::u16string t = vm.toText(x);
+      if (i == kFmtAlign) {
+        t = avm1::foldText(t);
+        if (t != u"left" && t != u"center" && t != u"right" && t != u"justify") { keep = true; return {}; }
+      }
+      return textValue(t);
+    }
+    case Kind::Number: {
+      double d = vm.toNumber(x);
+      if (i == kFmtLetterSpacing) return numberValue(d);  // kept fractional
+      if (i == kFmtColor) {  // 32-bit unsigned, truncated
+        double t = std::isfinite(d) ? std::fmod(std::trunc(d), 4294967296.0) : 0;
+        return numberValue(t < 0 ? t + 4294967296.0 : t + 0.0);
+      }
+      // Margins set on a format are never negative; indents and leading may be from SWF 8 on.
+      bool margin = i == kFmtLeftMargin || i == kFmtRightMargin;
+      bool spacing = i == kFmtIndent || i == kFmtLeading || i == kFmtBlockIndent;
+      bool clamps = !fromConstructor && (margin || (spacing && vm.swfVersion < 8));
+      if (clamps && !(d >= 0)) d = 0;
+      return numberValue(storedInteger(vm, d));
+    }
+    case Kind::Flag: return numberValue(vm.toBoolean(x) ? 1 : 0);
+    case Kind::List: {  // any object with a length reads as a list of stops
+      Object* arr = x.asObject();
+      if (!arr) return {};
+      Value len;
+      if (!vm.getMember(arr, vm.atom(u"length"), len)) { vm.clearAbort(); return {}; }
+      double n = vm.toNumber(len);
+      size_t count = n > 0 ? static_cast<size_t>(std::min(n, 65536.0)) : 0;  // bounded on bad input
+      TextFormatValue f;
+      f.set = true;
+      for (size_t k = 0; k < count; ++k) {
+        Value item;
+        if (!vm.getMember(arr, vm.atom(avm1::utf8ToUtf16(std::to_string(k))), item)) { vm.clearAbort(); break; }
+        f.list.push_back(storedInteger(vm, vm.toNumber(item)));
+      }
+      return f;
+    }
+  }
+  return {};
+}
+
+void storeField(Vm& vm, TextFormatValues& values, int i, const Value& x, bool fromConstructor = false) {
+  bool keep;
+  TextFormatValue f = convertField(vm, i, x, keep, fromConstructor);
+  if (!keep) values.v[i] = f;
+}
+
+Value fieldValue(Vm& vm, const TextFormatValue& f, int i) {
+  if (!f.set) return Value::null();
+  switch (kFields[i].kind) {
+    case Kind::Text: return vm.strValue(f.text);
+    case Kind::Number: return Value::number(f.number);
+    case Kind::Flag: return Value::boolean(f.number != 0);
+    case Kind::List: {
+      std::vector<Value> items;
+      for (double d : f.list) items.push_back(Value::number(d));
+      return Value::object(vm.newArray(items));
+    }
+  }
+  return Value::null();
+}
+
+template <int I>
+bool getFormatField(Vm& vm, Object* self, Args, Value& r) {
+  if (auto* t = formatStore(self)) r = fieldValue(vm, t->values.v[I], I);
+  return true;
+}
+
+template <int I>
+bool setFormatField(Vm& vm, Object* self, Args a, Value&) {
+  if (auto* t = formatStore(self)) storeField(vm, t->values, I, a[0]);
+  return true;
+}
+
+template <int... I>
+void defineFormatAccessors(Vm& vm, Object* proto, std::integer_sequence<int, I...>) {
+  (vm.defineAccessor(proto, kFields[I].name, getFormatField<I>, setFormatField<I>, avm1::kDontEnum), ...);
+}
+
+// The format a script hands to a text field: a TextFormat's own values, or the fields a
+// plain object carries.
 TextFormatValues readFormat(Vm& vm, Object* o) {
+  if (auto* t = formatStore(o)) return t->values;
   TextFormatValues out;
   if (!o) return out;
   for (int i = 0; i < kFmtFieldCount; ++i) {
     Value x;
     if (!vm.getMember(o, vm.atom(kFields[i].name), x)) { vm.clearAbort(); continue; }
-    if (x.isUndefined() || x.isNull()) continue;
-    TextFormatValue& f = out.v[i];
-    switch (kFields[i].kind) {
-      case Kind::Text: {
-        std::u16string t = vm.toText(x);
-        if (i == kFmtAlign) {
-          std::u16string a = avm1::foldText(t);
-          if (a != u"left" && a != u"center" && a != u"right" && a != u"justify") continue;
-          t = a;
-        }
-        f = textValue(t);
-        break;
-      }
-      case Kind::Number: {
-        double d = vm.toNumber(x);
-        f = numberValue(i == kFmtColor ? colourOf(d) : wholeNumber(d));
-        break;
-      }
-      case Kind::Flag: f = numberValue(vm.toBoolean(x) ? 1 : 0); break;
-      case Kind::List: {
-        Object* arr = x.asObject();
-        if (!arr || arr->kind != avm1::ObjKind::Array) continue;
-        f.set = true;
-        for (const Value& item : static_cast<avm1::ArrayObject*>(arr)->items) f.list.push_back(wholeNumber(vm.toNumber(item)));
-        break;
-      }
-    }
+    if (i != kFmtDisplay && (x.isUndefined() || x.isNull())) continue;
+    storeField(vm, out, i, x);
   }
   return out;
 }
@@ -102,42 +180,28 @@ Object* textFormatPrototype(Vm& vm) {
   return ctor ? vm.getOwnValue(ctor, u"prototype").asObject() : nullptr;
 }
 
-// Writes every field onto `o`: set fields as values, unset ones as null.
-void writeFormat(Vm& vm, Object* o, const TextFormatValues& fmt) {
-  for (int i = 0; i < kFmtFieldCount; ++i) {
-    const TextFormatValue& f = fmt.v[i];
-    Value x = Value::null();
-    if (f.set) {
-      switch (kFields[i].kind) {
-        case Kind::Text: x = vm.strValue(f.text); break;
-        case Kind::Number: x = Value::number(f.number); break;
-        case Kind::Flag: x = Value::boolean(f.number != 0); break;
-        case Kind::List: {
-          std::vector<Value> items;
-          for (double d : f.list) items.push_back(Value::number(d));
-          x = Value::object(vm.newArray(items));
-          break;
-        }
-      }
-    }
-    vm.setMember(o, vm.atom(kFields[i].name), x);
-  }
+TextFormatObject* makeFormatObject(Vm& vm, Object* proto) {
+  auto* t = vm.heap.make<TextFormatObject>();
+  t->proto = proto;
+  t->kind = avm1::ObjKind::Other;
+  t->values.v[kFmtDisplay] = textValue(u"block");
+  return t;
 }
 
 Value newFormatObject(Vm& vm, const TextFormatValues& fmt) {
-  Object* o = vm.newObject(textFormatPrototype(vm));
-  writeFormat(vm, o, fmt);
-  return Value::object(o);
+  TextFormatObject* t = makeFormatObject(vm, textFormatPrototype(vm));
+  t->values = fmt;
+  if (!t->values.v[kFmtDisplay].set) t->values.v[kFmtDisplay] = textValue(u"block");
+  return Value::object(t);
 }
 
 // new TextFormat(font, size, color, bold, italic, underline, url, target, align,
 //                leftMargin, rightMargin, indent, leading): omitted arguments read null.
-bool textFormatCtor(Vm& vm, Object* self, Args a, Value&) {
-  if (!self) return true;
-  for (int i = 0; i < kFmtFieldCount; ++i) vm.setMember(self, vm.atom(kFields[i].name), Value::null());
-  for (size_t i = 0; i < a.size() && i <= kFmtLeading; ++i) vm.setMember(self, vm.atom(kFields[i].name), a[i]);
-  // Normalise what was given through the same coercions a text field applies.
-  writeFormat(vm, self, readFormat(vm, self));
+bool textFormatCtor(Vm& vm, Object* self, Args a, Value& r) {
+  TextFormatObject* t = makeFormatObject(vm, self ? self->proto : textFormatPrototype(vm));
+  if (self) t->props = self->props;  // the constructor link the VM gave the new object
+  for (size_t i = 0; i < a.size() && i <= kFmtLeading; ++i) storeField(vm, t->values, static_cast<int>(i), a[i], true);
+  r = Value::object(t);
   return true;
 }
 
@@ -285,6 +349,7 @@ void installTextFormat(PlayerImpl& p, Object* textFieldProto) {
   Vm& vm = *p.vm;
   Object* proto = vm.newObject();
   auto* ctor = vm.newNative(textFormatCtor, proto);
+  defineFormatAccessors(vm, proto, std::make_integer_sequence<int, kFmtFieldCount>{});
   vm.defineValue(vm.global, u"TextFormat", Value::object(ctor), avm1::kDontEnum);
   vm.defineMethod(textFieldProto, u"getTextFormat", tfGetTextFormat, avm1::kDontEnum);
   vm.defineMethod(textFieldProto, u"setTextFormat", tfSetTextFormat, avm1::kDontEnum);

@@ -24,11 +24,15 @@ std::vector<std::string> traceOf(const std::string& script) {
 
 TEST(TextFormat, NewObjectTakesArgumentsInOrderAndLeavesTheRestNull) {
   auto lines = traceOf(R"(
-    var f = new TextFormat("Arial", 20.7, 0x1FF0000, true);
+    var f = new TextFormat("Arial", 20.5, -11, true);
     trace(f.font + " " + f.size + " " + f.color + " " + f.bold + " " + f.italic + " " + f.align);
-    trace(new TextFormat().size);
+    f.size = undefined; f.align = "RIGHT"; f.display = "x";
+    trace(f.size + " " + f.align + " " + f.display);
+    f.align = "nowhere"; f.size = NaN;
+    trace(f.align + " " + f.size);
   )");
-  EXPECT_EQ(lines, (std::vector<std::string>{"Arial 20 16711680 true null null", "null"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Arial 20 4294967285 true null null", "null right block",
+                                             "right -2147483648"}));
 }
 
 TEST(TextFormat, RangesMergeAndOnlySetFieldsApply) {
