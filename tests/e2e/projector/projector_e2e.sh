@@ -41,10 +41,40 @@ run() {
   [ -z "$(ls -A "$work/temp")" ] || fail "$exe left files in the temporary path: $(ls -A "$work/temp")"
 }
 
+# run_window DIR EXE TITLE: as run, for a projector that opens its main window: runs it in
+# the background, waits for the window titled TITLE, closes it as a user would (WM_CLOSE)
+# and checks status 0 and an empty temporary path.
+probe_exe() {
+  [ -f "$work/window_probe.exe" ] ||
+    i686-w64-mingw32-g++-posix -O1 -municode -static "$root/tests/e2e/forms/window_probe.cpp" \
+      -o "$work/window_probe.exe" || { fail "cannot build the window probe"; return 1; }
+}
+probe() { "$root/scripts/wine-exec.sh" "$work/window_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
+run_window() {
+  local dir=$1 exe=$2 title=$3 temp runner status opened=""
+  probe_exe || return
+  temp=$(windows_path "$work/temp")
+  rm -f "$work/status"
+  (cd "$dir" && timeout 90 "$root/scripts/wine-exec.sh" cmd /c "set TEMP=$temp&& set TMP=$temp&& $exe" \
+    </dev/null >"$work/run.log" 2>&1; echo $? >"$work/status") &
+  runner=$!
+  for _ in $(seq 1 100); do
+    if probe list | grep -q "^form|$title|1|"; then opened=yes; break; fi
+    [ -f "$work/status" ] && break
+    sleep 0.2
+  done
+  [ -n "$opened" ] || fail "$exe in $dir: no visible window titled '$title'"
+  [ -n "$opened" ] && { probe close "$title" >/dev/null || fail "could not close '$title'"; }
+  wait "$runner"
+  status=$(cat "$work/status" 2>/dev/null || echo none)
+  [ "$status" = "0" ] || fail "$exe in $dir: status $status after closing its window, expected 0"
+  [ -z "$(ls -A "$work/temp")" ] || fail "$exe left files in the temporary path: $(ls -A "$work/temp")"
+}
+
 # The byte offset of the record marker in a file, or nothing.
 marker_offset() { LC_ALL=C grep -obUaP '\x14\x09\x13\x49\x49\x13\x09\x14' "$1" | head -1 | cut -d: -f1; }
 
-one_form='{"title": "End to end", "forms": [{"name": "main", "movie": "movie.swf"}]}'
+one_form='{"title": "End to end", "forms": [{"name": "main", "movie": "movie.swf", "title": "End to end"}]}'
 
 case "$case_name" in
   runtime-has-no-marker)
@@ -62,7 +92,7 @@ case "$case_name" in
     write_movie "$work/movie.swf"
     pack packed "$one_form"
     [ -n "$(marker_offset "$work/packed.exe")" ] || fail "the packed projector holds no marker"
-    run "$work" packed.exe 0
+    run_window "$work" packed.exe "End to end"
     ;;
   damaged-record)
     write_movie "$work/movie.swf"
@@ -78,11 +108,11 @@ case "$case_name" in
     mkdir -p "$work/beside"
     cp "$runtime" "$work/beside/bare.exe"
     cp "$work/packed.exe" "$work/beside/~~~~,~f3.exe"
-    run "$work/beside" bare.exe 0
+    run_window "$work/beside" bare.exe "End to end"
     # A damaged record in the executable falls back too, from an empty record.
     size=$(stat -c %s "$work/packed.exe"); start=$(marker_offset "$work/packed.exe")
     head -c $((size - 3)) "$work/packed.exe" >"$work/beside/cut.exe"
-    run "$work/beside" cut.exe 0
+    run_window "$work/beside" cut.exe "End to end"
     # A damaged fallback file is no record either.
     cp "$work/beside/cut.exe" "$work/beside/~~~~,~f3.exe"
     run "$work/beside" bare.exe 255
