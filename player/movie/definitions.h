@@ -42,6 +42,8 @@ struct CharacterDef {
   uint8_t editFlags1 = 0, editFlags2 = 0;  // DefineEditText flag bytes
   uint32_t textColor = 0;
   int maxChars = 0;
+  // Button: the characters of its up state, placed as its children in depth order.
+  std::vector<FrameItem> buttonParts;
 };
 
 struct MovieDef {

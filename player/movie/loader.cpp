@@ -1,8 +1,10 @@
 // Turns a movie file into definitions: timelines of control tags with their action
 // blocks decoded, the character dictionary and exports.
+#include <algorithm>
 #include <span>
 
 #include "avm1/text.h"
+#include "nlx/swf/button_tags.h"
 #include "nlx/swf/byte_reader.h"
 #include "player_impl.h"
 
@@ -77,6 +79,25 @@ struct Loader {
       swf::Rect e = swf::readRect(in);
       if (in.ok()) c.edgeBounds = e;
     }
+  }
+
+  // The up state of a button, as placements on its own display list.
+  void parseButtonParts(const swf::Tag& tag, CharacterDef& c) {
+    swf::DefineButton b;
+    std::string err;
+    if (!swf::readDefineButton(tag, b, err)) { m.warnings.push_back(err); return; }
+    for (const swf::ButtonRecord& r : b.records) {
+      if (!(r.states & swf::ButtonRecord::kUp)) continue;
+      FrameItem item{FrameItem::Place};
+      item.place.version = 2;
+      item.place.depth = r.depth;
+      item.place.characterId = r.characterId;
+      item.place.matrix = r.matrix;
+      item.depth = r.depth;
+      c.buttonParts.push_back(std::move(item));
+    }
+    std::stable_sort(c.buttonParts.begin(), c.buttonParts.end(),
+                     [](const FrameItem& x, const FrameItem& y) { return x.depth < y.depth; });
   }
 
   void parseTimeline(const std::vector<swf::Tag>& tags, TimelineDef& tl) {
@@ -161,6 +182,7 @@ struct Loader {
             uint16_t id = tag.body[0] | (tag.body[1] << 8);
             m.characters[id].kind = k;
             if (k == CharacterDef::Shape || k == CharacterDef::Text) readCharacterBounds(tag, m.characters[id]);
+            if (k == CharacterDef::Button) parseButtonParts(tag, m.characters[id]);
           }
           break;
         }

@@ -227,6 +227,14 @@ void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
   if (c->displayKind == MovieClip::Clip && c->def) {
     c->currentFrame = 0;
     runFrameTags(c, 0, queueActions);
+  } else if (c->displayKind == MovieClip::Button) {
+    // A button nested in itself (directly or through others) shows no parts there.
+    bool nested = false;
+    for (MovieClip* up = c->parent; up && !nested; up = up->parent)
+      nested = up->displayKind == MovieClip::Button && up->characterId == c->characterId;
+    auto it = movieOf(c).characters.find(c->characterId);
+    if (!nested && it != movieOf(c).characters.end())
+      for (const FrameItem& part : it->second.buttonParts) placeObject(c, part, queueActions);
   }
 }
 
