@@ -1,17 +1,12 @@
 #!/bin/sh
-# Writes the demo's stand-in movie, build/demo.swf: the smallest valid SWF 8 file (one
-# frame, 550 x 400 pixels, 24 frames per second, a blue-grey background). It stands in
-# until the demo's own movie is compiled from source.
+# Compiles the demo movie, build/demo.swf, from demo.as with dist/host/nlx-asc: SWF 10,
+# 550 x 400 pixels, 24 frames per second, a blue-grey background. The movie includes the
+# SWF 9+ script library, copied next to the source in the build folder.
 set -eu
-out=${1:-"$(dirname "$0")/build/demo.swf"}
-mkdir -p "$(dirname "$out")"
-# "FWS", version 8, file length 30 (little-endian)
-# RECT 0..11000 x 0..8000 twips, 15 bits per value: 78 00 05 5f 00 00 0f a0 00
-# frame rate 24.0 (8.8 fixed), frame count 1
-# SetBackgroundColor (tag 9, length 3) #336699; ShowFrame (tag 1); End (tag 0)
-printf '\106\127\123\010\036\000\000\000'\
-'\170\000\005\137\000\000\017\240\000'\
-'\000\030\001\000'\
-'\103\002\063\146\231'\
-'\100\000'\
-'\000\000' > "$out"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+out=${1:-"$here/build/demo.swf"}
+build="$(dirname "$out")"
+mkdir -p "$build"
+cp "$here/demo.as" "$root/assets/scriptlib/nlx9.as" "$root/assets/scriptlib/nlx_core.as" "$build/"
+"$root/dist/host/nlx-asc" "$build/demo.as" -o "$out" --swf-version 10 --stage 550x400 --fps 24 --background 336699
