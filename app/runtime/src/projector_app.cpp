@@ -298,7 +298,14 @@ void ProjectorApp::shutDown() {
 
 // ---- The player control, the command bridge and its modules -------------------------
 
+namespace {
+ProjectorApp::ControlCodeLoader controlCodeLoader = nullptr;
+}
+
+void ProjectorApp::setControlCodeLoader(ControlCodeLoader loader) { controlCodeLoader = loader; }
+
 bool ProjectorApp::loadFlashControlCode() {
+  if (controlCodeLoader != nullptr) return controlCodeLoader();
   if (!flash::loadControlCode()) return false;
   flash::useKitFormControls();
   return true;

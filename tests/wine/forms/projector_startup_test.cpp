@@ -70,6 +70,9 @@ TEST(ProjectorStartUp, CreatesTheFormsOfTheRecordAndRemovesTheTemporaryFolderAtS
   wchar_t saved[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, saved);
   SetCurrentDirectoryW(w(scratch.path()));
+  // This program checks the forms' side of the start-up, so its forms keep the placeholder
+  // control that records what they ask of it.
+  ProjectorApp::setControlCodeLoader([] { return true; });
   ProjectorApp& app = ProjectorApp::instance();
   const bool started = app.initialise(GetModuleHandleW(nullptr), nullptr);
   SetCurrentDirectoryW(saved);

@@ -34,6 +34,11 @@ class ProjectorApp {
 
   // The start-up sequence; false at the first step that fails.
   bool initialise(HINSTANCE instanceHandle, HWND hostWindow);
+  // Replaces start-up's loading of the player control (BIN 135). Tests of the forms' own
+  // behaviour keep the placeholder control with a loader that answers true; null restores
+  // the real one.
+  using ControlCodeLoader = bool (*)();
+  static void setControlCodeLoader(ControlCodeLoader loader);
   // Reads the record appended to the file at `path`; false (and an empty record) otherwise.
   bool loadSettingsRecord(const std::u16string& path);
   std::u16string getModulePath() const;
@@ -93,7 +98,8 @@ class ProjectorApp {
   ProjectorApp();
   ~ProjectorApp();
 
-  // Steps whose subsystems come later; each does nothing yet and cannot fail.
+  // Start-up steps: the player control and its use by every form, runtime modules, menus,
+  // the voice, the ready flag.
   bool loadFlashControlCode();
   void loadRuntimeModules();
   void createApplicationMenus();
