@@ -74,7 +74,10 @@ run_window() {
 # The byte offset of the record marker in a file, or nothing.
 marker_offset() { LC_ALL=C grep -obUaP '\x14\x09\x13\x49\x49\x13\x09\x14' "$1" | head -1 | cut -d: -f1; }
 
-one_form='{"title": "End to end", "forms": [{"name": "main", "movie": "movie.swf", "title": "End to end"}]}'
+# Cases run side by side in one Wine prefix: each window gets a title of its own case, so a
+# probe never closes another case's window.
+window_title="End to end: $case_name"
+one_form='{"title": "End to end", "forms": [{"name": "main", "movie": "movie.swf", "title": "'"$window_title"'"}]}'
 
 case "$case_name" in
   runtime-has-no-marker)
@@ -92,7 +95,7 @@ case "$case_name" in
     write_movie "$work/movie.swf"
     pack packed "$one_form"
     [ -n "$(marker_offset "$work/packed.exe")" ] || fail "the packed projector holds no marker"
-    run_window "$work" packed.exe "End to end"
+    run_window "$work" packed.exe "$window_title"
     ;;
   damaged-record)
     write_movie "$work/movie.swf"
@@ -108,11 +111,11 @@ case "$case_name" in
     mkdir -p "$work/beside"
     cp "$runtime" "$work/beside/bare.exe"
     cp "$work/packed.exe" "$work/beside/~~~~,~f3.exe"
-    run_window "$work/beside" bare.exe "End to end"
+    run_window "$work/beside" bare.exe "$window_title"
     # A damaged record in the executable falls back too, from an empty record.
     size=$(stat -c %s "$work/packed.exe"); start=$(marker_offset "$work/packed.exe")
     head -c $((size - 3)) "$work/packed.exe" >"$work/beside/cut.exe"
-    run_window "$work/beside" cut.exe "End to end"
+    run_window "$work/beside" cut.exe "$window_title"
     # A damaged fallback file is no record either.
     cp "$work/beside/cut.exe" "$work/beside/~~~~,~f3.exe"
     run "$work/beside" bare.exe 255
