@@ -6,7 +6,8 @@ set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 out=${1:-"$here/build/demo.swf"}
+asc=${2:-"$root/dist/host/nlx-asc"}
 build="$(dirname "$out")"
 mkdir -p "$build"
 cp "$here/demo.as" "$root/assets/scriptlib/nlx9.as" "$root/assets/scriptlib/nlx_core.as" "$build/"
-"$root/dist/host/nlx-asc" "$build/demo.as" -o "$out" --swf-version 10 --stage 550x400 --fps 24 --background 336699
+"$asc" "$build/demo.as" -o "$out" --swf-version 10 --stage 550x400 --fps 24 --background 336699
