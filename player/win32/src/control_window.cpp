@@ -190,7 +190,8 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
 long ControlWindow::loadMovieUrl(const std::u16string& url) {
   std::vector<uint8_t> bytes;
   if (url.empty() || !fetchResource(url, base_, bytes)) return E_FAIL;
-  return loadMovieBytes(std::move(bytes), url);
+  // The movie sees its location as a file URL, as scripts that find their own folder expect.
+  return loadMovieBytes(std::move(bytes), fileUrlOf(url));
 }
 
 void ControlWindow::restartTimer() {

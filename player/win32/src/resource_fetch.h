@@ -19,6 +19,10 @@ long addResourceHandler(flash::ResourceHandler handler, void* parameter);
 // relative ones below `base` when it is given). False when nothing serves it.
 bool fetchResource(const std::u16string& url, const std::u16string& base, std::vector<uint8_t>& bytes);
 
+// The URL a movie read from a local path reports as its own: "file:///C:/dir/name.swf",
+// with characters outside the plain set percent-encoded. Other text comes back unchanged.
+std::u16string fileUrlOf(const std::u16string& path);
+
 // Reads all of a file; false when it cannot be opened or read.
 bool readWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes);
 
