@@ -119,9 +119,9 @@ bool fetchResource(const std::u16string& url, const std::u16string& base, std::v
   std::u16string path = url;
   if (path.rfind(u"file:///", 0) == 0) path = path.substr(8);
   else if (path.rfind(u"file://", 0) == 0) path = path.substr(7);
+  else if (path.find(u"://") != std::u16string::npos) return false;  // a web address the handlers did not serve
   // A movie that rebuilt its own folder from its URL may keep a slash before the drive.
   if (path.size() > 2 && (path[0] == u'\\' || path[0] == u'/') && startsWithDrive(path, 1)) path = path.substr(1);
-  else if (path.find(u"://") != std::u16string::npos) return false;  // a web address the handlers did not serve
   if (!isAbsolutePath(path) && !base.empty()) {
     std::u16string joined = base;
     if (joined.rfind(u"file:///", 0) == 0) joined = joined.substr(8);
