@@ -148,6 +148,34 @@ void Player::input(const InputEvent& event) {
   impl_->runQueue();
 }
 
+namespace {
+
+// What the control needs to draw a text field: the box and the format of its first
+// character (or of new text when it has none).
+void describeTextField(MovieClip& f, DisplayItem& it) {
+  const TextFieldState& s = f.textState;
+  it.isTextField = true;
+  it.textWidth = s.widthTwips / 20.0;
+  it.textHeight = s.heightTwips / 20.0;
+  it.border = s.border;
+  it.background = s.background;
+  it.wordWrap = s.wordWrap;
+  it.borderColor = s.borderColor;
+  it.backgroundColor = s.backgroundColor;
+  it.textColor = s.textColor;
+  it.fontSizePx = s.fontSizePx;
+  const TextFormatValues* fmt = !s.charFormats.empty() ? &s.charFormats.front() : s.formatsReady ? &s.newFormat : nullptr;
+  if (!fmt) return;
+  const auto& v = fmt->v;
+  if (v[kFmtColor].set) it.textColor = static_cast<uint32_t>(v[kFmtColor].number) & 0xFFFFFFu;
+  if (v[kFmtSize].set && v[kFmtSize].number > 0) it.fontSizePx = v[kFmtSize].number;
+  if (v[kFmtFont].set) it.font = v[kFmtFont].text;
+  it.bold = v[kFmtBold].set && v[kFmtBold].number != 0;
+  it.italic = v[kFmtItalic].set && v[kFmtItalic].number != 0;
+}
+
+}  // namespace
+
 std::vector<DisplayItem> Player::snapshot() {
   std::vector<DisplayItem> out;
   std::function<void(MovieClip*)> walk = [&](MovieClip* c) {
@@ -164,6 +192,7 @@ std::vector<DisplayItem> Player::snapshot() {
       it.alpha = ch->alpha;
       it.visible = ch->visible;
       it.text = ch->text;
+      if (ch->displayKind == MovieClip::Text) describeTextField(*ch, it);
       out.push_back(it);
       walk(ch);
     }

@@ -20,6 +20,15 @@ struct DisplayItem {
   double x = 0, y = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
   bool visible = true;
   std::u16string text;     // text fields
+  // Script-made and placed text fields: their box in pixels, look and first character's format.
+  bool isTextField = false;
+  double textWidth = 0, textHeight = 0;
+  bool border = false, background = false, wordWrap = false;
+  uint32_t borderColor = 0, backgroundColor = 0xFFFFFF, textColor = 0;
+  double fontSizePx = 12;
+  bool bold = false, italic = false;
+  std::u16string font;
+  bool operator==(const DisplayItem&) const = default;
 };
 
 struct InputEvent {

@@ -81,5 +81,46 @@ TEST(TextFormat, TextMetricIsFixedPerSizeAndEmptyTextMeasuresZero) {
   EXPECT_EQ(lines, (std::vector<std::string>{"0 0", "24 14", "24 28"}));
 }
 
+// What the control is given to draw script-made fields: box, background, border, and the
+// first character's format (falling back to the field's colour and size).
+TEST(TextFormat, SnapshotCarriesAFieldsBoxLookAndFirstCharacterFormat) {
+  std::vector<asc::Token> tokens = asc::tokenizeText(R"(#movie version=8
+    createTextField("styled", 1, 30, 40, 200, 50.5);
+    styled.text = "hello";
+    var f = new TextFormat(); f.font = "_serif"; f.size = 18; f.color = 0xFF8000; f.bold = true;
+    styled.setTextFormat(f);
+    createTextField("plain", 2, 0, 0, 80, 20);
+    plain.textColor = 0x0000FF;
+    plain.background = true; plain.backgroundColor = 0x112233;
+    plain.border = true; plain.borderColor = 0x445566;
+    plain.wordWrap = true;
+  )", "snapshot.as");
+  std::vector<uint8_t> movie = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
+  Player player;
+  ASSERT_TRUE(player.load(movie, u"file:///t.swf"));
+  player.advanceFrame();
+  std::vector<DisplayItem> items = player.snapshot();
+  ASSERT_EQ(items.size(), 2u);
+  const DisplayItem &styled = items[0], &plain = items[1];
+  EXPECT_TRUE(styled.isTextField);
+  EXPECT_EQ(styled.x, 30);
+  EXPECT_EQ(styled.textWidth, 200);
+  EXPECT_EQ(styled.textHeight, 50.5);
+  EXPECT_EQ(styled.text, u"hello");
+  EXPECT_EQ(styled.font, u"_serif");
+  EXPECT_EQ(styled.fontSizePx, 18);
+  EXPECT_EQ(styled.textColor, 0xFF8000u);
+  EXPECT_TRUE(styled.bold);
+  EXPECT_FALSE(styled.italic || styled.background || styled.border || styled.wordWrap);
+
+  EXPECT_TRUE(plain.isTextField);
+  EXPECT_TRUE(plain.text.empty());
+  EXPECT_EQ(plain.textColor, 0x0000FFu);
+  EXPECT_EQ(plain.fontSizePx, 12);
+  EXPECT_TRUE(plain.background && plain.border && plain.wordWrap);
+  EXPECT_EQ(plain.backgroundColor, 0x112233u);
+  EXPECT_EQ(plain.borderColor, 0x445566u);
+}
+
 }  // namespace
 }  // namespace nlx::movie
