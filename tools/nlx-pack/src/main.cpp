@@ -20,7 +20,7 @@
 #include "nlx/record/record_writer.h"
 #include "pack_errors.h"
 #include "project_file.h"
-#include "record_inspection.h"
+#include "record_as_json.h"
 
 namespace nlx::pack {
 namespace {

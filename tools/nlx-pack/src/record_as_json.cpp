@@ -1,4 +1,4 @@
-#include "record_inspection.h"
+#include "record_as_json.h"
 
 #include <zlib.h>
 
