@@ -21,6 +21,7 @@ void MovieClip::trace(avm1::Tracer& t) {
   Object::trace(t);
   t.mark(parent);
   t.mark(name);
+  t.mark(maskClip);
   for (auto& [d, c] : children) t.mark(c);
   for (auto& h : handlers) t.mark(h.code);
 }

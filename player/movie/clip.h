@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "avm1/vm.h"
+#include "color_transform.h"
 #include "definitions.h"
 #include "drawing.h"
 #include "text_field.h"
@@ -45,6 +46,15 @@ class MovieClip : public avm1::Object {
   std::map<int, MovieClip*> children;
   double xTwips = 0, yTwips = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
   bool visible = true;
+  // Colour transform from PlaceObject, Color and transform.colorTransform. Its
+  // alphaMultiplier is not used: `alpha` (percent, what _alpha reads) holds it.
+  ColorTransform colorTransform;
+  // A timeline mask: the clip hides and masks its siblings up to this script depth.
+  bool isClipMask = false;
+  int clipDepth = 0;
+  // The clip setMask gave this clip as its mask, or null.
+  MovieClip* maskClip = nullptr;
+  uint16_t ratio = 0;  // morph position, 0..65535
   bool lockRoot = false;  // _root inside this clip stops here
   std::vector<ClipHandler> handlers;
   DrawnShape drawing;  // what the drawing methods have drawn

@@ -164,6 +164,21 @@ bool mcFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return t
 bool mcNothing(Vm&, Object*, Args, Value&) { return true; }
 bool mcBytes(Vm&, Object*, Args, Value& r) { r = Value::number(1000); return true; }
 
+// setMask(clip or path): the clip shows only where its mask draws; null, undefined or
+// an unknown target takes the mask away.
+bool mcSetMask(Vm& vm, Object* self, Args a, Value& r) {
+  MovieClip* c = clipOf(self);
+  if (!c) return true;
+  MovieClip* mask = nullptr;
+  if (a.size() > 0) {
+    if (a[0].isObject()) mask = clipOf(a[0].asObject());
+    else if (a[0].isString()) mask = clipOf(vm.resolveTargetPath(c, vm.toText(a[0])));
+  }
+  c->maskClip = mask != c ? mask : nullptr;
+  r = Value::boolean(true);
+  return true;
+}
+
 bool mcUnloadMovie(Vm& vm, Object* self, Args, Value&) {
   MovieClip* c = clipOf(self);
   if (!c) return true;
@@ -238,7 +253,7 @@ void installMovieClipClass(PlayerImpl& p) {
       {u"getInstanceAtDepth", mcInstanceAtDepth}, {u"getBounds", mcGetBounds}, {u"getRect", mcGetBounds},
       {u"hitTest", mcFalse}, {u"localToGlobal", mcLocalToGlobal}, {u"globalToLocal", mcGlobalToLocal},
       {u"getBytesLoaded", mcBytes}, {u"getBytesTotal", mcBytes},
-      {u"unloadMovie", mcUnloadMovie}, {u"getURL", mcGetURL}, {u"setMask", mcNothing},
+      {u"unloadMovie", mcUnloadMovie}, {u"getURL", mcGetURL}, {u"setMask", mcSetMask},
       {u"startDrag", mcNothing}, {u"stopDrag", mcNothing}, {u"lineStyle", mcNothing},
       {u"beginFill", mcNothing}, {u"beginGradientFill", mcNothing}, {u"moveTo", mcNothing},
       {u"lineTo", mcNothing}, {u"curveTo", mcNothing}, {u"endFill", mcNothing}, {u"clear", mcNothing},

@@ -160,6 +160,7 @@ void describeTextField(MovieClip& f, DisplayItem& it) {
   it.border = s.border;
   it.background = s.background;
   it.wordWrap = s.wordWrap;
+  it.multiline = s.multiline;
   it.borderColor = s.borderColor;
   it.backgroundColor = s.backgroundColor;
   it.textColor = s.textColor;
@@ -170,15 +171,23 @@ void describeTextField(MovieClip& f, DisplayItem& it) {
   if (v[kFmtColor].set) it.textColor = static_cast<uint32_t>(v[kFmtColor].number) & 0xFFFFFFu;
   if (v[kFmtSize].set && v[kFmtSize].number > 0) it.fontSizePx = v[kFmtSize].number;
   if (v[kFmtFont].set) it.font = v[kFmtFont].text;
+  if (v[kFmtAlign].set) it.align = v[kFmtAlign].text;
   it.bold = v[kFmtBold].set && v[kFmtBold].number != 0;
   it.italic = v[kFmtItalic].set && v[kFmtItalic].number != 0;
 }
 
 }  // namespace
 
+// A clip's own colour transform with its _alpha as the alpha multiplier.
+static ColorTransform ownColorTransform(const MovieClip& c) {
+  ColorTransform t = c.colorTransform;
+  t.alphaMultiplier = c.alpha / 100;
+  return t;
+}
+
 std::vector<DisplayItem> Player::snapshot() {
   std::vector<DisplayItem> out;
-  std::function<void(MovieClip*)> walk = [&](MovieClip* c) {
+  std::function<void(MovieClip*, const ColorTransform&)> walk = [&](MovieClip* c, const ColorTransform& outer) {
     for (auto& [d, ch] : c->children) {
       DisplayItem it;
       it.path = ch->targetPath();
@@ -191,13 +200,18 @@ std::vector<DisplayItem> Player::snapshot() {
       it.rotation = ch->rotation;
       it.alpha = ch->alpha;
       it.visible = ch->visible;
+      it.color = ownColorTransform(*ch).then(outer);
+      it.isMask = ch->isClipMask;
+      it.clipDepth = ch->clipDepth;
+      if (ch->maskClip && !ch->maskClip->removed) it.maskPath = ch->maskClip->targetPath();
+      it.ratio = ch->ratio;
       it.text = ch->text;
       if (ch->displayKind == MovieClip::Text) describeTextField(*ch, it);
       out.push_back(it);
-      walk(ch);
+      walk(ch, it.color);
     }
   };
-  for (auto& [l, root] : impl_->levels) walk(root);
+  for (auto& [l, root] : impl_->levels) walk(root, ownColorTransform(*root));
   return out;
 }
 

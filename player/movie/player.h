@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "color_transform.h"
+
 namespace nlx::movie {
 
 class PlayerImpl;
@@ -19,15 +21,24 @@ struct DisplayItem {
   uint16_t characterId = 0;
   double x = 0, y = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
   bool visible = true;
+  // The colour transform the item is drawn with: its own, then its parents' and its
+  // level's, alpha included.
+  ColorTransform color;
+  // A timeline mask: not drawn itself, it masks its siblings up to depth `clipDepth`.
+  bool isMask = false;
+  int clipDepth = 0;
+  std::u16string maskPath;  // setMask: the item shows only where this item draws
+  uint16_t ratio = 0;       // morph shapes: 0 start shape .. 65535 end shape
   std::u16string text;     // text fields
   // Script-made and placed text fields: their box in pixels, look and first character's format.
   bool isTextField = false;
   double textWidth = 0, textHeight = 0;
-  bool border = false, background = false, wordWrap = false;
+  bool border = false, background = false, wordWrap = false, multiline = false;
   uint32_t borderColor = 0, backgroundColor = 0xFFFFFF, textColor = 0;
   double fontSizePx = 12;
   bool bold = false, italic = false;
   std::u16string font;
+  std::u16string align;  // "left", "center", "right" or "justify"
   bool operator==(const DisplayItem&) const = default;
 };
 

@@ -238,6 +238,26 @@ void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
   }
 }
 
+namespace {
+
+// What a PlaceObject tag says about how a clip looks beyond its matrix: colour transform,
+// mask depth and morph ratio.
+void applyPlacedLook(MovieClip& c, const swf::PlaceObject& p) {
+  if (p.colorTransform) {
+    const swf::ColorTransform& t = *p.colorTransform;
+    c.alpha = t.alphaMultiply / 2.56;
+    c.colorTransform = ColorTransform{t.redMultiply / 256.0, t.greenMultiply / 256.0, t.blueMultiply / 256.0, 1,
+                                      double(t.redAdd), double(t.greenAdd), double(t.blueAdd), double(t.alphaAdd)};
+  }
+  if (p.clipDepth) {
+    c.isClipMask = true;
+    c.clipDepth = static_cast<int>(*p.clipDepth) + kTimelineDepthOffset;
+  }
+  if (p.ratio) c.ratio = *p.ratio;
+}
+
+}  // namespace
+
 void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueActions) {
   const swf::PlaceObject& p = item.place;
   MovieClip* c = nullptr;
@@ -267,7 +287,7 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
       c->yscale = std::sqrt(m.scaleY * m.scaleY + m.rotateSkew1 * m.rotateSkew1) * 100;
       c->rotation = std::atan2(m.rotateSkew0, m.scaleX) * 180 / M_PI;
     }
-    if (p.colorTransform) c->alpha = p.colorTransform->alphaMultiply / 2.56;
+    applyPlacedLook(*c, p);
     queueEvent(c, swf::clip_event::kInitialize, nullptr, kInitialize);
     queueEvent(c, swf::clip_event::kConstruct, nullptr, kConstruct);
     initClip(c, queueActions);
@@ -281,7 +301,7 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
     c->yscale = std::sqrt(m.scaleY * m.scaleY + m.rotateSkew1 * m.rotateSkew1) * 100;
     c->rotation = std::atan2(m.rotateSkew0, m.scaleX) * 180 / M_PI;
   }
-  if (p.colorTransform) c->alpha = p.colorTransform->alphaMultiply / 2.56;
+  applyPlacedLook(*c, p);
 }
 
 void PlayerImpl::unloadClip(MovieClip* c) {
