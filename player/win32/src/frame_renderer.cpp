@@ -69,6 +69,9 @@ std::unique_ptr<Gdiplus::Brush> gradientBrush(const swf::FillStyle& fill, double
   circle.AddEllipse(-16384.0f, -16384.0f, 32768.0f, 32768.0f);
   auto brush = std::make_unique<Gdiplus::PathGradientBrush>(&circle);
   brush->SetInterpolationColors(colors.data(), positions.data(), static_cast<INT>(colors.size()));
+  // A focal gradient's centre colour sits on the horizontal axis, -1 to 1 of the radius.
+  if (fill.type == swf::FillStyle::kFocalRadialGradient)
+    brush->SetCenterPoint(Gdiplus::PointF(static_cast<Gdiplus::REAL>(std::clamp(fill.gradient.focalPoint, -1.0, 1.0) * 16384), 0));
   brush->SetTransform(&m);
   return brush;
 }
@@ -147,11 +150,11 @@ void FrameRenderer::forgetShapes() {
   cachedPixels_ = 0;
 }
 
-const FrameRenderer::CachedShape& FrameRenderer::cachedShape(uint16_t id, const ShapeArt& shape, double a, double b,
-                                                             double c, double d, double tx, double ty) {
+const FrameRenderer::CachedShape& FrameRenderer::cachedShape(uint16_t id, int ratio, const ShapeArt& shape, double a,
+                                                             double b, double c, double d, double tx, double ty) {
   auto q = [](double v) { return static_cast<int>(std::lround(v * 4096)); };
   int fx = static_cast<int>(std::floor((tx - std::floor(tx)) * 4)), fy = static_cast<int>(std::floor((ty - std::floor(ty)) * 4));
-  CacheKey key{id, q(a), q(b), q(c), q(d), fx, fy};
+  CacheKey key{id, ratio, q(a), q(b), q(c), q(d), fx, fy};
   auto found = cache_.find(key);
   if (found != cache_.end()) return found->second;
   // Bounded memory: a movie that never repeats a pose starts the cache afresh.
@@ -186,7 +189,7 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(uint16_t id, const 
         Gdiplus::Pen pen(withAlpha(part.line.color, 1), std::max<Gdiplus::REAL>(part.line.width, 20));
         pen.SetLineJoin(Gdiplus::LineJoinRound);
         g.DrawPath(&pen, part.path.get());
-      } else if (auto brush = fillBrush(part.fill, *cachedArt_, 1)) {
+      } else if (auto brush = fillBrush(part.fill, *art_, 1)) {
         g.FillPath(brush.get(), part.path.get());
       }
     }
@@ -196,28 +199,144 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(uint16_t id, const 
   return cache_.emplace(key, std::move(entry)).first->second;
 }
 
-void FrameRenderer::blend(const CachedShape& shape, int x, int y, double alpha) {
-  int scale = static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 256));
-  int x0 = std::max(0, x + shape.left), y0 = std::max(0, y + shape.top);
-  int x1 = std::min(width_, x + shape.left + shape.width), y1 = std::min(height_, y + shape.top + shape.height);
-  for (int row = y0; row < y1; ++row) {
-    const uint32_t* from = shape.pixels.data() + static_cast<size_t>(row - y - shape.top) * shape.width + (x0 - x - shape.left);
-    uint32_t* to = pixels_ + static_cast<size_t>(row) * width_ + x0;
-    for (int col = x0; col < x1; ++col, ++from, ++to) {
-      uint32_t s = *from;
-      if (!s) continue;
-      if (scale != 256) {
-        s = ((((s & 0x00FF00FFu) * static_cast<uint32_t>(scale)) >> 8) & 0x00FF00FFu) |
-            ((((s >> 8) & 0x00FF00FFu) * static_cast<uint32_t>(scale)) & 0xFF00FF00u);
+
+// One item of the snapshot with its place in the clip tree.
+struct FrameRenderer::Node {
+  const movie::DisplayItem* item = nullptr;
+  Affine world;
+  bool shown = true;         // it and its parents are visible
+  bool usedAsMask = false;   // another item's setMask mask: drawn only as coverage
+  Node* mask = nullptr;      // its setMask mask
+  std::vector<Node*> children;
+};
+
+// A frame-sized plane of pixels with a GDI+ view made when text needs one. Shapes are
+// blended by hand, so the view is flushed before every hand-made change.
+class FrameRenderer::Canvas {
+ public:
+  explicit Canvas(PixelPlane plane) : plane_(plane) {}
+  PixelPlane plane() {
+    if (graphics_) graphics_->Flush(Gdiplus::FlushIntentionSync);
+    return plane_;
+  }
+  Gdiplus::Graphics& graphics() {
+    if (!graphics_) {
+      bitmap_ = std::make_unique<Gdiplus::Bitmap>(plane_.width, plane_.height, plane_.width * 4, PixelFormat32bppPARGB,
+                                                  reinterpret_cast<BYTE*>(plane_.pixels));
+      graphics_ = std::make_unique<Gdiplus::Graphics>(bitmap_.get());
+      graphics_->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    }
+    return *graphics_;
+  }
+  ~Canvas() {
+    if (graphics_) graphics_->Flush(Gdiplus::FlushIntentionSync);
+  }
+
+ private:
+  PixelPlane plane_;
+  std::unique_ptr<Gdiplus::Bitmap> bitmap_;
+  std::unique_ptr<Gdiplus::Graphics> graphics_;
+};
+
+namespace {
+
+// A frame-sized scratch plane, cleared.
+struct ScratchPlane {
+  std::vector<uint32_t> pixels;
+  PixelPlane plane;
+  ScratchPlane(int w, int h) : pixels(static_cast<size_t>(w) * h, 0), plane{pixels.data(), w, h} {}
+};
+
+bool drawable(const Affine& m) {
+  double det = m.a * m.d - m.b * m.c;
+  return std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty) && std::fabs(det) > 1e-12;
+}
+
+}  // namespace
+
+void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
+  const movie::DisplayItem& item = *node.item;
+  if (!drawable(node.world)) return;
+  if (const ShapeArt* shape = art_->shape(item.characterId, item.ratio)) {
+    // Shapes are in twips.
+    Affine m = Affine{0.05, 0, 0, 0.05, 0, 0}.then(node.world);
+    int ratio = art_->isMorph(item.characterId) ? item.ratio : 0;
+    const CachedShape& drawn = cachedShape(item.characterId, ratio, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
+                static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
+                item.color);
+  } else if (item.isTextField || !item.text.empty()) {
+    const Affine& w = node.world;
+    Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b), static_cast<Gdiplus::REAL>(w.c),
+                       static_cast<Gdiplus::REAL>(w.d), static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
+    Gdiplus::Graphics& g = canvas.graphics();
+    g.SetTransform(&gm);
+    text_.draw(g, item, item.color);
+  }
+}
+
+void FrameRenderer::drawNode(Node& node, Canvas& canvas) {
+  if (node.usedAsMask || !node.shown || node.item->isMask) return;
+  if (node.mask) {
+    drawMasked({&node}, *node.mask, canvas);
+    return;
+  }
+  drawOwn(node, canvas);
+  drawList(node.children, canvas);
+}
+
+void FrameRenderer::drawList(const std::vector<Node*>& list, Canvas& canvas) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    Node& node = *list[i];
+    if (!node.item->isMask) {
+      drawNode(node, canvas);
+      continue;
+    }
+    // A timeline mask covers the siblings above it up to its clip depth.
+    std::vector<Node*> covered;
+    while (i + 1 < list.size() && list[i + 1]->item->depth <= node.item->clipDepth) covered.push_back(list[++i]);
+    if (!covered.empty()) drawMasked(covered, node, canvas);
+  }
+}
+
+void FrameRenderer::drawMasked(const std::vector<Node*>& content, Node& mask, Canvas& canvas) {
+  ScratchPlane layer(width_, height_), coverage(width_, height_);
+  {
+    Canvas inside(layer.plane);
+    for (Node* n : content) {
+      if (n->mask == &mask) {  // drawn here under its own mask
+        Node* keep = n->mask;
+        n->mask = nullptr;
+        drawNode(*n, inside);
+        n->mask = keep;
+      } else {
+        drawNode(*n, inside);
       }
-      // Source over destination, both premultiplied; two channels per multiply.
-      uint32_t keep = 256 - (s >> 24);
-      uint32_t dst = *to;
-      uint32_t rb = (((dst & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
-      uint32_t ag = (((dst >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u;
-      *to = s + (rb | ag);
     }
   }
+  {
+    Canvas shape(coverage.plane);
+    drawCoverage(mask, shape);
+  }
+  applyMask(layer.plane, coverage.pixels.data());
+  blendPixels(canvas.plane(), layer.pixels.data(), width_, height_, 0, 0, movie::ColorTransform{});
+}
+
+void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
+  // A mask is where its shapes are, whatever their colour, alpha or visibility.
+  const movie::DisplayItem& item = *node.item;
+  if (drawable(node.world))
+    if (const ShapeArt* shape = art_->shape(item.characterId, item.ratio)) {
+      Affine m = Affine{0.05, 0, 0, 0.05, 0, 0}.then(node.world);
+      int ratio = art_->isMorph(item.characterId) ? item.ratio : 0;
+      const CachedShape& drawn = cachedShape(item.characterId, ratio, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
+      movie::ColorTransform solid;
+      solid.alphaMultiplier = 0, solid.alphaOffset = 255;
+      blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
+                  static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
+                  solid);
+    }
+  for (Node* child : node.children) drawCoverage(*child, canvas);
 }
 
 void FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const MovieArt& art,
@@ -226,52 +345,34 @@ void FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
   GdiFlush();
   uint32_t clear = background ? (0xFF000000u | *background) : 0;
   std::fill(pixels_, pixels_ + static_cast<size_t>(width_) * height_, clear);
-  if (cachedArt_ != &art) forgetShapes();
-  cachedArt_ = &art;
-  // Text is drawn straight into the frame; the graphics object exists only when needed.
-  Gdiplus::Bitmap target(width_, height_, width_ * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels_));
-  std::unique_ptr<Gdiplus::Graphics> g;
+  if (art_ != &art) forgetShapes();
+  art_ = &art;
 
+  // The snapshot lists parents before their children: each item finds its parent among
+  // those before it and composes its placement with the parent's.
   Affine stage{layout.scaleX, 0, 0, layout.scaleY, layout.offsetX, layout.offsetY};
-  // Each item's placement composes with its parents': parents come before children.
-  std::map<std::u16string, std::pair<Affine, double>> placed;
-  for (const movie::DisplayItem& item : items) {
-    Affine parent = stage;
-    double parentAlpha = 1;
-    bool parentVisible = true;
-    auto it = placed.find(parentPath(item.path));
-    if (it != placed.end()) {
-      parent = it->second.first;
-      parentAlpha = it->second.second;
-      parentVisible = parentAlpha >= 0;
-    }
-    Affine world = placement(item).then(parent);
-    double alpha = parentVisible && item.visible ? parentAlpha * std::clamp(item.alpha / 100, 0.0, 1.0) : -1;
-    placed[item.path] = {world, alpha};
-    if (alpha <= 0) continue;
-
-    if (const ShapeArt* shape = art.shape(item.characterId)) {
-      // Shapes are in twips.
-      Affine m = Affine{0.05, 0, 0, 0.05, 0, 0}.then(world);
-      const CachedShape& drawn = cachedShape(item.characterId, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
-      if (g) g->Flush(Gdiplus::FlushIntentionSync);
-      blend(drawn, static_cast<int>(std::floor(m.tx)), static_cast<int>(std::floor(m.ty)), alpha);
-    } else if (!item.text.empty()) {
-      Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(world.a), static_cast<Gdiplus::REAL>(world.b),
-                         static_cast<Gdiplus::REAL>(world.c), static_cast<Gdiplus::REAL>(world.d),
-                         static_cast<Gdiplus::REAL>(world.tx), static_cast<Gdiplus::REAL>(world.ty));
-      if (!g) {
-        g = std::make_unique<Gdiplus::Graphics>(&target);
-        g->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-      }
-      g->SetTransform(&gm);
-      Gdiplus::FontFamily family(L"Arial");
-      Gdiplus::Font font(&family, 12, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-      Gdiplus::SolidBrush ink(Gdiplus::Color(static_cast<BYTE>(255 * alpha), 0, 0, 0));
-      g->DrawString(reinterpret_cast<const wchar_t*>(item.text.c_str()), static_cast<INT>(item.text.size()), &font,
-                   Gdiplus::PointF(2, 2), &ink);
-    }
+  std::vector<Node> nodes(items.size());
+  std::map<std::u16string, Node*> byPath;
+  std::vector<Node*> roots;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Node& node = nodes[i];
+    node.item = &items[i];
+    auto parent = byPath.find(parentPath(items[i].path));
+    Node* p = parent != byPath.end() ? parent->second : nullptr;
+    node.world = placement(items[i]).then(p ? p->world : stage);
+    node.shown = items[i].visible && (!p || p->shown);
+    (p ? p->children : roots).push_back(&node);
+    byPath[items[i].path] = &node;
   }
+  for (Node& node : nodes) {
+    if (node.item->maskPath.empty()) continue;
+    auto m = byPath.find(node.item->maskPath);
+    if (m == byPath.end() || m->second == &node) continue;
+    node.mask = m->second;
+    m->second->usedAsMask = true;
+  }
+  Canvas frame(PixelPlane{pixels_, width_, height_});
+  drawList(roots, frame);
 }
 
 }  // namespace nlx::control

@@ -9,7 +9,9 @@
 
 #include "movie/player.h"
 #include "movie_art.h"
+#include "pixel_blend.h"
 #include "stage_layout.h"
+#include "text_painter.h"
 
 namespace nlx::control {
 
@@ -41,13 +43,20 @@ class FrameRenderer {
     std::vector<uint32_t> pixels;  // premultiplied BGRA
     int width = 0, height = 0, left = 0, top = 0;
   };
-  using CacheKey = std::tuple<uint16_t, int, int, int, int, int, int>;
-  const CachedShape& cachedShape(uint16_t id, const ShapeArt& shape, double a, double b, double c, double d,
-                                 double tx, double ty);
-  void blend(const CachedShape& shape, int x, int y, double alpha);
+  using CacheKey = std::tuple<uint16_t, int, int, int, int, int, int, int>;
+  const CachedShape& cachedShape(uint16_t id, int ratio, const ShapeArt& shape, double a, double b, double c,
+                                 double d, double tx, double ty);
+  struct Node;
+  class Canvas;
+  void drawList(const std::vector<Node*>& list, Canvas& canvas);
+  void drawNode(Node& node, Canvas& canvas);
+  void drawOwn(Node& node, Canvas& canvas);
+  void drawMasked(const std::vector<Node*>& content, Node& mask, Canvas& canvas);
+  void drawCoverage(Node& node, Canvas& canvas);
   void release();
+  TextPainter text_;
+  const MovieArt* art_ = nullptr;
   std::map<CacheKey, CachedShape> cache_;
-  const MovieArt* cachedArt_ = nullptr;
   size_t cachedPixels_ = 0;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;

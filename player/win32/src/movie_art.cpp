@@ -5,6 +5,7 @@
 #include "nlx/swf/bitmap_tags.h"
 #include "nlx/swf/control_tags.h"
 #include "nlx/swf/movie_reader.h"
+#include "morph_pose.h"
 
 namespace nlx::control {
 
@@ -212,6 +213,8 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
   stageWidth_ = (movie.header.frameRect.xMax - movie.header.frameRect.xMin) / 20.0;
   stageHeight_ = (movie.header.frameRect.yMax - movie.header.frameRect.yMin) / 20.0;
   shapes_.clear();
+  morphs_.clear();
+  morphPoses_.clear();
   bitmaps_.clear();
   std::vector<uint8_t> jpegTables;
   for (const swf::Tag& tag : movie.tags) {
@@ -257,6 +260,12 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
         shapes_[shape.id] = std::move(art);
         break;
       }
+      case swf::TagCode::DefineMorphShape:
+      case swf::TagCode::DefineMorphShape2: {
+        swf::DefineMorphShape morph;
+        if (swf::readDefineMorphShape(tag, morph, error)) morphs_[morph.id] = std::move(morph);
+        break;
+      }
       default:
         break;
     }
@@ -269,9 +278,19 @@ Gdiplus::Bitmap* MovieArt::bitmap(uint16_t id) const {
   return it == bitmaps_.end() ? nullptr : it->second.get();
 }
 
-const ShapeArt* MovieArt::shape(uint16_t id) const {
+const ShapeArt* MovieArt::shape(uint16_t id, uint16_t ratio) const {
   auto it = shapes_.find(id);
-  return it == shapes_.end() ? nullptr : &it->second;
+  if (it != shapes_.end()) return &it->second;
+  auto morph = morphs_.find(id);
+  if (morph == morphs_.end()) return nullptr;
+  auto pose = morphPoses_.find({id, ratio});
+  if (pose != morphPoses_.end()) return &pose->second;
+  if (morphPoses_.size() > 256) morphPoses_.clear();
+  swf::Rect bounds;
+  swf::Shape shape = morphShapeAt(morph->second, ratio / 65535.0, bounds);
+  ShapeArt art = buildShapeArt(shape);
+  art.bounds = bounds;
+  return &morphPoses_.emplace(std::make_pair(id, ratio), std::move(art)).first->second;
 }
 
 }  // namespace nlx::control

@@ -34,7 +34,9 @@ class MovieArt {
   double stageHeight() const { return stageHeight_; }
   bool hasBackground() const { return hasBackground_; }
   swf::Rgba background() const { return background_; }
-  const ShapeArt* shape(uint16_t id) const;
+  // A shape definition, or a morph shape at `ratio` (0..65535); null for other ids.
+  const ShapeArt* shape(uint16_t id, uint16_t ratio = 0) const;
+  bool isMorph(uint16_t id) const { return morphs_.count(id) != 0; }
   // A bitmap definition's pixels (premultiplied ARGB), or null.
   Gdiplus::Bitmap* bitmap(uint16_t id) const;
 
@@ -43,6 +45,9 @@ class MovieArt {
   bool hasBackground_ = false;
   swf::Rgba background_{255, 255, 255, 255};
   std::map<uint16_t, ShapeArt> shapes_;
+  std::map<uint16_t, swf::DefineMorphShape> morphs_;
+  // Morph poses built so far, by id and ratio; started afresh when it grows large.
+  mutable std::map<std::pair<uint16_t, uint16_t>, ShapeArt> morphPoses_;
   std::map<uint16_t, std::shared_ptr<Gdiplus::Bitmap>> bitmaps_;
 };
 

@@ -1,0 +1,39 @@
+// Draws text fields from the display snapshot with GDI+: background, border, and the
+// text in the field's font, size, style, colour and alignment, wrapped when the field
+// wraps and clipped to its box. Fonts a movie names but the system lacks fall back to
+// one that exists, so text always shows.
+#pragma once
+#include "gdiplus_include.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "movie/player.h"
+
+namespace nlx::control {
+
+// Candidate faces for a font name, in the order they are tried; the device font names
+// "_sans", "_serif" and "_typewriter" stand for families of that kind.
+std::vector<std::wstring> fontCandidates(const std::u16string& font);
+
+class TextPainter {
+ public:
+  TextPainter();
+  ~TextPainter();
+  TextPainter(const TextPainter&) = delete;
+  TextPainter& operator=(const TextPainter&) = delete;
+
+  // Draws `item` with `g`, whose transform already places the field's top-left corner.
+  void draw(Gdiplus::Graphics& g, const movie::DisplayItem& item, const movie::ColorTransform& color);
+  // The family drawn for a font name (never null while any font is installed).
+  const Gdiplus::FontFamily* family(const std::u16string& font);
+
+ private:
+  const Gdiplus::Font* font(const std::u16string& name, double sizePx, bool bold, bool italic);
+  std::map<std::u16string, std::unique_ptr<Gdiplus::FontFamily>> families_;
+  std::map<std::tuple<std::u16string, int, int>, std::unique_ptr<Gdiplus::Font>> fonts_;
+};
+
+}  // namespace nlx::control
