@@ -36,6 +36,7 @@ struct Vm::Frame {
   const std::vector<Value>* pool = nullptr;
   std::vector<TryHandler> handlers;
   size_t stackBase = 0;
+  bool thisByName = true;  // false when a DefineFunction2 preloads or suppresses `this`
   Value regStore[4];
   std::vector<Value> bigRegs;
 

@@ -130,11 +130,17 @@ struct Interp {
     const std::u16string& t = name->text;
     if (isPathName(name)) return getPathVar(t, out);
     Str* k = vm.key(name);
-    if (k == vm.key(vm.s_this)) { out = Value::object(f.thisObj); return true; }
-    if (k == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
+    if (k == vm.key(vm.s_this)) {
+      // A function that keeps `this` out of its names sees the timeline it belongs to.
+      if (f.thisByName) out = Value::object(f.thisObj);
+      else out = Value::object(f.originalTarget ? f.originalTarget : vm.defaultThis);
+      return true;
+    }
+    // Variables named _global, _root or _levelN on the scope chain hide the built-in ones.
     bool found;
     Object* holder = scopeLookup(name, k, found);
     if (found) return vm.getMember(holder, name, out);
+    if (k == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
     if (t.size() > 6 && vm.key(vm.atom(t.substr(0, 6))) == vm.key(u"_level")) {
       if (vm.host) out = Value::object(vm.host->level(std::atoi(utf16ToUtf8(t.substr(6)).c_str())));
       return true;
@@ -229,7 +235,7 @@ struct Interp {
   }
 };
 
-bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto) {
+bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven) {
   ret = Value();
   if (callDepth >= limits.maxRecursion) {
     report(u"256 levels of recursion were exceeded in one action list.");
@@ -243,7 +249,7 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
   f.end = def->end;
   f.thisObj = self ? self : defaultThis;
   f.callee = fn;
-  f.homeProto = homeProto ? homeProto : (self ? self->proto : nullptr);
+  f.homeProto = homeProto || homeGiven ? homeProto : (self ? self->proto : nullptr);
   f.pool = fn->pool;
   f.target = fn->definingTarget;
   f.originalTarget = fn->definingTarget;
@@ -263,7 +269,8 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
   else { f.bigRegs.resize(nregs); f.regs = f.bigRegs.data(); f.nregs = nregs; }
   Guard g(*this, f);
 
-  bool needArgs = def->v2 ? !(def->flags & kSuppressArguments) : true;
+  // A preloaded `arguments` is made even when the function also asks to suppress it.
+  bool needArgs = def->v2 ? !(def->flags & kSuppressArguments) || (def->flags & kPreloadArguments) : true;
   if (needArgs) {
     auto* a = heap.make<ArrayObject>(arrayProto);
     a->items.assign(args.data, args.data + args.count);
@@ -274,30 +281,39 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
   }
   Object* superObj = nullptr;
   bool needSuper = def->v2 ? !(def->flags & kSuppressSuper) : true;
-  if (needSuper && f.homeProto) {
+  if (needSuper) {
     auto* so = heap.make<SuperObject>();
     so->thisObj = f.thisObj;
     so->homeProto = f.homeProto;
-    so->proto = f.homeProto->proto;
+    so->proto = f.homeProto && !f.homeProto->isDisplayObject() ? f.homeProto->proto : nullptr;
     superObj = so;
   }
   if (def->v2) {
+    // Preloads fill registers from 1 in this order. A suppressed `this` or `super` that is
+    // also preloaded keeps its register, holding undefined; a missing _parent (a level's
+    // root) takes no register, so the next preload moves up into its place.
     int r = 1;
     auto setReg = [&](const Value& v) { if (r < f.nregs) f.regs[r] = v; ++r; };
-    if (def->flags & kPreloadThis) setReg(Value::object(f.thisObj));
+    if (def->flags & kPreloadThis)
+      setReg(def->flags & kSuppressThis ? Value() : Value::object(f.thisObj));
     if (def->flags & kPreloadArguments) setReg(Value::object(f.argumentsObj));
-    if (def->flags & kPreloadSuper) setReg(Value::object(superObj));
+    if (def->flags & kPreloadSuper) setReg(superObj ? Value::object(superObj) : Value());
     Object* tgt = fn->definingTarget;
     if (def->flags & kPreloadRoot) {
       Object* root = tgt ? tgt->displayRoot() : nullptr;
       setReg(Value::object(root ? root : defaultThis));
     }
-    if (def->flags & kPreloadParent) setReg(Value::object(tgt ? tgt->displayParent() : nullptr));
+    if (def->flags & kPreloadParent) {
+      Object* parent = tgt ? tgt->displayParent() : nullptr;
+      if (parent) setReg(Value::object(parent));
+    }
     if (def->flags & kPreloadGlobal) setReg(Value::object(global));
     if (!(def->flags & kSuppressArguments) && !(def->flags & kPreloadArguments))
       act->setOwn(s_arguments, key(s_arguments), Value::object(f.argumentsObj));
     if (!(def->flags & kSuppressSuper) && !(def->flags & kPreloadSuper) && superObj)
       act->setOwn(s_super, key(s_super), Value::object(superObj));
+    // `this` read by name: neither suppressed nor taken into a register.
+    f.thisByName = !(def->flags & (kPreloadThis | kSuppressThis));
   } else {
     act->setOwn(s_arguments, key(s_arguments), Value::object(f.argumentsObj));
     if (superObj) act->setOwn(s_super, key(s_super), Value::object(superObj));
@@ -756,7 +772,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         if (!self) self = in.targetScopeObject();
         Value r;
-        if (!call(fn, self, args, r)) goto handle_throw;
+        if (fn.isObject() && fn.o->kind == ObjKind::Super) {
+          if (!callSuperConstructor(static_cast<SuperObject*>(fn.o), args, r)) goto handle_throw;
+        } else if (!call(fn, self, args, r)) {
+          goto handle_throw;
+        }
         push(r);
         break;
       }
@@ -770,12 +790,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         bool emptyName = nameV.isUndefined() || (nameV.isString() && nameV.s->text.empty());
         if (emptyName) {
           Object* fo = objV.asObject();
-          if (fo && !fo->isCallable() && dynamic_cast<SuperObject*>(fo)) {
-            auto* so = static_cast<SuperObject*>(fo);
-            Value ctor;
-            Property* p = so->homeProto ? findProperty(so->homeProto, key(s___constructor__)) : nullptr;
-            if (p) ctor = p->value;
-            if (!call(ctor, so->thisObj, args, r, so->homeProto ? so->homeProto->proto : nullptr)) goto handle_throw;
+          if (fo && fo->kind == ObjKind::Super) {
+            if (!callSuperConstructor(static_cast<SuperObject*>(fo), args, r)) goto handle_throw;
           } else {
             if (!call(objV, f.thisObj, args, r)) goto handle_throw;
           }
@@ -787,7 +803,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (!obj) { push(Value()); break; }
         Object* self = obj;
         Object* lookupFrom = obj;
-        if (auto* so = dynamic_cast<SuperObject*>(obj)) {
+        if (obj->kind == ObjKind::Super) {
+          auto* so = static_cast<SuperObject*>(obj);
           self = so->thisObj;
           lookupFrom = so->proto;
         }
@@ -795,12 +812,15 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Object* holder = nullptr;
         Property* p = lookupFrom ? findProperty(lookupFrom, key(name), &holder) : nullptr;
         if (p && !p->isAccessor()) fn = p->value;
-        else if (!getMember(lookupFrom, name, fn)) goto handle_throw;
+        else if (lookupFrom && !getMemberAs(lookupFrom, self, name, fn, lookupFrom == self)) goto handle_throw;
         if (!fn.isObject() || !fn.o->isCallable()) {
           push(Value());
           break;
         }
-        if (!call(fn, self, args, r, holder)) goto handle_throw;
+        // A method found on the object itself has the object's prototype as its home,
+        // as if it had been found there.
+        Object* home = holder == self ? self->proto : holder;
+        if (!call(fn, self, args, r, home)) goto handle_throw;
         push(r);
         break;
       }

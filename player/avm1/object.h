@@ -76,7 +76,7 @@ struct Watcher {
 };
 
 enum class ObjKind : uint8_t {
-  Plain, Function, Array, String, Number, Boolean, Date, Error, XmlNode, Display, Other
+  Plain, Function, Array, String, Number, Boolean, Date, Error, XmlNode, Display, Super, Other
 };
 
 class Object : public Cell {

@@ -372,6 +372,16 @@ Value Vm::getOwnValue(Object* o, std::u16string_view name) {
 }
 
 bool Vm::getMember(Object* o, Str* name, Value& out) {
+  if (o && o->kind == ObjKind::Super) {
+    auto* so = static_cast<SuperObject*>(o);
+    out = Value();
+    if (!so->proto) return true;
+    return getMemberAs(so->proto, so->thisObj, name, out, false);
+  }
+  return getMemberAs(o, o, name, out, true);
+}
+
+bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useResolve) {
   out = Value();
   if (!o) return true;
   Str* k = key(name);
@@ -385,12 +395,13 @@ bool Vm::getMember(Object* o, Str* name, Value& out) {
       if (p->isAccessor()) {
         if (!p->getter) { out = Value(); return true; }
         Object* g = p->getter;
-        return call(Value::object(g), o, Args{}, out);
+        return call(Value::object(g), self, Args{}, out);
       }
       out = p->value;
       return true;
     }
   }
+  if (!useResolve) return true;
   // Nothing found: a __resolve handler may supply the value.
   Property* r = findProperty(o, key(s___resolve));
   if (r && !r->isAccessor() && r->value.isObject() && r->value.o->isCallable()) {
@@ -514,6 +525,18 @@ bool Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object* home
   }
   if (!f->code || !f->def) return true;
   return callScript(f, self, args, ret, homeProto);
+}
+
+bool Vm::callSuperConstructor(SuperObject* so, Args args, Value& ret) {
+  ret = Value();
+  Object* home = so->homeProto;
+  if (!home || home->isDisplayObject()) return true;
+  Value ctor;
+  if (!getMemberAs(home, so->thisObj, s___constructor__, ctor, false)) return false;
+  if (!ctor.isObject() || !ctor.o->isCallable()) return true;
+  auto* f = static_cast<FunctionObject*>(ctor.o);
+  if (f->native || !f->code || !f->def) return call(ctor, so->thisObj, args, ret);
+  return callScript(f, so->thisObj, args, ret, home->proto, true);
 }
 
 bool Vm::callMethod(Object* o, Str* name, Args args, Value& ret) {

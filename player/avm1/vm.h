@@ -47,10 +47,14 @@ class FunctionObject : public Object {
   void trace(Tracer& t) override;
 };
 
-// `super` inside a method: member lookups start above the prototype the method came
-// from; calling it runs the base constructor.
+// `super` inside a method. homeProto is the prototype the running method or constructor
+// belongs to (for a method found on the object itself, that object's prototype); member
+// lookups start at homeProto's prototype (kept in `proto`) and run with `this`; calling it
+// runs the constructor homeProto names in __constructor__. A home that is a movie clip
+// leads nowhere: clips are not prototypes for super.
 class SuperObject : public Object {
  public:
+  SuperObject() { kind = ObjKind::Super; }
   Object* thisObj = nullptr;
   Object* homeProto = nullptr;
   void trace(Tracer& t) override;
@@ -167,6 +171,8 @@ class Vm {
   // Get/set with getters, setters, watchers, computed properties and __resolve.
   // They return false only when a script threw or was stopped.
   bool getMember(Object* o, Str* name, Value& out);
+  // Lookup that starts at `start` but runs getters with `self` (super member reads).
+  bool getMemberAs(Object* start, Object* self, Str* name, Value& out, bool useResolve);
   bool getMemberOf(const Value& v, Str* name, Value& out);
   bool setMember(Object* o, Str* name, const Value& v);
   bool deleteMember(Object* o, Str* name);
@@ -176,6 +182,8 @@ class Vm {
 
   // Calls.
   bool call(const Value& fn, Object* self, Args args, Value& ret, Object* homeProto = nullptr);
+  // super(...): the home's __constructor__ run on the same `this`, one level up.
+  bool callSuperConstructor(SuperObject* so, Args args, Value& ret);
   bool construct(const Value& ctor, Args args, Value& ret);
   bool callMethod(Object* o, Str* name, Args args, Value& ret);
   bool isInstanceOf(Object* o, Object* ctor);
@@ -236,7 +244,8 @@ class Vm {
   friend struct Interp;
   struct Guard;
   bool runFrame(Frame& f, Value& ret);
-  bool callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto);
+  // homeGiven: homeProto is the method's home even when null (a home at the chain's top).
+  bool callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven = false);
   std::chrono::steady_clock::time_point runStart_;
   int topLevelRuns_ = 0;
   void installBuiltins();

@@ -163,8 +163,10 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
       return true;
     case kCurrentFrame: case kTotalFrames: case kFramesLoaded: case kTarget: case kDropTarget: case kUrl:
     case kLockRoot: lockRoot = vm.toBoolean(v); return true;
-    case kXMouse: case kYMouse: case kParent: case kRoot: case kTypeof:
+    case kXMouse: case kYMouse: case kTypeof:
       return true;  // read-only
+    case kParent: case kRoot:
+      return false;  // a script's own _parent or _root property hides the display one
     default:
       return false;
   }
