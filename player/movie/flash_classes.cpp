@@ -1,9 +1,12 @@
 // Built-in Flash classes of the movie layer: AsBroadcaster, Key, Mouse, Stage, System,
-// Sound (silent), Color, SharedObject (in memory) and Object.registerClass.
+// Sound (silent), Color, SharedObject (in memory) and Object.registerClass; the flash.*
+// packages and the classes in them.
 #include <cmath>
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "geom_color_transform.h"
+#include "geom_ops.h"
 #include "player_impl.h"
 
 namespace nlx::movie {
@@ -188,6 +191,20 @@ bool eiCall(Vm& vm, Object*, Args a, Value& r) {
 
 void setCurrentPlayer(PlayerImpl* p) { g_impl = p; }
 
+Object* flashPackage(Vm& vm, const char16_t* name) {
+  Object* flash = vm.getOwnValue(vm.global, u"flash").asObject();
+  if (!flash) {
+    flash = vm.newObject();
+    vm.defineValue(vm.global, u"flash", Value::object(flash), avm1::kDontEnum);
+  }
+  Object* package = vm.getOwnValue(flash, name).asObject();
+  if (!package) {
+    package = vm.newObject();
+    vm.defineValue(flash, name, Value::object(package), 0);
+  }
+  return package;
+}
+
 void installFlashClasses(PlayerImpl& p) {
   g_impl = &p;
   Vm& vm = *p.vm;
@@ -288,16 +305,18 @@ void installFlashClasses(PlayerImpl& p) {
   vm.defineMethod(vm.objectCtor, u"registerClass", registerClass);
 
   // flash.external.ExternalInterface
-  Object* flash = vm.newObject();
-  Object* external = vm.newObject();
+  Object* external = flashPackage(vm, u"external");
   Object* eiproto = vm.newObject();
   auto* ei = vm.newNative(nothing, eiproto);
   vm.defineAccessor(ei, u"available", eiAvailable, nullptr);
   vm.defineMethod(ei, u"addCallback", eiAddCallback);
   vm.defineMethod(ei, u"call", eiCall);
   vm.defineValue(external, u"ExternalInterface", Value::object(ei), 0);
-  vm.defineValue(flash, u"external", Value::object(external), 0);
-  vm.defineValue(g, u"flash", Value::object(flash), avm1::kDontEnum);
+
+  installPointClass(vm);
+  installRectangleClass(vm);
+  installMatrixClass(vm);
+  installColorTransformClass(vm);
 }
 
 }  // namespace nlx::movie

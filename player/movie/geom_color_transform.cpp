@@ -1,0 +1,165 @@
+// flash.geom.ColorTransform.
+#include "geom_color_transform.h"
+
+#include "avm1/text.h"
+#include "geom_ops.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+ColorTransformObject* asColorTransform(Object* o) { return dynamic_cast<ColorTransformObject*>(o); }
+
+ColorXform ColorTransformObject::toXform() const {
+  ColorXform c;
+  c.rMul = ColorXform::fixedMul(redMultiplier);
+  c.gMul = ColorXform::fixedMul(greenMultiplier);
+  c.bMul = ColorXform::fixedMul(blueMultiplier);
+  c.aMul = ColorXform::fixedMul(alphaMultiplier);
+  c.rAdd = ColorXform::wrap16(redOffset);
+  c.gAdd = ColorXform::wrap16(greenOffset);
+  c.bAdd = ColorXform::wrap16(blueOffset);
+  c.aAdd = ColorXform::wrap16(alphaOffset);
+  return c;
+}
+
+void ColorTransformObject::fromXform(const ColorXform& c) {
+  redMultiplier = c.rMul / 256.0;
+  greenMultiplier = c.gMul / 256.0;
+  blueMultiplier = c.bMul / 256.0;
+  alphaMultiplier = c.aMul / 256.0;
+  redOffset = c.rAdd;
+  greenOffset = c.gAdd;
+  blueOffset = c.bAdd;
+  alphaOffset = c.aAdd;
+}
+
+namespace {
+
+using Field = double ColorTransformObject::*;
+
+struct FieldName {
+  const char16_t* name;
+  Field field;
+};
+// Declared in this order so for..in over the prototype lists them backwards.
+const FieldName kFields[] = {
+    {u"alphaMultiplier", &ColorTransformObject::alphaMultiplier},
+    {u"redMultiplier", &ColorTransformObject::redMultiplier},
+    {u"greenMultiplier", &ColorTransformObject::greenMultiplier},
+    {u"blueMultiplier", &ColorTransformObject::blueMultiplier},
+    {u"alphaOffset", &ColorTransformObject::alphaOffset},
+    {u"redOffset", &ColorTransformObject::redOffset},
+    {u"greenOffset", &ColorTransformObject::greenOffset},
+    {u"blueOffset", &ColorTransformObject::blueOffset},
+};
+
+// The class's own prototype, kept where scripts cannot replace it.
+Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"ColorTransform.prototype").asObject(); }
+
+bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
+  auto* ct = vm.heap.make<ColorTransformObject>(self && self->proto ? self->proto : ownProto(vm));
+  if (self) {
+    for (auto& p : self->props.entries())
+      if (p.alive) ct->setOwn(p.name, p.key, p.value, p.flags);
+  }
+  Field order[] = {&ColorTransformObject::redMultiplier, &ColorTransformObject::greenMultiplier,
+                   &ColorTransformObject::blueMultiplier, &ColorTransformObject::alphaMultiplier,
+                   &ColorTransformObject::redOffset, &ColorTransformObject::greenOffset,
+                   &ColorTransformObject::blueOffset, &ColorTransformObject::alphaOffset};
+  for (size_t i = 0; i < 8 && i < a.size(); ++i) {
+    ct->*order[i] = vm.toNumber(a[i]);
+    if (vm.throwing || vm.aborted) return false;
+  }
+  r = Value::object(ct);
+  return true;
+}
+
+template <size_t I>
+bool getField(Vm&, Object* self, Args, Value& r) {
+  if (auto* ct = asColorTransform(self)) r = Value::number(ct->*kFields[I].field);
+  return true;
+}
+template <size_t I>
+bool setField(Vm& vm, Object* self, Args a, Value&) {
+  double v = vm.toNumber(a[0]);
+  if (vm.throwing || vm.aborted) return false;
+  if (auto* ct = asColorTransform(self)) ct->*kFields[I].field = v;
+  return true;
+}
+
+bool getRgb(Vm&, Object* self, Args, Value& r) {
+  auto* ct = asColorTransform(self);
+  if (!ct) return true;
+  auto channel = [](double v) { return static_cast<uint32_t>(Vm::toInt32(v)) & 0xFF; };
+  r = Value::number((channel(ct->redOffset) << 16) | (channel(ct->greenOffset) << 8) | channel(ct->blueOffset));
+  return true;
+}
+bool setRgb(Vm& vm, Object* self, Args a, Value&) {
+  uint32_t rgb = Vm::toUint32(vm.toNumber(a[0]));
+  if (vm.throwing || vm.aborted) return false;
+  auto* ct = asColorTransform(self);
+  if (!ct) return true;
+  ct->redOffset = (rgb >> 16) & 0xFF;
+  ct->greenOffset = (rgb >> 8) & 0xFF;
+  ct->blueOffset = rgb & 0xFF;
+  ct->redMultiplier = ct->greenMultiplier = ct->blueMultiplier = 0;
+  return true;
+}
+
+// this = this after other: other's colours are transformed first, then this one's.
+bool ctConcat(Vm&, Object* self, Args a, Value&) {
+  auto* t = asColorTransform(self);
+  auto* o = asColorTransform(a[0].asObject());
+  if (!t || !o) return true;
+  t->redOffset += o->redOffset * t->redMultiplier;
+  t->greenOffset += o->greenOffset * t->greenMultiplier;
+  t->blueOffset += o->blueOffset * t->blueMultiplier;
+  t->alphaOffset += o->alphaOffset * t->alphaMultiplier;
+  t->redMultiplier *= o->redMultiplier;
+  t->greenMultiplier *= o->greenMultiplier;
+  t->blueMultiplier *= o->blueMultiplier;
+  t->alphaMultiplier *= o->alphaMultiplier;
+  return true;
+}
+
+bool ctToString(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  const char16_t* order[] = {u"redMultiplier", u"greenMultiplier", u"blueMultiplier", u"alphaMultiplier",
+                             u"redOffset", u"greenOffset", u"blueOffset", u"alphaOffset"};
+  Value acc = s.str(u"(");
+  for (size_t i = 0; i < 8; ++i) {
+    acc = s.add(acc, s.str(i ? u", " : u""));
+    acc = s.add(acc, s.str(order[i]));
+    acc = s.add(acc, s.str(u"="));
+    acc = s.add(acc, Value::string(vm.toStr(s.get(self, order[i]))));
+  }
+  r = s.add(acc, s.str(u")"));
+  return s.ok();
+}
+
+template <size_t... I>
+void defineFields(Vm& vm, Object* proto, std::index_sequence<I...>) {
+  (vm.defineAccessor(proto, kFields[I].name, getField<I>, setField<I>, 0), ...);
+}
+
+}  // namespace
+
+ColorTransformObject* newColorTransform(Vm& vm) { return vm.heap.make<ColorTransformObject>(ownProto(vm)); }
+
+void installColorTransformClass(Vm& vm) {
+  auto* proto = vm.heap.make<ColorTransformObject>(vm.objectProto);
+  vm.defineValue(vm.extraRoots, u"ColorTransform.prototype", Value::object(proto));
+  auto* ctor = vm.newNative(ctConstruct, proto);
+  ctor->nativeConstruct = ctConstruct;
+  defineFields(vm, proto, std::make_index_sequence<8>{});
+  vm.defineAccessor(proto, u"rgb", getRgb, setRgb, 0);
+  vm.defineMethod(proto, u"concat", ctConcat, 0);
+  vm.defineMethod(proto, u"toString", ctToString, 0);
+  vm.defineValue(flashPackage(vm, u"geom"), u"ColorTransform", Value::object(ctor), 0);
+}
+
+}  // namespace nlx::movie
