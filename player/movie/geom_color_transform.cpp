@@ -13,33 +13,9 @@ using avm1::Vm;
 
 ColorTransformObject* asColorTransform(Object* o) { return dynamic_cast<ColorTransformObject*>(o); }
 
-ColorXform ColorTransformObject::toXform() const {
-  ColorXform c;
-  c.rMul = ColorXform::fixedMul(redMultiplier);
-  c.gMul = ColorXform::fixedMul(greenMultiplier);
-  c.bMul = ColorXform::fixedMul(blueMultiplier);
-  c.aMul = ColorXform::fixedMul(alphaMultiplier);
-  c.rAdd = ColorXform::wrap16(redOffset);
-  c.gAdd = ColorXform::wrap16(greenOffset);
-  c.bAdd = ColorXform::wrap16(blueOffset);
-  c.aAdd = ColorXform::wrap16(alphaOffset);
-  return c;
-}
-
-void ColorTransformObject::fromXform(const ColorXform& c) {
-  redMultiplier = c.rMul / 256.0;
-  greenMultiplier = c.gMul / 256.0;
-  blueMultiplier = c.bMul / 256.0;
-  alphaMultiplier = c.aMul / 256.0;
-  redOffset = c.rAdd;
-  greenOffset = c.gAdd;
-  blueOffset = c.bAdd;
-  alphaOffset = c.aAdd;
-}
-
 namespace {
 
-using Field = double ColorTransformObject::*;
+using Field = double ColorTransform::*;
 
 struct FieldName {
   const char16_t* name;
@@ -47,14 +23,14 @@ struct FieldName {
 };
 // Declared in this order so for..in over the prototype lists them backwards.
 const FieldName kFields[] = {
-    {u"alphaMultiplier", &ColorTransformObject::alphaMultiplier},
-    {u"redMultiplier", &ColorTransformObject::redMultiplier},
-    {u"greenMultiplier", &ColorTransformObject::greenMultiplier},
-    {u"blueMultiplier", &ColorTransformObject::blueMultiplier},
-    {u"alphaOffset", &ColorTransformObject::alphaOffset},
-    {u"redOffset", &ColorTransformObject::redOffset},
-    {u"greenOffset", &ColorTransformObject::greenOffset},
-    {u"blueOffset", &ColorTransformObject::blueOffset},
+    {u"alphaMultiplier", &ColorTransform::alphaMultiplier},
+    {u"redMultiplier", &ColorTransform::redMultiplier},
+    {u"greenMultiplier", &ColorTransform::greenMultiplier},
+    {u"blueMultiplier", &ColorTransform::blueMultiplier},
+    {u"alphaOffset", &ColorTransform::alphaOffset},
+    {u"redOffset", &ColorTransform::redOffset},
+    {u"greenOffset", &ColorTransform::greenOffset},
+    {u"blueOffset", &ColorTransform::blueOffset},
 };
 
 // The class's own prototype, kept where scripts cannot replace it.
@@ -66,12 +42,12 @@ bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
     for (auto& p : self->props.entries())
       if (p.alive) ct->setOwn(p.name, p.key, p.value, p.flags);
   }
-  Field order[] = {&ColorTransformObject::redMultiplier, &ColorTransformObject::greenMultiplier,
-                   &ColorTransformObject::blueMultiplier, &ColorTransformObject::alphaMultiplier,
-                   &ColorTransformObject::redOffset, &ColorTransformObject::greenOffset,
-                   &ColorTransformObject::blueOffset, &ColorTransformObject::alphaOffset};
+  Field order[] = {&ColorTransform::redMultiplier, &ColorTransform::greenMultiplier,
+                   &ColorTransform::blueMultiplier, &ColorTransform::alphaMultiplier,
+                   &ColorTransform::redOffset, &ColorTransform::greenOffset,
+                   &ColorTransform::blueOffset, &ColorTransform::alphaOffset};
   for (size_t i = 0; i < 8 && i < a.size(); ++i) {
-    ct->*order[i] = vm.toNumber(a[i]);
+    ct->value.*order[i] = vm.toNumber(a[i]);
     if (vm.throwing || vm.aborted) return false;
   }
   r = Value::object(ct);
@@ -80,14 +56,14 @@ bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
 
 template <size_t I>
 bool getField(Vm&, Object* self, Args, Value& r) {
-  if (auto* ct = asColorTransform(self)) r = Value::number(ct->*kFields[I].field);
+  if (auto* ct = asColorTransform(self)) r = Value::number(ct->value.*kFields[I].field);
   return true;
 }
 template <size_t I>
 bool setField(Vm& vm, Object* self, Args a, Value&) {
   double v = vm.toNumber(a[0]);
   if (vm.throwing || vm.aborted) return false;
-  if (auto* ct = asColorTransform(self)) ct->*kFields[I].field = v;
+  if (auto* ct = asColorTransform(self)) ct->value.*kFields[I].field = v;
   return true;
 }
 
@@ -95,7 +71,8 @@ bool getRgb(Vm&, Object* self, Args, Value& r) {
   auto* ct = asColorTransform(self);
   if (!ct) return true;
   auto channel = [](double v) { return static_cast<uint32_t>(Vm::toInt32(v)) & 0xFF; };
-  r = Value::number((channel(ct->redOffset) << 16) | (channel(ct->greenOffset) << 8) | channel(ct->blueOffset));
+  const ColorTransform& c = ct->value;
+  r = Value::number((channel(c.redOffset) << 16) | (channel(c.greenOffset) << 8) | channel(c.blueOffset));
   return true;
 }
 bool setRgb(Vm& vm, Object* self, Args a, Value&) {
@@ -103,10 +80,10 @@ bool setRgb(Vm& vm, Object* self, Args a, Value&) {
   if (vm.throwing || vm.aborted) return false;
   auto* ct = asColorTransform(self);
   if (!ct) return true;
-  ct->redOffset = (rgb >> 16) & 0xFF;
-  ct->greenOffset = (rgb >> 8) & 0xFF;
-  ct->blueOffset = rgb & 0xFF;
-  ct->redMultiplier = ct->greenMultiplier = ct->blueMultiplier = 0;
+  ct->value.redOffset = (rgb >> 16) & 0xFF;
+  ct->value.greenOffset = (rgb >> 8) & 0xFF;
+  ct->value.blueOffset = rgb & 0xFF;
+  ct->value.redMultiplier = ct->value.greenMultiplier = ct->value.blueMultiplier = 0;
   return true;
 }
 
@@ -115,14 +92,7 @@ bool ctConcat(Vm&, Object* self, Args a, Value&) {
   auto* t = asColorTransform(self);
   auto* o = asColorTransform(a[0].asObject());
   if (!t || !o) return true;
-  t->redOffset += o->redOffset * t->redMultiplier;
-  t->greenOffset += o->greenOffset * t->greenMultiplier;
-  t->blueOffset += o->blueOffset * t->blueMultiplier;
-  t->alphaOffset += o->alphaOffset * t->alphaMultiplier;
-  t->redMultiplier *= o->redMultiplier;
-  t->greenMultiplier *= o->greenMultiplier;
-  t->blueMultiplier *= o->blueMultiplier;
-  t->alphaMultiplier *= o->alphaMultiplier;
+  t->value = o->value.then(t->value);
   return true;
 }
 

@@ -2,18 +2,14 @@
 // held natively, shown to scripts through accessors on the prototype.
 #pragma once
 #include "avm1/vm.h"
-#include "color_xform.h"
+#include "color_transform.h"
 
 namespace nlx::movie {
 
 class ColorTransformObject : public avm1::Object {
  public:
   explicit ColorTransformObject(avm1::Object* proto) : avm1::Object(proto) { kind = avm1::ObjKind::Other; }
-  double redMultiplier = 1, greenMultiplier = 1, blueMultiplier = 1, alphaMultiplier = 1;
-  double redOffset = 0, greenOffset = 0, blueOffset = 0, alphaOffset = 0;
-
-  ColorXform toXform() const;
-  void fromXform(const ColorXform& c);
+  ColorTransform value;
 };
 
 ColorTransformObject* asColorTransform(avm1::Object* o);
