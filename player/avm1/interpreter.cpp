@@ -168,37 +168,61 @@ struct Interp {
       return true;
     }
     std::u16string base = t.substr(0, cut);
-    std::u16string var = t.substr(cut + 1);
-    Object* obj = resolveBase(base);
+    Str* var = vm.atom(t.substr(cut + 1));
+    Object* obj = resolveBase(base, var);
     if (!obj) { out = Value(); return true; }
-    return vm.getMember(obj, vm.atom(var), out);
+    return vm.getMember(obj, var, out);
   }
 
-  Object* resolveBase(const std::u16string& base) {
+  // The object a variable path's base names. With `var`, a dot path is tried through
+  // each scope holding its first name, and the first object that has `var` wins;
+  // otherwise (or without `var`) the first object the path leads to.
+  Object* resolveBase(const std::u16string& base, Str* var = nullptr) {
     if (base.empty()) return f.target ? f.target : targetScopeObject();
     if (base.find('/') != std::u16string::npos || base[0] == '.')
       return vm.resolveTargetPath(f.target ? f.target : targetScopeObject(), base);
-    // Dot path: the first name through the scope chain, the rest as members.
     size_t d = base.find('.');
     std::u16string first = base.substr(0, d);
+    Str* firstName = vm.atom(first);
+    Object* firstFound = nullptr;
+    for (Scope* s = f.scope; s; s = s->parent) {
+      if (!s->obj || !vm.hasProperty(s->obj, firstName)) continue;
+      Value v;
+      if (!vm.getMember(s->obj, firstName, v)) return nullptr;
+      Object* cur = v.asObject();
+      if (cur && d != std::u16string::npos) cur = vm.resolveTargetPath(cur, std::u16string_view(base).substr(d + 1));
+      if (!cur) continue;
+      if (!var || vm.hasProperty(cur, var)) return cur;
+      if (!firstFound) firstFound = cur;
+    }
+    if (firstFound) return firstFound;
     Value v;
-    if (!getVar(vm.atom(first), v)) return nullptr;
+    if (!getVar(firstName, v)) return nullptr;
     Object* cur = v.asObject();
     if (d == std::u16string::npos) return cur;
     if (!cur) return nullptr;
     return vm.resolveTargetPath(cur, std::u16string_view(base).substr(d + 1));
   }
 
-  bool setVar(Str* name, const Value& v) {
+  // The object and variable name a variable path ("/a:x", "a.b.x") writes to: the first
+  // object the path leads to, whether or not it has the variable yet. Reading prefers
+  // an object that has it.
+  Object* pathTarget(Str* name, Str*& var, bool reading = false) {
     const std::u16string& t = name->text;
-    if (isPathName(t)) {
-      size_t colon = t.rfind(':');
-      size_t dot = t.rfind('.');
-      size_t cut = colon != std::u16string::npos ? colon : dot;
-      if (cut == std::u16string::npos) return true;
-      Object* obj = resolveBase(t.substr(0, cut));
+    size_t colon = t.rfind(':');
+    size_t dot = t.rfind('.');
+    size_t cut = colon != std::u16string::npos ? colon : dot;
+    if (cut == std::u16string::npos) return nullptr;
+    var = vm.atom(t.substr(cut + 1));
+    return resolveBase(t.substr(0, cut), reading ? var : nullptr);
+  }
+
+  bool setVar(Str* name, const Value& v) {
+    if (isPathName(name)) {
+      Str* var = nullptr;
+      Object* obj = pathTarget(name, var);
       if (!obj) return true;
-      return vm.setMember(obj, vm.atom(t.substr(cut + 1)), v);
+      return vm.setMember(obj, var, v);
     }
     Object* last = nullptr;
     for (Scope* s = f.scope; s; s = s->parent) {
@@ -740,7 +764,10 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Value v = pop(); Str* name = atom(toStr(pop()));
         Object* o = in.localScope();
         push(v);
-        bool ok = (o == f.activation) ? (o->setOwn(name, key(name), v), true) : setMember(o, name, v);
+        // In a function the name is taken as it is; on a timeline a path names its variable.
+        bool ok = (o == f.activation) ? (o->setOwn(name, key(name), v), true)
+                  : isPathName(name)  ? in.setVar(name, v)
+                                      : setMember(o, name, v);
         pop();
         if (!ok) goto handle_throw;
         break;
@@ -748,6 +775,12 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x41: {  // DefineLocal2
         Str* name = atom(toStr(pop()));
         Object* o = in.localScope();
+        if (o != f.activation && isPathName(name)) {
+          Str* var = nullptr;
+          o = in.pathTarget(name, var);
+          if (!o) break;
+          name = var;
+        }
         if (!hasOwnProperty(o, name)) {
           if (o == f.activation) o->setOwn(name, key(name), Value());
           else if (!setMember(o, name, Value())) goto handle_throw;
@@ -764,9 +797,16 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         // One walk of the scope chain finds the function and tells whether it came from
         // a `with` object, which then becomes `this`.
         Scope* from = isPathName(name) ? nullptr : in.scopeHolding(name);
+        Str* var = nullptr;
+        Object* pathBase = from ? nullptr : (isPathName(name) ? in.pathTarget(name, var, true) : nullptr);
         if (from) {
           if (!getMember(from->obj, name, fn)) goto handle_throw;
-          if (from->kind == Scope::With) self = from->obj;
+          // A function held by a `with` object or a call's variables runs on that object.
+          if (from->kind == Scope::With || from->kind == Scope::Local) self = from->obj;
+        } else if (pathBase) {
+          // "a.b.f" and "/a:f" run f on the object the path names.
+          if (!getMember(pathBase, var, fn)) goto handle_throw;
+          self = pathBase;
         } else if (!in.getVar(name, fn)) {
           goto handle_throw;
         }
@@ -1126,8 +1166,9 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           Value fv = Value::object(fn);
           push(fv);
           Object* o = in.localScope();
-          bool ok = (o == f.activation) ? (o->setOwn(def->name, key(def->name), fv), true)
-                                        : setMember(o, def->name, fv);
+          bool ok = (o == f.activation)    ? (o->setOwn(def->name, key(def->name), fv), true)
+                    : isPathName(def->name) ? in.setVar(def->name, fv)
+                                            : setMember(o, def->name, fv);
           pop();
           if (!ok) goto handle_throw;
         } else {
