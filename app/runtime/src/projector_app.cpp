@@ -1,6 +1,7 @@
 #include "nlx/runtime/projector_app.h"
 
 #include <objbase.h>
+#include <cstdio>
 #include <shobjidl.h>
 
 #include "nlx/application/application_module.h"
@@ -26,6 +27,21 @@ namespace {
 constexpr int kFormMenuResource = 142;  // no such menu exists: form windows get none
 
 WNDPROC formWindowProcedure() { return &forms::Form::formWindowProc; }
+
+// The FlashVars of one form. A movie of SWF 9 and above plays without the script
+// library, so nothing patches its form id into it: its library reads the id from the
+// FlashVar nlxformid instead, and takes 000000 without one. Every other form of such a
+// movie gets that FlashVar, or its commands would run as the main form's.
+std::u16string formFlashVars(const std::u16string& globalVariables, uint32_t id, const FormDefinition& definition) {
+  if (id == 0 || definition.movieSwfVersion() < 9) return globalVariables;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%.6u", id);
+  std::u16string text = globalVariables;
+  if (!text.empty()) text += u'&';
+  text += u"nlxformid=";
+  for (const char* c = digits; *c != 0; ++c) text.push_back(static_cast<char16_t>(*c));
+  return text;
+}
 
 // What forms ask of the application: the project kind and the splash of a transparent
 // main form; the rest keeps the forms' default answers until menus and tray exist.
@@ -179,7 +195,8 @@ bool ProjectorApp::createFormsFromSettings(HWND hostWindow) {
     forms_.push_back(std::make_unique<forms::Form>(id, owner, instanceHandle_, hostWindow));
     forms::Form* form = forms_.back().get();
     CommandBridge::instance().registerForm(static_cast<int32_t>(id), form);
-    if (!flashVars.empty()) form->setFlashVars(flashVars);
+    const std::u16string formVars = formFlashVars(flashVars, id, *definition);
+    if (!formVars.empty()) form->setFlashVars(formVars);
     if (id == 0) mainForm_ = form;
     // A failed form stays listed and registered; shutdown releases it.
     if (!form->createFormSequence(instanceHandle_, *definition, temporaryFolder_)) return false;
@@ -225,6 +242,8 @@ bool ProjectorApp::createForm(const std::u16string& name, const std::u16string& 
   definition.alpha = 255;
   definition.altF4Closes = true;
   if (!definition.loadMovieFile(sourcePath)) return false;  // the id stays used
+  const std::u16string formVars = formFlashVars(u"", id, definition);  // only start-up forms get the globals
+  if (!formVars.empty()) form->setFlashVars(formVars);
 
   forms::Form* created = form.get();
   forms_.push_back(std::move(form));

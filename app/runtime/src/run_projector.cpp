@@ -14,15 +14,16 @@ int runProjector(HINSTANCE instanceHandle) {
   // A record without forms starts nothing that could ever end the loop: the projector
   // then ends at once, as a normal exit with nothing to run.
   if (app.hasMainForm()) {
+    // Checked before the first message too: a movie played from memory runs its first
+    // frame during start-up, and when that frame asked to exit no further message (and
+    // so no further frame) may run.
+    const auto closeFinished = [&app] { return app.hasMainForm() && app.mainFormCloseFinished(); };
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (!closeFinished() && GetMessageW(&message, nullptr, 0, 0) > 0) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
-      if (app.hasMainForm() && app.mainFormCloseFinished()) {
-        app.hideMainForm();
-        break;
-      }
     }
+    if (closeFinished()) app.hideMainForm();
   }
   app.shutDown();
   return app.exitCode();

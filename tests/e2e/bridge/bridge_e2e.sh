@@ -20,7 +20,8 @@ nlx.Application.exitWithCode(3);
 AS
 cat >"$work/bridge.json" <<'JSON'
 {"title": "Bridge", "globalVariables": {"greeting": "hello there"},
- "forms": [{"name": "main", "movie": "movie.swf", "title": "Bridge"}]}
+ "forms": [{"name": "main", "movie": "movie.swf", "title": "Bridge", "centered": false, "x": 10, "y": 440,
+            "width": 200, "height": 100}]}
 JSON
 compile_and_pack bridge
 

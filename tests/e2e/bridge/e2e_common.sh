@@ -15,11 +15,23 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 windows_path() { echo "Z:${1//\//\\}"; }
 
+# compile_movie NAME: $work/NAME.as -> $work/NAME.swf.
+compile_movie() {
+  "$asc" "$work/$1.as" -o "$work/$1.swf" >"$work/asc.log" 2>&1 || { cat "$work/asc.log"; fail "nlx-asc $1.as"; exit 1; }
+}
+
 # compile_and_pack NAME: $work/movie.as -> movie.swf, then $work/NAME.json -> NAME.exe.
 compile_and_pack() {
-  "$asc" "$work/movie.as" -o "$work/movie.swf" >"$work/asc.log" 2>&1 || { cat "$work/asc.log"; fail "nlx-asc"; exit 1; }
+  compile_movie movie
   "$pack" build "$work/$1.json" -o "$work/$1.exe" --runtime "$runtime" >"$work/pack.log" 2>&1 ||
     { cat "$work/pack.log"; fail "nlx-pack"; exit 1; }
+}
+
+# Reads what a run left: the traced lines in $traced; fails when files stay in the
+# temporary path.
+collect_run() {
+  traced=$(tr -d '\r' <"$work/trace.log" 2>/dev/null)
+  [ -z "$(ls -A "$temp_dir")" ] || fail "files left in the temporary path: $(ls -A "$temp_dir")"
 }
 
 # run_projector NAME [SETTINGS]: runs NAME.exe with the private temporary path, the trace log
@@ -33,6 +45,44 @@ run_projector() {
     "set TEMP=$temp&& set TMP=$temp&& ${2:-}set NLX_TRACE_LOG=$log&& $1.exe" \
     </dev/null >"$work/run.log" 2>&1)
   status=$?
-  traced=$(tr -d '\r' <"$work/trace.log" 2>/dev/null)
-  [ -z "$(ls -A "$temp_dir")" ] || fail "files left in the temporary path: $(ls -A "$temp_dir")"
+  collect_run
 }
+
+# start_projector NAME [ARGUMENT...]: starts NAME.exe in the background, as run_projector
+# runs it, with the command-line arguments given (each passed as one argument); a batch
+# file carries the command line so quotes and spaces reach the projector unchanged.
+# finish_projector waits for it and leaves $status and $traced.
+start_projector() {
+  local name=$1 line argument
+  shift
+  line="$name.exe"
+  for argument in "$@"; do line+=" \"$argument\""; done
+  printf '@echo off\r\nset TEMP=%s\r\nset TMP=%s\r\nset NLX_TRACE_LOG=%s\r\n%s\r\nexit %%ERRORLEVEL%%\r\n' \
+    "$(windows_path "$temp_dir")" "$(windows_path "$temp_dir")" "$(windows_path "$work/trace.log")" "$line" \
+    >"$work/run.bat"
+  rm -f "$work/status"
+  (cd "$work" && timeout 60 "$root/scripts/wine-exec.sh" cmd /c run.bat </dev/null >"$work/run.log" 2>&1
+   echo $? >"$work/status") &
+  runner=$!
+}
+finish_projector() {
+  wait "$runner"
+  status=$(cat "$work/status" 2>/dev/null || echo "none")
+  collect_run
+}
+
+# wait_for_trace LINE: waits up to 30 seconds for LINE in the trace log; false if it
+# never came or the projector ended first.
+wait_for_trace() {
+  local _
+  for _ in $(seq 1 300); do
+    [ -f "$work/trace.log" ] && tr -d '\r' <"$work/trace.log" | grep -qxF -- "$1" && return 0
+    [ -f "$work/status" ] && return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# The window probe of the Windows build, run in the prefix beside the projector.
+probe_program="$root/build/win32/tests/e2e/bridge/window_probe.exe"
+probe() { "$root/scripts/wine-exec.sh" "$probe_program" "$@" 2>/dev/null | tr -d '\r'; }

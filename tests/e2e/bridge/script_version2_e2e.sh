@@ -14,7 +14,8 @@ trace("plain");
 nlx.Application.exitWithCode(3);
 AS
 cat >"$work/swf8.json" <<'JSON'
-{"title": "Script version 2", "forms": [{"name": "main", "movie": "movie.swf", "title": "Script version 2"}]}
+{"title": "Script version 2", "forms": [{"name": "main", "movie": "movie.swf", "title": "Script version 2",
+  "centered": false, "x": 10, "y": 440, "width": 200, "height": 100}]}
 JSON
 compile_and_pack swf8
 run_projector swf8
