@@ -31,6 +31,27 @@ struct TimelineDef {
   int findLabel(const std::u16string& name, bool caseSensitive) const;
 };
 
+// What text layout and snapshots need of a font: the character of each glyph and, for
+// fonts with layout, advances and line metrics in font units (emSize of them per em).
+struct FontDef {
+  std::u16string name;
+  bool bold = false, italic = false;
+  bool hasGlyphs = false;       // false: a device font reference
+  std::vector<uint16_t> codes;  // character code per glyph index
+  bool hasLayout = false;
+  int emSize = 1024;            // DefineFont3 works in units of 20480
+  int ascent = 0, descent = 0, leading = 0;
+  std::vector<int16_t> advances;
+};
+
+// One run of a static text: the glyphs of one font at one height, and whether the run
+// begins a new line (it moves down from the runs before it).
+struct StaticTextRun {
+  uint16_t fontId = 0;
+  bool newLine = false;
+  std::vector<uint32_t> glyphs;
+};
+
 struct CharacterDef {
   enum Kind : uint8_t { Sprite, Shape, Text, EditText, Button, Other } kind = Other;
   std::unique_ptr<TimelineDef> timeline;  // sprites
@@ -42,6 +63,8 @@ struct CharacterDef {
   uint8_t editFlags1 = 0, editFlags2 = 0;  // DefineEditText flag bytes
   uint32_t textColor = 0;
   int maxChars = 0;
+  // Static text (DefineText): its runs, read against the movie's fonts when needed.
+  std::vector<StaticTextRun> textRuns;
   // Button: the characters of its up state, placed as its children in depth order.
   std::vector<FrameItem> buttonParts;
 };
@@ -53,6 +76,7 @@ struct MovieDef {
   std::u16string url;
   TimelineDef root;
   std::map<uint16_t, CharacterDef> characters;
+  std::map<uint16_t, FontDef> fonts;
   std::map<std::u16string, uint16_t> exports;  // folded name -> character id
   std::vector<std::string> warnings;
 };

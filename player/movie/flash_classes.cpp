@@ -189,6 +189,8 @@ bool eiCall(Vm& vm, Object*, Args a, Value& r) {
 
 }  // namespace
 
+void installExternalInterfaceHelpers(Vm& vm, Object* ei);
+
 void setCurrentPlayer(PlayerImpl* p) { g_impl = p; }
 
 Object* flashPackage(Vm& vm, const char16_t* name) {
@@ -311,6 +313,7 @@ void installFlashClasses(PlayerImpl& p) {
   vm.defineAccessor(ei, u"available", eiAvailable, nullptr);
   vm.defineMethod(ei, u"addCallback", eiAddCallback);
   vm.defineMethod(ei, u"call", eiCall);
+  installExternalInterfaceHelpers(vm, ei);
   vm.defineValue(external, u"ExternalInterface", Value::object(ei), 0);
 
   installPointClass(vm);

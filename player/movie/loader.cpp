@@ -6,6 +6,7 @@
 #include "avm1/text.h"
 #include "nlx/swf/button_tags.h"
 #include "nlx/swf/byte_reader.h"
+#include "nlx/swf/text_tags.h"
 #include "player_impl.h"
 
 namespace nlx::movie {
@@ -78,6 +79,68 @@ struct Loader {
       in.alignToByte();
       swf::Rect e = swf::readRect(in);
       if (in.ok()) c.edgeBounds = e;
+    }
+  }
+
+  void parseFont(const swf::Tag& tag) {
+    swf::DefineFont f;
+    std::string err;
+    if (!swf::readDefineFont(tag, f, err)) { m.warnings.push_back(err); return; }
+    FontDef& d = m.fonts[f.id];
+    d.name = p.decodeText(f.name, m.version);
+    d.bold = f.bold;
+    d.italic = f.italic;
+    d.hasGlyphs = !f.glyphs.empty();
+    if (f.version >= 2) d.codes = f.codes;
+    d.emSize = f.version == 3 ? 20480 : 1024;
+    d.hasLayout = f.hasLayout;
+    d.ascent = f.ascent;
+    d.descent = f.descent;
+    d.leading = f.leading;
+    d.advances = f.advances;
+    m.characters[f.id].kind = CharacterDef::Other;
+  }
+
+  // DefineFontInfo 1 and 2: the name and character codes of a DefineFont's glyphs.
+  void parseFontInfo(const swf::Tag& tag) {
+    swf::ByteReader in(std::span<const uint8_t>(tag.body.data(), tag.body.size()));
+    uint16_t id = in.u16();
+    unsigned nameLen = in.u8();
+    std::string name;
+    for (unsigned i = 0; i < nameLen && in.ok(); ++i) name.push_back(static_cast<char>(in.u8()));
+    uint8_t flags = in.u8();
+    if (tag.code == 62) in.u8();  // language
+    if (!in.ok()) return;
+    FontDef& d = m.fonts[id];
+    if (!name.empty() && name.back() == 0) name.pop_back();
+    d.name = p.decodeText(name, m.version);
+    d.bold = flags & 0x02;
+    d.italic = flags & 0x04;
+    d.codes.clear();
+    bool wide = flags & 0x01;
+    while (in.ok() && in.remaining() >= (wide ? 2u : 1u)) d.codes.push_back(wide ? in.u16() : in.u8());
+  }
+
+  // A static text's runs; a run placed lower than the one before starts a new line.
+  void parseStaticText(const swf::Tag& tag, CharacterDef& c) {
+    swf::DefineText t;
+    std::string err;
+    if (!swf::readDefineText(tag, t, err)) { m.warnings.push_back(err); return; }
+    c.textRuns.clear();
+    uint16_t font = 0;
+    bool haveY = false;
+    int y = 0;
+    for (const swf::TextRecord& r : t.records) {
+      if (r.fontId) font = *r.fontId;
+      StaticTextRun run;
+      run.fontId = font;
+      if (r.yOffset) {
+        run.newLine = haveY && *r.yOffset != y;
+        y = *r.yOffset;
+        haveY = true;
+      }
+      for (const swf::GlyphEntry& g : r.glyphs) run.glyphs.push_back(g.index);
+      c.textRuns.push_back(std::move(run));
     }
   }
 
@@ -170,6 +233,12 @@ struct Loader {
           parseEditText(tag, c);
           break;
         }
+        case 10: case 48: case 75:
+          parseFont(tag);
+          break;
+        case 13: case 62:
+          parseFontInfo(tag);
+          break;
         case 56: {
           swf::ExportAssets e;
           if (!swf::readExportAssets(tag, e, err)) break;
@@ -183,6 +252,7 @@ struct Loader {
             m.characters[id].kind = k;
             if (k == CharacterDef::Shape || k == CharacterDef::Text) readCharacterBounds(tag, m.characters[id]);
             if (k == CharacterDef::Button) parseButtonParts(tag, m.characters[id]);
+            if (k == CharacterDef::Text) parseStaticText(tag, m.characters[id]);
           }
           break;
         }

@@ -14,6 +14,7 @@ void PlayerImpl::installClasses() {
   installFlashClasses(*this);
   installClipLoader(*this);
   installSelection(*this);
+  installTextSnapshot(*this, movieClipProto);
 }
 
 Player::Player() : impl_(std::make_unique<PlayerImpl>(*this)) {}

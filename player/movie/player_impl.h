@@ -130,6 +130,7 @@ void installClipGeometry(PlayerImpl& p, avm1::Object* movieClipProto);
 void installFlashClasses(PlayerImpl& p);
 void installClipLoader(PlayerImpl& p);
 void installSelection(PlayerImpl& p);
+void installTextSnapshot(PlayerImpl& p, avm1::Object* movieClipProto);
 void installTextFormat(PlayerImpl& p, avm1::Object* textFieldProto);
 std::u16string invokeCallback(PlayerImpl& p, const std::u16string& request);
 
