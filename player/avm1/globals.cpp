@@ -177,8 +177,8 @@ void installGlobalFunctions(Vm& vm) {
   vm.defineMethod(g, u"clearTimeout", gClearInterval, kDontEnum);
   vm.defineMethod(g, u"getVersion", gGetVersion, kDontEnum);
   vm.defineMethod(g, u"ASSetPropFlags", gASSetPropFlags, kDontEnum);
-  vm.defineValue(g, u"NaN", Value::number(NAN), kDontEnum);
-  vm.defineValue(g, u"Infinity", Value::number(INFINITY), kDontEnum);
+  vm.defineValue(g, u"NaN", Value::number(NAN), kDontEnum | kVersion5);
+  vm.defineValue(g, u"Infinity", Value::number(INFINITY), kDontEnum | kVersion5);
   installLoadVarsBuiltins(vm);
 }
 

@@ -485,7 +485,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
     for (size_t i = 0; i < n; ++i) dst[i] = pop();
     args = Args{dst, n};
   };
-  auto boolResult = [&](bool b) { return version < 5 ? Value::number(b ? 1 : 0) : Value::boolean(b); };
+  auto boolResult = [&](bool b) { return Value::boolean(b); };
 
   for (;;) {
     if (pc >= end) { ret = Value(); return true; }
@@ -924,6 +924,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         for (size_t i = 0; i < n; ++i) {
           Value v = pop();
           Str* name = atom(toStr(pop()));
+          if (key(name) == key(s___proto__)) { o->proto = v.asObject(); continue; }
           o->setOwn(name, key(name), v);
           Property* p = o->props.find(key(name));
           if (p) p->flags = 0;

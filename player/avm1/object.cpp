@@ -3,6 +3,7 @@
 namespace nlx::avm1 {
 
 bool propertyVisible(uint16_t flags, int v) {
+  if ((flags & kVersion5) && v < 5) return false;
   if ((flags & kVersion6) && v < 6) return false;
   if ((flags & kHiddenInVersion6) && v == 6) return false;
   if ((flags & kVersion7) && v < 7) return false;

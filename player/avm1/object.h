@@ -24,6 +24,7 @@ enum PropFlags : uint16_t {
   kVersion8 = 0x1000,
   kVersion9 = 0x2000,
   kVersion10 = 0x4000,
+  kVersion5 = 0x8000,  // hidden from SWF 4 movies (the number constants of the global object)
 };
 
 bool propertyVisible(uint16_t flags, int swfVersion);

@@ -81,25 +81,37 @@ bool Vm::toBoolean(const Value& v) const {
   return false;
 }
 
+// The text of an object: its toString method's result when that is a string, otherwise
+// "[type Object]" ("[type Function]" for functions). valueOf is never asked, and the
+// methods are looked up without __resolve. When toString throws, the text still reads
+// "[type Object]" and the error goes on once the action is done.
+Str* Vm::objectText(Object* o) {
+  Value fn, r;
+  ++unsafeDepth;
+  bool ok = getMember(o, s_toString, fn, false) && fn.isObject() && fn.o->isCallable() &&
+            call(fn, o, Args{}, r);
+  --unsafeDepth;
+  if (ok && !throwing && !aborted && r.isString()) return r.s;
+  return atom(o->isCallable() ? u"[type Function]" : u"[type Object]");
+}
+
+// An object as a primitive: the result of valueOf, or undefined when there is no valueOf
+// to call. When valueOf gives an object (or for display objects, which are never asked)
+// the object itself comes back: it then reads as NaN, or as its text next to a string.
+// With the string hint, the text.
 Value Vm::toPrimitive(const Value& v, bool stringHint) {
   if (v.type != Type::Object) return v;
   Object* o = v.o;
-  if (o->kind == ObjKind::Date) stringHint = true;
-  // Calls the named method when the object has one; true when it gave a primitive.
-  auto tryMethod = [&](Str* name, Value& r) {
-    Value fn;
-    if (!getMember(o, name, fn) || !fn.isObject() || !fn.o->isCallable()) return false;
-    return call(fn, o, Args{}, r) && r.type != Type::Object;
-  };
-  Value r;
+  if (stringHint) return Value::string(objectText(o));
+  if (o->isDisplayObject()) return v;
+  Value fn, r;
   ++unsafeDepth;
-  bool got = stringHint ? tryMethod(s_toString, r) || (!throwing && !aborted && tryMethod(s_valueOf, r))
-                        : tryMethod(s_valueOf, r) || (!throwing && !aborted && tryMethod(s_toString, r));
+  bool got = getMember(o, s_valueOf, fn, false);
+  bool callable = got && fn.isObject() && fn.o->isCallable();
+  if (callable) got = call(fn, o, Args{}, r);
   --unsafeDepth;
-  if (throwing || aborted) return Value();
-  if (got) return r;
-  if (o->isCallable()) return atomValue(u"[type Function]");
-  return atomValue(u"[type Object]");
+  if (!got || !callable || throwing || aborted) return Value();
+  return r.isObject() ? v : r;
 }
 
 double Vm::toNumber(const Value& v) {
@@ -164,7 +176,10 @@ Str* Vm::toStr(const Value& v) {
   switch (v.type) {
     case Type::Undefined: return swfVersion >= 7 ? s_undefined : s_empty;
     case Type::Null: return s_null;
-    case Type::Boolean: return v.b ? s_true : s_false;
+    // SWF 4 had no boolean type in its text: truth values read as 1 and 0.
+    case Type::Boolean:
+      if (swfVersion < 5) return atom(v.b ? u"1" : u"0");
+      return v.b ? s_true : s_false;
     case Type::Number: {
       // Whole numbers are the common case and need no general formatting.
       double n = v.n;
@@ -181,11 +196,7 @@ Str* Vm::toStr(const Value& v) {
       return heap.string(numberToText(n));
     }
     case Type::String: return v.s;
-    case Type::Object: {
-      Value p = toPrimitive(v, true);
-      if (p.isObject()) return atom(u"[type Object]");
-      return toStr(p);
-    }
+    case Type::Object: return objectText(v.o);
   }
   return s_empty;
 }
@@ -224,59 +235,78 @@ bool Vm::strictEquals(const Value& a, const Value& b) const {
   switch (a.type) {
     case Type::Undefined: case Type::Null: return true;
     case Type::Boolean: return a.b == b.b;
-    case Type::Number: return a.n == b.n;
+    // The player treats NaN as equal to itself.
+    case Type::Number: return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
     case Type::String: return a.s == b.s || a.s->text == b.s->text;
     case Type::Object: return a.o == b.o;
   }
   return false;
 }
 
+// Equality reads an object through valueOf alone (toString is never asked); an object
+// without a callable valueOf reads as undefined. SWF 5 compares two objects by those
+// values too, later versions by identity.
+Value Vm::equalityValue(const Value& v) {
+  Value fn, r;
+  if (!getMember(v.o, s_valueOf, fn, false)) return Value();
+  if (!fn.isObject() || !fn.o->isCallable()) return Value();
+  ++unsafeDepth;
+  bool ok = call(fn, v.o, Args{}, r);
+  --unsafeDepth;
+  return ok ? r : Value();
+}
+
 bool Vm::looseEquals(const Value& a, const Value& b) {
+  if (a.isObject() && b.isObject()) {
+    if (swfVersion >= 6 || a.o == b.o) return a.o == b.o;
+    Value pa = equalityValue(a);
+    if (throwing || aborted) return false;
+    Value pb = equalityValue(b);
+    if (throwing || aborted) return false;
+    if (pa.isObject() && pb.isObject()) return pa.o == pb.o;
+    return looseEquals(pa.isObject() ? a : pa, pb.isObject() ? b : pb);
+  }
   if (a.type == b.type) return strictEquals(a, b);
   if (a.isNullish() && b.isNullish()) return true;
-  if (a.isNullish() || b.isNullish()) {
-    // An object without valueOf (such as the bare _global) reads as undefined here.
+  if (a.isObject() || b.isObject()) {
     const Value& obj = a.isObject() ? a : b;
-    if (!obj.isObject()) return false;
-    Value fn;
-    if (!getMember(obj.o, s_valueOf, fn)) return false;
-    return !(fn.isObject() && fn.o->isCallable());
+    const Value& other = a.isObject() ? b : a;
+    Value p = equalityValue(obj);
+    if (throwing || aborted || p.isObject()) return false;
+    return looseEquals(p, other);
   }
+  if (a.isNullish() || b.isNullish()) return false;
+  // NaN equals itself only as a number: text that reads as NaN never matches.
   if (a.isNumber() && b.isString()) return a.n == toNumber(b);
   if (a.isString() && b.isNumber()) return toNumber(a) == b.n;
   if (a.isBoolean()) return looseEquals(Value::number(a.b ? 1 : 0), b);
   if (b.isBoolean()) return looseEquals(a, Value::number(b.b ? 1 : 0));
-  if (a.isObject() && !b.isObject()) {
-    Value p = toPrimitive(a);
-    if (p.isObject()) return false;
-    return looseEquals(p, b);
-  }
-  if (b.isObject() && !a.isObject()) {
-    Value p = toPrimitive(b);
-    if (p.isObject()) return false;
-    return looseEquals(a, p);
-  }
   return false;
 }
 
 // Comparisons read an object through valueOf alone: without one it compares as undefined
-// does (0 before SWF 7, NaN from then on); a valueOf giving an object compares as NaN.
+// does (0 before SWF 7, NaN from then on). An operand whose valueOf gives an object makes
+// the comparison false at once, before the right operand is read.
+// Display objects are never asked: they compare as NaN.
 Value Vm::comparisonValue(const Value& v) {
   if (!v.isObject()) return v;
+  if (v.o->isDisplayObject()) return Value::number(NAN);  // clips are not asked for a value
   Value fn, r;
-  if (!getMember(v.o, s_valueOf, fn) || !fn.isObject() || !fn.o->isCallable()) return Value();
+  if (!getMember(v.o, s_valueOf, fn, false) || !fn.isObject() || !fn.o->isCallable()) return Value();
   ++unsafeDepth;
   bool ok = call(fn, v.o, Args{}, r);
   --unsafeDepth;
   if (!ok) return Value();
-  return r.isObject() ? Value::number(NAN) : r;
+  return r;
 }
 
 Value Vm::lessThan(const Value& a, const Value& b) {
   Value pa = comparisonValue(a);
   if (throwing || aborted) return Value();
+  if (pa.isObject()) return Value::boolean(false);
   Value pb = comparisonValue(b);
   if (throwing || aborted) return Value();
+  if (pb.isObject()) return Value::boolean(false);
   if (pa.isString() && pb.isString()) return Value::boolean(pa.s->text < pb.s->text);
   double x = toNumber(pa), y = toNumber(pb);
   if (std::isnan(x) || std::isnan(y)) return Value();
@@ -285,7 +315,12 @@ Value Vm::lessThan(const Value& a, const Value& b) {
 
 Value Vm::add(const Value& a, const Value& b) {
   if (a.isNumber() && b.isNumber()) return Value::number(a.n + b.n);
-  Value pa = toPrimitive(a), pb = toPrimitive(b);
+  // Dates join text from SWF 6 on; SWF 5 reads their number like other objects.
+  auto hint = [&](const Value& v) { return v.isObject() && v.o->kind == ObjKind::Date && swfVersion >= 6; };
+  Value pa = toPrimitive(a, hint(a));
+  if (throwing || aborted) return Value();
+  Value pb = toPrimitive(b, hint(b));
+  if (throwing || aborted) return Value();
   if (pa.isString() || pb.isString()) {
     Str* x = toStr(pa);
     Str* y = toStr(pb);
@@ -371,14 +406,14 @@ Value Vm::getOwnValue(Object* o, std::u16string_view name) {
   return p && !p->isAccessor() ? p->value : Value();
 }
 
-bool Vm::getMember(Object* o, Str* name, Value& out) {
+bool Vm::getMember(Object* o, Str* name, Value& out, bool resolve) {
   if (o && o->kind == ObjKind::Super) {
     auto* so = static_cast<SuperObject*>(o);
     out = Value();
     if (!so->proto) return true;
     return getMemberAs(so->proto, so->thisObj, name, out, false);
   }
-  return getMemberAs(o, o, name, out, true);
+  return getMemberAs(o, o, name, out, resolve);
 }
 
 bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useResolve) {

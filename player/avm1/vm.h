@@ -144,12 +144,14 @@ class Vm {
   std::u16string toText(const Value& v) { return toStr(v)->text; }
   bool toBoolean(const Value& v) const;
   Value toPrimitive(const Value& v, bool stringHint = false);
+  Str* objectText(Object* o);
   Object* toObject(const Value& v);  // boxes primitives; null for undefined/null
   static int32_t toInt32(double d);
   static uint32_t toUint32(double d) { return static_cast<uint32_t>(toInt32(d)); }
   int32_t toInt(const Value& v) { return toInt32(toNumber(v)); }
   Str* typeOf(const Value& v);
   bool looseEquals(const Value& a, const Value& b);
+  Value equalityValue(const Value& objectValue);
   bool strictEquals(const Value& a, const Value& b) const;
   // a < b as the Less2 action computes it; undefined result (NaN) as false + isUndefined.
   Value lessThan(const Value& a, const Value& b);
@@ -170,7 +172,7 @@ class Vm {
   bool hasOwnProperty(Object* o, Str* name);
   // Get/set with getters, setters, watchers, computed properties and __resolve.
   // They return false only when a script threw or was stopped.
-  bool getMember(Object* o, Str* name, Value& out);
+  bool getMember(Object* o, Str* name, Value& out, bool resolve = true);
   // Lookup that starts at `start` but runs getters with `self` (super member reads).
   bool getMemberAs(Object* start, Object* self, Str* name, Value& out, bool useResolve);
   bool getMemberOf(const Value& v, Str* name, Value& out);
