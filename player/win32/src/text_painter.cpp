@@ -35,15 +35,22 @@ bool transformed(uint32_t rgb, const movie::ColorTransform& c, Gdiplus::Color& o
   return true;
 }
 
-// Line breaks as the movie writes them (\r, \n or both) become the \n GDI+ expects.
+// Line breaks as the movie writes them (\r, \n or both) become the \n GDI+ expects; an
+// empty line gets a space, since some GDI+ builds drop empty lines.
 std::wstring displayText(const std::u16string& text) {
   std::wstring out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 8);
+  auto lineBreak = [&out] {
+    if (out.empty() || out.back() == L'\n') out.push_back(L' ');
+    out.push_back(L'\n');
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
     if (c == u'\r') {
-      out.push_back(L'\n');
+      lineBreak();
       if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else if (c == u'\n') {
+      lineBreak();
     } else {
       out.push_back(static_cast<wchar_t>(c));
     }
@@ -134,8 +141,10 @@ void TextPainter::draw(Gdiplus::Graphics& g, const movie::DisplayItem& item, con
   if (boxed && item.border) {
     Gdiplus::Color line;
     if (transformed(item.borderColor, color, line)) {
+      // Pixel centres lie on whole coordinates: a one-pixel line there fills the box's
+      // outermost pixels.
       Gdiplus::Pen pen(line, 1);
-      g.DrawRectangle(&pen, Gdiplus::RectF(0.5f, 0.5f, static_cast<Gdiplus::REAL>(std::max(0.0, w - 1)),
+      g.DrawRectangle(&pen, Gdiplus::RectF(0, 0, static_cast<Gdiplus::REAL>(std::max(0.0, w - 1)),
                                            static_cast<Gdiplus::REAL>(std::max(0.0, h - 1))));
     }
   }

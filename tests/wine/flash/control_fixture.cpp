@@ -4,6 +4,9 @@
 
 #include "lexer.h"
 #include "movie_builder.h"
+#include "nlx/swf/control_tag_writer.h"
+#include "nlx/swf/control_tags.h"
+#include "nlx/swf/movie_writer.h"
 #include "parser.h"
 
 namespace nlx::flash::test {
@@ -16,6 +19,94 @@ std::vector<uint8_t> compileMovie(const std::string& source) {
     ADD_FAILURE() << "movie does not compile: " << e.what();
     return {};
   }
+}
+
+std::vector<uint8_t> movieFromTags(std::vector<swf::Tag> tags, int width, int height, uint8_t version) {
+  tags.push_back(swf::makeShowFrame());
+  swf::Header header;
+  header.version = version;
+  header.frameRect = swf::Rect{0, width * 20, 0, height * 20};
+  header.frameRate88 = 12 * 256;
+  header.frameCount = 1;
+  std::vector<uint8_t> file;
+  std::string error;
+  EXPECT_TRUE(swf::writeMovie(header, tags, file, error)) << error;
+  return file;
+}
+
+std::vector<uint8_t> withColorTransform(const std::vector<uint8_t>& bytes, uint16_t depth,
+                                        const swf::ColorTransform& transform) {
+  swf::Movie movie;
+  std::string error;
+  if (!swf::readMovie(bytes, movie, error)) {
+    ADD_FAILURE() << "movie does not read back: " << error;
+    return bytes;
+  }
+  for (swf::Tag& tag : movie.tags) {
+    if (tag.kind() != swf::TagCode::PlaceObject2 && tag.kind() != swf::TagCode::PlaceObject3) continue;
+    swf::PlaceObject place;
+    if (!swf::readPlaceObject(tag, movie.header.version, place, error) || place.depth != depth) continue;
+    place.colorTransform = transform;
+    tag = swf::makePlaceObject(place, movie.header.version);
+  }
+  std::vector<uint8_t> out;
+  EXPECT_TRUE(swf::writeMovie(movie.header, movie.tags, out, error)) << error;
+  return out;
+}
+
+COLORREF screenPixel(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  COLORREF c = GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+::testing::AssertionResult closeTo(COLORREF got, COLORREF want, int tolerance) {
+  auto close = [tolerance](int a, int b) { return a - b < tolerance && b - a < tolerance; };
+  if (close(GetRValue(got), GetRValue(want)) && close(GetGValue(got), GetGValue(want)) &&
+      close(GetBValue(got), GetBValue(want)))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << std::hex << "got 0x" << got << " want 0x" << want;
+}
+
+ScreenGrab::ScreenGrab(int x, int y, int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {
+  HDC screen = GetDC(nullptr);
+  HDC copy = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(copy, bitmap);
+  BitBlt(copy, 0, 0, width, height, screen, x, y, SRCCOPY);
+  GdiFlush();
+  std::copy(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + pixels_.size(), pixels_.begin());
+  SelectObject(copy, old);
+  DeleteObject(bitmap);
+  DeleteDC(copy);
+  ReleaseDC(nullptr, screen);
+}
+
+COLORREF ScreenGrab::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+  uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+int ScreenGrab::count(int x, int y, int w, int h, const std::function<bool(COLORREF)>& match) const {
+  int n = 0;
+  for (int row = std::max(0, y); row < std::min(height_, y + h); ++row)
+    for (int col = std::max(0, x); col < std::min(width_, x + w); ++col)
+      if (match(at(col, row))) ++n;
+  return n;
+}
+
+std::function<bool(COLORREF)> inkOf(COLORREF want, int tolerance) {
+  return [want, tolerance](COLORREF c) { return static_cast<bool>(closeTo(c, want, tolerance)); };
 }
 
 void pump(int ms) {

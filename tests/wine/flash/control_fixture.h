@@ -2,18 +2,48 @@
 #pragma once
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "nlx/flash/flash_host.h"
+#include "nlx/swf/movie_reader.h"
+#include "nlx/swf/types.h"
 
 namespace nlx::flash::test {
 
 // Compiles ActionScript with movie directives into SWF bytes (gtest failure on errors).
 std::vector<uint8_t> compileMovie(const std::string& source);
 
+// Writes a one-frame movie of `tags` (a ShowFrame is added) with a stage of `width` x
+// `height` pixels.
+std::vector<uint8_t> movieFromTags(std::vector<swf::Tag> tags, int width, int height, uint8_t version = 8);
+// The movie with `transform` added to the root timeline's placements at `depth`.
+std::vector<uint8_t> withColorTransform(const std::vector<uint8_t>& movie, uint16_t depth,
+                                        const swf::ColorTransform& transform);
+
 // Processes the thread's pending messages for about `ms` milliseconds.
 void pump(int ms);
+
+// What the screen shows, read back.
+COLORREF screenPixel(int x, int y);
+::testing::AssertionResult closeTo(COLORREF got, COLORREF want, int tolerance = 24);
+// A copy of a screen rectangle, to count pixels without one read per pixel.
+class ScreenGrab {
+ public:
+  ScreenGrab(int x, int y, int width, int height);
+  COLORREF at(int x, int y) const;  // relative to the rectangle
+  // Pixels of the part (x, y, w, h) of the rectangle for which `match` holds.
+  int count(int x, int y, int w, int h, const std::function<bool(COLORREF)>& match) const;
+
+ private:
+  int width_, height_;
+  std::vector<uint32_t> pixels_;
+};
+// A pixel close to `want`: every channel within `tolerance`.
+std::function<bool(COLORREF)> inkOf(COLORREF want, int tolerance = 60);
 
 // The form window stand-in: records ExternalInterface requests and answers each with
 // `<string>` + reply(request) + `</string>`.

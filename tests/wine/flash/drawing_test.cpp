@@ -17,21 +17,6 @@ const char kShapes[] = R"(#movie width=200 height=100 fps=30 background=#0000FF
 stop();
 )";
 
-COLORREF screenPixel(int x, int y) {
-  HDC screen = GetDC(nullptr);
-  COLORREF c = GetPixel(screen, x, y);
-  ReleaseDC(nullptr, screen);
-  return c;
-}
-
-::testing::AssertionResult closeTo(COLORREF got, COLORREF want) {
-  auto close = [](int a, int b) { return a - b < 24 && b - a < 24; };
-  if (close(GetRValue(got), GetRValue(want)) && close(GetGValue(got), GetGValue(want)) &&
-      close(GetBValue(got), GetBValue(want)))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << std::hex << "got 0x" << got << " want 0x" << want;
-}
-
 class DrawingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(loadControlCode()); }

@@ -1,0 +1,139 @@
+// Text fields as the control draws them, read back from the screen: the text shows in
+// the field's colour inside its box and nowhere else, with its alignment, wrapping,
+// background and border, in a face that exists even when the movie names one that does
+// not, and tinted by its clip's colour transform.
+#include <gtest/gtest.h>
+
+#include "control_fixture.h"
+
+namespace nlx::flash::test {
+namespace {
+
+// A white 200 x 100 stage with one field "t" in the box (10, 10) to (190, 10 + height).
+std::string fieldMovie(const std::string& setup, int height = 40) {
+  return "#movie width=200 height=100 fps=30 background=#FFFFFF\n"
+         "createTextField(\"t\", 1, 10, 10, 180, " + std::to_string(height) + ");\n"
+         "var f = new TextFormat(); f.size = 20; f.color = 0xFF0000;\n" +
+         setup + "\nt.setTextFormat(f);\nstop();\n";
+}
+
+struct Region {
+  int x, y, w, h;
+};
+
+struct TextCase {
+  const char* name;
+  std::string setup;        // script after the field and format exist, before the format applies
+  int height;               // of the field
+  Region inked;             // must hold text pixels
+  Region clear;             // must hold none
+  COLORREF ink = RGB(255, 0, 0);
+};
+
+class TextTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(loadControlCode()); }
+  // Shows the movie in an opaque control at (left, top) and copies its 200 x 100 pixels.
+  ScreenGrab show(const std::vector<uint8_t>& movie) {
+    form_ = std::make_unique<HostWindow>(left_, top_, 200, 100);
+    EXPECT_NE(form_->host().createControlWindow(form_->window(), false, 0, 0, 0, 0), nullptr);
+    form_->host().loadMovieFromMemory(movie.data(), movie.size());
+    UpdateWindow(form_->window());
+    pump(150);
+    return ScreenGrab(left_, top_, 200, 100);
+  }
+  const int left_ = 120, top_ = 120;
+  std::unique_ptr<HostWindow> form_;
+};
+
+TEST_F(TextTest, TextShowsInItsColourInsideItsBox) {
+  const TextCase cases[] = {
+      {"plain text left of the box's middle", "t.text = \"HHHH\";", 40, {10, 10, 90, 40}, {100, 0, 100, 100}},
+      {"nothing outside the box", "t.text = \"HHHH HHHH HHHH HHHH HHHH\";", 40, {10, 10, 180, 40}, {0, 52, 200, 48}},
+      {"lines below the box are cut off", "t.multiline = true; t.text = \"H\\nH\\nH\\nH\\nH\";", 40, {10, 10, 40, 40},
+       {0, 52, 200, 48}},
+      {"right alignment", "t.text = \"HH\"; f.align = \"right\";", 40, {120, 10, 70, 40}, {0, 0, 110, 100}},
+      {"centre alignment", "t.text = \"HH\"; f.align = \"center\";", 40, {70, 10, 60, 40}, {0, 0, 60, 100}},
+      {"a face that is not installed falls back", "t.text = \"HHHH\"; f.font = \"NoSuchFaceAnywhere\";", 40,
+       {10, 10, 90, 40}, {0, 52, 200, 48}},
+      {"device serif face", "t.text = \"HHHH\"; f.font = \"_serif\"; f.bold = true; f.italic = true;", 40,
+       {10, 10, 90, 40}, {0, 52, 200, 48}},
+      {"word wrap puts the rest on a second line",
+       "t.wordWrap = true; t.multiline = true; t.text = \"HHHHH HHHHH HHHHH HHHHH HHHHH HHHHH\";", 80,
+       {10, 34, 180, 20}, {0, 92, 200, 8}},
+      {"an empty line keeps its place", "t.multiline = true; t.text = \"H\\n\\nH\";", 80, {10, 60, 40, 25},
+       {0, 37, 200, 19}},
+      {"the field's colour from textColor", "t.text = \"HHHH\"; f.color = 0x0000FF;", 40, {10, 10, 90, 40},
+       {0, 52, 200, 48}, RGB(0, 0, 255)},
+  };
+  for (const TextCase& c : cases) {
+    ScreenGrab shot = show(compileMovie(fieldMovie(c.setup, c.height)));
+    auto ink = inkOf(c.ink, 90);
+    EXPECT_GT(shot.count(c.inked.x, c.inked.y, c.inked.w, c.inked.h, ink), 20) << c.name;
+    EXPECT_EQ(shot.count(c.clear.x, c.clear.y, c.clear.w, c.clear.h, ink), 0) << c.name;
+    form_.reset();
+  }
+}
+
+// Fields too small for a letter, wrapping or not, and sizes out of range draw without
+// stalling the control.
+TEST_F(TextTest, DegenerateFieldsStillDraw) {
+  const char* setups[] = {
+      "t._width = 6; t.wordWrap = true; t.multiline = true; t.text = \"HHHH HHHH\";",
+      "t._width = 1; t.wordWrap = true; t.text = \"HHHH\";",
+      "t._xscale = 0; t.text = \"HHHH\";",
+      "t.text = \"HHHH\"; f.size = 100000;",
+      "t.text = \"HHHH\"; f.size = 0.01;",
+      "t.wordWrap = true; t.text = \"\";",
+  };
+  for (const char* setup : setups) {
+    show(compileMovie(fieldMovie(setup)));
+    EXPECT_TRUE(IsWindow(form_->host().controlWindow())) << setup;
+    form_.reset();
+  }
+}
+
+TEST_F(TextTest, NoWrapKeepsALongLineOnOneLine) {
+  ScreenGrab shot = show(compileMovie(fieldMovie(
+      "t.multiline = true; t.text = \"HHHHH HHHHH HHHHH HHHHH HHHHH HHHHH\";", 80)));
+  EXPECT_EQ(shot.count(10, 38, 180, 50, inkOf(RGB(255, 0, 0), 90)), 0);
+}
+
+TEST_F(TextTest, BackgroundAndBorderTakeTheirColours) {
+  ScreenGrab shot = show(compileMovie(fieldMovie(
+      "t.background = true; t.backgroundColor = 0x0000FF; t.border = true; t.borderColor = 0x00FF00;")));
+  EXPECT_TRUE(closeTo(shot.at(100, 30), RGB(0, 0, 255)));   // inside
+  EXPECT_TRUE(closeTo(shot.at(10, 30), RGB(0, 255, 0)));    // left edge
+  EXPECT_TRUE(closeTo(shot.at(100, 49), RGB(0, 255, 0)));   // bottom edge
+  EXPECT_TRUE(closeTo(shot.at(100, 60), RGB(255, 255, 255)));  // below: the stage
+}
+
+TEST_F(TextTest, BoldTextInksMoreThanRegular) {
+  ScreenGrab regular = show(compileMovie(fieldMovie("t.text = \"HHHH\";")));
+  form_.reset();
+  ScreenGrab bold = show(compileMovie(fieldMovie("t.text = \"HHHH\"; f.bold = true;")));
+  auto ink = inkOf(RGB(255, 0, 0), 90);
+  EXPECT_GT(bold.count(10, 10, 180, 40, ink), regular.count(10, 10, 180, 40, ink) * 11 / 10);
+}
+
+TEST_F(TextTest, ClipColourTransformTintsItsText) {
+  // The field lives in a clip placed at depth 1; the placement turns red into green.
+  const char* source = R"(#movie width=200 height=100 fps=30 background=#FFFFFF
+#sprite Holder
+createTextField("t", 1, 10, 10, 180, 40);
+var f = new TextFormat(); f.size = 20; f.color = 0xFF0000;
+t.text = "HHHH";
+t.setTextFormat(f);
+stop();
+#endsprite
+#place Holder depth=1 name=h
+stop();
+)";
+  swf::ColorTransform green{0, 256, 256, 256, 0, 255, 0, 0};
+  ScreenGrab shot = show(withColorTransform(compileMovie(source), 1, green));
+  EXPECT_GT(shot.count(10, 10, 180, 40, inkOf(RGB(0, 255, 0), 90)), 20);
+  EXPECT_EQ(shot.count(0, 0, 200, 100, inkOf(RGB(255, 0, 0), 90)), 0);
+}
+
+}  // namespace
+}  // namespace nlx::flash::test
