@@ -27,6 +27,7 @@ struct Vm::Frame {
   Object* thisObj = nullptr;
   Object* target = nullptr;          // clip addressed by timeline actions (SetTarget changes it)
   Object* originalTarget = nullptr;  // clip the block or function belongs to
+  bool targetLost = false;           // a tellTarget named no clip: target is the root
   FunctionObject* callee = nullptr;
   Object* homeProto = nullptr;
   Object* activation = nullptr;

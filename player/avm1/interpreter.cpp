@@ -59,48 +59,6 @@ Object* Vm::currentTarget() {
   return defaultThis;
 }
 
-Object* Vm::resolveTargetPath(Object* base, std::u16string_view path) {
-  if (!base) base = currentTarget();
-  Object* cur = base;
-  size_t i = 0;
-  if (path.empty()) return base;
-  if (path[0] == '/') {
-    Object* r = cur ? cur->displayRoot() : nullptr;
-    cur = r ? r : cur;
-    i = 1;
-  }
-  while (i < path.size()) {
-    size_t j = i;
-    while (j < path.size() && path[j] != '/' && path[j] != '.' && path[j] != ':') ++j;
-    // ".." climbs one level in slash syntax.
-    if (path.substr(i, 2) == u".." && (i + 2 == path.size() || path[i + 2] == '/')) {
-      cur = cur ? cur->displayParent() : nullptr;
-      i += 2;
-      if (i < path.size()) ++i;
-      if (!cur) return nullptr;
-      continue;
-    }
-    std::u16string_view seg = path.substr(i, j - i);
-    if (!seg.empty()) {
-      if (!cur) return nullptr;
-      if (seg == u"_root") cur = cur->displayRoot() ? cur->displayRoot() : cur;
-      else if (seg == u"_parent") cur = cur->displayParent();
-      else if (seg == u"this") {}
-      else if (seg == u"_global") cur = global;
-      else if (seg.size() > 6 && seg.substr(0, 6) == u"_level") {
-        cur = host ? host->level(std::atoi(utf16ToUtf8(seg.substr(6)).c_str())) : nullptr;
-      } else {
-        Value v;
-        if (!getMember(cur, atom(seg), v)) return nullptr;
-        cur = v.asObject();
-      }
-      if (!cur) return nullptr;
-    }
-    i = j < path.size() ? j + 1 : j;
-  }
-  return cur;
-}
-
 struct Interp {
   Vm& vm;
   Vm::Frame& f;
@@ -129,6 +87,11 @@ struct Interp {
     out = Value();
     const std::u16string& t = name->text;
     if (isPathName(name)) return getPathVar(t, out);
+    return getPlainVar(name, out);
+  }
+
+  bool getPlainVar(Str* name, Value& out) {
+    const std::u16string& t = name->text;
     Str* k = vm.key(name);
     if (k == vm.key(vm.s_this)) {
       // A function that keeps `this` out of its names sees the timeline it belongs to.
@@ -154,54 +117,61 @@ struct Interp {
     return true;
   }
 
-  // "a.b.c", "/clip:var", "../x" and friends.
-  bool getPathVar(const std::u16string& t, Value& out) {
-    size_t colon = t.rfind(':');
-    size_t dot = t.rfind('.');
-    size_t cut = colon != std::u16string::npos ? colon : dot;
-    if (cut == std::u16string::npos || (colon == std::u16string::npos && t.find('/') != std::u16string::npos &&
-                                         (dot == std::u16string::npos || t.substr(dot - 1, 2) == u".."))) {
-      // A bare slash path names a clip.
-      Object* o = vm.resolveTargetPath(f.target ? f.target : targetScopeObject(), t);
-      out = Value::object(o);
-      if (!o) out = Value();
-      return true;
-    }
-    std::u16string base = t.substr(0, cut);
-    Str* var = vm.atom(t.substr(cut + 1));
-    Object* obj = resolveBase(base, var);
-    if (!obj) { out = Value(); return true; }
-    return vm.getMember(obj, var, out);
+  int codeVersion() const { return f.code && f.code->swfVersion ? f.code->swfVersion : vm.swfVersion; }
+
+  // The clip timeline actions and paths start from: the target, or the root when a
+  // tellTarget named nothing.
+  Object* pathStart() { return f.target ? f.target : targetScopeObject(); }
+  Object* pathRoot(Object* start) {
+    Object* r = start ? start->displayRoot() : nullptr;
+    return r ? r : (start ? start : vm.defaultThis);
   }
 
-  // The object a variable path's base names. With `var`, a dot path is tried through
-  // each scope holding its first name, and the first object that has `var` wins;
-  // otherwise (or without `var`) the first object the path leads to.
-  Object* resolveBase(const std::u16string& base, Str* var = nullptr) {
-    if (base.empty()) return f.target ? f.target : targetScopeObject();
-    if (base.find('/') != std::u16string::npos || base[0] == '.')
-      return vm.resolveTargetPath(f.target ? f.target : targetScopeObject(), base);
-    size_t d = base.find('.');
-    std::u16string first = base.substr(0, d);
-    Str* firstName = vm.atom(first);
-    Object* firstFound = nullptr;
+  // Where a variable path's clip part leads, tried from each object of the scope chain
+  // in turn. Reading takes the first object having `var`; with `anyFound` (or writing)
+  // the first object reached will do. Null when it leads nowhere or a script threw.
+  Object* pathObject(std::u16string_view path, Str* var, bool reading, bool anyFound) {
+    Object* start = pathStart();
+    Object* root = pathRoot(start);
+    const bool swf4 = codeVersion() < 5;
+    // SWF 4: the clip part must name something.
+    if (swf4 && path.empty()) return nullptr;
+    Object* first = nullptr;
     for (Scope* s = f.scope; s; s = s->parent) {
-      if (!s->obj || !vm.hasProperty(s->obj, firstName)) continue;
-      Value v;
-      if (!vm.getMember(s->obj, firstName, v)) return nullptr;
-      Object* cur = v.asObject();
-      if (cur && d != std::u16string::npos) cur = vm.resolveTargetPath(cur, std::u16string_view(base).substr(d + 1));
-      if (!cur) continue;
-      if (!var || vm.hasProperty(cur, var)) return cur;
-      if (!firstFound) firstFound = cur;
+      if (!s->obj) continue;
+      Object* o = vm.resolvePath(root, s->obj, path, swf4, f.thisObj);
+      if (vm.throwing || vm.aborted) return nullptr;
+      if (!o) continue;
+      if (!reading || vm.hasProperty(o, var)) return o;
+      if (!first) first = o;
     }
-    if (firstFound) return firstFound;
-    Value v;
-    if (!getVar(firstName, v)) return nullptr;
-    Object* cur = v.asObject();
-    if (d == std::u16string::npos) return cur;
-    if (!cur) return nullptr;
-    return vm.resolveTargetPath(cur, std::u16string_view(base).substr(d + 1));
+    return anyFound ? first : nullptr;
+  }
+
+  // Where a path name splits into clip part and variable: the last ':' or '.' (SWF 4
+  // knows no dots); npos for a name without one.
+  size_t pathCut(const std::u16string& t) { return t.find_last_of(codeVersion() < 5 ? u":" : u":."); }
+
+  // "a.b.c", "/clip:var", "../x" and friends.
+  bool getPathVar(const std::u16string& t, Value& out) {
+    out = Value();
+    size_t cut = pathCut(t);
+    if (cut != std::u16string::npos) {
+      Str* var = vm.atom(std::u16string_view(t).substr(cut + 1));
+      Object* o = pathObject(std::u16string_view(t).substr(0, cut), var, true, false);
+      if (vm.throwing || vm.aborted) return false;
+      return o ? vm.getMember(o, var, out) : true;
+    }
+    // A bare slash path names a clip; when none is found the whole text is a plain name.
+    Object* start = pathStart();
+    Object* root = pathRoot(start);
+    for (Scope* s = f.scope; s; s = s->parent) {
+      if (!s->obj) continue;
+      Object* o = vm.resolvePath(root, s->obj, t, codeVersion() < 5, nullptr);
+      if (vm.throwing || vm.aborted) return false;
+      if (o) { out = Value::object(o); return true; }
+    }
+    return getPlainVar(vm.atom(t), out);
   }
 
   // The object and variable name a variable path ("/a:x", "a.b.x") writes to: the first
@@ -209,21 +179,24 @@ struct Interp {
   // an object that has it.
   Object* pathTarget(Str* name, Str*& var, bool reading = false) {
     const std::u16string& t = name->text;
-    size_t colon = t.rfind(':');
-    size_t dot = t.rfind('.');
-    size_t cut = colon != std::u16string::npos ? colon : dot;
+    size_t cut = pathCut(t);
     if (cut == std::u16string::npos) return nullptr;
-    var = vm.atom(t.substr(cut + 1));
-    return resolveBase(t.substr(0, cut), reading ? var : nullptr);
+    var = vm.atom(std::u16string_view(t).substr(cut + 1));
+    return pathObject(std::u16string_view(t).substr(0, cut), var, reading, true);
   }
 
+  // A name with ':' or '.' sets the variable after the last of them on the first object
+  // its path leads to; a slash alone makes no path ("clip/foo" is a plain name).
   bool setVar(Str* name, const Value& v) {
-    if (isPathName(name)) {
-      Str* var = nullptr;
-      Object* obj = pathTarget(name, var);
-      if (!obj) return true;
-      return vm.setMember(obj, var, v);
-    }
+    if (!isPathName(name)) return setPlainVar(name, v);
+    if (pathCut(name->text) == std::u16string::npos) return setPlainVar(name, v);
+    Str* var = nullptr;
+    Object* obj = pathTarget(name, var);
+    if (vm.throwing || vm.aborted) return false;
+    return obj ? vm.setMember(obj, var, v) : true;
+  }
+
+  bool setPlainVar(Str* name, const Value& v) {
     Object* last = nullptr;
     for (Scope* s = f.scope; s; s = s->parent) {
       if (!s->obj) continue;
@@ -245,17 +218,45 @@ struct Interp {
     return vm.global;
   }
 
-  Object* evalTarget(const Value& v) {
-    if (v.isObject()) return v.o;
-    std::u16string p = vm.toText(v);
-    if (p.empty()) return f.target;
-    Object* base = f.target ? f.target : targetScopeObject();
-    if (p.find('/') == std::u16string::npos && p.find(':') == std::u16string::npos) {
-      // Dot paths go through variables first ("_root.mc", "this.mc").
-      Object* o = resolveBase(p);
-      if (o) return o;
+  // The display object a value names for GetProperty, CloneSprite and the like: a clip
+  // itself, or a target path from the current target.
+  Object* evalTarget(const Value& v, bool allowEmpty = true) {
+    if (v.isObject() && v.o->isDisplayObject()) return v.o;
+    Object* start = pathStart();
+    Str* p = vm.toStr(v);
+    if (vm.throwing || vm.aborted) return nullptr;
+    if (p->text.empty()) return allowEmpty ? start : nullptr;
+    Object* o = vm.resolvePath(pathRoot(start), start, p->text, codeVersion() < 5, nullptr);
+    return o && o->isDisplayObject() ? o : nullptr;
+  }
+
+  // tellTarget: the named clip becomes the target of timeline actions and of variables
+  // (the scope chain's timeline link is replaced). A path naming no clip leaves the
+  // target lost: variables and timeline actions go to the root, properties read nothing.
+  void setTarget(Object* clip, bool lost) {
+    f.targetLost = lost;
+    f.target = clip;
+    f.scope = replaceTargetScope(f.scope, clip);
+  }
+  void setTargetPath(std::u16string_view path) {
+    Object* base = f.originalTarget;
+    if (path.empty()) { setTarget(base, false); return; }
+    Object* start = base ? base : vm.defaultThis;
+    Object* o = vm.resolvePath(pathRoot(start), start, path, codeVersion() < 5, nullptr);
+    if (o && o->isDisplayObject() && vm.typeOf(Value::object(o)) == vm.s_movieclip) setTarget(o, false);
+    else setTarget(pathRoot(start), true);
+  }
+  Scope* replaceTargetScope(Scope* s, Object* clip) {
+    if (!s) return vm.heap.make<Scope>(clip, nullptr, Scope::Target);
+    if (s->kind == Scope::Target) return vm.heap.make<Scope>(clip, s->parent, Scope::Target);
+    if (s->kind == Scope::Global) return vm.heap.make<Scope>(clip, s, Scope::Target);
+    if (s->kind == Scope::Local && !s->obj && s == f.scope) {
+      s->obj = vm.heap.make<Object>(nullptr);
+      f.activation = s->obj;
     }
-    return vm.resolveTargetPath(base, p);
+    Scope* n = vm.heap.make<Scope>(s->obj, replaceTargetScope(s->parent, clip), s->kind);
+    n->withId = s->withId;
+    return n;
   }
 };
 
@@ -518,11 +519,9 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x8B: {  // SetTarget
-        const std::u16string& p = consts[I.a].s->text;
-        f.target = p.empty() ? f.originalTarget : in.evalTarget(strValue(p));
+      case 0x8B:  // SetTarget
+        in.setTargetPath(consts[I.a].s->text);
         break;
-      }
       case 0x8C:
         if (host) host->gotoLabel(f.target, consts[I.a].s->text);
         break;
@@ -569,6 +568,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Value name = pop();
         Value out;
         if (!in.getVar(atom(toStr(name)), out)) goto handle_throw;
+        // SWF 4 has no clip values: a name or path leading to a clip reads as undefined.
+        if (version < 5 && out.isObject() && out.o->isDisplayObject()) out = Value();
         push(out);
         break;
       }
@@ -581,8 +582,16 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x20: {  // SetTarget2
         Value t = pop();
-        if (t.isString() && t.s->text.empty()) f.target = f.originalTarget;
-        else f.target = in.evalTarget(t);
+        if (t.isObject() && t.o->isDisplayObject()) {
+          // A clip stands for its target path, found again from the root.
+          in.setTargetPath(host ? host->targetPath(t.o) : std::u16string());
+        } else {
+          push(t);
+          Str* p = toStr(t);
+          pop();
+          if (throwing || aborted) goto handle_throw;
+          in.setTargetPath(p->text);
+        }
         break;
       }
       case 0x21: {
@@ -593,7 +602,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x22: {  // GetProperty
         double idx = popNum();
         Value t = pop();
-        Object* clip = (t.isString() && t.s->text.empty()) ? f.target : in.evalTarget(t);
+        Object* clip = f.targetLost ? nullptr : in.evalTarget(t);
         int i = std::isnan(idx) ? -1 : static_cast<int>(idx);
         Value out;
         if (clip && i >= 0 && i < 22) {
@@ -607,7 +616,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Value v = pop();
         double idx = popNum();
         Value t = pop();
-        Object* clip = (t.isString() && t.s->text.empty()) ? f.target : in.evalTarget(t);
+        Object* clip = f.targetLost ? nullptr : in.evalTarget(t);
         int i = std::isnan(idx) ? -1 : static_cast<int>(idx);
         if (clip && i >= 0 && i < 22) {
           push(v);
@@ -619,12 +628,12 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x24: {  // CloneSprite
         double depth = popNum(); Str* name = toStr(pop()); Value src = pop();
-        Object* clip = in.evalTarget(src);
+        Object* clip = in.evalTarget(src, false);
         if (host && clip) host->cloneSprite(*this, clip, name->text, static_cast<int>(depth));
         break;
       }
       case 0x25: {  // RemoveSprite
-        Object* clip = in.evalTarget(pop());
+        Object* clip = in.evalTarget(pop(), false);
         if (host && clip) host->removeSprite(*this, clip);
         break;
       }

@@ -104,6 +104,8 @@ class Object : public Cell {
   // Display hierarchy, for target paths ("_parent", "/a/b", "../x").
   virtual Object* displayParent() { return nullptr; }
   virtual Object* displayRoot() { return nullptr; }
+  // The child display object with this instance name (a key), for target paths.
+  virtual Object* displayChild(Vm&, Str* key) { return nullptr; }
 
   void trace(Tracer& t) override;
 

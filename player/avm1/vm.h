@@ -234,6 +234,9 @@ class Vm {
 
   // Global functions need the current frame's clip for path resolution.
   Object* resolveTargetPath(Object* base, std::u16string_view path);
+  // A target path from `start`; a leading '/' starts at `root`, "this" as the first name
+  // is `thisObj` when given. SWF 4 paths separate names with '/' only.
+  Object* resolvePath(Object* root, Object* start, std::u16string_view path, bool swf4, Object* thisObj);
   bool getVariable(std::u16string_view name, Value& out);
   bool setVariable(std::u16string_view name, const Value& v);
 

@@ -33,6 +33,13 @@ MovieClip* MovieClip::childByName(Vm& vm, Str* key) {
   return nullptr;
 }
 
+avm1::Object* MovieClip::displayChild(Vm& vm, Str* key) {
+  // Shapes have no script object: a path through one leads nowhere.
+  for (auto& [d, c] : children)
+    if (c->name && vm.key(c->name) == key) return c->displayKind == Shape ? nullptr : c;
+  return nullptr;
+}
+
 std::u16string MovieClip::targetPath() const {
   if (!parent) return u"_level" + avm1::numberToText(level < 0 ? 0 : level);
   return parent->targetPath() + u"." + (name ? name->text : u"");

@@ -70,6 +70,7 @@ class MovieClip : public avm1::Object {
   bool isDisplayObject() const override { return true; }
   avm1::Object* displayParent() override { return parent; }
   avm1::Object* displayRoot() override;
+  avm1::Object* displayChild(avm1::Vm& vm, avm1::Str* key) override;
   void trace(avm1::Tracer& t) override;
 
   MovieClip* childByName(avm1::Vm& vm, avm1::Str* key);
