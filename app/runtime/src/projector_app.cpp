@@ -50,6 +50,7 @@ class RuntimeFormHost : public forms::FormHost {
   bool isScreensaverProject() override { return ProjectorApp::instance().isScreensaverProject(); }
   bool isKioskProject() override { return ProjectorApp::instance().isKioskProject(); }
   void runSplash() override { ProjectorApp::instance().showSplash(); }
+  bool applicationEnding() override { return ProjectorApp::instance().mainFormCloseFinished(); }
 };
 
 }  // namespace

@@ -315,7 +315,7 @@ std::u16string Form::showModal() {
   formHost().setModalResult(u"");
   show();
   MSG message;
-  while (formWindow_ != nullptr && IsWindowVisible(formWindow_)) {
+  while (formWindow_ != nullptr && IsWindowVisible(formWindow_) && !formHost().applicationEnding()) {
     GetMessageW(&message, nullptr, 0, 0);
     TranslateMessage(&message);
     DispatchMessageW(&message);

@@ -204,7 +204,10 @@ void ControlWindow::restartTimer() {
 }
 
 void ControlWindow::tick() {
-  if (!player_) return;
+  // A movie waiting for the answer of an ExternalInterface call is in the middle of a
+  // script: a command that runs a message loop (a modal form, a message box) would
+  // otherwise run the movie's next frames inside that script.
+  if (!player_ || inExternalCall_) return;
   player_->advanceFrame();
   redraw(false);
 }

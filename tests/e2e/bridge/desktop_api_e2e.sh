@@ -111,32 +111,59 @@ drive_exit_ask() {
   probe gone "$title" || fail "OK did not close the main window"
 }
 
-# A form shown modally by a forms module returns the result its movie gives to
-# exitWithModalResult.
-case_modal_result() {
+# modal_movies DIALOG_ACTION MAIN_AFTER: a dialog form created by the main movie and shown
+# modally through the forms module; the dialog runs DIALOG_ACTION once it is modal, the
+# main movie runs MAIN_AFTER with `result` once the modal show returned.
+modal_movies() {
   project="\"runtimeModules\": [$(module_path "$root/build/win32/tests/e2e/bridge/modal_forms.nlm")],"
-  movie_source dialog '
+  movie_source dialog "
 nlx.Forms.thisForm.ready();
+var modalFrames = 0;
 _root.onEnterFrame = function () {
-  if (nlx.Forms.thisForm.isModal() != true) return;
+  // a few frames into the modal show, so the main movie's frame timer fires meanwhile
+  if (nlx.Forms.thisForm.isModal() != true || ++modalFrames < 4) return;
   delete _root.onEnterFrame;
-  trace("dialog is modal");
-  nlx.Application.exitWithModalResult("picked \"one\", & <two>");
-};'
+  $1
+};"
   body="
 trace(\"created=\" + nlx.Application.createForm(\"dialog\", \"dialog\", $(as_text "$work/dialog.swf"), $((680 + offset / 33)), 440, 200, 120));
 var tries = 0;
+var showing = false;
 _root.onEnterFrame = function () {
+  // The movie waits inside its showModal call: no frame may run meanwhile.
+  if (showing) trace(\"a frame ran during the modal show\");
+  showing = true;
   // null until the dialog's movie has introduced itself to the module
   var result = nlx.Forms.dialog.showModal();
+  showing = false;
   if (result == null && ++tries < 300) return;
   delete _root.onEnterFrame;
-  trace(\"modal=\" + result);
-  trace(\"dialog visible=\" + nlx.Forms.dialog.isVisible());
-  nlx.Application.exitWithCode(13);
+  $2
 };"
+}
+
+# A form shown modally returns the result its movie gives to exitWithModalResult, and
+# is hidden.
+case_modal_result() {
+  modal_movies '
+  trace("dialog is modal");
+  nlx.Application.exitWithModalResult("picked \"one\", & <two>");' '
+  trace("modal=" + result);
+  trace("dialog visible=" + nlx.Forms.dialog.isVisible());
+  nlx.Application.exitWithCode(13);'
   expected=$'created=true\ndialog is modal\nmodal=picked "one", & <two>\ndialog visible=false'
   expected_status=13
+}
+
+# The modal form's movie ends the application: the modal show must not keep the process
+# alive.
+case_exit_from_modal() {
+  modal_movies '
+  trace("dialog exits");
+  nlx.Application.exitWithCode(19);' '
+  trace("modal=" + result);'
+  expected=$'created=true\ndialog exits\nmodal='
+  expected_status=19
 }
 
 case_library() {

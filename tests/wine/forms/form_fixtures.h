@@ -50,8 +50,9 @@ class RecordingHost : public forms::FormHost {
   void minimiseApplication(uint32_t formId) override { minimised.push_back(formId); }
   void popupContextMenu(forms::Form&, int x, int y) override { contextMenus.push_back({x, y}); }
   std::u16string currentDirectory() override { return directory; }
+  bool applicationEnding() override { return ending; }
 
-  bool screensaver = false, kiosk = false;
+  bool screensaver = false, kiosk = false, ending = false;
   std::u16string directory = u"C:\\base";
   std::vector<std::u16string> requests;
   std::u16string answer = u"<string>ok</string>";

@@ -31,6 +31,15 @@ void CALLBACK hideFromTimer(HWND window, UINT, UINT_PTR id, DWORD) {
   modalForm->hide();
 }
 
+// The application ends while the form is shown modally, as when the modal form's own
+// movie asks to exit: the form stays visible.
+nlx::test::RecordingHost* endingHost = nullptr;
+void CALLBACK endFromTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  endingHost->setModalResult(u"so far");
+  endingHost->ending = true;
+}
+
 class FormLifecycle : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -232,6 +241,15 @@ TEST_F(FormLifecycle, ShowModalReturnsTheModalResultOnceTheFormIsHidden) {
   SetTimer(form->formWindow(), 1, 30, &hideFromTimer);
   EXPECT_EQ(form->showModal(), u"chosen");
   EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormLifecycle, ShowModalEndsWhenTheApplicationEnds) {
+  auto form = create(basicDefinition(), 3);
+  ASSERT_TRUE(created);
+  endingHost = &host;
+  SetTimer(form->formWindow(), 1, 30, &endFromTimer);
+  EXPECT_EQ(form->showModal(), u"so far");
+  EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(FormLifecycle, ShakeEndsWhereItStarted) {

@@ -33,6 +33,9 @@ class FormHost {
 
   // The splash of a transparent main form runs to its end before the form shows.
   virtual void runSplash() {}
+  // True once the application is ending (its main form finished closing): a modal show
+  // then ends too, or its loop would keep the ended application running.
+  virtual bool applicationEnding() { return false; }
   // The modal result shared with the application module.
   virtual void setModalResult(const std::u16string& text) { modalResult_ = text; }
   virtual std::u16string modalResult() { return modalResult_; }
