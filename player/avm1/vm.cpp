@@ -598,7 +598,7 @@ bool Vm::construct(const Value& ctor, Args args, Value& ret) {
     bool ok = fn(*this, obj, args, r);
     --unsafeDepth;
     if (!ok) return false;
-    ret = r.isObject() ? r : Value::object(obj);
+    ret = r.isObject() || f->constructGivesResult ? r : Value::object(obj);
     return true;
   }
   Value ignored;

@@ -36,6 +36,9 @@ class FunctionObject : public Object {
  public:
   NativeFn native = nullptr;
   NativeFn nativeConstruct = nullptr;  // behaviour under `new`, when it differs
+  // `new` gives whatever the native returned, even a primitive: classes whose
+  // constructor refuses bad arguments make `new` yield undefined.
+  bool constructGivesResult = false;
   // Script functions:
   CodeBlock* code = nullptr;
   const FunctionDef* def = nullptr;

@@ -5,6 +5,7 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "bitmap_data.h"
 #include "geom_color_transform.h"
 #include "geom_ops.h"
 #include "player_impl.h"
@@ -320,6 +321,7 @@ void installFlashClasses(PlayerImpl& p) {
   installRectangleClass(vm);
   installMatrixClass(vm);
   installColorTransformClass(vm);
+  installBitmapDataClass(vm);
 }
 
 }  // namespace nlx::movie

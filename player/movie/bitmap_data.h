@@ -1,0 +1,60 @@
+// flash.display.BitmapData objects: a pixel buffer a script can read, write and
+// combine. Pixels are kept as ARGB with the colour premultiplied by alpha, as the
+// reference player does, so reading back a half-transparent colour shows the same
+// rounding it does.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "avm1/vm.h"
+
+namespace nlx::movie {
+
+// Premultiplied <-> straight ARGB.
+uint32_t premultiply(uint32_t argb);
+uint32_t unmultiply(uint32_t argb);
+
+class BitmapDataObject : public avm1::Object {
+ public:
+  explicit BitmapDataObject(avm1::Object* proto) : avm1::Object(proto) { kind = avm1::ObjKind::Other; }
+  int width = 0, height = 0;
+  bool transparent = true;
+  bool disposed = false;
+  std::vector<uint32_t> pixels;  // premultiplied ARGB, row by row
+
+  void init(int w, int h, bool transparentPixels, uint32_t fillArgb);
+  void dispose() { disposed = true; width = height = 0; pixels.clear(); pixels.shrink_to_fit(); }
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
+  uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+  // Straight ARGB of a pixel (0 outside).
+  uint32_t get32(int x, int y) const { return inside(x, y) ? unmultiply(at(x, y)) : 0; }
+  // Stores straight ARGB, dropping alpha on opaque bitmaps.
+  void set32(int x, int y, uint32_t argb) {
+    if (!inside(x, y)) return;
+    at(x, y) = transparent ? premultiply(argb) : (argb | 0xFF000000u);
+  }
+  // A colour as this bitmap keeps it: premultiplied, or made opaque.
+  uint32_t stored(uint32_t argb) const { return transparent ? premultiply(argb) : (argb | 0xFF000000u); }
+};
+
+// The live, undisposed bitmap behind a script value, or null.
+BitmapDataObject* asBitmapData(avm1::Object* o);
+BitmapDataObject* asLiveBitmapData(const avm1::Value& v);
+
+// Whether a bitmap of this size can be made by a movie of this version.
+bool bitmapSizeAllowed(int swfVersion, int64_t width, int64_t height);
+
+// Integer rectangle clipped against a bitmap.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+// Reads x, y, width and height of a script rectangle as integers.
+bool readPixelRect(avm1::Vm& vm, const avm1::Value& v, PixelRect& out);
+
+void installBitmapDataClass(avm1::Vm& vm);
+// The pixel operations (copy, merge, threshold ...) on the prototype.
+void installBitmapDataOps(avm1::Vm& vm, avm1::Object* proto);
+
+}  // namespace nlx::movie
