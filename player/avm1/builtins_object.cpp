@@ -30,6 +30,7 @@ bool hasOwnProperty(Vm& vm, Object* self, Args a, Value& ret) {
   ret = Value::boolean(false);
   if (!self || a.size() == 0) return true;
   Str* name = vm.atom(vm.toStr(a[0]));
+  if (name->text.empty()) return true;  // the empty name is never an own property
   // Every object's prototype link is one of its own properties in the player.
   if (vm.key(name) == vm.key(vm.s___proto__)) ret = Value::boolean(self->proto != nullptr);
   else ret = Value::boolean(vm.hasOwnProperty(self, name));

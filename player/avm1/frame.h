@@ -38,6 +38,8 @@ struct Vm::Frame {
   std::vector<TryHandler> handlers;
   size_t stackBase = 0;
   bool thisByName = true;  // false when a DefineFunction2 preloads or suppresses `this`
+  bool thisReplaced = false;  // a script assigned to `this`: reads give thisValue
+  Value thisValue;
   Value regStore[4];
   std::vector<Value> bigRegs;
 
@@ -46,6 +48,7 @@ struct Vm::Frame {
     t.mark(callee); t.mark(homeProto); t.mark(activation); t.mark(argumentsObj);
     for (int i = 0; i < nregs; ++i) t.mark(regs[i]);
     for (auto& h : handlers) { t.mark(h.pendingValue); t.mark(h.scope); }
+    t.mark(thisValue);
   }
 };
 

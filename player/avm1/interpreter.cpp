@@ -95,7 +95,8 @@ struct Interp {
     Str* k = vm.key(name);
     if (k == vm.key(vm.s_this)) {
       // A function that keeps `this` out of its names sees the timeline it belongs to.
-      if (f.thisByName) out = Value::object(f.thisObj);
+      if (f.thisReplaced) out = f.thisValue;
+      else if (f.thisByName) out = Value::object(f.thisObj);
       else out = Value::object(f.originalTarget ? f.originalTarget : vm.defaultThis);
       return true;
     }
@@ -197,6 +198,12 @@ struct Interp {
   }
 
   bool setPlainVar(Str* name, const Value& v) {
+    if (vm.key(name) == vm.key(vm.s_this)) {
+      // `this` can be assigned; the new value holds for the rest of the activation.
+      f.thisReplaced = true;
+      f.thisValue = v;
+      return true;
+    }
     Object* last = nullptr;
     for (Scope* s = f.scope; s; s = s->parent) {
       if (!s->obj) continue;

@@ -211,7 +211,9 @@ void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
     avm1::Object* ctor = applyRegisteredClass(c);
     std::vector<Str*> keys;
     vm->enumerate(init, keys);
-    for (Str* k : keys) {
+    // Copied in the order they were added: the reverse of for..in's order.
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+      Str* k = *it;
       Value v;
       if (vm->getMember(init, k, v)) vm->setMember(c, k, v);
     }
