@@ -196,7 +196,7 @@ TEST(LibraryForms, FormObjectsCallWithTheirNameAndRefreshTheList) {
   });
   ASSERT_TRUE(h.start(R"(
     var F = nlx.Forms;
-    trace(F.Main.___id + ' ' + F.Main.___type + ' ' + F.Note.___type + ' ' + (F.thisForm == F.Main) + ' ' + F.hasOwnProperty(''));
+    trace(F.Main.___id + ' ' + F.Main.___type + ' ' + F.Note.___type + ' ' + (F.thisForm == F.Main) + ' ' + (F[''] instanceof F));
     var kept = F.Main;
     function step() {
       trace(nlx.Forms.thisForm.show());
