@@ -111,6 +111,17 @@ drive_exit_ask() {
   probe gone "$title" || fail "OK did not close the main window"
 }
 
+# exit("ask") without a prompt asks nothing and quits at once: a box would block the
+# projector until the run times out.
+case_exit_ask_alone() {
+  body='
+trace("leaving");
+nlx.Application.exit("ask");
+trace("the frame ends");'
+  expected=$'leaving\nthe frame ends'
+  expected_status=0
+}
+
 # modal_movies DIALOG_ACTION MAIN_AFTER: a dialog form created by the main movie and shown
 # modally through the forms module; the dialog runs DIALOG_ACTION once it is modal, the
 # main movie runs MAIN_AFTER with `result` once the modal show returned.
