@@ -21,13 +21,15 @@ bool gParseFloat(Vm& vm, Object*, Args a, Value& ret) {
   return true;
 }
 
+// Without an argument isNaN and isFinite test NaN (an undefined argument reads as 0
+// before SWF 7).
 bool gIsNaN(Vm& vm, Object*, Args a, Value& ret) {
-  ret = Value::boolean(std::isnan(vm.toNumber(a[0])));
+  ret = Value::boolean(a.size() == 0 || std::isnan(vm.toNumber(a[0])));
   return true;
 }
 
 bool gIsFinite(Vm& vm, Object*, Args a, Value& ret) {
-  ret = Value::boolean(std::isfinite(vm.toNumber(a[0])));
+  ret = Value::boolean(a.size() > 0 && std::isfinite(vm.toNumber(a[0])));
   return true;
 }
 

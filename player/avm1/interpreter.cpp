@@ -535,10 +535,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
 
       // --- SWF 4 arithmetic and strings ---
       case 0x0A: { double a, b; popNums(a, b); pushNum((a + b)); break; }
-      case 0x0B: { double a, b; popNums(a, b); pushNum((a - b)); break; }
+      // Subtract and Divide convert their right operand first, as Equals does.
+      case 0x0B: { double b = popNum(); double a = popNum(); pushNum((a - b)); break; }
       case 0x0C: { double a, b; popNums(a, b); pushNum((a * b)); break; }
       case 0x0D: {
-        double a, b; popNums(a, b);
+        double b = popNum(); double a = popNum();
         if (b == 0 && version < 5) push(atomValue(u"#ERROR#"));
         else pushNum((a / b));
         break;
@@ -552,7 +553,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x10: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) && toBoolean(b))); break; }
       case 0x11: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) || toBoolean(b))); break; }
       case 0x12: { Value a = pop(); push(boolResult(!truth(a))); break; }
-      case 0x13: { Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv); push(boolResult(a->text == b->text)); break; }
+      // The string actions of SWF 4 convert the right operand first.
+      case 0x13: { Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av); push(boolResult(a->text == b->text)); break; }
       case 0x14: case 0x31: { Str* a = toStr(pop()); pushNum((static_cast<double>(a->text.size()))); break; }
       case 0x15: case 0x35: {  // StringExtract: string, index (1-based), count
         double cnt = popNum(); double idx = popNum(); Str* s = toStr(pop());
@@ -602,7 +604,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x21: {
-        Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv);
+        Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av);
         push(Value::string(heap.concat(a, b)));
         break;
       }
@@ -648,6 +650,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Value v = pop();
         Str* s = (v.isUndefined() && version < 7) ? s_undefined : toStr(v);
         trace(s->text);
+        // A toString that threw still leaves its text traced; the error follows.
+        if (throwing || aborted) goto handle_throw;
         break;
       }
       case 0x27: {  // StartDrag
@@ -660,7 +664,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x28: if (host) host->endDrag(); break;
-      case 0x29: { Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv); push(boolResult(a->text < b->text)); break; }
+      case 0x29: { Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av); push(boolResult(a->text < b->text)); break; }
       case 0x68: { Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv); pushBool((a->text > b->text)); break; }
       case 0x30: {  // RandomNumber
         double m = popNum();
@@ -1019,8 +1023,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       }
       case 0x66: { Value b = pop(); Value a = pop(); pushBool((strictEquals(a, b))); break; }
-      case 0x4A: { Value a = pop(); pushNum((toNumber(a))); break; }
-      case 0x4B: { Value a = pop(); push(Value::string(toStr(a))); break; }
+      case 0x4A: { Value a = pop(); pushNum((toNumber(a))); if (throwing || aborted) goto handle_throw; break; }
+      case 0x4B: { Value a = pop(); push(Value::string(toStr(a))); if (throwing || aborted) goto handle_throw; break; }
       case 0x4C: { Value a = st.size() > base ? st.back() : Value(); push(a); break; }
       case 0x4D: { Value b = pop(); Value a = pop(); push(b); push(a); break; }
       case 0x4E: {  // GetMember

@@ -98,6 +98,16 @@ std::u16string numberToText(double n) {
     if (mant == "10" || mant == "-10") { mant = mant.size() == 2 ? "1" : "-1"; ++exp; }
     char tail[16];
     std::snprintf(tail, sizeof tail, "e%c%d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
+    // Near the largest double, rounding up would write a number that reads back as
+    // Infinity: the last digit is cut instead.
+    if (std::isinf(std::strtod((mant + tail).c_str(), nullptr)) && mant.size() > 2) {
+      std::string m = mant;
+      size_t last = m.find_last_of("123456789");
+      if (last != std::string::npos && last > m.find('.')) {
+        --m[last];
+        mant = m;
+      }
+    }
     return asciiToUtf16(mant + tail);
   }
   std::snprintf(buf, sizeof buf, "%.15g", n);
@@ -217,6 +227,50 @@ double textToNumber(std::u16string_view s, int swfVersion) {
   size_t j = i + used;
   while (j < s.size() && isSpace(s[j])) ++j;
   if (j != s.size()) return std::nan("");
+  return neg ? -v : v;
+}
+
+double scriptTextToNumber(std::u16string_view s, int swfVersion) {
+  auto wrapped = [](uint32_t u, bool neg) {
+    double r = static_cast<double>(static_cast<int32_t>(u));
+    return neg ? -r : r;
+  };
+  if (swfVersion >= 6) {
+    size_t p = 0;
+    bool neg = false;
+    if (p < s.size() && (s[p] == '-' || s[p] == '+')) { neg = s[p] == '-'; ++p; }
+    if (p + 1 < s.size() && s[p] == '0' && (s[p + 1] == 'x' || s[p + 1] == 'X')) {
+      // Hexadecimal; a sign after the prefix negates the 32-bit value.
+      size_t j = p + 2;
+      bool innerNeg = false;
+      if (p == 0 && j < s.size() && (s[j] == '-' || s[j] == '+')) { innerNeg = s[j] == '-'; ++j; }
+      if (j == s.size()) return std::nan("");
+      uint32_t u = 0;
+      double v = 0;
+      for (; j < s.size(); ++j) {
+        int d = digitValue(s[j]);
+        if (d >= 16) return std::nan("");
+        u = u * 16 + static_cast<uint32_t>(d);
+        v = v * 16 + d;
+      }
+      if (p != 0) return neg ? -v : v;
+      return wrapped(u, innerNeg);
+    }
+    if (p + 1 < s.size() && s[p] == '0') {
+      // A leading zero (white space before it does not count) with octal digits only.
+      uint32_t u = 0;
+      size_t j = p + 1;
+      for (; j < s.size() && s[j] >= '0' && s[j] <= '7'; ++j) u = u * 8 + static_cast<uint32_t>(s[j] - '0');
+      if (j == s.size()) return wrapped(u, neg);
+    }
+  }
+  size_t i = 0;
+  while (i < s.size() && isSpace(s[i])) ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) { neg = s[i] == '-'; ++i; }
+  double v = 0;
+  size_t used = readDecimal(s, i, v);
+  if (used == 0 || i + used != s.size()) return std::nan("");
   return neg ? -v : v;
 }
 

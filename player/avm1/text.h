@@ -21,6 +21,10 @@ std::u16string numberToRadixText(double n, int radix);
 // Text to number the way ToNumber reads a string: optional white space, sign, "0x" hex,
 // decimal with fraction and exponent. Trailing garbage or empty text gives NaN.
 double textToNumber(std::u16string_view text, int swfVersion);
+// Text to number as scripts convert it (Number(), arithmetic): white space before a
+// decimal number but none after it, no "Infinity"; from SWF 6 on also "0x" hex and
+// leading-zero octal, both read as 32-bit integers.
+double scriptTextToNumber(std::u16string_view text, int swfVersion);
 // parseInt / parseFloat of the global object.
 double parseIntText(std::u16string_view text, int radix, bool radixGiven);
 double parseFloatText(std::u16string_view text);

@@ -75,7 +75,7 @@ bool Vm::toBoolean(const Value& v) const {
     case Type::Number: return v.n != 0 && !std::isnan(v.n);
     case Type::String:
       if (swfVersion >= 7) return !v.s->text.empty();
-      { double d = textToNumber(v.s->text, swfVersion); return d != 0 && !std::isnan(d); }
+      { double d = stringToNumber(v.s->text); return d != 0 && !std::isnan(d); }
     case Type::Object: return true;
   }
   return false;
@@ -133,12 +133,11 @@ double Vm::toNumber(const Value& v) {
 // Text to number by movie version: SWF 4 reads the leading decimal number and 0 when
 // there is none; SWF 5 reads decimal text only; SWF 6 and later also read "0x" hex and
 // leading-zero octal.
-double Vm::stringToNumber(const std::u16string& t) {
+double Vm::stringToNumber(const std::u16string& t) const {
   size_t i = 0;
   while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
   size_t body = i;
   if (body < t.size() && (t[body] == '-' || t[body] == '+')) ++body;
-  bool hex = body + 1 < t.size() && t[body] == '0' && (t[body + 1] == 'x' || t[body + 1] == 'X');
   if (swfVersion < 5) {
     double v = 0, scale = 0;
     bool any = false;
@@ -162,14 +161,7 @@ double Vm::stringToNumber(const std::u16string& t) {
     }
     return i < t.size() && t[i] == '-' ? -v : v;
   }
-  if (swfVersion < 6 && (hex || std::u16string_view(t).substr(body).starts_with(u"Infinity"))) return NAN;
-  if (!hex && swfVersion >= 6 && body + 1 < t.size() && t[body] == '0') {
-    double v = 0;
-    size_t j = body + 1;
-    for (; j < t.size() && t[j] >= '0' && t[j] <= '7'; ++j) v = v * 8 + (t[j] - '0');
-    if (j == t.size()) return i < t.size() && t[i] == '-' ? -v : v;
-  }
-  return textToNumber(t, swfVersion);
+  return scriptTextToNumber(t, swfVersion);
 }
 
 Str* Vm::toStr(const Value& v) {

@@ -142,7 +142,7 @@ class Vm {
 
   // Conversions (may run script: valueOf / toString).
   double toNumber(const Value& v);
-  double stringToNumber(const std::u16string& text);
+  double stringToNumber(const std::u16string& text) const;
   Str* toStr(const Value& v);
   std::u16string toText(const Value& v) { return toStr(v)->text; }
   bool toBoolean(const Value& v) const;
