@@ -26,6 +26,13 @@ struct ClipHandler {
   avm1::CodeBlock* code;
 };
 
+// Volume and channel mix that Sound objects set on a clip (or on the whole movie), in
+// percent, kept as the 32-bit integers scripts read back.
+struct SoundTransform {
+  int32_t volume = 100;
+  int32_t ll = 100, lr = 0, rl = 0, rr = 100;
+};
+
 class MovieClip : public avm1::Object {
  public:
   enum Kind : uint8_t { Clip, Shape, Text, Button } displayKind = Clip;
@@ -63,6 +70,7 @@ class MovieClip : public avm1::Object {
   std::u16string variable;
   std::u16string url;
   TextFieldState textState;
+  SoundTransform sound;
 
   bool getVirtual(avm1::Vm& vm, avm1::Str* key, avm1::Value& out) override;
   bool setVirtual(avm1::Vm& vm, avm1::Str* key, const avm1::Value& v) override;

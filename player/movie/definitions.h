@@ -63,6 +63,8 @@ struct CharacterDef {
   uint8_t editFlags1 = 0, editFlags2 = 0;  // DefineEditText flag bytes
   uint32_t textColor = 0;
   int maxChars = 0;
+  // Event sound (DefineSound): its length in milliseconds, -1 for other characters.
+  double soundMs = -1;
   // Static text (DefineText): its runs, read against the movie's fonts when needed.
   std::vector<StaticTextRun> textRuns;
   // Button: the characters of its up state, placed as its children in depth order.

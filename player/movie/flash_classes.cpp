@@ -1,5 +1,5 @@
 // Built-in Flash classes of the movie layer: AsBroadcaster, Key, Mouse, Stage, System,
-// Sound (silent), Color, SharedObject (in memory) and Object.registerClass; the flash.*
+// Color, SharedObject (in memory) and Object.registerClass; the flash.*
 // packages and the classes in them.
 #include <cmath>
 
@@ -118,18 +118,6 @@ bool colorGetTransform(Vm& vm, Object* self, Args, Value& r) {
   for (const char16_t* k : {u"ra", u"ga", u"ba", u"aa"}) vm.setMember(o, vm.atom(k), Value::number(100));
   for (const char16_t* k : {u"rb", u"gb", u"bb", u"ab"}) vm.setMember(o, vm.atom(k), Value::number(0));
   r = Value::object(o);
-  return true;
-}
-
-bool soundCtor(Vm& vm, Object* self, Args a, Value&) { return true; }
-bool soundPosition(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
-bool soundVolume(Vm& vm, Object* self, Args, Value& r) {
-  Value v = self ? vm.getOwnValue(self, u"__volume") : Value();
-  r = v.isUndefined() ? Value::number(100) : v;
-  return true;
-}
-bool soundSetVolume(Vm& vm, Object* self, Args a, Value&) {
-  if (self) vm.defineValue(self, u"__volume", Value::number(vm.toNumber(a[0])), avm1::kDontEnum);
   return true;
 }
 
@@ -273,20 +261,6 @@ void installFlashClasses(PlayerImpl& p) {
   vm.defineMethod(security, u"loadPolicyFile", nothing);
   vm.defineValue(system, u"security", Value::object(security), avm1::kDontDelete);
   vm.defineValue(g, u"System", Value::object(system), avm1::kDontEnum);
-
-  Object* sproto = vm.newObject();
-  vm.newNative(soundCtor, sproto);
-  auto* sctor = vm.newNative(soundCtor, sproto);
-  for (const char16_t* n : {u"attachSound", u"start", u"stop", u"setPan", u"setTransform", u"loadSound"})
-    vm.defineMethod(sproto, n, nothing);
-  vm.defineMethod(sproto, u"getVolume", soundVolume);
-  vm.defineMethod(sproto, u"setVolume", soundSetVolume);
-  vm.defineMethod(sproto, u"getPan", returnZero);
-  vm.defineMethod(sproto, u"getBytesLoaded", returnZero);
-  vm.defineMethod(sproto, u"getBytesTotal", returnZero);
-  vm.defineAccessor(sproto, u"position", soundPosition, nullptr);
-  vm.defineAccessor(sproto, u"duration", soundPosition, nullptr);
-  vm.defineValue(g, u"Sound", Value::object(sctor), avm1::kDontEnum);
 
   Object* cproto = vm.newObject();
   auto* cctor = vm.newNative(colorCtor, cproto);

@@ -1,6 +1,7 @@
 // Turns a movie file into definitions: timelines of control tags with their action
 // blocks decoded, the character dictionary and exports.
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "avm1/text.h"
@@ -144,6 +145,15 @@ struct Loader {
     }
   }
 
+  // DefineSound: sample rate and count give the length.
+  static void parseSoundLength(const swf::Tag& tag, CharacterDef& c) {
+    if (tag.body.size() < 7) return;
+    static constexpr double kRates[] = {5512.5, 11025, 22050, 44100};
+    uint8_t flags = tag.body[2];
+    uint32_t samples = tag.body[3] | (tag.body[4] << 8) | (tag.body[5] << 16) | (uint32_t(tag.body[6]) << 24);
+    c.soundMs = std::round(samples * 1000.0 / kRates[(flags >> 2) & 3]);
+  }
+
   // The up state of a button, as placements on its own display list.
   void parseButtonParts(const swf::Tag& tag, CharacterDef& c) {
     swf::DefineButton b;
@@ -253,6 +263,7 @@ struct Loader {
             if (k == CharacterDef::Shape || k == CharacterDef::Text) readCharacterBounds(tag, m.characters[id]);
             if (k == CharacterDef::Button) parseButtonParts(tag, m.characters[id]);
             if (k == CharacterDef::Text) parseStaticText(tag, m.characters[id]);
+            if (tag.code == 14) parseSoundLength(tag, m.characters[id]);
           }
           break;
         }

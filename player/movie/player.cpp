@@ -12,6 +12,7 @@ void setCurrentPlayer(PlayerImpl* p);
 void PlayerImpl::installClasses() {
   installMovieClipClass(*this);
   installFlashClasses(*this);
+  installSound(*this);
   installClipLoader(*this);
   installSelection(*this);
   installTextSnapshot(*this, movieClipProto);

@@ -45,6 +45,7 @@ class PlayerImpl : public avm1::Host {
   avm1::Object* keyObject = nullptr;
   avm1::Object* mouseObject = nullptr;
   avm1::Object* stageObject = nullptr;
+  SoundTransform globalSound;  // Sound objects made without a target
 
   struct QueuedAction {
     MovieClip* clip;
@@ -130,6 +131,7 @@ void installClipGeometry(PlayerImpl& p, avm1::Object* movieClipProto);
 void installFlashClasses(PlayerImpl& p);
 void installClipLoader(PlayerImpl& p);
 void installSelection(PlayerImpl& p);
+void installSound(PlayerImpl& p);
 void installTextSnapshot(PlayerImpl& p, avm1::Object* movieClipProto);
 void installTextFormat(PlayerImpl& p, avm1::Object* textFieldProto);
 std::u16string invokeCallback(PlayerImpl& p, const std::u16string& request);
