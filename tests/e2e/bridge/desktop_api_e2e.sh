@@ -278,15 +278,13 @@ trace("after the call");'
 if [ "$version" -ge 9 ]; then cp "$root/assets/scriptlib/nlx9.as" "$root/assets/scriptlib/nlx_core.as" "$work/"; fi
 declare -F "case_$case_name" >/dev/null || { echo "unknown case $case_name"; exit 2; }
 "case_$case_name"
-printf '#movie version=%s\n' "$version" >"$work/movie.as"
-[ "$version" -ge 9 ] && printf '#include "nlx9.as"\n' >>"$work/movie.as"
-printf '%s\n' "$body" >>"$work/movie.as"
+movie_source movie "$body"
 cat >"$work/api.json" <<JSON
 {"title": "$title", $project
  "forms": [{"name": "main", "movie": "movie.swf", "title": "$title", "centered": false,
             "x": $((10 + offset)), "y": 440, "width": 280, "height": 150}]}
 JSON
-compile_and_pack api
+pack_project api
 
 start_projector api "${arguments[@]}"
 [ -n "$drive" ] && "$drive"

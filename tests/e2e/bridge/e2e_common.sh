@@ -20,11 +20,16 @@ compile_movie() {
   "$asc" "$work/$1.as" -o "$work/$1.swf" >"$work/asc.log" 2>&1 || { cat "$work/asc.log"; fail "nlx-asc $1.as"; exit 1; }
 }
 
+# pack_project NAME: $work/NAME.json -> NAME.exe.
+pack_project() {
+  "$pack" build "$work/$1.json" -o "$work/$1.exe" --runtime "$runtime" >"$work/pack.log" 2>&1 ||
+    { cat "$work/pack.log"; fail "nlx-pack"; exit 1; }
+}
+
 # compile_and_pack NAME: $work/movie.as -> movie.swf, then $work/NAME.json -> NAME.exe.
 compile_and_pack() {
   compile_movie movie
-  "$pack" build "$work/$1.json" -o "$work/$1.exe" --runtime "$runtime" >"$work/pack.log" 2>&1 ||
-    { cat "$work/pack.log"; fail "nlx-pack"; exit 1; }
+  pack_project "$1"
 }
 
 # Reads what a run left: the traced lines in $traced; fails when files stay in the
