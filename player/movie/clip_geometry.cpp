@@ -270,4 +270,8 @@ void installClipGeometry(PlayerImpl& p, Object* proto) {
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
 }
 
+bool coversStagePoint(const MovieClip& m, double xTwips, double yTwips) {
+  return stageExtent(m).contains(xTwips, yTwips);
+}
+
 }  // namespace nlx::movie

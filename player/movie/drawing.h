@@ -37,5 +37,7 @@ class MovieClip;
 // The clip's extent with strokes as its parent sees it (what _width and _height read), in
 // pixels; 0 by 0 when it shows nothing.
 void sizeInParent(const MovieClip& m, double& width, double& height);
+// Whether the stage point (twips) lies within the clip's extent on the stage.
+bool coversStagePoint(const MovieClip& m, double xTwips, double yTwips);
 
 }  // namespace nlx::movie

@@ -181,6 +181,9 @@ bool eiCall(Vm& vm, Object*, Args a, Value& r) {
 void installExternalInterfaceHelpers(Vm& vm, Object* ei);
 
 void setCurrentPlayer(PlayerImpl* p) { g_impl = p; }
+void forgetCurrentPlayer(PlayerImpl* p) {
+  if (g_impl == p) g_impl = nullptr;
+}
 
 Object* flashPackage(Vm& vm, const char16_t* name) {
   Object* flash = vm.getOwnValue(vm.global, u"flash").asObject();

@@ -8,6 +8,7 @@
 namespace nlx::movie {
 
 void setCurrentPlayer(PlayerImpl* p);
+void forgetCurrentPlayer(PlayerImpl* p);
 
 void PlayerImpl::installClasses() {
   installMovieClipClass(*this);
@@ -19,7 +20,11 @@ void PlayerImpl::installClasses() {
 }
 
 Player::Player() : impl_(std::make_unique<PlayerImpl>(*this)) {}
-Player::~Player() = default;
+Player::~Player() {
+  // Script classes reach their player through the current one: a player that goes must
+  // not stay current.
+  forgetCurrentPlayer(impl_.get());
+}
 
 void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
 void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
@@ -87,6 +92,7 @@ static MovieClip* targetClip(PlayerImpl& p, const std::u16string& target) {
 
 bool Player::gotoFrame(const std::u16string& target, int frame0) {
   if (!loaded()) return false;
+  setCurrentPlayer(impl_.get());
   MovieClip* mc = targetClip(*impl_, target);
   if (!mc) return false;
   impl_->gotoFrameIndex(mc, frame0, false);
@@ -96,6 +102,7 @@ bool Player::gotoFrame(const std::u16string& target, int frame0) {
 
 bool Player::gotoLabel(const std::u16string& target, const std::u16string& label) {
   if (!loaded()) return false;
+  setCurrentPlayer(impl_.get());
   MovieClip* mc = targetClip(*impl_, target);
   if (!mc || !mc->def) return false;
   int f = mc->def->findLabel(label, false);
@@ -122,11 +129,28 @@ bool PlayerImpl::readResource(const std::u16string& url, std::vector<uint8_t>& b
 }
 
 bool Player::loadMovieIntoLevel(int level, const std::u16string& url) {
+  setCurrentPlayer(impl_.get());
   std::vector<uint8_t> bytes;
   std::u16string full = impl_->resolveUrl(url);
   if (!impl_->readResource(url, bytes)) return false;
   if (!impl_->vm) return load(bytes, full);
   return impl_->load(bytes, full, level);
+}
+
+// The deepest visible clip or text field drawn at a stage point (twips), the clip that
+// holds a hit shape standing for it.
+static MovieClip* topmostAt(MovieClip* c, double x, double y) {
+  for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) {
+    MovieClip* ch = it->second;
+    if (!ch->visible || ch->removed) continue;
+    if (ch->displayKind == MovieClip::Shape) {
+      if (coversStagePoint(*ch, x, y)) return c;
+    } else if (MovieClip* hit = topmostAt(ch, x, y)) {
+      return hit;
+    }
+  }
+  if (c->displayKind == MovieClip::Text && coversStagePoint(*c, x, y)) return c;
+  return nullptr;
 }
 
 void Player::input(const InputEvent& event) {
@@ -141,6 +165,19 @@ void Player::input(const InputEvent& event) {
     case InputEvent::MouseDown: target = impl_->mouseObject; method = u"onMouseDown"; break;
     case InputEvent::MouseUp: target = impl_->mouseObject; method = u"onMouseUp"; break;
     case InputEvent::MouseMove: target = impl_->mouseObject; method = u"onMouseMove"; break;
+    case InputEvent::MouseWheel: {
+      // onMouseWheel(delta, scrollTarget): the topmost clip or field under the pointer.
+      MovieClip* under = nullptr;
+      for (auto it = impl_->levels.rbegin(); it != impl_->levels.rend() && !under; ++it)
+        under = topmostAt(it->second, event.x * 20, event.y * 20);
+      avm1::Value args[3] = {vm.atomValue(u"onMouseWheel"), avm1::Value::number(event.delta),
+                             under ? avm1::Value::object(under) : avm1::Value()};
+      avm1::Value r;
+      vm.callMethod(impl_->mouseObject, vm.atom(u"broadcastMessage"), avm1::Args{args, 3}, r);
+      vm.clearAbort();
+      impl_->runQueue();
+      return;
+    }
     default: return;
   }
   avm1::Value args[1] = {vm.atomValue(method)};

@@ -43,8 +43,9 @@ struct DisplayItem {
 };
 
 struct InputEvent {
-  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut } kind;
-  double x = 0, y = 0;
+  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut, MouseWheel } kind;
+  double x = 0, y = 0;  // stage pixels (mouse events)
+  int delta = 0;        // MouseWheel: lines, positive away from the user
   int keyCode = 0;
   int charCode = 0;
 };
