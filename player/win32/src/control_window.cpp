@@ -251,10 +251,12 @@ void ControlWindow::paint() {
   EndPaint(window_, &ps);
 }
 
-void ControlWindow::deliver(movie::InputEvent::Kind kind, LPARAM lParam, int keyCode) {
+void ControlWindow::deliver(movie::InputEvent::Kind kind, LPARAM lParam, int keyCode, int wheelDelta) {
   if (!player_) return;
   movie::InputEvent e{kind};
-  if (kind == movie::InputEvent::MouseMove || kind == movie::InputEvent::MouseDown || kind == movie::InputEvent::MouseUp) {
+  e.delta = wheelDelta;
+  if (kind == movie::InputEvent::MouseMove || kind == movie::InputEvent::MouseDown || kind == movie::InputEvent::MouseUp ||
+      kind == movie::InputEvent::MouseWheel) {
     StageLayout l = layout();
     e.x = (GET_X_LPARAM(lParam) - l.offsetX) / (l.scaleX ? l.scaleX : 1);
     e.y = (GET_Y_LPARAM(lParam) - l.offsetY) / (l.scaleY ? l.scaleY : 1);
@@ -320,6 +322,17 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
       if (contextMenu_ == 1) showContextMenu(lParam);
       return 0;
+    case WM_MOUSEWHEEL: {
+      // The wheel's position comes in screen coordinates; the movie hears lines scrolled.
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(window_, &at);
+      UINT lines = 3;
+      SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+      if (lines == WHEEL_PAGESCROLL || lines == 0) lines = 3;
+      int delta = static_cast<int>(std::lround(GET_WHEEL_DELTA_WPARAM(wParam) * static_cast<double>(lines) / WHEEL_DELTA));
+      deliver(movie::InputEvent::MouseWheel, MAKELPARAM(at.x, at.y), 0, delta);
+      return 0;
+    }
     case WM_KEYDOWN: deliver(movie::InputEvent::KeyDown, 0, static_cast<int>(wParam)); return 0;
     case WM_KEYUP: deliver(movie::InputEvent::KeyUp, 0, static_cast<int>(wParam)); return 0;
     case WM_SETFOCUS: deliver(movie::InputEvent::FocusIn, 0); return 0;

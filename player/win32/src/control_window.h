@@ -39,7 +39,7 @@ class ControlWindow {
   void redraw(bool force);
   void paint();
   void present();
-  void deliver(movie::InputEvent::Kind kind, LPARAM lParam, int keyCode = 0);
+  void deliver(movie::InputEvent::Kind kind, LPARAM lParam, int keyCode = 0, int wheelDelta = 0);
   void showContextMenu(LPARAM lParam);
   std::u16string externalCall(const std::u16string& request);
   void fsCommand(const std::u16string& command, const std::u16string& args);

@@ -9,6 +9,8 @@
 namespace nlx::flash::test {
 namespace {
 
+std::u16string ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
 const char kListeners[] = R"(#movie width=200 height=100 fps=30
 var downs = 0; var ups = 0; var keys = "";
 var m = new Object();
@@ -19,6 +21,13 @@ var k = new Object();
 k.onKeyDown = function() { keys += "d"; };
 k.onKeyUp = function() { keys += "u"; };
 Key.addListener(k);
+var wheel = "";
+m.onMouseWheel = function(delta, target) { wheel += delta + " " + target + ";"; };
+#shape box rect width=50 height=50 fill=#FF0000
+#sprite Holder
+#place box depth=1
+#endsprite
+#place Holder depth=1 name=holder x=100 y=20
 stop();
 )";
 
@@ -44,6 +53,15 @@ TEST(InputTest, MouseAndKeysReachTheListenersAndTraceReachesTheLog) {
   EXPECT_EQ(form.host().getMovieVariable(u"downs"), u"1");
   EXPECT_EQ(form.host().getMovieVariable(u"ups"), u"1");
   EXPECT_EQ(form.host().getMovieVariable(u"keys"), u"du");
+  // The wheel's position is on the screen; one notch away from the user over the clip,
+  // two towards the user over empty stage.
+  SendMessageW(control, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(300 + 120, 600 + 40));
+  SendMessageW(control, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), MAKELPARAM(300 + 10, 600 + 90));
+  UINT lines = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  if (lines == WHEEL_PAGESCROLL || lines == 0) lines = 3;
+  EXPECT_EQ(form.host().getMovieVariable(u"wheel"),
+            ascii(std::to_string(lines) + " _level0.holder;-" + std::to_string(2 * lines) + " undefined;"));
   EXPECT_TRUE(form.host().setContextMenu(1));
 
   SetEnvironmentVariableW(L"NLX_TRACE_LOG", nullptr);
