@@ -130,6 +130,9 @@ bool ApplicationModule::registerMethods() {
   add(u"getpath", path);
   add(u"getpathUnicode", path);
   add(u"getpathUnix", nothing);
+  // The title property is read and written: "gettitle" answers what "settitle" set, or
+  // the record's title before any was set.
+  add(u"gettitle", hosted([this](FormBase&, const Arguments&) { return titleResult(host_->title()); }, quoted(u"")));
   add(u"settitle", hosted([this](FormBase&, const Arguments& args) { return setTitle(args); }));
   add(u"getFormNames", hosted([this](FormBase&, const Arguments&) { return getFormNames(); }, u"[]"));
   add(u"switchFullScreen", hosted([this](FormBase&, const Arguments& args) { return switchFullScreen(args); }));

@@ -30,6 +30,8 @@ std::u16string variableResult(std::u16string_view value) {
   return quoted(quoteInner(value));
 }
 
+std::u16string titleResult(std::u16string_view title) { return quoted(quoteInner(title)); }
+
 std::u16string formNamesResult(const std::vector<std::u16string>& names) {
   return formatArray(joinText(names, u"|"), u"|");
 }

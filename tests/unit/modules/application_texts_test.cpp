@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "nlx/wire/result_encoding.h"
+#include "nlx/wire/value_notation.h"
+#include "nlx/wire/xml_text.h"
+
 namespace nlx::application {
 namespace {
 
@@ -40,6 +44,39 @@ TEST(VariableValue, QuotedWithInnerQuotesMarkedOnlyForQuotedValues) {
   EXPECT_EQ(variableResult(u""), u"\"\"");
   EXPECT_EQ(variableResult(u"nlx_notfound"), u"\"nlx_notfound\"");
   EXPECT_EQ(variableResult(u"value"), u"\"value\"");
+}
+
+// What a movie reading nlx.Application.title gets: the answer encoded by the bridge, the
+// entities decoded by the control, the value read by the script library.
+std::u16string titleAsTheMovieReadsIt(const std::u16string& title) {
+  const std::u16string element = wire::encodeResult(titleResult(title));
+  const std::u16string inner = element.substr(8, element.size() - 8 - 9);  // between <string> and </string>
+  const wire::ScriptValue value = wire::readScriptValue(wire::unescapeXmlText(inner));
+  return value.kind == wire::ScriptValue::Kind::String ? value.text : u"<not a string>";
+}
+
+TEST(TitleValue, EveryTitleReadsBackUnchanged) {
+  struct Case {
+    std::u16string title;
+    std::u16string result;  // the method's answer before the bridge encodes it
+  };
+  const Case cases[] = {
+      {u"Show", u"\"Show\""},
+      {u"", u"\"\""},
+      {u"say \"hi\" now", u"\"say \"hi\" now\""},
+      {u"\"quoted\"", u"\"@q@quoted@q@\""},  // a quoted title keeps its quotes
+      {u"\"open", u"\"\"open\""},
+      {u"C:\\tmp\\new", u"\"C:\\tmp\\new\""},  // backslashes: doubled by the bridge only
+      {u"<b>a & b</b>", u"\"<b>a & b</b>\""},
+      {u"[list]", u"\"[list]\""},
+      {u"nlx_notfound", u"\"nlx_notfound\""},  // a title, not the missing-variable marker
+      {u"Titre \u00e9t\u00e9", u"\"Titre \u00e9t\u00e9\""},
+  };
+  for (const Case& c : cases) {
+    const std::string label(c.title.begin(), c.title.end());
+    EXPECT_EQ(titleResult(c.title), c.result) << label;
+    EXPECT_EQ(titleAsTheMovieReadsIt(c.title), c.title) << label;
+  }
 }
 
 TEST(FormNames, ArrayNotation) {

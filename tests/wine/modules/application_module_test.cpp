@@ -1,4 +1,4 @@
-// The Application module's 35 methods against a recording host and a form with a real
+// The Application module's methods against a recording host and a form with a real
 // window: exits and modal results, the environment and command line, variables,
 // placement and full screen, form names and the quiet methods.
 #include "nlx/application/application_module.h"
@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <chrono>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -128,8 +129,9 @@ TEST_F(ApplicationModuleTest, RegistersAllMethodsUnderItsName) {
       u"minimizeToTray", u"printVar",       u"restore",        u"say",                u"sendToBack",
       u"setEnvVar",     u"shake",           u"showTips",       u"textAreaEnhance",    u"getGlobalVar",
       u"getfilename",   u"getfilenameUnicode", u"getfilenameUnix", u"getisMinimized", u"getpath",
-      u"getpathUnicode", u"getpathUnix",    u"settitle",       u"getFormNames",       u"switchFullScreen"};
-  EXPECT_EQ(module.methods.size(), 35u);
+      u"getpathUnicode", u"getpathUnix",    u"gettitle",       u"settitle",           u"getFormNames",
+      u"switchFullScreen"};
+  EXPECT_EQ(module.methods.size(), std::size(names));
   for (const char16_t* name : names) {
     ASSERT_TRUE(module.methods.count(name)) << std::string(name, name + std::char_traits<char16_t>::length(name));
     EXPECT_EQ(module.methods.at(name)->getName(), name);
@@ -138,7 +140,7 @@ TEST_F(ApplicationModuleTest, RegistersAllMethodsUnderItsName) {
   module.releaseMethods();
   EXPECT_TRUE(module.methods.empty());
   ASSERT_TRUE(module.registerMethods());
-  EXPECT_EQ(module.methods.size(), 35u);
+  EXPECT_EQ(module.methods.size(), std::size(names));
 }
 
 TEST_F(ApplicationModuleTest, QuietMethodsAnswerEmpty) {
@@ -251,6 +253,18 @@ TEST_F(ApplicationModuleTest, TitleGoesToTheApplicationAndTheMainWindow) {
   EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(text)), u"Nouveau titre \u00e9");
   call(u"settitle");
   EXPECT_EQ(host.currentTitle, u"Nouveau titre \u00e9");
+}
+
+// The title property reads through "gettitle": the record's title first, then the one
+// set, quoted the way the script library reads a string.
+TEST_F(ApplicationModuleTest, TitleReadsBackWhatWasSet) {
+  EXPECT_EQ(call(u"gettitle"), u"\"Record title\"");
+  call(u"settitle", {u"\"Quoted\" show"});
+  EXPECT_EQ(call(u"gettitle", {u"ignored"}), u"\"\"Quoted\" show\"");
+  call(u"settitle", {u"\"All quoted\""});
+  EXPECT_EQ(call(u"gettitle"), u"\"@q@All quoted@q@\"");
+  call(u"settitle", {u""});
+  EXPECT_EQ(call(u"gettitle"), u"\"\"");
 }
 
 TEST_F(ApplicationModuleTest, FrontAndBackToggleTopMostOnly) {
@@ -395,6 +409,7 @@ TEST(ApplicationModuleWithoutHost, AnswersTheDefaults) {
   EXPECT_EQ(call(u"createForm", {u"a", u"b", u"c", u"1", u"2", u"3", u"4"}), u"false");
   EXPECT_EQ(call(u"getGlobalVar", {u"x"}), u"\"nlx_notfound\"");
   EXPECT_EQ(call(u"getFormNames", {}), u"[]");
+  EXPECT_EQ(call(u"gettitle", {}), u"\"\"");
   EXPECT_EQ(call(u"exit", {}), u"");
 }
 

@@ -29,7 +29,8 @@ class ApplicationModule : public PluginModule {
   using QuitConfirmation = std::function<bool(const std::u16string& prompt)>;
   void setQuitConfirmation(QuitConfirmation confirm) { confirmQuit_ = std::move(confirm); }
 
-  // Enters the 35 methods in their fixed order; always true.
+  // Enters the methods in their fixed order, the title getter beside its setter; always
+  // true.
   bool registerMethods() override;
   void poll() override {}
 

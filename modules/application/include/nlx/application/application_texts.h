@@ -26,6 +26,10 @@ std::u16string environmentValueResult(std::u16string_view value);
 // put between quotes with quoteInner applied.
 std::u16string variableResult(std::u16string_view value);
 
+// The application title as the `title` property reads it: between quotes with
+// quoteInner applied, so a title that is itself quoted reads back with its quotes.
+std::u16string titleResult(std::u16string_view title);
+
 // The names in array notation: `["a","b"]`, `[]` for none.
 std::u16string formNamesResult(const std::vector<std::u16string>& names);
 
