@@ -98,7 +98,13 @@ std::vector<std::u16string> commandLineArguments() {
 }
 
 std::u16string environmentVariable(const std::u16string& name) {
-  std::u16string value(2048, u'\0');
+  // Most values fit a small buffer on the stack; longer ones are read into a string of
+  // the size the first read reports.
+  wchar_t small[256];
+  const DWORD first = GetEnvironmentVariableW(wide(name), small, 256);
+  if (first == 0) return {};
+  if (first < 256) return std::u16string(reinterpret_cast<const char16_t*>(small), first);
+  std::u16string value(first, u'\0');
   for (;;) {
     const DWORD length =
         GetEnvironmentVariableW(wide(name), reinterpret_cast<wchar_t*>(value.data()), static_cast<DWORD>(value.size()));

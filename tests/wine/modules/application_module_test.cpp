@@ -196,10 +196,12 @@ TEST_F(ApplicationModuleTest, EnvironmentVariablesOfTheProcess) {
   EXPECT_EQ(call(u"getEnvVar", {u"NLX_TEST_PATH"}), u"\"C:\\\\x\"");
   EXPECT_EQ(call(u"getEnvVar", {u"NLX_TEST_UNSET_VARIABLE"}), u"");
   EXPECT_EQ(call(u"getEnvVar"), u"");
-  // Values past the first buffer are read whole.
-  const std::u16string longValue(5000, u'v');
-  call(u"setEnvVar", {u"NLX_TEST_LONG", longValue});
-  EXPECT_EQ(call(u"getEnvVar", {u"NLX_TEST_LONG"}), u"\"" + longValue + u"\"");
+  // Values at and past the first buffer's size are read whole.
+  for (const size_t length : {255u, 256u, 257u, 2048u, 5000u}) {
+    const std::u16string longValue(length, u'v');
+    call(u"setEnvVar", {u"NLX_TEST_LONG", longValue});
+    EXPECT_EQ(call(u"getEnvVar", {u"NLX_TEST_LONG"}), u"\"" + longValue + u"\"") << length;
+  }
 }
 
 TEST_F(ApplicationModuleTest, CommandLineParametersPastTheProgramPath) {
