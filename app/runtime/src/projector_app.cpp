@@ -148,9 +148,13 @@ int ProjectorApp::projectMode() const {
   return 0;
 }
 
+// The movie's own request to quit closes the main form the way WM_CLOSE does without an
+// exit handler. Sent as WM_CLOSE it would reach the exit handler, which only tells the
+// movie: a movie that enabled it could then never end, and one answering the event by
+// exiting again would go round until its calls nest too deep.
 void ProjectorApp::requestExit(int code) {
   exitCode_ = code;
-  if (hasMainForm()) SendMessageW(mainFormWindow(), WM_CLOSE, 0, 0);
+  closeMainForm();
 }
 
 void ProjectorApp::bringMainFormToFront() {

@@ -23,7 +23,8 @@ class ApplicationHost {
 
   // The closing of the main form, which ends the application.
   virtual void closeMainForm() = 0;
-  // Stores the process exit status and sends WM_CLOSE to the main form's window.
+  // Stores the process exit status and closes the main form as WM_CLOSE does without an
+  // exit handler (the movie asked to quit; the handler is for the user's close requests).
   virtual void requestExit(int32_t code) = 0;
   // The modal result a form shown with showModal returns.
   virtual void setModalResult(const std::u16string& text) = 0;
