@@ -4,6 +4,7 @@
 
 #include "nlx/api/api_describer.h"
 #include "nlx/api/windows_system_facts.h"
+#include "nlx/platform/debugger_output.h"
 #include "nlx/platform/message_box.h"
 
 namespace nlx {
@@ -18,7 +19,8 @@ CommandBridge::CommandBridge() {
   setErrorBox([](const std::u16string& text, const std::u16string& caption) {
     platform::showMessageBox(text, caption, platform::kIconExclamation | platform::kButtonsOk, nullptr);
   });
-  setTraceSink([](const std::u16string& line) { OutputDebugStringW(reinterpret_cast<const wchar_t*>(line.c_str())); });
+  // One line per command, written only while a debugger or monitor receives it.
+  setTraceSink([](const std::u16string& line) { platform::writeDebuggerLine(line); });
   // `nlx.initialise` answers the description with this machine's values of the moment.
   api::installApiDescriber(*this, std::make_shared<api::WindowsSystemFacts>());
 }
