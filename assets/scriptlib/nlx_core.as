@@ -33,6 +33,7 @@
 
   // ---- statics ----
   nlx.__object = "nlx";
+  nlx.__path = "";
   nlx.__parent = nlx;
   nlx.__isInstance = false;
   nlx.__global = G;
@@ -47,8 +48,10 @@
   // ---- paths ----
   // Dotted path below nlx: "" for nlx, "System.Paths" for a namespace, the class's path
   // for an instance.
+  // Objects the library builds know their path (__path); others are walked.
   var pathOf = function (o) {
     if (o.__isInstance) o = o.__class;
+    if (typeof o.__path == "string") return o.__path;
     var parts = [];
     while (o != undefined && o != nlx && parts.length < 64) {
       parts.unshift(o.__object);
@@ -61,14 +64,20 @@
   var isClass = function (o) { return typeof o == "function" && o != nlx && own(o, "__params"); };
   var formsClass = function () { return own(nlx, "Forms") && isClass(nlx.Forms) ? nlx.Forms : undefined; };
   var isFormsObject = function (o) {
+    if (typeof o == "object" && o.__isInstance === false) return false;  // a namespace object
     var F = formsClass();
     return F != undefined && (o == F || (o.__isInstance == true && o.__class == F));
   };
 
   // ---- commands ----
+  // Each replacement only where its character occurs: most arguments hold none, and
+  // looking is far cheaper than splitting and joining.
   var encodeArgument = function (a) {
     if (typeof a != "string") return String(a);
-    return replace(replace(replace(a, ",", "@co@"), "\"", "@dq@"), "&", "@amp@");
+    if (a.indexOf(",") >= 0) a = replace(a, ",", "@co@");
+    if (a.indexOf("\"") >= 0) a = replace(a, "\"", "@dq@");
+    if (a.indexOf("&") >= 0) a = replace(a, "&", "@amp@");
+    return a;
   };
   var quoteArguments = function (args) {
     var parts = [];
@@ -290,9 +299,20 @@
     self.isLoaded = (self.___id > -1) == true;  // a form name compares as NaN: false
   };
 
+  var childPath = function (parent, name) {
+    var above = pathOf(parent);
+    return above == "" ? name : above + "." + name;
+  };
+
   nlx.__createObject = function (parent, name, asClass) {
-    if (!asClass) return new nlx(parent, name);
+    if (!asClass) {
+      var o = new nlx(parent, name);
+      o.__path = childPath(parent, name);
+      ASSetPropFlags(o, "__path", 1);
+      return o;
+    }
     var C = function () { construct(C, this, arguments); };
+    C.__path = childPath(parent, name);
     C.__object = name;
     C.__parent = parent;
     C.__isInstance = false;
@@ -445,158 +465,181 @@
     return "null";
   };
 
+  // The reader's state: the text, the position and whether reading failed. The reading
+  // functions are made once, not on every answer; a read saves and restores the state,
+  // so a reading started inside another (an XML constructor calling back) cannot spoil it.
   var hexDigits = "0123456789abcdefABCDEF";
+  var rs = "";
+  var rpos = 0;
+  var rfailed = false;
+  var skipSpace = function () {
+    while (rpos < rs.length) {
+      var c = rs.charAt(rpos);
+      if (c == " " || c == "\t" || c == "\n" || c == "\r" || c == "\f" || c == "\b") {
+        rpos++;
+      } else if (c == "/" && rs.charAt(rpos + 1) == "/") {
+        while (rpos < rs.length && rs.charAt(rpos) != "\n" && rs.charAt(rpos) != "\r") rpos++;
+      } else if (c == "/" && rs.charAt(rpos + 1) == "*") {
+        var end = rs.indexOf("*/", rpos + 2);
+        rpos = end < 0 ? rs.length : end + 2;
+      } else {
+        return;
+      }
+    }
+  };
+  var readString = function () {
+    var out = "";
+    rpos++;
+    while (rpos < rs.length) {
+      // Runs without a quote or backslash are taken whole.
+      var quote = rs.indexOf("\"", rpos);
+      var slash = rs.indexOf("\\", rpos);
+      if (quote < 0) break;
+      if (slash < 0 || quote < slash) {
+        out += rs.substring(rpos, quote);
+        rpos = quote + 1;
+        return out.indexOf("@q@") < 0 ? out : replace(out, "@q@", "\"");
+      }
+      out += rs.substring(rpos, slash);
+      rpos = slash + 1;
+      var e = rs.charAt(rpos++);
+      if (e == "b") out += "\b";
+      else if (e == "f") out += "\f";
+      else if (e == "n") out += "\n";
+      else if (e == "r") out += "\r";
+      else if (e == "t") out += "\t";
+      else if (e == "u") {
+        var hex = rs.substr(rpos, 4);
+        var ok = hex.length == 4;
+        for (var h = 0; h < hex.length; h++) if (hexDigits.indexOf(hex.charAt(h)) < 0) ok = false;
+        if (!ok) {
+          rfailed = true;
+          return undefined;
+        }
+        out += String.fromCharCode(parseInt(hex, 16));
+        rpos += 4;
+      } else {
+        out += e;
+      }
+    }
+    rfailed = true;
+    return undefined;
+  };
+  var isDigit = function (c) { return c >= "0" && c <= "9" && c.length == 1; };
+  var readNumber = function () {
+    var start = rpos;
+    if (rs.charAt(rpos) == "-") rpos++;
+    if (!isDigit(rs.charAt(rpos))) {
+      rfailed = true;
+      return undefined;
+    }
+    while (isDigit(rs.charAt(rpos))) rpos++;
+    if (rs.charAt(rpos) == "." && isDigit(rs.charAt(rpos + 1))) {
+      rpos++;
+      while (isDigit(rs.charAt(rpos))) rpos++;
+    }
+    return Number(rs.substring(start, rpos));
+  };
+  var readWord = function (word, value) {
+    if (rs.substr(rpos, word.length) != word) {
+      rfailed = true;
+      return undefined;
+    }
+    rpos += word.length;
+    return value;
+  };
+  var readValue;
+  var readList = function (close, readItem) {
+    rpos++;
+    skipSpace();
+    if (rs.charAt(rpos) == close) {
+      rpos++;
+      return true;
+    }
+    while (!rfailed) {
+      readItem();
+      if (rfailed) return false;
+      skipSpace();
+      var c = rs.charAt(rpos++);
+      if (c == close) return true;
+      if (c != ",") break;
+      skipSpace();
+    }
+    rfailed = true;
+    return false;
+  };
+  readValue = function () {
+    skipSpace();
+    var c = rs.charAt(rpos);
+    if (c == "\"") return readString();
+    if (c == "-" || isDigit(c)) return readNumber();
+    if (c == "t") return readWord("true", true);
+    if (c == "f") return readWord("false", false);
+    if (c == "n") return readWord("null", null);
+    if (c == "[") {
+      var a = [];
+      readList("]", function () { a.push(readValue()); });
+      return a;
+    }
+    if (c == "{") {
+      var o = {};
+      readList("}", function () {
+        skipSpace();
+        if (rs.charAt(rpos) != "\"") {
+          rfailed = true;
+          return;
+        }
+        var key = readString();
+        skipSpace();
+        if (rs.charAt(rpos++) != ":") {
+          rfailed = true;
+          return;
+        }
+        o[key] = readValue();
+      });
+      return o;
+    }
+    if (c == "#") {
+      var close = rs.indexOf("#", rpos + 1);
+      if (close < 0) {
+        rfailed = true;
+        return undefined;
+      }
+      var ms = Number(rs.substring(rpos + 1, close));
+      rpos = close + 1;
+      return new Date(ms);
+    }
+    if (rs.substr(rpos, 3) == "<*>") {
+      var xmlEnd = rs.indexOf("</*>", rpos + 3);
+      if (xmlEnd < 0) {
+        rfailed = true;
+        return undefined;
+      }
+      var xmlText = rs.substring(rpos + 3, xmlEnd);
+      rpos = xmlEnd + 4;
+      return typeof XML == "function" ? new XML(xmlText) : xmlText;
+    }
+    rfailed = true;
+    return undefined;
+  };
   nlx.__deserialize = function (text) {
     if (text == undefined) return undefined;
     var s = String(text);
-    var pos = 0;
-    var failed = false;
-    var skipSpace = function () {
-      while (pos < s.length) {
-        var c = s.charAt(pos);
-        if (c == " " || c == "\t" || c == "\n" || c == "\r" || c == "\f" || c == "\b") {
-          pos++;
-        } else if (c == "/" && s.charAt(pos + 1) == "/") {
-          while (pos < s.length && s.charAt(pos) != "\n" && s.charAt(pos) != "\r") pos++;
-        } else if (c == "/" && s.charAt(pos + 1) == "*") {
-          var end = s.indexOf("*/", pos + 2);
-          pos = end < 0 ? s.length : end + 2;
-        } else {
-          return;
-        }
-      }
-    };
-    var readString = function () {
-      var out = "";
-      pos++;
-      while (pos < s.length) {
-        var c = s.charAt(pos++);
-        if (c == "\"") return replace(out, "@q@", "\"");
-        if (c != "\\") {
-          out += c;
-          continue;
-        }
-        var e = s.charAt(pos++);
-        if (e == "b") out += "\b";
-        else if (e == "f") out += "\f";
-        else if (e == "n") out += "\n";
-        else if (e == "r") out += "\r";
-        else if (e == "t") out += "\t";
-        else if (e == "u") {
-          var hex = s.substr(pos, 4);
-          var ok = hex.length == 4;
-          for (var h = 0; h < hex.length; h++) if (hexDigits.indexOf(hex.charAt(h)) < 0) ok = false;
-          if (!ok) {
-            failed = true;
-            return undefined;
-          }
-          out += String.fromCharCode(parseInt(hex, 16));
-          pos += 4;
-        } else {
-          out += e;
-        }
-      }
-      failed = true;
-      return undefined;
-    };
-    var isDigit = function (c) { return c >= "0" && c <= "9" && c.length == 1; };
-    var readNumber = function () {
-      var start = pos;
-      if (s.charAt(pos) == "-") pos++;
-      if (!isDigit(s.charAt(pos))) {
-        failed = true;
-        return undefined;
-      }
-      while (isDigit(s.charAt(pos))) pos++;
-      if (s.charAt(pos) == "." && isDigit(s.charAt(pos + 1))) {
-        pos++;
-        while (isDigit(s.charAt(pos))) pos++;
-      }
-      return Number(s.substring(start, pos));
-    };
-    var readWord = function (word, value) {
-      if (s.substr(pos, word.length) != word) {
-        failed = true;
-        return undefined;
-      }
-      pos += word.length;
-      return value;
-    };
-    var readValue;
-    var readList = function (close, readItem) {
-      pos++;
-      skipSpace();
-      if (s.charAt(pos) == close) {
-        pos++;
-        return true;
-      }
-      while (!failed) {
-        readItem();
-        if (failed) return false;
-        skipSpace();
-        var c = s.charAt(pos++);
-        if (c == close) return true;
-        if (c != ",") break;
-        skipSpace();
-      }
-      failed = true;
-      return false;
-    };
-    readValue = function () {
-      skipSpace();
-      var c = s.charAt(pos);
-      if (c == "\"") return readString();
-      if (c == "-" || isDigit(c)) return readNumber();
-      if (c == "t") return readWord("true", true);
-      if (c == "f") return readWord("false", false);
-      if (c == "n") return readWord("null", null);
-      if (c == "[") {
-        var a = [];
-        readList("]", function () { a.push(readValue()); });
-        return a;
-      }
-      if (c == "{") {
-        var o = {};
-        readList("}", function () {
-          skipSpace();
-          if (s.charAt(pos) != "\"") {
-            failed = true;
-            return;
-          }
-          var key = readString();
-          skipSpace();
-          if (s.charAt(pos++) != ":") {
-            failed = true;
-            return;
-          }
-          o[key] = readValue();
-        });
-        return o;
-      }
-      if (c == "#") {
-        var close = s.indexOf("#", pos + 1);
-        if (close < 0) {
-          failed = true;
-          return undefined;
-        }
-        var ms = Number(s.substring(pos + 1, close));
-        pos = close + 1;
-        return new Date(ms);
-      }
-      if (s.substr(pos, 3) == "<*>") {
-        var xmlEnd = s.indexOf("</*>", pos + 3);
-        if (xmlEnd < 0) {
-          failed = true;
-          return undefined;
-        }
-        var xmlText = s.substring(pos + 3, xmlEnd);
-        pos = xmlEnd + 4;
-        return typeof XML == "function" ? new XML(xmlText) : xmlText;
-      }
-      failed = true;
-      return undefined;
-    };
+    // The common answer, a string without escapes, needs no reader.
+    var last = s.length - 1;
+    if (last > 0 && s.charAt(0) == "\"" && s.indexOf("\"", 1) == last && s.indexOf("\\") < 0) {
+      var inner = s.substring(1, last);
+      return inner.indexOf("@q@") < 0 ? inner : replace(inner, "@q@", "\"");
+    }
+    var savedText = rs, savedPos = rpos, savedFailed = rfailed;
+    rs = s;
+    rpos = 0;
+    rfailed = false;
     var value = readValue();
+    var failed = rfailed;
+    rs = savedText;
+    rpos = savedPos;
+    rfailed = savedFailed;
     return failed ? undefined : value;
   };
 
