@@ -14,5 +14,7 @@ run "record marker scan" "$host/tests/bench/marker_scan/marker_scan_bench"
 win32=${NLX_WIN32_BUILD:-build/win32}
 run "player control (Wine)" scripts/wine-exec.sh "$win32/tests/bench/control/control_bench.exe"
 run "shape region (Wine)" scripts/wine-exec.sh "$win32/tests/bench/region/region_bench.exe"
+run "command path: movie, script library, control, bridge, module (Wine)" \
+  bash tests/bench/command_path/run_command_path.sh "$host" "$win32"
 
 exit $status
