@@ -313,6 +313,35 @@ TEST(LibraryValueNotation, SerializeAndDeserialize) {
                           "true 1 <*><a b=\"1\">t</a></*>"));
 }
 
+// String answers as the control hands them to the library: the plain ones (taken without
+// the reader) and the ones the reader must see read alike.
+TEST(LibraryValueNotation, StringAnswers) {
+  struct Case {
+    const char* literal;  // ActionScript string literal of the answer text
+    const char* traced;   // "[value]type"
+  };
+  const Case cases[] = {
+      {R"('""')", "[]string"},
+      {R"('"plain"')", "[plain]string"},
+      {R"('"a@q@b"')", "[a\"b]string"},
+      {R"('"@q@"')", "[\"]string"},
+      {R"('"a"b"')", "[a]string"},          // the value ends at the first closing quote
+      {R"('"x" tail')", "[x]string"},
+      {R"(' "x"')", "[x]string"},
+      {R"('"')", "[undefined]undefined"},
+      {R"('"ab\\"')", "[undefined]undefined"},  // the quote is escaped: no closing quote
+      {R"('"a\\\\"')", "[a\\]string"},
+      {R"('"C:\\\\x\\\\@q@"')", "[C:\\x\\\"]string"},
+      {R"('"tab\\there"')", "[tab\there]string"},
+  };
+  std::string source;
+  for (const Case& c : cases) source += "var v = nlx.__deserialize(" + std::string(c.literal) + "); trace('[' + v + ']' + typeof v);\n";
+  LibraryHarness h;
+  ASSERT_TRUE(h.start(source));
+  ASSERT_EQ(h.traceLines.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(utf8(h.traceLines[i]), cases[i].traced) << cases[i].literal;
+}
+
 TEST(LibraryFlash9, AnnouncesItselfAndTakesEventsThroughItsCallback) {
   LibraryHarness h;
   std::vector<uint8_t> movie = compileMovie(R"(#movie version=9
