@@ -1,3 +1,4 @@
+#include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -52,7 +53,8 @@ class PackProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("nlx-pack-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("nlx-pack-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "assets");
     writeBytes(dir_ / "runtime.exe", "MZ runtime image\x14\x09\x13 not a marker");

@@ -1,3 +1,4 @@
+#include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
 #include "nlx/record/file_stream.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST(FileStream, BlockWithAHugeCountFailsWithoutAllocatingIt) {
 }
 
 TEST(FileStream, WritesAndReopensFilesByUnicodePath) {
-  const auto dir = std::filesystem::temp_directory_path() / "nlx-file-stream-test";
+  const auto dir = std::filesystem::temp_directory_path() / ("nlx-file-stream-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::u16string path = utf8ToUtf16((dir / "caf\xC3\xA9 \xE2\x82\xAC.bin").string());
   const uint8_t bytes[] = {1, 2, 3};

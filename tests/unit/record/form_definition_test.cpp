@@ -1,3 +1,4 @@
+#include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
 #include "nlx/forms/form_definition.h"
 
 #include <gtest/gtest.h>
@@ -224,7 +225,7 @@ TEST(FormDefinition, DamagedShapeDoesNotUnpack) {
 }
 
 TEST(FormDefinition, MovieFilesInAndOut) {
-  const auto dir = std::filesystem::temp_directory_path() / "nlx-form-definition-test";
+  const auto dir = std::filesystem::temp_directory_path() / ("nlx-form-definition-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::u16string out = utf8ToUtf16((dir / "out.swf").string());
   FormDefinition a = fullDefinition(), b;

@@ -1,3 +1,4 @@
+#include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
 #include "nlx/record/settings_record.h"
 
 #include <gtest/gtest.h>
@@ -251,7 +252,8 @@ class LoadSettingsRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("nlx-load-record-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("nlx-load-record-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
