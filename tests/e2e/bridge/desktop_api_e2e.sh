@@ -7,6 +7,7 @@
 # The cases are the case_* functions below; each sets
 #   body      the movie's script (after the version's header)
 #   project   extra top-level keys of the project file (JSON members and a comma)
+#   forms     further forms after the main one (a comma and JSON objects)
 #   arguments the projector's command-line arguments (array)
 #   expected  the traced lines; sorted before comparing when unordered=1 (several forms)
 #   expected_status
@@ -38,7 +39,7 @@ module_path() {
   echo "\"$1\""
 }
 
-project="" arguments=() unordered=0 drive="" check=""
+project="" forms="" arguments=() unordered=0 drive="" check=""
 
 case_command_line() {
   arguments=("a b" "c&d,e" 'C:\tmp')
@@ -87,6 +88,28 @@ drive_create_form() {
   grep -q "^form|form|1|$second_x,$second_y," <<<"$listing" ||
     fail "no visible second form window at $second_x,$second_y: $listing"
   probe close "$title" || fail "cannot close the main window"
+}
+
+# A second form of the project plays its own movie as its own form, and its exit request
+# ends the application. The panel waits for the main movie through the process
+# environment, which both forms share.
+case_project_forms() {
+  movie_source panel '
+trace("panel is " + nlx.Forms.thisForm.___id + " of " + nlx.Application.getFormNames().join(","));
+_root.onEnterFrame = function () {
+  if (nlx.Application.getEnvVar("NLX_MAIN_TRACED") != "yes") return;
+  delete _root.onEnterFrame;
+  nlx.Application.exitWithCode(20);
+};'
+  forms=",
+            {\"name\": \"panel\", \"movie\": \"panel.swf\", \"title\": \"$title panel\", \"centered\": false,
+             \"x\": $((10 + offset)), \"y\": 630, \"width\": 200, \"height\": 80}"
+  body='
+trace("main is " + nlx.Forms.thisForm.___id);
+nlx.Application.setEnvVar("NLX_MAIN_TRACED", "yes");'
+  expected=$'main is main\npanel is panel of main,panel'
+  unordered=1
+  expected_status=20
 }
 
 # exit("ask", prompt) asks in a box captioned Information: Cancel keeps the movie
@@ -282,7 +305,7 @@ movie_source movie "$body"
 cat >"$work/api.json" <<JSON
 {"title": "$title", $project
  "forms": [{"name": "main", "movie": "movie.swf", "title": "$title", "centered": false,
-            "x": $((10 + offset)), "y": 440, "width": 280, "height": 150}]}
+            "x": $((10 + offset)), "y": 440, "width": 280, "height": 150}$forms]}
 JSON
 pack_project api
 
