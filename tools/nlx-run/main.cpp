@@ -44,6 +44,11 @@ static std::vector<std::string> runMovie(const fs::path& file, int frames, const
     while (std::getline(ss, line)) lines.push_back(line);
     if (!s.empty() && s.back() == '\n') lines.push_back("");
   };
+  // fscommand("quit") ends the run as it closes a projector window.
+  bool quit = false;
+  player.onFsCommand = [&quit](const std::u16string& command, const std::u16string&) {
+    if (nlx::avm1::foldText(command) == u"quit") quit = true;
+  };
   if (printErrors) player.onError = [](const std::u16string& e) { std::fprintf(stderr, "nlx-run: %s\n", utf16ToUtf8(e).c_str()); };
   fs::path dir = fs::absolute(file).parent_path().lexically_normal();
   player.onResourceRequest = [dir](const std::u16string& url, std::vector<uint8_t>& out) {
@@ -59,7 +64,7 @@ static std::vector<std::string> runMovie(const fs::path& file, int frames, const
   if (!flashVars.empty()) player.setFlashVars(utf8ToUtf16(flashVars));
   if (!player.load(bytes, utf8ToUtf16("file:///" + fs::absolute(file).string()))) return lines;
   loaded = true;
-  for (int i = 1; i < frames; ++i) player.advanceFrame();
+  for (int i = 1; i < frames && !quit; ++i) player.advanceFrame();
   return lines;
 }
 
