@@ -52,14 +52,14 @@ nlx.Application.exitWithCode(11);'
 }
 
 case_secure_variables() {
-  project='"secureVariables": {"serviceKey": "k-1234", "quoted": "\"hi\"", "path": "C:\\tmp"},
+  project='"secureVariables": {"serviceKey": "k-1234", "quoted": "\"hi\"", "path": "C:\\tmp", "words": "grüß € 😀"},
            "globalVariables": {"shown": "yes"},'
   body='
-var names = ["serviceKey", "quoted", "path", "nothing", "shown"];
+var names = ["serviceKey", "quoted", "path", "words", "nothing", "shown"];
 for (var i = 0; i < names.length; i++) trace(names[i] + "=" + nlx.Application.getSecureVar(names[i]));
 trace("global serviceKey=" + nlx.Application.getGlobalVar("serviceKey"));
 nlx.Application.exitWithCode(12);'
-  expected=$'serviceKey=k-1234\nquoted="hi"\npath=C:\\tmp\nnothing=nlx_notfound\nshown=nlx_notfound\nglobal serviceKey=nlx_notfound'
+  expected=$'serviceKey=k-1234\nquoted="hi"\npath=C:\\tmp\nwords=grüß € 😀\nnothing=nlx_notfound\nshown=nlx_notfound\nglobal serviceKey=nlx_notfound'
   expected_status=12
 }
 
@@ -88,6 +88,21 @@ drive_create_form() {
   grep -q "^form|form|1|$second_x,$second_y," <<<"$listing" ||
     fail "no visible second form window at $second_x,$second_y: $listing"
   probe close "$title" || fail "cannot close the main window"
+}
+
+# Texts with the characters the argument block and the answers escape, and characters
+# beyond ASCII, go to the runtime and come back unchanged; getEnvVar answers a value with
+# its backslashes doubled, and an empty value as nothing.
+case_text_round_trip() {
+  body='
+var texts = ["a,b \"c\" & <d> \t", "grüß € 😀", "C:\\tmp\\new", ""];
+for (var i = 0; i < texts.length; i++) {
+  nlx.Application.setEnvVar("NLX_TEXT_" + i, texts[i]);
+  trace(i + "=" + nlx.Application.getEnvVar("NLX_TEXT_" + i));
+}
+nlx.Application.exitWithCode(21);'
+  expected=$'0=a,b "c" & <d> \t\n1=grüß € 😀\n2=C:\\\\tmp\\\\new\n3=undefined'
+  expected_status=21
 }
 
 # A second form of the project plays its own movie as its own form, and its exit request
