@@ -28,7 +28,9 @@ i686-w64-mingw32-g++-posix -O1 -municode -static tests/e2e/forms/window_probe.cp
 probe() { bash scripts/wine-exec.sh "$out/window_probe.exe" "$@" 2>/dev/null | tr -d '\r'; }
 
 rm -f "$out/status" "$out/screenshot.png"
-(timeout 120 bash scripts/wine-exec.sh "$out/nlx-demo.exe" </dev/null; echo $? >"$out/status") &
+# Run from its own folder: the movie writes the second form's movie into the working folder.
+rm -f "$out/nlx-demo-panel.swf"
+(cd "$out" && timeout 120 bash ../../scripts/wine-exec.sh nlx-demo.exe </dev/null; echo $? >status) &
 runner=$!
 # The movie sets the title to "nlx demo - running" once the API answered.
 title=""
@@ -42,6 +44,7 @@ if [ -n "$title" ]; then
   sleep 1  # a few frames, so the stage is drawn
   source scripts/wine-env.sh
   import -window root "$out/screenshot.png" && echo "demo: screenshot $PWD/$out/screenshot.png"
+  if probe list | grep -q '^form|form|1|'; then echo "demo: the second form is open"; else echo "demo: the second form did not open" >&2; fi
   probe close "$title" >/dev/null
 else
   echo "demo: the demo window did not appear with its movie's title" >&2
