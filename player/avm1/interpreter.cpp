@@ -387,9 +387,8 @@ bool Vm::runBlock(CodeBlock* code, Object* clip) {
     ok = runFrame(f, ret);
   }
   if (!ok && throwing && !aborted) {
-    // Uncaught script errors end the block quietly, as the release player does.
-    throwing = false;
-    thrown = Value();
+    // An uncaught script error ends the block; the player notes it in the trace output.
+    reportUncaught();
   }
   if (outermost) {
     if (aborted) { aborted = false; throwing = false; }
@@ -416,6 +415,7 @@ void Vm::runTimers(double now) {
     } else {
       call(t.fn, t.self ? t.self : defaultThis, Args{t.args.data(), t.args.size()}, r);
     }
+    if (!aborted) reportUncaught();
     throwing = false;
     aborted = false;
     maybeCollect();
@@ -496,7 +496,20 @@ bool Vm::runFrame(Frame& f, Value& ret) {
   auto boolResult = [&](bool b) { return Value::boolean(b); };
 
   for (;;) {
-    if (pc >= end) { ret = Value(); return true; }
+    if (pc >= end) {
+      // A finally block that closes the function ends here: what it held back (a return
+      // value or an exception) goes on.
+      if (!f.handlers.empty() && f.handlers.back().state == TryHandler::InFinally) {
+        TryHandler h = f.handlers.back();
+        f.handlers.pop_back();
+        if (h.pending == TryHandler::Throw) { thrown = h.pendingValue; throwing = true; goto handle_throw; }
+        if (h.pending == TryHandler::Return) { ret = h.pendingValue; goto do_return; }
+        continue;
+      }
+      ret = Value();
+      return true;
+    }
+    {  // the instruction's scope ends before the shared exits below
     const Insn& I = code[pc++];
     switch (I.op) {
       case OpEnd:
@@ -1281,6 +1294,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       default:
         break;  // unknown actions are skipped, as the player does
+    }
     }
     continue;
 

@@ -533,6 +533,22 @@ bool Vm::throwValue(const Value& v) {
   return false;
 }
 
+void Vm::reportUncaught() {
+  if (!throwing) return;
+  Value v = thrown;
+  throwing = false;
+  thrown = Value();
+  stack.push_back(v);  // rooted while toString runs
+  ++unsafeDepth;
+  Str* text = toStr(v);
+  --unsafeDepth;
+  stack.pop_back();
+  bool failed = throwing || aborted;
+  throwing = false;
+  thrown = Value();
+  if (!failed) trace(u"Warning: Uncaught exception, " + text->text);
+}
+
 bool Vm::throwError(std::u16string_view message) {
   Object* e = newObject(errorProto);
   Value m = strValue(std::u16string(message));

@@ -203,6 +203,9 @@ class Vm {
   Value thrown;
   bool aborted = false;  // script limit hit: the whole action list stops
   void clearAbort() { aborted = false; throwing = false; }
+  // Ends an exception that left a script the player started: traced as the player does
+  // ("Warning: Uncaught exception, " and the value as text), then cleared.
+  void reportUncaught();
   void report(const std::u16string& message) { if (host) host->error(message); }
   void trace(const std::u16string& text) { if (host) host->trace(text); }
 

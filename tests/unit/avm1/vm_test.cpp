@@ -119,10 +119,10 @@ TEST(Exceptions, CatchFinallyAndUncaught) {
   a.str("after").trace();
   EXPECT_EQ(run(a), (std::vector<std::string>{"boom", "finally", "after"}));
 
-  // An uncaught throw ends the block quietly.
+  // An uncaught throw ends the block; the player notes it in the trace output.
   Asm b;
   b.str("x").op(0x2A).str("not reached").trace();
-  EXPECT_TRUE(run(b).empty());
+  EXPECT_EQ(run(b), std::vector<std::string>{"Warning: Uncaught exception, x"});
 }
 
 TEST(BadInput, ReportedAndSurvived) {
