@@ -50,18 +50,6 @@ bool parseColourText(const std::u16string& t, uint32_t& rgb) {
   return true;
 }
 
-bool sameItems(const std::vector<movie::DisplayItem>& a, const std::vector<movie::DisplayItem>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto &x = a[i], &y = b[i];
-    if (x.characterId != y.characterId || x.depth != y.depth || x.x != y.x || x.y != y.y || x.xscale != y.xscale ||
-        x.yscale != y.yscale || x.rotation != y.rotation || x.alpha != y.alpha || x.visible != y.visible ||
-        x.text != y.text || x.path != y.path)
-      return false;
-  }
-  return true;
-}
-
 LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* control = reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
@@ -215,7 +203,7 @@ void ControlWindow::tick() {
 void ControlWindow::redraw(bool force) {
   std::vector<movie::DisplayItem> items = player_ ? player_->snapshot() : std::vector<movie::DisplayItem>();
   // Nothing moved: the last picture still stands.
-  if (!force && drawn_ && sameItems(items, shown_)) return;
+  if (!force && drawn_ && items == shown_) return;
   shown_ = std::move(items);
   RECT client{};
   GetClientRect(window_, &client);
@@ -224,12 +212,13 @@ void ControlWindow::redraw(bool force) {
                         : art_.hasBackground() ? (uint32_t{art_.background().r} << 16 | uint32_t{art_.background().g} << 8 | art_.background().b)
                                                : 0xFFFFFF;
   // Only a layered window can show what lies below it; any other window gets the background.
-  renderer_.draw(shown_, art_, layout(), transparent_ && layered_ ? nullptr : &background);
+  RECT changed = renderer_.draw(shown_, art_, layout(), transparent_ && layered_ ? nullptr : &background,
+                                force || !drawn_);
   drawn_ = true;
-  present();
+  present(changed);
 }
 
-void ControlWindow::present() {
+void ControlWindow::present(const RECT& changed) {
   if (layered_) {
     RECT r{};
     GetWindowRect(window_, &r);
@@ -237,8 +226,8 @@ void ControlWindow::present() {
     SIZE size{renderer_.width(), renderer_.height()};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha_, AC_SRC_ALPHA};
     UpdateLayeredWindow(window_, nullptr, &at, &size, renderer_.dc(), &origin, 0, &blend, ULW_ALPHA);
-  } else {
-    InvalidateRect(window_, nullptr, FALSE);
+  } else if (changed.left < changed.right && changed.top < changed.bottom) {
+    InvalidateRect(window_, &changed, FALSE);
   }
 }
 
@@ -246,8 +235,10 @@ void ControlWindow::paint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window_, &ps);
   if (!drawn_) redraw(true);
+  // Only what the window asks for is copied: after a small change that is the changed area.
+  const RECT& r = ps.rcPaint;
   if (renderer_.dc() && !layered_)
-    BitBlt(dc, 0, 0, renderer_.width(), renderer_.height(), renderer_.dc(), 0, 0, SRCCOPY);
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, renderer_.dc(), r.left, r.top, SRCCOPY);
   EndPaint(window_, &ps);
 }
 
@@ -456,7 +447,7 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case flash::kMsgSetTransparentAlpha:
       if (!number) return E_INVALIDARG;
       alpha_ = static_cast<BYTE>(number->value & 0xFF);
-      if (layered_ && drawn_) present();
+      if (layered_ && drawn_) present(RECT{0, 0, renderer_.width(), renderer_.height()});
       return number->result = S_OK;
     case flash::kMsgRenderFrame:
       tick();

@@ -38,7 +38,8 @@ class ControlWindow {
   void tick();
   void redraw(bool force);
   void paint();
-  void present();
+  // Shows the frame: the whole of a layered window, else the changed area.
+  void present(const RECT& changed);
   void deliver(movie::InputEvent::Kind kind, LPARAM lParam, int keyCode = 0, int wheelDelta = 0);
   void showContextMenu(LPARAM lParam);
   std::u16string externalCall(const std::u16string& request);

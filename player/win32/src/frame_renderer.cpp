@@ -1,6 +1,7 @@
 #include "frame_renderer.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -225,6 +226,8 @@ class FrameRenderer::Canvas {
                                                   reinterpret_cast<BYTE*>(plane_.pixels));
       graphics_ = std::make_unique<Gdiplus::Graphics>(bitmap_.get());
       graphics_->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+      if (plane_.clipped())
+        graphics_->SetClip(Gdiplus::Rect(plane_.left, plane_.top, plane_.right - plane_.left, plane_.bottom - plane_.top));
     }
     return *graphics_;
   }
@@ -240,12 +243,37 @@ class FrameRenderer::Canvas {
 
 namespace {
 
-// A frame-sized scratch plane, cleared.
+// A frame-sized scratch plane, cleared, written only inside `clip`'s rectangle.
 struct ScratchPlane {
   std::vector<uint32_t> pixels;
   PixelPlane plane;
-  ScratchPlane(int w, int h) : pixels(static_cast<size_t>(w) * h, 0), plane{pixels.data(), w, h} {}
+  explicit ScratchPlane(const PixelPlane& clip)
+      : pixels(static_cast<size_t>(clip.width) * clip.height, 0), plane(pixels.data(), clip.width, clip.height) {
+    plane.left = clip.left, plane.top = clip.top, plane.right = clip.right, plane.bottom = clip.bottom;
+  }
 };
+
+bool emptyBox(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+RECT unite(const RECT& a, const RECT& b) {
+  if (emptyBox(a)) return b;
+  if (emptyBox(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// The pixels a box of the item's own space covers on the frame, with room for
+// antialiasing and outlines.
+RECT coverOf(double x0, double y0, double x1, double y1, const Affine& m, int margin) {
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (double px : {x0, x1})
+    for (double py : {y0, y1}) {
+      double x = m.a * px + m.c * py + m.tx, y = m.b * px + m.d * py + m.ty;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  auto clampInt = [](double v) { return static_cast<LONG>(std::clamp(v, -1e8, 1e8)); };
+  return RECT{clampInt(std::floor(minX)) - margin, clampInt(std::floor(minY)) - margin,
+              clampInt(std::ceil(maxX)) + margin, clampInt(std::ceil(maxY)) + margin};
+}
 
 bool drawable(const Affine& m) {
   double det = m.a * m.d - m.b * m.c;
@@ -300,7 +328,8 @@ void FrameRenderer::drawList(const std::vector<Node*>& list, Canvas& canvas) {
 }
 
 void FrameRenderer::drawMasked(const std::vector<Node*>& content, Node& mask, Canvas& canvas) {
-  ScratchPlane layer(width_, height_), coverage(width_, height_);
+  PixelPlane target = canvas.plane();
+  ScratchPlane layer(target), coverage(target);
   {
     Canvas inside(layer.plane);
     for (Node* n : content) {
@@ -319,7 +348,7 @@ void FrameRenderer::drawMasked(const std::vector<Node*>& content, Node& mask, Ca
     drawCoverage(mask, shape);
   }
   applyMask(layer.plane, coverage.pixels.data());
-  blendPixels(canvas.plane(), layer.pixels.data(), width_, height_, 0, 0, movie::ColorTransform{});
+  blendPixels(target, layer.pixels.data(), width_, height_, 0, 0, movie::ColorTransform{});
 }
 
 void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
@@ -339,13 +368,11 @@ void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
   for (Node* child : node.children) drawCoverage(*child, canvas);
 }
 
-void FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const MovieArt& art,
-                         const StageLayout& layout, const uint32_t* background) {
-  if (!pixels_) return;
+RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const MovieArt& art,
+                         const StageLayout& layout, const uint32_t* background, bool full) {
+  if (!pixels_) return RECT{};
   GdiFlush();
-  uint32_t clear = background ? (0xFF000000u | *background) : 0;
-  std::fill(pixels_, pixels_ + static_cast<size_t>(width_) * height_, clear);
-  if (art_ != &art) forgetShapes();
+  if (art_ != &art) forgetShapes(), full = true;
   art_ = &art;
 
   // The snapshot lists parents before their children: each item finds its parent among
@@ -371,8 +398,60 @@ void FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     node.mask = m->second;
     m->second->usedAsMask = true;
   }
-  Canvas frame(PixelPlane{pixels_, width_, height_});
+
+  // What each item covers now; the area to draw again is where changed items were and are.
+  const RECT frameBox{0, 0, width_, height_};
+  std::vector<Drawn> now(nodes.size());
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const Node& node = nodes[i];
+    const movie::DisplayItem& item = *node.item;
+    const Affine& w = node.world;
+    Drawn& d = now[i];
+    d.item = item;
+    d.world[0] = w.a, d.world[1] = w.b, d.world[2] = w.c, d.world[3] = w.d, d.world[4] = w.tx, d.world[5] = w.ty;
+    d.shown = node.shown;
+    d.box = RECT{};
+    if (const ShapeArt* shape = art.shape(item.characterId, item.ratio)) {
+      d.box = coverOf(shape->bounds.xMin, shape->bounds.yMin, shape->bounds.xMax, shape->bounds.yMax,
+                      Affine{0.05, 0, 0, 0.05, 0, 0}.then(w), 3);
+    } else if (item.isTextField) {
+      d.box = coverOf(0, 0, item.textWidth, item.textHeight, w, 3);
+    } else if (!item.text.empty()) {
+      d.box = frameBox;  // text without a box may reach anywhere
+    }
+  }
+  RECT dirty{};
+  if (!full && now.size() == drawnItems_.size()) {
+    for (size_t i = 0; i < now.size() && !full; ++i) {
+      const Drawn &a = now[i], &b = drawnItems_[i];
+      // Masks reach beyond their own pixels: a change to one draws everything.
+      if (a.item.path != b.item.path || a.item.maskPath != b.item.maskPath || a.item.isMask != b.item.isMask ||
+          a.item.clipDepth != b.item.clipDepth)
+        full = true;
+      else if (!(a.item == b.item) || a.shown != b.shown || std::memcmp(a.world, b.world, sizeof a.world) != 0)
+        dirty = unite(dirty, unite(a.box, b.box));
+    }
+  } else {
+    full = true;
+  }
+  drawnItems_ = std::move(now);
+  if (full) {
+    dirty = frameBox;
+  } else {
+    dirty = RECT{std::max(dirty.left, 0L), std::max(dirty.top, 0L), std::min(dirty.right, static_cast<LONG>(width_)),
+                 std::min(dirty.bottom, static_cast<LONG>(height_))};
+    if (emptyBox(dirty)) return RECT{};
+  }
+
+  uint32_t clear = background ? (0xFF000000u | *background) : 0;
+  for (LONG row = dirty.top; row < dirty.bottom; ++row)
+    std::fill(pixels_ + static_cast<size_t>(row) * width_ + dirty.left, pixels_ + static_cast<size_t>(row) * width_ + dirty.right,
+              clear);
+  PixelPlane plane(pixels_, width_, height_);
+  plane.left = dirty.left, plane.top = dirty.top, plane.right = dirty.right, plane.bottom = dirty.bottom;
+  Canvas frame(plane);
   drawList(roots, frame);
+  return dirty;
 }
 
 }  // namespace nlx::control

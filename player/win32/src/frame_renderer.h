@@ -25,9 +25,11 @@ class FrameRenderer {
   // Makes the bitmap `width` x `height`; false when it cannot be created.
   bool resize(int width, int height);
   // Draws the items. `background` null leaves the bitmap transparent where nothing is
-  // drawn; otherwise it is filled with that colour (0x00RRGGBB) first.
-  void draw(const std::vector<movie::DisplayItem>& items, const MovieArt& art, const StageLayout& layout,
-            const uint32_t* background);
+  // drawn; otherwise it is filled with that colour (0x00RRGGBB) first. Unless `full`,
+  // only the area where items changed since the last draw is drawn again. Answers the
+  // area drawn (empty when nothing changed).
+  RECT draw(const std::vector<movie::DisplayItem>& items, const MovieArt& art, const StageLayout& layout,
+            const uint32_t* background, bool full = true);
   // Forgets cached shapes (a new movie replaces the definitions).
   void forgetShapes();
 
@@ -54,6 +56,14 @@ class FrameRenderer {
   void drawMasked(const std::vector<Node*>& content, Node& mask, Canvas& canvas);
   void drawCoverage(Node& node, Canvas& canvas);
   void release();
+  // What each item looked like and covered when last drawn, to find what changed.
+  struct Drawn {
+    movie::DisplayItem item;
+    double world[6];
+    bool shown;
+    RECT box;
+  };
+  std::vector<Drawn> drawnItems_;
   TextPainter text_;
   const MovieArt* art_ = nullptr;
   std::map<CacheKey, CachedShape> cache_;

@@ -44,8 +44,8 @@ uint32_t transformPixel(uint32_t p, const movie::ColorTransform& c) {
 
 void blendPixels(PixelPlane target, const uint32_t* source, int w, int h, int x, int y,
                  const movie::ColorTransform& color) {
-  int x0 = std::max(0, x), y0 = std::max(0, y);
-  int x1 = std::min(target.width, x + w), y1 = std::min(target.height, y + h);
+  int x0 = std::max(target.left, x), y0 = std::max(target.top, y);
+  int x1 = std::min(target.right, x + w), y1 = std::min(target.bottom, y + h);
   if (x0 >= x1 || y0 >= y1) return;
   bool fast = alphaOnly(color);
   uint32_t scale = static_cast<uint32_t>(std::lround(std::clamp(color.alphaMultiplier, 0.0, 1.0) * 256));

@@ -1,7 +1,7 @@
 // Measures, in one run: the time of one ExternalInterface call from a movie to a parent
 // that answers at once, against one same-thread SendMessageW; and how many frames per
 // second the control plays and draws of a movie moving 500 shapes, against the movie's
-// own frame rate.
+// own frame rate, and of the same movie moving one of them (what partial redraw saves).
 #include <windows.h>
 
 #include <cstdio>
@@ -97,8 +97,10 @@ stop();
   g_host = nullptr;
 }
 
-void busyMovie(HWND parent) {
-  const int shapes = 500, fps = 30, frames = 200;
+// 500 placed clips; `moving` of them move and turn every frame. Answers frames per second
+// played and drawn.
+double playMovie(HWND parent, int moving, int frames) {
+  const int shapes = 500, fps = 30;
   std::string source = "#movie width=640 height=480 fps=" + std::to_string(fps) +
            " background=#203040\n#shape box rect x=0 y=0 width=12 height=12 fill=#E0A020 line=#000000\n"
            "#shape ring ellipse x=0 y=0 width=10 height=10 fill=#20A0E0\n#sprite dot\n#place box depth=1\n"
@@ -106,7 +108,7 @@ void busyMovie(HWND parent) {
   for (int i = 0; i < shapes; ++i)
     source += "#place dot depth=" + std::to_string(i + 1) + " name=s" + std::to_string(i) + " x=" +
               std::to_string(i * 37 % 620) + " y=" + std::to_string(i * 53 % 460) + "\n";
-  source += "onEnterFrame = function() { for (var i = 0; i < " + std::to_string(shapes) +
+  source += "onEnterFrame = function() { for (var i = 0; i < " + std::to_string(moving) +
             "; i++) { var c = this[\"s\" + i]; c._x = (c._x + 3) % 630; c._rotation += 5; } };\n";
   FlashHost host;
   HWND control = host.createControlWindow(parent, false, 0, 0, 0, 0);
@@ -118,13 +120,21 @@ void busyMovie(HWND parent) {
     SendMessageW(control, nlx::flash::kMsgRenderFrame, 0, 0);
     UpdateWindow(control);
   }
-  double seconds = now() - t0;
-  double achieved = frames / seconds;
-  std::printf("movie moving %d shapes, 640x480: %.1f frames per second played and drawn, movie rate %d (%.1fx)\n",
-              shapes, achieved, fps, achieved / fps);
-  std::printf("  first item x after %d frames: %s\n", frames,
-              narrow(host.getMovieVariable(u"s0._x")).c_str());
+  double achieved = frames / (now() - t0);
+  if (host.getMovieVariable(u"s0._x").empty()) std::printf("  (the movie did not run)\n");
   DestroyWindow(control);
+  return achieved;
+}
+
+void busyMovie(HWND parent) {
+  const int fps = 30;
+  double all = playMovie(parent, 500, 200);
+  std::printf("movie moving 500 shapes, 640x480: %.1f frames per second played and drawn, movie rate %d (%.1fx)\n",
+              all, fps, all / fps);
+  // Little changes: only the moved clip's old and new places need drawing again.
+  double one = playMovie(parent, 1, 400);
+  std::printf("movie moving 1 of 500 shapes:      %.1f frames per second (%.1fx the rate)\n", one, one / fps);
+  std::printf("ratio one moving / all moving:     %.1f\n", one / all);
 }
 
 }  // namespace
