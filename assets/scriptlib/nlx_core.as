@@ -24,11 +24,6 @@
   ASSetPropFlags(G, "nlx", 1);
 
   var own = function (o, name) { return o != undefined && o.hasOwnProperty(name); };
-  var toArray = function (args, from) {
-    var a = [];
-    for (var i = from; i < args.length; i++) a.push(args[i]);
-    return a;
-  };
   var replace = function (text, from, to) { return text.split(from).join(to); };
 
   // ---- statics ----
@@ -70,19 +65,23 @@
   };
 
   // ---- commands ----
-  // Each replacement only where its character occurs: most arguments hold none, and
-  // looking is far cheaper than splitting and joining.
-  var encodeArgument = function (a) {
-    if (typeof a != "string") return String(a);
-    if (a.indexOf(",") >= 0) a = replace(a, ",", "@co@");
-    if (a.indexOf("\"") >= 0) a = replace(a, "\"", "@dq@");
-    if (a.indexOf("&") >= 0) a = replace(a, "&", "@amp@");
-    return a;
-  };
+  // The arguments in quotes joined by ",". A string has `,` `"` `&` replaced, each only
+  // where it occurs: most arguments hold none, and looking is far cheaper than splitting
+  // and joining.
   var quoteArguments = function (args) {
-    var parts = [];
-    for (var i = 0; i < args.length; i++) parts.push(encodeArgument(args[i]));
-    return "\"" + parts.join("\",\"") + "\"";
+    var text = "\"";
+    for (var i = 0; i < args.length; i++) {
+      var a = args[i];
+      if (typeof a != "string") {
+        a = String(a);
+      } else {
+        if (a.indexOf(",") >= 0) a = replace(a, ",", "@co@");
+        if (a.indexOf("\"") >= 0) a = replace(a, "\"", "@dq@");
+        if (a.indexOf("&") >= 0) a = replace(a, "&", "@amp@");
+      }
+      text += i == 0 ? a : "\",\"" + a;
+    }
+    return text + "\"";
   };
   // Legacy asynchronous commands whose callback receives several values.
   var legacyValueCounts = {getsize: 2, getposition: 2, getjpgsize: 2, getmouseposition: 2,
@@ -131,10 +130,13 @@
   };
 
   // A method call on `target`: an instance puts its id in front of the arguments.
+  // `args` may be the caller's arguments object: it is copied before it changes.
   var callOn = function (target, method, args) {
-    var path = pathOf(target);
-    if (target.__isInstance) args.unshift(target.___id);
-    return command("nlx." + (path == "" ? "" : path + ".") + method, args);
+    var list = target.__isInstance ? [target.___id] : [];
+    for (var i = 0; i < args.length; i++) list.push(args[i]);
+    var path = target.__path;  // known to the objects the library builds
+    if (target.__isInstance || typeof path != "string") path = pathOf(target);
+    return command("nlx." + (path == "" ? "" : path + ".") + method, list);
   };
 
   // The form list, asked for again whenever a form object meets an unknown member.
@@ -151,12 +153,13 @@
   // and never commands, so probing a hidden field cannot send one.
   var resolver = function (name) {
     if (name.substr(0, 2) == "__") return undefined;
-    if (isFormsObject(this)) {
+    // Namespace objects, the usual callers, are no forms: they skip the check.
+    if (!(typeof this == "object" && this.__isInstance === false) && isFormsObject(this)) {
       refreshForms();
       if (own(this, name)) return this[name];
     }
     var self = this;
-    return function () { return callOn(self, name, toArray(arguments, 0)); };
+    return function () { return callOn(self, name, arguments); };
   };
   nlx.__resolve = resolver;
   nlx.prototype.__resolve = resolver;
@@ -292,7 +295,7 @@
     ASSetPropFlags(self, null, 1);
     C.__instances.push(self);
     if (C != formsClass()) {
-      var answer = callOn(self, "create", toArray(args, 0));
+      var answer = callOn(self, "create", args);
       var id = parseInt(String(answer), 10);
       self.___id = isNaN(id) ? -1 : id;
     }
