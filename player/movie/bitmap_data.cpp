@@ -27,7 +27,10 @@ uint32_t unmultiply(uint32_t argb) {
   uint32_t a = argb >> 24;
   if (a == 0xFF) return argb;
   if (a == 0) return 0;
-  auto ch = [a](uint32_t c) { uint32_t v = c * 255 / a; return v > 255 ? 255 : v; };
+  // The player divides by alpha in 16.16 fixed point with a factor a little under
+  // 255 / a, so colours read back slightly low (220.5 reads as 220, 31.875 as 32).
+  uint32_t factor = (255u * 65536 - 32768 + a - 1) / a;
+  auto ch = [factor](uint32_t c) { uint32_t v = (c * factor + 32768) >> 16; return v > 255 ? 255 : v; };
   return (a << 24) | (ch((argb >> 16) & 0xFF) << 16) | (ch((argb >> 8) & 0xFF) << 8) | ch(argb & 0xFF);
 }
 
@@ -226,22 +229,22 @@ void installBitmapDataClass(Vm& vm) {
   auto* ctor = vm.newNative(bmdConstruct, proto);
   ctor->nativeConstruct = bmdConstruct;
   ctor->constructGivesResult = true;
-  vm.defineAccessor(proto, u"width", getWidth, ignoreSet);
-  vm.defineAccessor(proto, u"height", getHeight, ignoreSet);
-  vm.defineAccessor(proto, u"transparent", getTransparent, ignoreSet);
-  vm.defineAccessor(proto, u"rectangle", getRectangle, ignoreSet);
-  vm.defineMethod(proto, u"getPixel", getPixel);
-  vm.defineMethod(proto, u"getPixel32", getPixel32);
-  vm.defineMethod(proto, u"setPixel", setPixel);
-  vm.defineMethod(proto, u"setPixel32", setPixel32);
-  vm.defineMethod(proto, u"fillRect", fillRect);
-  vm.defineMethod(proto, u"floodFill", floodFill);
-  vm.defineMethod(proto, u"clone", bmdClone);
-  vm.defineMethod(proto, u"dispose", bmdDispose);
+  vm.defineAccessor(proto, u"width", getWidth, ignoreSet, 0);
+  vm.defineAccessor(proto, u"height", getHeight, ignoreSet, 0);
+  vm.defineAccessor(proto, u"transparent", getTransparent, ignoreSet, 0);
+  vm.defineAccessor(proto, u"rectangle", getRectangle, ignoreSet, 0);
+  vm.defineMethod(proto, u"getPixel", getPixel, 0);
+  vm.defineMethod(proto, u"getPixel32", getPixel32, 0);
+  vm.defineMethod(proto, u"setPixel", setPixel, 0);
+  vm.defineMethod(proto, u"setPixel32", setPixel32, 0);
+  vm.defineMethod(proto, u"fillRect", fillRect, 0);
+  vm.defineMethod(proto, u"floodFill", floodFill, 0);
+  vm.defineMethod(proto, u"clone", bmdClone, 0);
+  vm.defineMethod(proto, u"dispose", bmdDispose, 0);
   installBitmapDataOps(vm, proto);
   struct C { const char16_t* n; int v; };
   for (C c : {C{u"RED_CHANNEL", 1}, C{u"GREEN_CHANNEL", 2}, C{u"BLUE_CHANNEL", 4}, C{u"ALPHA_CHANNEL", 8}})
-    vm.defineValue(ctor, c.n, Value::number(c.v));
+    vm.defineValue(ctor, c.n, Value::number(c.v), 0);
   vm.defineValue(flashPackage(vm, u"display"), u"BitmapData", Value::object(ctor), 0);
 }
 

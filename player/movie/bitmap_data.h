@@ -27,8 +27,11 @@ class BitmapDataObject : public avm1::Object {
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
   uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
-  // Straight ARGB of a pixel (0 outside).
-  uint32_t get32(int x, int y) const { return inside(x, y) ? unmultiply(at(x, y)) : 0; }
+  // Straight ARGB of a pixel (0 outside). Opaque bitmaps hand out what they hold.
+  uint32_t get32(int x, int y) const {
+    if (!inside(x, y)) return 0;
+    return transparent ? unmultiply(at(x, y)) : at(x, y);
+  }
   // Stores straight ARGB, dropping alpha on opaque bitmaps.
   void set32(int x, int y, uint32_t argb) {
     if (!inside(x, y)) return;

@@ -151,13 +151,13 @@ bool copyChannel(Vm& vm, Object* self, Args a, Value& r) {
   if (c.refusal) { r = fail(c.refusal); return true; }
   int from = channelShift(vm.toInt(a[3])), to = channelShift(vm.toInt(a[4]));
   if (!scriptOk(vm)) return false;
-  if (from < 0) from = 0;
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   if (to >= 0)
     for (int y = 0; y < s.h; ++y)
       for (int x = 0; x < s.w; ++x) {
-        uint32_t part = (src[size_t(y) * s.w + x] >> from) & 0xFF;
+        // A source channel that is none of the four reads as 0.
+        uint32_t part = from < 0 ? 0 : (src[size_t(y) * s.w + x] >> from) & 0xFF;
         uint32_t& d = c.dst->at(s.dx + x, s.dy + y);
         uint32_t old = unmultiply(d);
         d = c.dst->stored((old & ~(0xFFu << to)) | (part << to));
@@ -248,7 +248,10 @@ bool threshold(Vm& vm, Object* self, Args a, Value& r) {
   bool copySource = vm.toBoolean(a[7]);
   if (!scriptOk(vm)) return false;
   const Span& s = c.span;
-  std::vector<uint32_t> src = readSpan(*c.src, s);
+  // The test looks at the stored (premultiplied) source pixels.
+  std::vector<uint32_t> src(size_t(s.w) * s.h);
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) src[size_t(y) * s.w + x] = c.src->at(s.sx + x, s.sy + y);
   uint32_t count = 0;
   for (int y = 0; y < s.h; ++y)
     for (int x = 0; x < s.w; ++x) {
@@ -256,9 +259,9 @@ bool threshold(Vm& vm, Object* self, Args a, Value& r) {
       uint32_t& d = c.dst->at(s.dx + x, s.dy + y);
       if (testThreshold(op, p & mask, limit & mask)) {
         ++count;
-        d = c.dst->stored(color);
+        d = premultiply(color);  // alpha kept even in an opaque bitmap
       } else if (copySource) {
-        d = c.dst->stored(p);
+        d = p;  // copied as stored, alpha and all, even into an opaque bitmap
       }
     }
   r = Value::number(count);
@@ -344,7 +347,9 @@ bool getColorBoundsRect(Vm& vm, Object* self, Args a, Value& r) {
   int minX = b->width, minY = b->height, maxX = 0, maxY = 0;
   for (int y = 0; y < b->height; ++y)
     for (int x = 0; x < b->width; ++x) {
-      bool match = ((unmultiply(b->at(x, y)) & mask) == color) == find;
+      // The stored (premultiplied) pixel is compared; opaque bitmaps leave alpha out.
+      bool match = (b->transparent ? (b->at(x, y) & mask) == (premultiply(color) & mask)
+                                   : (b->at(x, y) & mask & 0xFFFFFF) == (color & 0xFFFFFF)) == find;
       if (!match) continue;
       minX = std::min(minX, x); maxX = std::max(maxX, x);
       minY = std::min(minY, y); maxY = std::max(maxY, y);
@@ -400,7 +405,8 @@ bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
   tx -= px;
   ty -= py;
   if (!hasW) {
-    r = Value::boolean(b->inside(tx, ty) && alphaAt(*b, tx, ty) >= limit);
+    // Against a point a fully transparent pixel never hits, whatever the threshold.
+    r = Value::boolean(b->inside(tx, ty) && alphaAt(*b, tx, ty) >= std::max(limit, 1u));
     return scriptOk(vm);
   }
   Value wv, hv;
@@ -431,6 +437,7 @@ bool noise(Vm& vm, Object* self, Args a, Value& r) {
   bool gray = vm.toBoolean(a[4]);
   if (!scriptOk(vm)) return false;
   high = std::max(high, low);
+  if (!b->transparent) channels &= 7;  // no alpha draws for an opaque bitmap
   ParkMiller rng{seed <= 0 ? uint32_t(-int64_t(seed) + 1) : uint32_t(seed)};
   for (int y = 0; y < b->height; ++y)
     for (int x = 0; x < b->width; ++x) {
@@ -446,8 +453,7 @@ bool noise(Vm& vm, Object* self, Args a, Value& r) {
         uint32_t al = (channels & 8) ? rng.range(low, high) : 255;
         p = (al << 24) | (rr << 16) | (gg << 8) | bb;
       }
-      // Noise lands in the buffer as it is, not premultiplied.
-      b->at(x, y) = b->transparent ? p : (p | 0xFF000000u);
+      b->at(x, y) = b->stored(p);
     }
   r = Value::number(0);
   return true;
@@ -477,18 +483,18 @@ bool generateFilterRect(Vm&, Object* self, Args, Value& r) {
 }  // namespace
 
 void installBitmapDataOps(Vm& vm, Object* proto) {
-  vm.defineMethod(proto, u"copyPixels", copyPixels);
-  vm.defineMethod(proto, u"copyChannel", copyChannel);
-  vm.defineMethod(proto, u"merge", merge);
-  vm.defineMethod(proto, u"paletteMap", paletteMap);
-  vm.defineMethod(proto, u"threshold", threshold);
-  vm.defineMethod(proto, u"colorTransform", colorTransform);
-  vm.defineMethod(proto, u"compare", compare);
-  vm.defineMethod(proto, u"getColorBoundsRect", getColorBoundsRect);
-  vm.defineMethod(proto, u"hitTest", hitTest);
-  vm.defineMethod(proto, u"noise", noise);
-  vm.defineMethod(proto, u"scroll", scroll);
-  vm.defineMethod(proto, u"generateFilterRect", generateFilterRect);
+  vm.defineMethod(proto, u"copyPixels", copyPixels, 0);
+  vm.defineMethod(proto, u"copyChannel", copyChannel, 0);
+  vm.defineMethod(proto, u"merge", merge, 0);
+  vm.defineMethod(proto, u"paletteMap", paletteMap, 0);
+  vm.defineMethod(proto, u"threshold", threshold, 0);
+  vm.defineMethod(proto, u"colorTransform", colorTransform, 0);
+  vm.defineMethod(proto, u"compare", compare, 0);
+  vm.defineMethod(proto, u"getColorBoundsRect", getColorBoundsRect, 0);
+  vm.defineMethod(proto, u"hitTest", hitTest, 0);
+  vm.defineMethod(proto, u"noise", noise, 0);
+  vm.defineMethod(proto, u"scroll", scroll, 0);
+  vm.defineMethod(proto, u"generateFilterRect", generateFilterRect, 0);
 }
 
 }  // namespace nlx::movie
