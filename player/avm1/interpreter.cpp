@@ -65,21 +65,34 @@ struct Interp {
 
   Scope* scopeHolding(Str* name) {
     for (Scope* s = f.scope; s; s = s->parent)
-      if (s->obj && vm.hasProperty(s->obj, name)) return s;
+      if (s->obj && vm.hasProperty(so(s), name)) return s;
     return nullptr;
   }
 
   Object* scopeLookup(Str* name, Str* k, bool& found) {
     found = false;
     for (Scope* s = f.scope; s; s = s->parent) {
-      if (s->obj && vm.hasProperty(s->obj, name)) { found = true; return s->obj; }
+      if (s->obj && vm.hasProperty(so(s), name)) { found = true; return so(s); }
     }
     return nullptr;
   }
 
+  // A removed clip no longer serves as a timeline: its scripts see the clip they belong
+  // to instead, or the root when that one is gone too.
+  Object* live(Object* o) {
+    if (!o || vm.unloading || !o->displayRemoved()) return o;
+    Object* base = f.originalTarget;
+    if (base && !base->displayRemoved()) return base;
+    Object* r = (base ? base : o)->displayRoot();
+    return r && !r->displayRemoved() ? r : vm.defaultThis;
+  }
+  Object* so(Scope* s) { return s->kind == Scope::Target ? live(s->obj) : s->obj; }
+  // Scripts stop at the next call once the clip they belong to has been removed.
+  bool baseRemoved() const { return !vm.unloading && f.originalTarget && f.originalTarget->displayRemoved(); }
+
   Object* targetScopeObject() {
     for (Scope* s = f.scope; s; s = s->parent)
-      if (s->kind == Scope::Target) return s->obj;
+      if (s->kind == Scope::Target) return so(s);
     return f.target;
   }
 
@@ -122,7 +135,7 @@ struct Interp {
 
   // The clip timeline actions and paths start from: the target, or the root when a
   // tellTarget named nothing.
-  Object* pathStart() { return f.target ? f.target : targetScopeObject(); }
+  Object* pathStart() { return f.target ? live(f.target) : targetScopeObject(); }
   Object* pathRoot(Object* start) {
     Object* r = start ? start->displayRoot() : nullptr;
     return r ? r : (start ? start : vm.defaultThis);
@@ -140,7 +153,7 @@ struct Interp {
     Object* first = nullptr;
     for (Scope* s = f.scope; s; s = s->parent) {
       if (!s->obj) continue;
-      Object* o = vm.resolvePath(root, s->obj, path, swf4, f.thisObj);
+      Object* o = vm.resolvePath(root, so(s), path, swf4, f.thisObj);
       if (vm.throwing || vm.aborted) return nullptr;
       if (!o) continue;
       if (!reading || vm.hasProperty(o, var)) return o;
@@ -168,7 +181,7 @@ struct Interp {
     Object* root = pathRoot(start);
     for (Scope* s = f.scope; s; s = s->parent) {
       if (!s->obj) continue;
-      Object* o = vm.resolvePath(root, s->obj, t, codeVersion() < 5, nullptr);
+      Object* o = vm.resolvePath(root, so(s), t, codeVersion() < 5, nullptr);
       if (vm.throwing || vm.aborted) return false;
       if (o) { out = Value::object(o); return true; }
     }
@@ -207,7 +220,7 @@ struct Interp {
     Object* last = nullptr;
     for (Scope* s = f.scope; s; s = s->parent) {
       if (!s->obj) continue;
-      if (s->kind == Scope::Target || vm.hasProperty(s->obj, name)) return vm.setMember(s->obj, name, v);
+      if (s->kind == Scope::Target || vm.hasProperty(s->obj, name)) return vm.setMember(so(s), name, v);
       if (s->kind != Scope::Global) last = s->obj;
     }
     return vm.setMember(last ? last : vm.global, name, v);
@@ -220,7 +233,7 @@ struct Interp {
         s->obj = vm.heap.make<Object>(nullptr);
         f.activation = s->obj;
       }
-      if (s->kind == Scope::Local || s->kind == Scope::Target) return s->obj;
+      if (s->kind == Scope::Local || s->kind == Scope::Target) return so(s);
     }
     return vm.global;
   }
@@ -751,7 +764,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Value fr = pop();
         if (host) {
           std::u16string t = toText(fr);
-          Object* clip = f.target;
+          Object* clip = in.live(f.target);
           size_t c = t.rfind(':');
           Value frame = fr;
           if (c != std::u16string::npos) {
@@ -760,6 +773,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           }
           if (clip) host->callFrame(*this, clip, frame);
         }
+        if (in.baseRemoved()) { ret = Value(); return true; }
         break;
       }
       case 0x9F: {  // GotoFrame2
@@ -833,7 +847,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Str* var = nullptr;
         Object* pathBase = from ? nullptr : (isPathName(name) ? in.pathTarget(name, var, true) : nullptr);
         if (from) {
-          if (!getMember(from->obj, name, fn)) goto handle_throw;
+          if (!getMember(in.so(from), name, fn)) goto handle_throw;
           // A function held by a `with` object or a call's variables runs on that object.
           if (from->kind == Scope::With || from->kind == Scope::Local) self = from->obj;
         } else if (pathBase) {
@@ -851,6 +865,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           goto handle_throw;
         }
         push(r);
+        if (in.baseRemoved()) { ret = Value(); return true; }
         break;
       }
       case 0x52: {  // CallMethod
@@ -888,6 +903,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         else if (lookupFrom && !getMemberAs(lookupFrom, self, name, fn, lookupFrom == self)) goto handle_throw;
         if (!fn.isObject() || !fn.o->isCallable()) {
           push(Value());
+          if (in.baseRemoved()) { ret = Value(); return true; }
           break;
         }
         // A method found on the object itself has the object's prototype as its home,
@@ -895,6 +911,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Object* home = holder == self ? self->proto : holder;
         if (!call(fn, self, args, r, home)) goto handle_throw;
         push(r);
+        if (in.baseRemoved()) { ret = Value(); return true; }
         break;
       }
       case 0x3E: {  // Return
@@ -921,6 +938,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (!in.getVar(name, ctor)) goto handle_throw;
         if (!construct(ctor, args, r)) goto handle_throw;
         push(r);
+        if (in.baseRemoved()) { ret = Value(); return true; }
         break;
       }
       case 0x53: {  // NewMethod
@@ -934,6 +952,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         else if (!getMemberOf(objV, atom(toStr(nameV)), ctor)) goto handle_throw;
         if (!construct(ctor, args, r)) goto handle_throw;
         push(r);
+        if (objV.isObject() && in.baseRemoved()) { ret = Value(); return true; }
         break;
       }
       case 0x42: {  // InitArray

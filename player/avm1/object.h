@@ -106,6 +106,8 @@ class Object : public Cell {
   virtual Object* displayRoot() { return nullptr; }
   // The child display object with this instance name (a key), for target paths.
   virtual Object* displayChild(Vm&, Str* key) { return nullptr; }
+  // A display object taken off the display list.
+  virtual bool displayRemoved() const { return false; }
 
   void trace(Tracer& t) override;
 

@@ -202,6 +202,8 @@ class Vm {
   bool throwing = false;
   Value thrown;
   bool aborted = false;  // script limit hit: the whole action list stops
+  // Unload handlers run: their removed clips still act as timelines meanwhile.
+  bool unloading = false;
   void clearAbort() { aborted = false; throwing = false; }
   // Ends an exception that left a script the player started: traced as the player does
   // ("Warning: Uncaught exception, " and the value as text), then cleared.

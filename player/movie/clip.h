@@ -79,6 +79,7 @@ class MovieClip : public avm1::Object {
   avm1::Object* displayParent() override { return parent; }
   avm1::Object* displayRoot() override;
   avm1::Object* displayChild(avm1::Vm& vm, avm1::Str* key) override;
+  bool displayRemoved() const override { return removed; }
   void trace(avm1::Tracer& t) override;
 
   MovieClip* childByName(avm1::Vm& vm, avm1::Str* key);

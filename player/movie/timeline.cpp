@@ -430,6 +430,7 @@ void PlayerImpl::runQueue() {
   for (size_t n = 0; n < 1000000 && popAction(a); ++n) {
     // Actions queued by a clip that has since been removed are dropped, unload handlers aside.
     if (a.clip->removed && !a.unload) continue;
+    vm->unloading = a.unload;
     if (a.code) {
       vm->runBlock(a.code, a.clip);
     } else if (a.method) {
@@ -454,6 +455,7 @@ void PlayerImpl::runQueue() {
       }
     }
   }
+  vm->unloading = false;
   for (auto& q : queues) q.clear();
   vm->maybeCollect();
 }
