@@ -28,6 +28,7 @@ struct Vm::Frame {
   Object* target = nullptr;          // clip addressed by timeline actions (SetTarget changes it)
   Object* originalTarget = nullptr;  // clip the block or function belongs to
   bool targetLost = false;           // a tellTarget named no clip: target is the root
+  bool detached = false;             // a function whose clip was removed before the call
   FunctionObject* callee = nullptr;
   Object* homeProto = nullptr;
   Object* activation = nullptr;

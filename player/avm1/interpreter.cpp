@@ -80,7 +80,7 @@ struct Interp {
   // A removed clip no longer serves as a timeline: its scripts see the clip they belong
   // to instead, or the root when that one is gone too.
   Object* live(Object* o) {
-    if (!o || vm.unloading || !o->displayRemoved()) return o;
+    if (!o || vm.unloading || f.detached || !o->displayRemoved()) return o;
     Object* base = f.originalTarget;
     if (base && !base->displayRemoved()) return base;
     Object* r = (base ? base : o)->displayRoot();
@@ -88,7 +88,9 @@ struct Interp {
   }
   Object* so(Scope* s) { return s->kind == Scope::Target ? live(s->obj) : s->obj; }
   // Scripts stop at the next call once the clip they belong to has been removed.
-  bool baseRemoved() const { return !vm.unloading && f.originalTarget && f.originalTarget->displayRemoved(); }
+  bool baseRemoved() const {
+    return !vm.unloading && !f.detached && f.originalTarget && f.originalTarget->displayRemoved();
+  }
 
   Object* targetScopeObject() {
     for (Scope* s = f.scope; s; s = s->parent)
@@ -298,6 +300,9 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
   f.pool = fn->pool;
   f.target = fn->definingTarget;
   f.originalTarget = fn->definingTarget;
+  // Functions of a clip removed before the call (a movie replaced in its level) keep
+  // working on what they hold.
+  f.detached = fn->definingTarget && fn->definingTarget->displayRemoved();
   f.stackBase = stack.size();
   // Functions that keep everything in registers never need a variable object; it is
   // made here only when something goes into it now, otherwise on the first local.
