@@ -81,15 +81,6 @@ bool returnZero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return tru
 bool returnFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
 bool nothing(Vm&, Object*, Args, Value&) { return true; }
 
-bool stageWidth(Vm& vm, Object*, Args, Value& r) {
-  r = Value::number(g_impl && !g_impl->movies.empty() ? (g_impl->movies[0]->frameRect.xMax - g_impl->movies[0]->frameRect.xMin) / 20.0 : 550);
-  return true;
-}
-bool stageHeight(Vm& vm, Object*, Args, Value& r) {
-  r = Value::number(g_impl && !g_impl->movies.empty() ? (g_impl->movies[0]->frameRect.yMax - g_impl->movies[0]->frameRect.yMin) / 20.0 : 400);
-  return true;
-}
-
 bool registerClass(Vm& vm, Object*, Args a, Value& r) {
   r = Value::boolean(false);
   if (!g_impl || a.size() < 2) return true;
@@ -235,10 +226,7 @@ void installFlashClasses(PlayerImpl& p) {
 
   Object* stage = vm.newObject();
   makeBroadcaster(vm, stage);
-  vm.defineAccessor(stage, u"width", stageWidth, nullptr);
-  vm.defineAccessor(stage, u"height", stageHeight, nullptr);
-  vm.defineValue(stage, u"scaleMode", vm.atomValue(u"showAll"), avm1::kDontEnum);
-  vm.defineValue(stage, u"align", vm.atomValue(u""), avm1::kDontEnum);
+  installStage(p, stage);
   vm.defineValue(stage, u"showMenu", Value::boolean(true), avm1::kDontEnum);
   vm.defineValue(g, u"Stage", Value::object(stage), avm1::kDontEnum);
   p.stageObject = stage;

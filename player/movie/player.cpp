@@ -28,6 +28,11 @@ Player::~Player() {
 
 void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
 void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
+void Player::setViewportSize(double width, double height) {
+  setCurrentPlayer(impl_.get());
+  movie::setViewportSize(*impl_, width, height);
+  if (impl_->vm) impl_->runQueue();
+}
 
 bool Player::load(const std::vector<uint8_t>& bytes, const std::u16string& url) {
   setCurrentPlayer(impl_.get());

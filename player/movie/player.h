@@ -69,6 +69,8 @@ class Player {
 
   void setFlashVars(const std::u16string& query);  // "a=1&b=two", before load
   void setBaseUrl(const std::u16string& url);
+  // Size of the area the movie is shown in, in pixels (the movie's own size until set).
+  void setViewportSize(double width, double height);
   // Loads a movie into level 0. False (with onError) when the bytes are no movie.
   bool load(const std::vector<uint8_t>& bytes, const std::u16string& url);
   bool loaded() const;

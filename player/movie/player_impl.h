@@ -45,6 +45,12 @@ class PlayerImpl : public avm1::Host {
   avm1::Object* keyObject = nullptr;
   avm1::Object* mouseObject = nullptr;
   avm1::Object* stageObject = nullptr;
+  struct StageState {
+    std::u16string scaleMode = u"showAll";
+    int align = 0;  // bits for L, T, R, B
+    bool fullScreen = false;
+    double viewportWidth = 0, viewportHeight = 0;  // the window's size, 0 until known
+  } stage;
   SoundTransform globalSound;  // Sound objects made without a target
 
   struct QueuedAction {
@@ -132,6 +138,9 @@ void installFlashClasses(PlayerImpl& p);
 void installClipLoader(PlayerImpl& p);
 void installSelection(PlayerImpl& p);
 void installSound(PlayerImpl& p);
+void installStage(PlayerImpl& p, avm1::Object* stage);
+// The window's size: with noScale it is the stage's, and listeners hear onResize.
+void setViewportSize(PlayerImpl& p, double width, double height);
 void installTextSnapshot(PlayerImpl& p, avm1::Object* movieClipProto);
 void installTextFormat(PlayerImpl& p, avm1::Object* textFieldProto);
 std::u16string invokeCallback(PlayerImpl& p, const std::u16string& request);

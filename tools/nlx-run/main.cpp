@@ -27,8 +27,13 @@ static bool readFile(const fs::path& p, std::vector<uint8_t>& out) {
   return true;
 }
 
+// Size of the window the movie plays in; 0 keeps the movie's own size.
+struct Viewport {
+  double width = 0, height = 0;
+};
+
 static std::vector<std::string> runMovie(const fs::path& file, int frames, const std::string& flashVars,
-                                         bool printErrors, bool& loaded) {
+                                         bool printErrors, bool& loaded, Viewport view = {}) {
   std::vector<std::string> lines;
   std::vector<uint8_t> bytes;
   loaded = false;
@@ -62,6 +67,7 @@ static std::vector<std::string> runMovie(const fs::path& file, int frames, const
   };
   player.setBaseUrl(utf8ToUtf16(dir.string()));
   if (!flashVars.empty()) player.setFlashVars(utf8ToUtf16(flashVars));
+  if (view.width > 0 && view.height > 0) player.setViewportSize(view.width, view.height);
   if (!player.load(bytes, utf8ToUtf16("file:///" + fs::absolute(file).string()))) return lines;
   loaded = true;
   for (int i = 1; i < frames && !quit; ++i) player.advanceFrame();
@@ -82,6 +88,25 @@ static int framesFromToml(const fs::path& toml) {
   return 1;
 }
 
+// `viewport_dimensions = { width = W, height = H, ... }` of a test's options.
+static Viewport viewportFromToml(const fs::path& toml) {
+  std::ifstream in(toml);
+  std::string line;
+  Viewport v;
+  while (std::getline(in, line)) {
+    if (line.rfind("viewport_dimensions", 0) != 0) continue;
+    auto number = [&](const char* key) {
+      size_t k = line.find(key);
+      if (k == std::string::npos) return 0.0;
+      size_t eq = line.find('=', k);
+      return eq == std::string::npos ? 0.0 : std::atof(line.c_str() + eq + 1);
+    };
+    v.width = number("width");
+    v.height = number("height");
+  }
+  return v;
+}
+
 static std::vector<std::string> readLines(const fs::path& p) {
   std::vector<std::string> lines;
   std::ifstream in(p, std::ios::binary);
@@ -100,7 +125,7 @@ struct ChildRun {
   int fd = -1;
 };
 
-static ChildRun startIsolated(const fs::path& file, int frames) {
+static ChildRun startIsolated(const fs::path& file, int frames, Viewport view) {
   ChildRun run;
   int fds[2];
   if (pipe(fds) != 0) return run;
@@ -110,7 +135,7 @@ static ChildRun startIsolated(const fs::path& file, int frames) {
     close(fds[0]);
     alarm(30);
     bool loaded;
-    std::vector<std::string> lines = runMovie(file, frames, "", false, loaded);
+    std::vector<std::string> lines = runMovie(file, frames, "", false, loaded, view);
     std::string all;
     for (auto& l : lines) { all += l; all.push_back('\n'); }
     size_t off = 0;
@@ -156,7 +181,8 @@ static int conformance(const fs::path& dir, bool verbose) {
   size_t started = 0;
   for (size_t ti = 0; ti < tests.size(); ++ti) {
     while (started < tests.size() && started < ti + window) {
-      running[started] = startIsolated(tests[started] / "test.swf", framesFromToml(tests[started] / "test.toml"));
+      running[started] = startIsolated(tests[started] / "test.swf", framesFromToml(tests[started] / "test.toml"),
+                                       viewportFromToml(tests[started] / "test.toml"));
       ++started;
     }
     const fs::path& t = tests[ti];
@@ -182,23 +208,30 @@ static int conformance(const fs::path& dir, bool verbose) {
 int main(int argc, char** argv) {
   std::string movie, flashVars, confDir;
   int frames = 1;
+  Viewport view;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
     else if (a == "--flashvars" && i + 1 < argc) flashVars = argv[++i];
     else if (a == "--conformance" && i + 1 < argc) confDir = argv[++i];
+    else if (a == "--viewport" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%lfx%lf", &view.width, &view.height) != 2 || view.width <= 0 || view.height <= 0) {
+        std::fprintf(stderr, "nlx-run: --viewport wants WIDTHxHEIGHT, e.g. 800x600\n");
+        return 2;
+      }
+    }
     else if (a == "--help" || a == "-h") {
-      std::printf("usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT]\n       nlx-run --conformance DIR\n");
+      std::printf("usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH]\n       nlx-run --conformance DIR\n");
       return 0;
     } else movie = a;
   }
   if (!confDir.empty()) return conformance(confDir, false);
   if (movie.empty()) {
-    std::fprintf(stderr, "usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT]\n");
+    std::fprintf(stderr, "usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH]\n");
     return 2;
   }
   bool loaded;
-  std::vector<std::string> lines = runMovie(movie, frames, flashVars, true, loaded);
+  std::vector<std::string> lines = runMovie(movie, frames, flashVars, true, loaded, view);
   for (auto& l : lines) std::printf("%s\n", l.c_str());
   if (!loaded) {
     std::fprintf(stderr, "nlx-run: cannot play %s\n", movie.c_str());
