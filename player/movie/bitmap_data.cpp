@@ -242,6 +242,8 @@ void installBitmapDataClass(Vm& vm) {
   vm.defineMethod(proto, u"clone", bmdClone, 0);
   vm.defineMethod(proto, u"dispose", bmdDispose, 0);
   installBitmapDataOps(vm, proto);
+  installBitmapDataDrawing(vm, proto);
+  installBitmapDataLoading(vm, ctor);
   struct C { const char16_t* n; int v; };
   for (C c : {C{u"RED_CHANNEL", 1}, C{u"GREEN_CHANNEL", 2}, C{u"BLUE_CHANNEL", 4}, C{u"ALPHA_CHANNEL", 8}})
     vm.defineValue(ctor, c.n, Value::number(c.v), 0);

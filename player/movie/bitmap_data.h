@@ -59,5 +59,9 @@ bool readPixelRect(avm1::Vm& vm, const avm1::Value& v, PixelRect& out);
 void installBitmapDataClass(avm1::Vm& vm);
 // The pixel operations (copy, merge, threshold ...) on the prototype.
 void installBitmapDataOps(avm1::Vm& vm, avm1::Object* proto);
+// draw and the filter-like methods on the prototype.
+void installBitmapDataDrawing(avm1::Vm& vm, avm1::Object* proto);
+// BitmapData.loadBitmap on the constructor.
+void installBitmapDataLoading(avm1::Vm& vm, avm1::Object* ctor);
 
 }  // namespace nlx::movie

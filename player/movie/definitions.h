@@ -69,6 +69,8 @@ struct CharacterDef {
   std::vector<StaticTextRun> textRuns;
   // Button: the characters of its up state, placed as its children in depth order.
   std::vector<FrameItem> buttonParts;
+  // Bitmaps (DefineBits*, DefineBitsLossless*): the tag, decoded when a script asks.
+  std::shared_ptr<const swf::Tag> bitmapTag;
 };
 
 struct MovieDef {

@@ -264,6 +264,8 @@ struct Loader {
             if (k == CharacterDef::Button) parseButtonParts(tag, m.characters[id]);
             if (k == CharacterDef::Text) parseStaticText(tag, m.characters[id]);
             if (tag.code == 14) parseSoundLength(tag, m.characters[id]);
+            if (tag.code == 20 || tag.code == 36 || tag.code == 6 || tag.code == 21 || tag.code == 35 || tag.code == 90)
+              m.characters[id].bitmapTag = std::make_shared<const swf::Tag>(tag);
           }
           break;
         }
