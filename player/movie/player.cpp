@@ -14,6 +14,7 @@ void PlayerImpl::installClasses() {
   installMovieClipClass(*this);
   installFlashClasses(*this);
   installSound(*this);
+  installNetConnection(*this);
   installClipLoader(*this);
   installSelection(*this);
   installTextSnapshot(*this, movieClipProto);

@@ -138,6 +138,7 @@ void installFlashClasses(PlayerImpl& p);
 void installClipLoader(PlayerImpl& p);
 void installSelection(PlayerImpl& p);
 void installSound(PlayerImpl& p);
+void installNetConnection(PlayerImpl& p);
 void installStage(PlayerImpl& p, avm1::Object* stage);
 // The window's size: with noScale it is the stage's, and listeners hear onResize.
 void setViewportSize(PlayerImpl& p, double width, double height);
