@@ -52,6 +52,8 @@ class MovieClip : public avm1::Object {
   long createdTick = -1;
   std::map<int, MovieClip*> children;
   double xTwips = 0, yTwips = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
+  // Degrees the y axis turns beyond `rotation` (skewed or mirrored placements).
+  double skew = 0;
   bool visible = true;
   // Colour transform from PlaceObject, Color and transform.colorTransform. Its
   // alphaMultiplier is not used: `alpha` (percent, what _alpha reads) holds it.

@@ -37,6 +37,7 @@ bool PlayerImpl::loadIntoClip(MovieClip* c, const std::vector<uint8_t>& bytes, c
   for (auto& [d, ch] : c->children) unloadClip(ch);
   c->children.clear();
   MovieDef& d = *def;
+  d.source = std::make_shared<const std::vector<uint8_t>>(bytes);
   movies.push_back(std::move(def));
   c->def = &d.root;
   c->movie = &d;

@@ -83,6 +83,8 @@ struct MovieDef {
   std::map<uint16_t, FontDef> fonts;
   std::map<std::u16string, uint16_t> exports;  // folded name -> character id
   std::vector<std::string> warnings;
+  // The file as loaded, for a renderer that reads the shapes itself.
+  std::shared_ptr<const std::vector<uint8_t>> source;
 };
 
 }  // namespace nlx::movie

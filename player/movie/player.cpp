@@ -223,6 +223,17 @@ void describeTextField(MovieClip& f, DisplayItem& it) {
 
 }  // namespace
 
+static int movieIndex(const PlayerImpl& p, const MovieDef& def) {
+  for (size_t i = 0; i < p.movies.size(); ++i)
+    if (p.movies[i].get() == &def) return static_cast<int>(i);
+  return 0;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> Player::movieSource(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= impl_->movies.size()) return nullptr;
+  return impl_->movies[static_cast<size_t>(index)]->source;
+}
+
 // A clip's own colour transform with its _alpha as the alpha multiplier.
 static ColorTransform ownColorTransform(const MovieClip& c) {
   ColorTransform t = c.colorTransform;
@@ -238,11 +249,13 @@ std::vector<DisplayItem> Player::snapshot() {
       it.path = ch->targetPath();
       it.depth = d;
       it.characterId = ch->characterId;
+      it.movie = movieIndex(*impl_, impl_->movieOf(ch));
       it.x = ch->xTwips / 20.0;
       it.y = ch->yTwips / 20.0;
       it.xscale = ch->xscale;
       it.yscale = ch->yscale;
       it.rotation = ch->rotation;
+      it.skew = ch->skew;
       it.alpha = ch->alpha;
       it.visible = ch->visible;
       it.color = ownColorTransform(*ch).then(outer);

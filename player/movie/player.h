@@ -19,7 +19,9 @@ struct DisplayItem {
   std::u16string path;     // target path, "_level0.mc"
   int depth = 0;
   uint16_t characterId = 0;
+  int movie = 0;  // which loaded movie defines the character: an index for movieSource
   double x = 0, y = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
+  double skew = 0;  // degrees the y axis turns beyond `rotation`
   bool visible = true;
   // The colour transform the item is drawn with: its own, then its parents' and its
   // level's, alpha included.
@@ -93,6 +95,8 @@ class Player {
   bool loadMovieIntoLevel(int level, const std::u16string& url);
   void input(const InputEvent& event);
   std::vector<DisplayItem> snapshot();
+  // The bytes of loaded movie `index` (0 the first, then in load order); null past the end.
+  std::shared_ptr<const std::vector<uint8_t>> movieSource(int index) const;
 
  private:
   std::unique_ptr<PlayerImpl> impl_;

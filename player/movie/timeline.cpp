@@ -83,6 +83,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
     levels.erase(it);
     runQueue();
   }
+  def->source = std::make_shared<const std::vector<uint8_t>>(bytes);
   movies.push_back(std::move(def));
   auto* root = vm->heap.make<MovieClip>();
   root->player = this;
@@ -244,6 +245,15 @@ namespace {
 
 // What a PlaceObject tag says about how a clip looks beyond its matrix: colour transform,
 // mask depth and morph ratio.
+// How far the matrix turns its y axis beyond its x axis, in degrees (-180, 180]: 0 for
+// plain scale and rotation, 180 for a mirror image.
+double skewOf(const swf::Matrix& m) {
+  double skew = (std::atan2(-m.rotateSkew1, m.scaleY) - std::atan2(m.rotateSkew0, m.scaleX)) * 180 / M_PI;
+  while (skew <= -180) skew += 360;
+  while (skew > 180) skew -= 360;
+  return std::fabs(skew) < 1e-9 ? 0 : skew;
+}
+
 void applyPlacedLook(MovieClip& c, const swf::PlaceObject& p) {
   if (p.colorTransform) {
     const swf::ColorTransform& t = *p.colorTransform;
@@ -288,6 +298,7 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
       c->xscale = std::sqrt(m.scaleX * m.scaleX + m.rotateSkew0 * m.rotateSkew0) * 100;
       c->yscale = std::sqrt(m.scaleY * m.scaleY + m.rotateSkew1 * m.rotateSkew1) * 100;
       c->rotation = std::atan2(m.rotateSkew0, m.scaleX) * 180 / M_PI;
+      c->skew = skewOf(m);
     }
     applyPlacedLook(*c, p);
     queueEvent(c, swf::clip_event::kInitialize, nullptr, kInitialize);
@@ -302,6 +313,7 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
     c->xscale = std::sqrt(m.scaleX * m.scaleX + m.rotateSkew0 * m.rotateSkew0) * 100;
     c->yscale = std::sqrt(m.scaleY * m.scaleY + m.rotateSkew1 * m.rotateSkew1) * 100;
     c->rotation = std::atan2(m.rotateSkew0, m.scaleX) * 180 / M_PI;
+    c->skew = skewOf(m);
   }
   applyPlacedLook(*c, p);
 }

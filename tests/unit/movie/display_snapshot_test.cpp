@@ -3,6 +3,8 @@
 // ratios.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "lexer.h"
 #include "movie_builder.h"
 #include "nlx/swf/control_tag_writer.h"
@@ -98,6 +100,40 @@ TEST(DisplaySnapshot, PlacedColourTransformsJoinDownTheTreeAndMasksKeepTheirReac
   EXPECT_EQ(mask.clipDepth, 5 - 16384);
   EXPECT_EQ(morph.ratio, 32768);
   EXPECT_TRUE(morph.color.identity());
+}
+
+TEST(DisplaySnapshot, PlacementMatricesKeepTheirSkew) {
+  struct Case {
+    const char* name;
+    swf::Matrix matrix;
+    double xscale, yscale, rotation, skew;
+  } cases[] = {
+      {"plain", swf::Matrix{2, 0.5, 0, 0, 0, 0}, 200, 50, 0, 0},
+      {"mirrored", swf::Matrix{-1, 1, 0, 0, 0, 0}, 100, 100, 180, -180 + 360},
+      {"skewed along x", swf::Matrix{1, 1, 0, -1, 0, 0}, 100, std::sqrt(2.0) * 100, 0, 45},
+      {"rotated", swf::Matrix{0, 0, 1, -1, 0, 0}, 100, 100, 90, 0},
+  };
+  for (const Case& c : cases) {
+    swf::PlaceObject p = place(1, 1);
+    p.matrix = c.matrix;
+    std::vector<swf::Tag> tags = {squareShape(1), swf::makePlaceObject(p, 8), swf::makeShowFrame()};
+    swf::Header header;
+    header.version = 8;
+    header.frameRect = swf::Rect{0, 2000, 0, 2000};
+    header.frameRate88 = 12 * 256;
+    header.frameCount = 1;
+    std::vector<uint8_t> file;
+    std::string error;
+    ASSERT_TRUE(swf::writeMovie(header, tags, file, error)) << error;
+    Player player;
+    ASSERT_TRUE(player.load(file, u"file:///t.swf"));
+    std::vector<DisplayItem> items = player.snapshot();
+    ASSERT_EQ(items.size(), 1u) << c.name;
+    EXPECT_NEAR(items[0].xscale, c.xscale, 1e-6) << c.name;
+    EXPECT_NEAR(items[0].yscale, c.yscale, 1e-6) << c.name;
+    EXPECT_NEAR(items[0].rotation, c.rotation, 1e-6) << c.name;
+    EXPECT_NEAR(items[0].skew, c.skew, 1e-6) << c.name;
+  }
 }
 
 std::vector<DisplayItem> snapshotOf(const std::string& script) {
