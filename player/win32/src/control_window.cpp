@@ -116,7 +116,7 @@ HWND ControlWindow::notifyTarget() const {
 StageLayout ControlWindow::layout() const {
   RECT client{};
   GetClientRect(window_, &client);
-  return layoutStage(art_.stageWidth(), art_.stageHeight(), client.right, client.bottom, scaleMode_, alignMode_);
+  return layoutStage(arts_.first().stageWidth(), arts_.first().stageHeight(), client.right, client.bottom, scaleMode_, alignMode_);
 }
 
 std::u16string ControlWindow::externalCall(const std::u16string& request) {
@@ -167,7 +167,7 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
   player_.reset();
   if (!player->load(bytes, url)) return E_FAIL;
   player_ = std::move(player);
-  art_ = std::move(art);
+  arts_.reset(std::move(art));
   renderer_.forgetShapes();
   drawn_ = false;
   restartTimer();
@@ -209,10 +209,11 @@ void ControlWindow::redraw(bool force) {
   GetClientRect(window_, &client);
   if (!renderer_.resize(client.right, client.bottom)) return;
   uint32_t background = hasBackground_ ? background_
-                        : art_.hasBackground() ? (uint32_t{art_.background().r} << 16 | uint32_t{art_.background().g} << 8 | art_.background().b)
+                        : arts_.first().hasBackground() ? (uint32_t{arts_.first().background().r} << 16 | uint32_t{arts_.first().background().g} << 8 | arts_.first().background().b)
                                                : 0xFFFFFF;
   // Only a layered window can show what lies below it; any other window gets the background.
-  RECT changed = renderer_.draw(shown_, art_, layout(), transparent_ && layered_ ? nullptr : &background,
+  if (player_) arts_.update(*player_, shown_);
+  RECT changed = renderer_.draw(shown_, arts_, layout(), transparent_ && layered_ ? nullptr : &background,
                                 force || !drawn_);
   drawn_ = true;
   present(changed);

@@ -54,7 +54,7 @@ class ControlWindow {
   bool layered_ = false;      // per-pixel alpha through UpdateLayeredWindow
   bool transparent_ = false;  // window mode "Transparent": no background drawn
   std::unique_ptr<movie::Player> player_;
-  MovieArt art_;
+  MovieArtSet arts_;
   FrameRenderer renderer_;
   std::vector<movie::DisplayItem> shown_;
   bool drawn_ = false;

@@ -22,8 +22,9 @@ struct Affine {
 
 Affine placement(const movie::DisplayItem& item) {
   const double pi = 3.14159265358979323846;
-  double r = item.rotation * pi / 180, sx = item.xscale / 100, sy = item.yscale / 100;
-  return Affine{sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r), item.x, item.y};
+  double rx = item.rotation * pi / 180, ry = (item.rotation + item.skew) * pi / 180;
+  double sx = item.xscale / 100, sy = item.yscale / 100;
+  return Affine{sx * std::cos(rx), sx * std::sin(rx), -sy * std::sin(ry), sy * std::cos(ry), item.x, item.y};
 }
 
 Gdiplus::Color withAlpha(const swf::Rgba& c, double alpha) {
@@ -151,11 +152,21 @@ void FrameRenderer::forgetShapes() {
   cachedPixels_ = 0;
 }
 
-const FrameRenderer::CachedShape& FrameRenderer::cachedShape(uint16_t id, int ratio, const ShapeArt& shape, double a,
-                                                             double b, double c, double d, double tx, double ty) {
+const ShapeArt* FrameRenderer::shapeOf(const movie::DisplayItem& item, const MovieArt** art) const {
+  const MovieArt* from = arts_ ? arts_->of(item.movie) : nullptr;
+  if (!from) return nullptr;
+  *art = from;
+  return from->shape(item.characterId, item.ratio);
+}
+
+const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::DisplayItem& item, const MovieArt& art,
+                                                             const ShapeArt& shape, double a, double b, double c,
+                                                             double d, double tx, double ty) {
+  uint16_t id = item.characterId;
+  int ratio = art.isMorph(id) ? item.ratio : 0;
   auto q = [](double v) { return static_cast<int>(std::lround(v * 4096)); };
   int fx = static_cast<int>(std::floor((tx - std::floor(tx)) * 4)), fy = static_cast<int>(std::floor((ty - std::floor(ty)) * 4));
-  CacheKey key{id, ratio, q(a), q(b), q(c), q(d), fx, fy};
+  CacheKey key{item.movie, id, ratio, q(a), q(b), q(c), q(d), fx, fy};
   auto found = cache_.find(key);
   if (found != cache_.end()) return found->second;
   // Bounded memory: a movie that never repeats a pose starts the cache afresh.
@@ -190,7 +201,7 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(uint16_t id, int ra
         Gdiplus::Pen pen(withAlpha(part.line.color, 1), std::max<Gdiplus::REAL>(part.line.width, 20));
         pen.SetLineJoin(Gdiplus::LineJoinRound);
         g.DrawPath(&pen, part.path.get());
-      } else if (auto brush = fillBrush(part.fill, *art_, 1)) {
+      } else if (auto brush = fillBrush(part.fill, art, 1)) {
         g.FillPath(brush.get(), part.path.get());
       }
     }
@@ -285,11 +296,11 @@ bool drawable(const Affine& m) {
 void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
   const movie::DisplayItem& item = *node.item;
   if (!drawable(node.world)) return;
-  if (const ShapeArt* shape = art_->shape(item.characterId, item.ratio)) {
+  const MovieArt* art = nullptr;
+  if (const ShapeArt* shape = shapeOf(item, &art)) {
     // Shapes are in twips.
     Affine m = Affine{0.05, 0, 0, 0.05, 0, 0}.then(node.world);
-    int ratio = art_->isMorph(item.characterId) ? item.ratio : 0;
-    const CachedShape& drawn = cachedShape(item.characterId, ratio, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    const CachedShape& drawn = cachedShape(item, *art, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
     blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
                 static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
                 item.color);
@@ -355,10 +366,9 @@ void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
   // A mask is where its shapes are, whatever their colour, alpha or visibility.
   const movie::DisplayItem& item = *node.item;
   if (drawable(node.world))
-    if (const ShapeArt* shape = art_->shape(item.characterId, item.ratio)) {
+    if (const MovieArt* art = nullptr; const ShapeArt* shape = shapeOf(item, &art)) {
       Affine m = Affine{0.05, 0, 0, 0.05, 0, 0}.then(node.world);
-      int ratio = art_->isMorph(item.characterId) ? item.ratio : 0;
-      const CachedShape& drawn = cachedShape(item.characterId, ratio, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
+      const CachedShape& drawn = cachedShape(item, *art, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
       movie::ColorTransform solid;
       solid.alphaMultiplier = 0, solid.alphaOffset = 255;
       blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
@@ -368,12 +378,12 @@ void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
   for (Node* child : node.children) drawCoverage(*child, canvas);
 }
 
-RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const MovieArt& art,
+RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const MovieArtSet& arts,
                          const StageLayout& layout, const uint32_t* background, bool full) {
   if (!pixels_) return RECT{};
   GdiFlush();
-  if (art_ != &art) forgetShapes(), full = true;
-  art_ = &art;
+  if (arts_ != &arts) forgetShapes(), full = true;
+  arts_ = &arts;
 
   // The snapshot lists parents before their children: each item finds its parent among
   // those before it and composes its placement with the parent's.
@@ -411,7 +421,7 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     d.world[0] = w.a, d.world[1] = w.b, d.world[2] = w.c, d.world[3] = w.d, d.world[4] = w.tx, d.world[5] = w.ty;
     d.shown = node.shown;
     d.box = RECT{};
-    if (const ShapeArt* shape = art.shape(item.characterId, item.ratio)) {
+    if (const MovieArt* art = nullptr; const ShapeArt* shape = shapeOf(item, &art)) {
       d.box = coverOf(shape->bounds.xMin, shape->bounds.yMin, shape->bounds.xMax, shape->bounds.yMax,
                       Affine{0.05, 0, 0, 0.05, 0, 0}.then(w), 3);
     } else if (item.isTextField) {

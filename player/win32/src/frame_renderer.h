@@ -28,7 +28,7 @@ class FrameRenderer {
   // drawn; otherwise it is filled with that colour (0x00RRGGBB) first. Unless `full`,
   // only the area where items changed since the last draw is drawn again. Answers the
   // area drawn (empty when nothing changed).
-  RECT draw(const std::vector<movie::DisplayItem>& items, const MovieArt& art, const StageLayout& layout,
+  RECT draw(const std::vector<movie::DisplayItem>& items, const MovieArtSet& arts, const StageLayout& layout,
             const uint32_t* background, bool full = true);
   // Forgets cached shapes (a new movie replaces the definitions).
   void forgetShapes();
@@ -45,9 +45,11 @@ class FrameRenderer {
     std::vector<uint32_t> pixels;  // premultiplied BGRA
     int width = 0, height = 0, left = 0, top = 0;
   };
-  using CacheKey = std::tuple<uint16_t, int, int, int, int, int, int, int>;
-  const CachedShape& cachedShape(uint16_t id, int ratio, const ShapeArt& shape, double a, double b, double c,
-                                 double d, double tx, double ty);
+  using CacheKey = std::tuple<int, uint16_t, int, int, int, int, int, int, int>;
+  const CachedShape& cachedShape(const movie::DisplayItem& item, const MovieArt& art, const ShapeArt& shape,
+                                 double a, double b, double c, double d, double tx, double ty);
+  // The shape an item shows and the art it comes from, or null.
+  const ShapeArt* shapeOf(const movie::DisplayItem& item, const MovieArt** art) const;
   struct Node;
   class Canvas;
   void drawList(const std::vector<Node*>& list, Canvas& canvas);
@@ -65,7 +67,7 @@ class FrameRenderer {
   };
   std::vector<Drawn> drawnItems_;
   TextPainter text_;
-  const MovieArt* art_ = nullptr;
+  const MovieArtSet* arts_ = nullptr;
   std::map<CacheKey, CachedShape> cache_;
   size_t cachedPixels_ = 0;
   HDC dc_ = nullptr;

@@ -293,4 +293,25 @@ const ShapeArt* MovieArt::shape(uint16_t id, uint16_t ratio) const {
   return &morphPoses_.emplace(std::make_pair(id, ratio), std::move(art)).first->second;
 }
 
+void MovieArtSet::reset(MovieArt first) {
+  arts_.clear();
+  arts_.push_back(std::make_unique<MovieArt>(std::move(first)));
+}
+
+const MovieArt* MovieArtSet::of(int movie) const {
+  if (movie < 0 || static_cast<size_t>(movie) >= arts_.size()) return nullptr;
+  return arts_[static_cast<size_t>(movie)].get();
+}
+
+void MovieArtSet::update(const movie::Player& player, const std::vector<movie::DisplayItem>& items) {
+  int needed = 0;
+  for (const auto& item : items) needed = std::max(needed, item.movie + 1);
+  while (static_cast<int>(arts_.size()) < needed) {
+    auto source = player.movieSource(static_cast<int>(arts_.size()));
+    auto art = std::make_unique<MovieArt>();
+    if (!source || !art->read(*source)) art.reset();
+    arts_.push_back(std::move(art));
+  }
+}
+
 }  // namespace nlx::control

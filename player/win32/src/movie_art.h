@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "movie/player.h"
 #include "nlx/swf/shape_tags.h"
 
 namespace nlx::control {
@@ -49,6 +50,21 @@ class MovieArt {
   // Morph poses built so far, by id and ratio; started afresh when it grows large.
   mutable std::map<std::pair<uint16_t, uint16_t>, ShapeArt> morphPoses_;
   std::map<uint16_t, std::shared_ptr<Gdiplus::Bitmap>> bitmaps_;
+};
+
+// The art of every movie a player has loaded (levels and clips' loadMovie), each read the
+// first time a displayed item comes from it: the same character id means different
+// shapes in different movies.
+class MovieArtSet {
+ public:
+  MovieArtSet() { arts_.push_back(std::make_unique<MovieArt>()); }
+  void reset(MovieArt first);  // a new movie 0; the others are forgotten
+  const MovieArt& first() const { return *arts_.front(); }
+  const MovieArt* of(int movie) const;
+  void update(const movie::Player& player, const std::vector<movie::DisplayItem>& items);
+
+ private:
+  std::vector<std::unique_ptr<MovieArt>> arts_;  // null where a movie could not be read
 };
 
 // Builds the filled regions and outlines of a shape definition.
