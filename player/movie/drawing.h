@@ -3,6 +3,10 @@
 // getBounds and without it for getRect. Coordinates in twips, in the clip's own space.
 #pragma once
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "nlx/swf/shape_tags.h"
 
 namespace nlx::movie {
 
@@ -25,13 +29,32 @@ struct Extent {
   }
 };
 
+struct ScriptDrawing;
+
 struct DrawnShape {
   Extent withStroke;  // getBounds
   Extent edges;       // getRect
   double penX = 0, penY = 0;
   double lineWidth = -1;  // twips; negative while no line style is set
   bool filling = false;
+  // The drawing itself as shape records, so a renderer draws it like a shape definition.
+  swf::Shape records;
+  uint32_t fillStyle = 0, lineStyle = 0;  // current styles, counted from 1; 0 is none
+  double fillStartX = 0, fillStartY = 0;  // where the open fill began: it is closed back there
+  uint64_t version = 0;                   // counts changes, so unchanged drawings are shared
+  std::shared_ptr<const ScriptDrawing> published;
+  uint64_t publishedVersion = 0;
 };
+
+// Recording: each call adds to the shape records at the pen, which the caller moves after.
+void recordLineStyle(DrawnShape& s, const swf::LineStyle* style);  // null: no line from here
+void recordBeginFill(DrawnShape& s, const swf::FillStyle* fill);   // null: no fill from here
+void recordEndFill(DrawnShape& s);
+void recordMoveTo(DrawnShape& s, double x, double y);
+void recordLineTo(DrawnShape& s, double x, double y);
+void recordCurveTo(DrawnShape& s, double cx, double cy, double x, double y);
+// The drawing as the renderer sees it, shared while it does not change; null when empty.
+std::shared_ptr<const ScriptDrawing> publishedDrawing(DrawnShape& s);
 
 class MovieClip;
 // The clip's extent with strokes as its parent sees it (what _width and _height read), in

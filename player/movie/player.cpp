@@ -263,13 +263,27 @@ std::vector<DisplayItem> Player::snapshot() {
       it.clipDepth = ch->clipDepth;
       if (ch->maskClip && !ch->maskClip->removed) it.maskPath = ch->maskClip->targetPath();
       it.ratio = ch->ratio;
+      it.drawing = publishedDrawing(ch->drawing);
       it.text = ch->text;
       if (ch->displayKind == MovieClip::Text) describeTextField(*ch, it);
       out.push_back(it);
       walk(ch, it.color);
     }
   };
-  for (auto& [l, root] : impl_->levels) walk(root, ownColorTransform(*root));
+  for (auto& [l, root] : impl_->levels) {
+    ColorTransform rootColor = ownColorTransform(*root);
+    // A level is listed only when its own timeline was drawn on: its children place
+    // themselves on the stage either way.
+    if (auto drawn = publishedDrawing(root->drawing)) {
+      DisplayItem it;
+      it.path = root->targetPath();
+      it.depth = l;
+      it.color = rootColor;
+      it.drawing = drawn;
+      out.push_back(it);
+    }
+    walk(root, rootColor);
+  }
   return out;
 }
 

@@ -9,10 +9,18 @@
 #include <vector>
 
 #include "color_transform.h"
+#include "nlx/swf/shape_tags.h"
 
 namespace nlx::movie {
 
 class PlayerImpl;
+
+// What a clip's drawing methods drew: shape records and their bounds with strokes, in
+// twips in the clip's own space.
+struct ScriptDrawing {
+  swf::Shape shape;
+  swf::Rect bounds;
+};
 
 // One placed object of the display list, flattened for a renderer.
 struct DisplayItem {
@@ -31,6 +39,8 @@ struct DisplayItem {
   int clipDepth = 0;
   std::u16string maskPath;  // setMask: the item shows only where this item draws
   uint16_t ratio = 0;       // morph shapes: 0 start shape .. 65535 end shape
+  // What the clip's drawing methods drew, under its children; shared while unchanged.
+  std::shared_ptr<const ScriptDrawing> drawing;
   std::u16string text;     // text fields
   // Script-made and placed text fields: their box in pixels, look and first character's format.
   bool isTextField = false;

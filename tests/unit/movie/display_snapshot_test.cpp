@@ -1,9 +1,11 @@
 // What the display snapshot tells a renderer beyond placement: colour transforms joined
 // down the clip tree, timeline masks with the depth they reach, setMask targets and morph
-// ratios.
+// ratios, and what the drawing methods drew.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "lexer.h"
 #include "movie_builder.h"
@@ -172,6 +174,112 @@ TEST(DisplaySnapshot, AlphaOfParentsAndLevelMultiplies) {
   const DisplayItem* b = find(items, u"_level0.a.b");
   ASSERT_NE(b, nullptr);
   EXPECT_DOUBLE_EQ(b->color.alphaMultiplier, 0.25);
+}
+
+// Follows a drawing's records: the fill edges' net movement (zero when every fill is
+// closed), how many edges fill and how many are stroked.
+struct DrawingTrace {
+  int fillEdges = 0, strokedEdges = 0;
+  int64_t fillDx = 0, fillDy = 0;
+};
+DrawingTrace traceDrawing(const swf::Shape& shape) {
+  DrawingTrace t;
+  uint32_t fill = 0, line = 0;
+  for (const swf::ShapeRecord& r : shape.records) {
+    if (r.kind == swf::ShapeRecord::Kind::StyleChange) {
+      if (r.fillStyle1) fill = *r.fillStyle1;
+      if (r.lineStyle) line = *r.lineStyle;
+      continue;
+    }
+    int64_t dx = r.dx + r.anchorDx, dy = r.dy + r.anchorDy;
+    if (fill) ++t.fillEdges, t.fillDx += dx, t.fillDy += dy;
+    if (line) ++t.strokedEdges;
+  }
+  return t;
+}
+
+TEST(DisplaySnapshot, DrawingMethodsBecomeShapeRecordsWithClosedFills) {
+  struct Case {
+    const char* drawing;
+    int fillEdges, strokedEdges;
+  } cases[] = {
+      // An open fill shows closed back to where it began.
+      {"a.beginFill(0xFF0000, 50); a.moveTo(0, 0); a.lineTo(10, 0); a.lineTo(10, 10);", 3, 0},
+      {"a.lineStyle(2, 0x00FF00); a.moveTo(0, 0); a.lineTo(10, 0);", 0, 1},
+      // The edge that closes a fill carries no line.
+      {"a.beginFill(0xFF); a.lineStyle(1); a.moveTo(0, 0); a.lineTo(10, 0); a.lineTo(10, 10); a.endFill();", 3, 2},
+      // A jump of the pen closes the contour it leaves.
+      {"a.beginFill(0xFF); a.lineTo(10, 0); a.lineTo(10, 10); a.moveTo(50, 50); a.lineTo(60, 50); a.lineTo(60, 60);"
+       "a.endFill();", 6, 0},
+      {"a.beginFill(0xFF); a.curveTo(10, 0, 10, 10); a.endFill();", 2, 0},
+  };
+  for (const Case& c : cases) {
+    auto items = snapshotOf(std::string("createEmptyMovieClip(\"a\", 1);\n") + c.drawing);
+    const DisplayItem* a = find(items, u"_level0.a");
+    ASSERT_NE(a, nullptr) << c.drawing;
+    ASSERT_NE(a->drawing, nullptr) << c.drawing;
+    DrawingTrace t = traceDrawing(a->drawing->shape);
+    EXPECT_EQ(t.fillEdges, c.fillEdges) << c.drawing;
+    EXPECT_EQ(t.strokedEdges, c.strokedEdges) << c.drawing;
+    EXPECT_EQ(t.fillDx, 0) << c.drawing;
+    EXPECT_EQ(t.fillDy, 0) << c.drawing;
+  }
+}
+
+TEST(DisplaySnapshot, DrawingStylesCarryColourAlphaWidthAndGradients) {
+  auto items = snapshotOf(
+      "createEmptyMovieClip(\"a\", 1); a.lineStyle(2, 0x00FF00, 50); a.beginFill(0x123456);"
+      "a.lineTo(10, 0); a.lineTo(0, 10); a.endFill();"
+      "a.beginGradientFill(\"radial\", [0xFF0000, 0x0000FF], [100, 0], [0, 255],"
+      "{matrixType: \"box\", x: 0, y: 0, w: 100, h: 50, r: 0}); a.lineTo(10, 0); a.lineTo(0, 10); a.endFill();");
+  const DisplayItem* a = find(items, u"_level0.a");
+  ASSERT_TRUE(a && a->drawing);
+  const swf::Shape& shape = a->drawing->shape;
+  ASSERT_EQ(shape.lineStyles.size(), 1u);
+  EXPECT_EQ(shape.lineStyles[0].width, 40);
+  EXPECT_EQ(shape.lineStyles[0].color, (swf::Rgba{0, 255, 0, 128}));
+  ASSERT_EQ(shape.fillStyles.size(), 2u);
+  EXPECT_EQ(shape.fillStyles[0].color, (swf::Rgba{0x12, 0x34, 0x56, 255}));
+  const swf::FillStyle& g = shape.fillStyles[1];
+  EXPECT_EQ(g.type, swf::FillStyle::kRadialGradient);
+  ASSERT_EQ(g.gradient.records.size(), 2u);
+  EXPECT_EQ(g.gradient.records[1].color, (swf::Rgba{0, 0, 255, 0}));
+  EXPECT_EQ(g.gradient.records[1].ratio, 255);
+  EXPECT_NEAR(g.matrix.scaleX, 100 / 1638.4, 1e-9);
+  EXPECT_NEAR(g.matrix.scaleY, 50 / 1638.4, 1e-9);
+  EXPECT_EQ(g.matrix.translateX, 1000);
+  EXPECT_EQ(g.matrix.translateY, 500);
+}
+
+TEST(DisplaySnapshot, DrawingsAreSharedUntilTheyChangeAndGoneAfterClear) {
+  std::vector<asc::Token> tokens = asc::tokenizeText(
+      "#movie version=8\nvar n = 0; createEmptyMovieClip(\"a\", 1); a.beginFill(0xFF); a.lineTo(10, 0);"
+      "a.lineTo(0, 10); _root.beginFill(0xFF00); _root.lineTo(5, 5); _root.lineTo(0, 5);"
+      "onEnterFrame = function() { n++; if (n == 2) a.lineTo(5, 5); if (n == 3) a.clear(); };",
+      "snapshot_test.as");
+  std::vector<uint8_t> movie = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
+  Player player;
+  ASSERT_TRUE(player.load(movie, u"file:///t.swf"));
+  std::map<std::u16string, std::shared_ptr<const ScriptDrawing>> byStep;
+  for (int i = 0; i < 6; ++i) {
+    player.advanceFrame();
+    std::u16string n;
+    ASSERT_TRUE(player.getVariable(u"n", n));
+    auto items = player.snapshot();
+    const DisplayItem* a = find(items, u"_level0.a");
+    ASSERT_NE(a, nullptr);
+    if (byStep.count(n)) EXPECT_EQ(byStep[n], a->drawing) << "unchanged drawings are shared";
+    byStep[n] = a->drawing;
+    // A level drawn on is listed itself, before its children.
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].path, u"_level0");
+    EXPECT_NE(items[0].drawing, nullptr);
+  }
+  ASSERT_TRUE(byStep.count(u"1") && byStep.count(u"2") && byStep.count(u"3"));
+  EXPECT_NE(byStep[u"1"], nullptr);
+  EXPECT_NE(byStep[u"2"], nullptr);
+  EXPECT_NE(byStep[u"1"], byStep[u"2"]);
+  EXPECT_EQ(byStep[u"3"], nullptr);
 }
 
 }  // namespace
