@@ -33,6 +33,10 @@ class Decoder {
     offsetIndex_.assign(size_ + 1, -1);
     std::vector<std::pair<size_t, int32_t>> jumps;  // (target offset, insn index)
     size_t pos = 0;
+    // Actions after an End still run when a jump reaches them, so decoding goes on to the
+    // end of the block; what follows an End may be padding, and problems there are quiet.
+    bool afterEnd = false;
+    size_t errorsAtEnd = 0;
     while (pos < size_) {
       emitMarkers(pos);
       if (offsetIndex_[pos] < 0) offsetIndex_[pos] = static_cast<int32_t>(b_->code.size());
@@ -46,10 +50,17 @@ class Decoder {
         if (body + len > size_) { error(u"action body past the end of the block"); break; }
       }
       size_t next = body + len;
-      if (op == 0) break;
+      if (op == 0) {
+        if (!afterEnd) errorsAtEnd = b_->errors.size();
+        afterEnd = true;
+        b_->code.push_back(Insn{OpEnd});
+        pos = next;
+        continue;
+      }
       decodeOne(op, body, len, next, jumps);
       pos = next;
     }
+    if (afterEnd && b_->errors.size() > errorsAtEnd) b_->errors.resize(errorsAtEnd);
     size_t endPos = pos < size_ ? pos : size_;
     emitMarkers(size_ + 1);
     if (offsetIndex_[endPos] < 0) offsetIndex_[endPos] = static_cast<int32_t>(b_->code.size());

@@ -36,6 +36,8 @@ struct Vm::Frame {
   Value* regs = nullptr;
   int nregs = 0;
   const std::vector<Value>* pool = nullptr;
+  CodeBlock* poolOwner = nullptr;
+  bool keepStack = false;  // leave what the code pushed for the caller
   std::vector<TryHandler> handlers;
   size_t stackBase = 0;
   bool thisByName = true;  // false when a DefineFunction2 preloads or suppresses `this`
@@ -45,7 +47,7 @@ struct Vm::Frame {
   std::vector<Value> bigRegs;
 
   void trace(Tracer& t) {
-    t.mark(code); t.mark(scope); t.mark(thisObj); t.mark(target); t.mark(originalTarget);
+    t.mark(code); t.mark(poolOwner); t.mark(scope); t.mark(thisObj); t.mark(target); t.mark(originalTarget);
     t.mark(callee); t.mark(homeProto); t.mark(activation); t.mark(argumentsObj);
     for (int i = 0; i < nregs; ++i) t.mark(regs[i]);
     for (auto& h : handlers) { t.mark(h.pendingValue); t.mark(h.scope); }

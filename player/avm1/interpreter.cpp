@@ -49,7 +49,7 @@ struct Vm::Guard {
   ~Guard() {
     vm.frameTop = f.caller;
     --vm.callDepth;
-    if (vm.stack.size() > f.stackBase) vm.stack.resize(f.stackBase);
+    if (!f.keepStack && vm.stack.size() > f.stackBase) vm.stack.resize(f.stackBase);
   }
 };
 
@@ -298,6 +298,9 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
   f.callee = fn;
   f.homeProto = homeProto || homeGiven ? homeProto : (self ? self->proto : nullptr);
   f.pool = fn->pool;
+  f.poolOwner = fn->poolOwner;
+  f.keepStack = keepLeftovers;
+  keepLeftovers = false;
   f.target = fn->definingTarget;
   f.originalTarget = fn->definingTarget;
   // Functions of a clip removed before the call (a movie replaced in its level) keep
@@ -378,7 +381,9 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
       act->setOwn(n, key(n), v);
     }
   }
-  return runFrame(f, ret);
+  bool ok = runFrame(f, ret);
+  if (!ok) f.keepStack = false;
+  return ok;
 }
 
 bool Vm::runBlock(CodeBlock* code, Object* clip) {
@@ -393,16 +398,25 @@ bool Vm::runBlock(CodeBlock* code, Object* clip) {
   f.thisObj = clip ? clip : defaultThis;
   f.target = clip;
   f.originalTarget = clip;
-  f.stackBase = stack.size();
+  // Timeline blocks share one stack: what a block leaves there the next one can pop (up
+  // to a bound, so a movie that leaks values every frame does not grow without end).
+  constexpr size_t kMaxLeftovers = 4096;
+  if (outermost && stack.size() > kMaxLeftovers) stack.resize(0);
+  f.stackBase = outermost ? 0 : stack.size();
   Scope* g = heap.make<Scope>(global, nullptr, Scope::Global);
   f.scope = clip ? heap.make<Scope>(clip, g, Scope::Target) : g;
   f.regs = f.regStore;
   f.nregs = 4;
+  f.pool = lastPool;
+  f.poolOwner = lastPoolOwner;
+  f.keepStack = outermost || keepLeftovers;
+  keepLeftovers = false;
   Value ret;
   bool ok;
   {
     Guard guard(*this, f);
     ok = runFrame(f, ret);
+    if (!ok) f.keepStack = false;
   }
   if (!ok && throwing && !aborted) {
     // An uncaught script error ends the block; the player notes it in the trace output.
@@ -776,7 +790,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
             clip = in.evalTarget(strValue(t.substr(0, c)));
             frame = strValue(t.substr(c + 1));
           }
-          if (clip) host->callFrame(*this, clip, frame);
+          if (clip) {
+            keepLeftovers = true;
+            host->callFrame(*this, clip, frame);
+            keepLeftovers = false;
+          }
         }
         if (in.baseRemoved()) { ret = Value(); return true; }
         break;
@@ -866,7 +884,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Value r;
         if (fn.isObject() && fn.o->kind == ObjKind::Super) {
           if (!callSuperConstructor(static_cast<SuperObject*>(fn.o), args, r)) goto handle_throw;
-        } else if (!call(fn, self, args, r)) {
+        } else if ((keepLeftovers = true, !call(fn, self, args, r))) {
           goto handle_throw;
         }
         push(r);
@@ -914,6 +932,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         // A method found on the object itself has the object's prototype as its home,
         // as if it had been found there.
         Object* home = holder == self ? self->proto : holder;
+        keepLeftovers = true;  // what the method leaves on the stack stays
         if (!call(fn, self, args, r, home)) goto handle_throw;
         push(r);
         if (in.baseRemoved()) { ret = Value(); return true; }
@@ -1189,6 +1208,9 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         break;
       case 0x88:  // ConstantPool
         f.pool = &f.code->pools[I.a];
+        f.poolOwner = f.code;
+        lastPool = f.pool;
+        lastPoolOwner = f.code;
         break;
       case 0x94: {  // With
         Value v = pop();
@@ -1215,6 +1237,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         fn->def = def;
         fn->scope = f.scope;
         fn->pool = f.pool;
+        fn->poolOwner = f.poolOwner;
         fn->definingTarget = f.target ? f.target : in.targetScopeObject();
         Object* proto = newObject();
         proto->setOwn(s_constructor, key(s_constructor), Value::object(fn), kDontEnum);

@@ -14,6 +14,7 @@ void Scope::trace(Tracer& t) { t.mark(obj); t.mark(parent); }
 void FunctionObject::trace(Tracer& t) {
   Object::trace(t);
   t.mark(code);
+  t.mark(poolOwner);
   t.mark(scope);
   t.mark(definingTarget);
 }
@@ -558,6 +559,8 @@ bool Vm::throwError(std::u16string_view message) {
 
 bool Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object* homeProto) {
   ret = Value();
+  bool keep = keepLeftovers;
+  keepLeftovers = false;
   if (!fn.isObject() || !fn.o->isCallable()) return true;
   auto* f = static_cast<FunctionObject*>(fn.o);
   if (f->native) {
@@ -567,6 +570,7 @@ bool Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object* home
     return ok && !aborted;
   }
   if (!f->code || !f->def) return true;
+  keepLeftovers = keep;  // callScript takes it over
   return callScript(f, self, args, ret, homeProto);
 }
 
@@ -644,7 +648,7 @@ void Vm::collect() {
     t.mark(global); t.mark(objectProto); t.mark(functionProto); t.mark(arrayProto); t.mark(stringProto);
     t.mark(numberProto); t.mark(booleanProto); t.mark(dateProto); t.mark(errorProto); t.mark(xmlNodeProto);
     t.mark(xmlProto); t.mark(objectCtor); t.mark(functionCtor); t.mark(arrayCtor); t.mark(defaultThis);
-    t.mark(extraRoots); t.mark(thrown);
+    t.mark(extraRoots); t.mark(thrown); t.mark(lastPoolOwner);
     for (auto& v : stack) t.mark(v);
     for (Frame* f = frameTop; f; f = f->caller) f->trace(t);
     for (auto& tm : timers) { t.mark(tm.fn); t.mark(tm.self); t.mark(tm.method); for (auto& a : tm.args) t.mark(a); }

@@ -44,6 +44,7 @@ class FunctionObject : public Object {
   const FunctionDef* def = nullptr;
   Scope* scope = nullptr;
   const std::vector<Value>* pool = nullptr;
+  CodeBlock* poolOwner = nullptr;  // block holding `pool` (may differ from `code`)
   Object* definingTarget = nullptr;  // timeline the function was defined on
   FunctionObject() { kind = ObjKind::Function; }
   bool isCallable() const override { return true; }
@@ -227,6 +228,14 @@ class Vm {
   };
   std::vector<Timer> timers;
   int nextTimerId = 1;
+
+  // The constant pool last defined: a timeline block that defines none reads this one.
+  const std::vector<Value>* lastPool = nullptr;
+  CodeBlock* lastPoolOwner = nullptr;
+  // Set by the interpreter just before it calls a script function or a frame: what the
+  // callee leaves on the stack stays there for the caller, as the player's shared stack
+  // does. Anyone else calling gets a clean stack back.
+  bool keepLeftovers = false;
 
   // Garbage collection: hosts add their roots; collect() is safe between scripts.
   std::vector<std::function<void(Tracer&)>> rootProviders;
