@@ -68,8 +68,8 @@ bool addProperty(Vm& vm, Object* self, Args a, Value& ret) {
   if (name->text.empty() || !getter || !getter->isCallable()) return true;
   if (setter && !setter->isCallable() ) setter = nullptr;
   Property* p = self->props.find(vm.key(name));
+  // An existing property keeps its stored value: watchers still see it as the old value.
   if (!p) p = &self->props.insert(name, vm.key(name));
-  else p->value = Value();
   p->getter = getter;
   p->setter = setter;
   ret = Value::boolean(true);

@@ -13,12 +13,16 @@ bool propertyVisible(uint16_t flags, int v) {
   return true;
 }
 
+// Per thread: players on different threads never share objects.
+static thread_local uint32_t nextPropertySerial = 0;
+
 Property& PropMap::insert(Str* name, Str* key) {
   // Reuse is not possible without breaking order; deleted entries are compacted on rebuild.
   if (entries_.size() >= 8 && (entries_.size() + 1) * 2 > index_.size()) {
     entries_.push_back(Property{});
     entries_.back().name = name;
     entries_.back().key = key;
+    entries_.back().serial = ++nextPropertySerial;
     ++live_;
     rebuild();
     return entries_.back();
@@ -27,6 +31,7 @@ Property& PropMap::insert(Str* name, Str* key) {
   Property& p = entries_.back();
   p.name = name;
   p.key = key;
+  p.serial = ++nextPropertySerial;
   ++live_;
   if (!index_.empty()) {
     size_t mask = index_.size() - 1;

@@ -37,6 +37,7 @@ struct Property {
   Object* setter = nullptr;
   uint16_t flags = 0;
   bool alive = true;
+  uint32_t serial = 0;  // tells a property apart from one made again under the same name
   bool isAccessor() const { return getter != nullptr || setter != nullptr; }
 };
 

@@ -416,14 +416,23 @@ bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useRes
   if (k == key(s___proto__)) { out = o->proto ? Value::object(o->proto) : Value(); return true; }
   int depth = 0;
   for (Object* cur = o; cur; cur = cur->proto, ++depth) {
-    if (depth >= 256) { report(u"prototype chain too deep or cyclic"); return true; }
+    if (depth >= 256) {
+      // A chain this long (or a cycle) stops the whole action list.
+      report(u"prototype chain too deep or cyclic");
+      aborted = true;
+      return false;
+    }
     if (cur->getVirtual(*this, k, out)) return !(throwing || aborted);
     Property* p = cur->props.find(k);
     if (p && propertyVisible(p->flags, swfVersion)) {
       if (p->isAccessor()) {
         if (!p->getter) { out = Value(); return true; }
         Object* g = p->getter;
-        return call(Value::object(g), self, Args{}, out);
+        PropertyRef ref{cur, k, p->serial};
+        if (!enterAccessor(ref)) { out = p->value; return true; }  // re-entered too deep
+        bool ok = call(Value::object(g), self, Args{}, out);
+        leaveAccessor(ref);
+        return ok;
       }
       out = p->value;
       return true;
@@ -438,6 +447,18 @@ bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useRes
     return call(fn, o, Args{&arg, 1}, out);
   }
   return true;
+}
+
+bool Vm::enterAccessor(const PropertyRef& ref) {
+  int& depth = accessorDepth_[ref];
+  if (depth >= kAccessorNesting) return false;
+  ++depth;
+  return true;
+}
+
+void Vm::leaveAccessor(const PropertyRef& ref) {
+  auto it = accessorDepth_.find(ref);
+  if (it != accessorDepth_.end() && --it->second <= 0) accessorDepth_.erase(it);
 }
 
 bool Vm::getMemberOf(const Value& v, Str* name, Value& out) {
@@ -457,34 +478,46 @@ bool Vm::setMember(Object* o, Str* name, const Value& v) {
   if (o->watchers) {
     for (auto& w : *o->watchers) {
       if (w.key != k) continue;
+      // The old value is what is stored, found along the prototypes; getters are not run.
       Value old;
-      Property* p = o->props.find(k);
-      if (p && !p->isAccessor()) old = p->value;
+      Property* p = findProperty(o, k);
+      if (p) old = p->value;
       Value args[4] = {Value::string(atom(name)), old, v, w.userData};
-      Value cb = Value::object(w.callback);
-      if (!call(cb, o, Args{args, 4}, value)) return false;
+      Object* callback = w.callback;  // the list may change during the call
+      Property* own = o->props.find(k);
+      PropertyRef ref{o, k, own ? own->serial : 0};
+      if (!enterAccessor(ref)) break;
+      bool ok = call(Value::object(callback), o, Args{args, 4}, value);
+      leaveAccessor(ref);
+      if (!ok) return false;
       break;
     }
   }
   if (o->setVirtual(*this, k, value)) return !(throwing || aborted);
+  // A setter runs with the new value, which is then kept in the property's own slot (what
+  // watchers and a setter re-entered too deep see).
+  auto runSetter = [&](Object* holder, Property* prop) {
+    Object* setter = prop->setter;
+    if (!setter) return true;
+    PropertyRef ref{holder, k, prop->serial};
+    if (!enterAccessor(ref)) { prop->value = value; return true; }
+    Value ignored;
+    bool ok = call(Value::object(setter), o, Args{&value, 1}, ignored);
+    leaveAccessor(ref);
+    Property* again = holder->props.find(k);  // the call may have moved or removed it
+    if (again && again->setter == setter) again->value = value;
+    return ok;
+  };
   Property* p = o->props.find(k);
   if (p && propertyVisible(p->flags, swfVersion)) {
-    if (p->isAccessor()) {
-      if (!p->setter) return true;
-      Value ignored;
-      return call(Value::object(p->setter), o, Args{&value, 1}, ignored);
-    }
+    if (p->isAccessor()) return runSetter(o, p);
     if (p->flags & kReadOnly) return true;
     p->value = value;
     return true;
   }
   Object* holder = nullptr;
   Property* inherited = o->proto ? findProperty(o->proto, k, &holder) : nullptr;
-  if (inherited && inherited->isAccessor()) {
-    if (!inherited->setter) return true;
-    Value ignored;
-    return call(Value::object(inherited->setter), o, Args{&value, 1}, ignored);
-  }
+  if (inherited && inherited->isAccessor()) return runSetter(holder, inherited);
   if (p) {  // an invisible own property gets replaced
     p->value = value;
     p->flags = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "code.h"
@@ -263,6 +264,26 @@ class Vm {
       *s_number, *s_string, *s_boolean, *s_object, *s_function, *s_movieclip, *s_onEnterFrame;
 
  private:
+  // A property's getter, setter and watcher calls nest at most this deep together (counted
+  // per property: one deleted and made again starts afresh); deeper, the property's stored
+  // value is read or written instead.
+  static constexpr int kAccessorNesting = 65;
+  struct PropertyRef {
+    Object* holder;
+    Str* key;
+    uint32_t serial;  // 0: no such property yet (a watcher on a missing name)
+    bool operator==(const PropertyRef& o) const {
+      return holder == o.holder && key == o.key && serial == o.serial;
+    }
+  };
+  struct PropertyRefHash {
+    size_t operator()(const PropertyRef& r) const {
+      return std::hash<const void*>()(r.holder) ^ (std::hash<const void*>()(r.key) << 1) ^ (size_t{r.serial} << 7);
+    }
+  };
+  std::unordered_map<PropertyRef, int, PropertyRefHash> accessorDepth_;
+  bool enterAccessor(const PropertyRef& ref);
+  void leaveAccessor(const PropertyRef& ref);
   friend struct Interp;
   struct Guard;
   bool runFrame(Frame& f, Value& ret);

@@ -145,14 +145,16 @@ TEST(BadInput, ReportedAndSurvived) {
 }
 
 TEST(BadInput, CyclicPrototypeChainStops) {
-  // o = {}; o.__proto__ = o; trace(o.missing)
+  // o = {}; o.__proto__ = o; trace(o.missing): the read stops the action list, reported.
   Asm a;
   a.str("o").num(0).op(0x43).op(0x1D);
   a.getVar("o").str("__proto__").getVar("o").op(0x4F);
   a.getVar("o").str("__proto__").getVar("o").str("p").num(0).op(0x43).op(0x4F);
   a.getVar("o").str("missing").op(0x4E).trace();
   Capture cap;
-  EXPECT_EQ(run(a, 8, &cap), std::vector<std::string>{"undefined"});
+  EXPECT_TRUE(run(a, 8, &cap).empty());
+  ASSERT_FALSE(cap.errors.empty());
+  EXPECT_NE(cap.errors.back().find("prototype"), std::string::npos);
 }
 
 TEST(ScriptLimits, RecursionAndTimeoutStopTheScript) {
