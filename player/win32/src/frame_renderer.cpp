@@ -1,5 +1,7 @@
 #include "frame_renderer.h"
 
+#include "gradient_fill.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -38,42 +40,26 @@ Gdiplus::Matrix gdiMatrix(const swf::Matrix& m) {
                          static_cast<Gdiplus::REAL>(m.translateX), static_cast<Gdiplus::REAL>(m.translateY));
 }
 
-// Gradients span -16384..16384 twips of their own space before the fill's matrix.
-std::unique_ptr<Gdiplus::Brush> gradientBrush(const swf::FillStyle& fill, double alpha) {
+// Linear gradients span -16384..16384 twips of their own space before the fill's
+// matrix (radial ones are coloured by gradient_fill).
+std::unique_ptr<Gdiplus::Brush> linearGradientBrush(const swf::FillStyle& fill, double alpha) {
   const auto& records = fill.gradient.records;
   if (records.empty()) return nullptr;
   std::vector<Gdiplus::Color> colors;
   std::vector<Gdiplus::REAL> positions;
-  bool radial = fill.type != swf::FillStyle::kLinearGradient;
-  // GDI+ wants positions from 0 to 1 that include both ends; radial ones run from the
-  // rim (0) to the centre (1), the reverse of the movie's order.
-  auto add = [&](const swf::GradientRecord& r, double pos) {
-    colors.push_back(withAlpha(r.color, alpha));
-    positions.push_back(static_cast<Gdiplus::REAL>(pos));
-  };
+  // GDI+ wants positions from 0 to 1 that include both ends.
   std::vector<swf::GradientRecord> ordered = records;
   if (ordered.front().ratio != 0) ordered.insert(ordered.begin(), swf::GradientRecord{0, ordered.front().color});
   if (ordered.back().ratio != 255) ordered.push_back(swf::GradientRecord{255, ordered.back().color});
-  if (radial)
-    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) add(*it, 1 - it->ratio / 255.0);
-  else
-    for (const auto& r : ordered) add(r, r.ratio / 255.0);
-  Gdiplus::Matrix m = gdiMatrix(fill.matrix);
-  if (!radial) {
-    auto brush = std::make_unique<Gdiplus::LinearGradientBrush>(Gdiplus::PointF(-16384, 0), Gdiplus::PointF(16384, 0),
-                                                                colors.front(), colors.back());
-    brush->SetInterpolationColors(colors.data(), positions.data(), static_cast<INT>(colors.size()));
-    brush->SetWrapMode(Gdiplus::WrapModeTileFlipX);
-    brush->SetTransform(&m);
-    return brush;
+  for (const auto& r : ordered) {
+    colors.push_back(withAlpha(r.color, alpha));
+    positions.push_back(static_cast<Gdiplus::REAL>(r.ratio / 255.0));
   }
-  Gdiplus::GraphicsPath circle;
-  circle.AddEllipse(-16384.0f, -16384.0f, 32768.0f, 32768.0f);
-  auto brush = std::make_unique<Gdiplus::PathGradientBrush>(&circle);
+  Gdiplus::Matrix m = gdiMatrix(fill.matrix);
+  auto brush = std::make_unique<Gdiplus::LinearGradientBrush>(Gdiplus::PointF(-16384, 0), Gdiplus::PointF(16384, 0),
+                                                              colors.front(), colors.back());
   brush->SetInterpolationColors(colors.data(), positions.data(), static_cast<INT>(colors.size()));
-  // A focal gradient's centre colour sits on the horizontal axis, -1 to 1 of the radius.
-  if (fill.type == swf::FillStyle::kFocalRadialGradient)
-    brush->SetCenterPoint(Gdiplus::PointF(static_cast<Gdiplus::REAL>(std::clamp(fill.gradient.focalPoint, -1.0, 1.0) * 16384), 0));
+  brush->SetWrapMode(Gdiplus::WrapModeTileFlipX);
   brush->SetTransform(&m);
   return brush;
 }
@@ -103,7 +89,8 @@ std::unique_ptr<Gdiplus::Brush> bitmapBrush(const swf::FillStyle& fill, const Mo
 }
 
 std::unique_ptr<Gdiplus::Brush> fillBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha) {
-  if (fill.isGradient()) return gradientBrush(fill, alpha);
+  if (fill.type == swf::FillStyle::kLinearGradient) return linearGradientBrush(fill, alpha);
+  if (fill.isGradient()) return nullptr;
   if (fill.isBitmap()) return bitmapBrush(fill, art, alpha);
   return std::make_unique<Gdiplus::SolidBrush>(withAlpha(fill.color, alpha));
 }
@@ -186,27 +173,53 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
   entry.width = std::clamp(static_cast<int>(std::ceil(std::min(maxX, 1e6))) - entry.left + 2, 1, 4096);
   entry.height = std::clamp(static_cast<int>(std::ceil(std::min(maxY, 1e6))) - entry.top + 2, 1, 4096);
   entry.pixels.assign(static_cast<size_t>(entry.width) * entry.height, 0);
-  {
-    Gdiplus::Bitmap canvas(entry.width, entry.height, entry.width * 4, PixelFormat32bppPARGB,
-                           reinterpret_cast<BYTE*>(entry.pixels.data()));
-    Gdiplus::Graphics g(&canvas);
-    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(a), static_cast<Gdiplus::REAL>(b), static_cast<Gdiplus::REAL>(c),
-                       static_cast<Gdiplus::REAL>(d), static_cast<Gdiplus::REAL>(ox - entry.left),
-                       static_cast<Gdiplus::REAL>(oy - entry.top));
-    g.SetTransform(&gm);
-    for (const ShapePart& part : shape.parts) {
-      if (part.stroke) {
-        Gdiplus::Pen pen(withAlpha(part.line.color, 1), std::max<Gdiplus::REAL>(part.line.width, 20));
-        pen.SetLineJoin(Gdiplus::LineJoinRound);
-        g.DrawPath(&pen, part.path.get());
-      } else if (auto brush = fillBrush(part.fill, art, 1)) {
-        g.FillPath(brush.get(), part.path.get());
+  const Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(a), static_cast<Gdiplus::REAL>(b), static_cast<Gdiplus::REAL>(c),
+                           static_cast<Gdiplus::REAL>(d), static_cast<Gdiplus::REAL>(ox - entry.left),
+                           static_cast<Gdiplus::REAL>(oy - entry.top));
+  // A GDI+ view of some pixels, drawing with the shape's transform.
+  auto view = [&](std::vector<uint32_t>& pixels, std::unique_ptr<Gdiplus::Bitmap>& bitmap) {
+    bitmap = std::make_unique<Gdiplus::Bitmap>(entry.width, entry.height, entry.width * 4, PixelFormat32bppPARGB,
+                                               reinterpret_cast<BYTE*>(pixels.data()));
+    auto g = std::make_unique<Gdiplus::Graphics>(bitmap.get());
+    g->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    g->SetTransform(&gm);
+    return g;
+  };
+  std::unique_ptr<Gdiplus::Bitmap> bitmap;
+  std::unique_ptr<Gdiplus::Graphics> g;
+  for (const ShapePart& part : shape.parts) {
+    bool radial = !part.stroke && part.fill.isGradient() && part.fill.type != swf::FillStyle::kLinearGradient;
+    if (radial) {
+      // Radial gradients are coloured here, inside the region GDI+ fills: GDI+ builds
+      // differ in how they draw path gradients, some not at all.
+      if (g) g->Flush(Gdiplus::FlushIntentionSync);
+      g.reset(), bitmap.reset();
+      std::vector<uint32_t> region(entry.pixels.size(), 0);
+      {
+        std::unique_ptr<Gdiplus::Bitmap> regionBitmap;
+        auto rg = view(region, regionBitmap);
+        Gdiplus::SolidBrush solid(Gdiplus::Color(255, 255, 255, 255));
+        rg->FillPath(&solid, part.path.get());
+        rg->Flush(Gdiplus::FlushIntentionSync);
       }
+      std::vector<uint8_t> coverage(region.size());
+      for (size_t i = 0; i < region.size(); ++i) coverage[i] = static_cast<uint8_t>(region[i] >> 24);
+      fillRadialGradient(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill,
+                         PixelMatrix{a, b, c, d, ox - entry.left, oy - entry.top});
+      continue;
     }
-    g.Flush(Gdiplus::FlushIntentionSync);
+    if (!g) g = view(entry.pixels, bitmap);
+    if (part.stroke) {
+      Gdiplus::Pen pen(withAlpha(part.line.color, 1), std::max<Gdiplus::REAL>(part.line.width, 20));
+      pen.SetLineJoin(Gdiplus::LineJoinRound);
+      g->DrawPath(&pen, part.path.get());
+    } else if (auto brush = fillBrush(part.fill, art, 1)) {
+      g->FillPath(brush.get(), part.path.get());
+    }
   }
+  if (g) g->Flush(Gdiplus::FlushIntentionSync);
+  g.reset(), bitmap.reset();
   cachedPixels_ += entry.pixels.size();
   return cache_.emplace(key, std::move(entry)).first->second;
 }

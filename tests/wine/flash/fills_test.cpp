@@ -1,6 +1,7 @@
 // Bitmap and gradient fills, in a movie written tag by tag: a half-transparent bitmap
-// lets the background through where its pixels are empty, and a linear gradient runs
-// from its first colour on the left to its last on the right.
+// lets the background through where its pixels are empty, a linear gradient runs from
+// its first colour on the left to its last on the right, and a radial one from its
+// centre (or focal point) to its rim.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -9,6 +10,7 @@
 #include "nlx/swf/control_tag_writer.h"
 #include "nlx/swf/movie_writer.h"
 #include "nlx/swf/shape_tags.h"
+#include "nlx/swf/tag_codes.h"
 
 namespace nlx::flash::test {
 namespace {
@@ -108,6 +110,64 @@ TEST(FillsTest, BitmapAndGradientFillsLandWhereTheyBelong) {
   EXPECT_LT(GetBValue(gradientLeft), 60);
   EXPECT_GT(GetBValue(gradientRight), 200);
   EXPECT_LT(GetRValue(gradientRight), 60);
+}
+
+// A DefineShape4 of an 80 px square (10..90) filled with a radial gradient from red at
+// its centre to blue at its rim; a focal one when `focal` is not 0, its centre colour
+// moved by `focal` of the radius along x.
+swf::Tag focalSquare(uint16_t id, double focal) {
+  swf::FillStyle fill;
+  fill.type = focal == 0 ? swf::FillStyle::kRadialGradient : swf::FillStyle::kFocalRadialGradient;
+  fill.gradient.records = {{0, swf::Rgba{255, 0, 0, 255}}, {255, swf::Rgba{0, 0, 255, 255}}};
+  fill.gradient.focalPoint = focal;
+  fill.matrix.scaleX = fill.matrix.scaleY = 1600.0 / 32768;
+  fill.matrix.translateX = 50 * 20, fill.matrix.translateY = 40 * 20;
+  swf::Tag tag = rectShape(id, 10, 80, fill);
+  // rectShape spans 0..80 px down; the fourth version adds edge bounds and a flags byte
+  // after the shape's bounds.
+  swf::DefineShape parsed;
+  std::string error;
+  EXPECT_TRUE(swf::readDefineShape(tag, parsed, error)) << error;
+  swf::ByteWriter bounds;
+  swf::writeRect(bounds, parsed.bounds);
+  std::vector<uint8_t> rect = bounds.take();
+  std::vector<uint8_t> body(tag.body.begin(), tag.body.begin() + 2 + static_cast<std::ptrdiff_t>(rect.size()));
+  body.insert(body.end(), rect.begin(), rect.end());
+  body.push_back(0);
+  body.insert(body.end(), tag.body.begin() + 2 + static_cast<std::ptrdiff_t>(rect.size()), tag.body.end());
+  tag.code = static_cast<uint16_t>(swf::TagCode::DefineShape4);
+  tag.body = body;
+  return tag;
+}
+
+TEST(FillsTest, FocalGradientMovesItsCentreColour) {
+  ASSERT_TRUE(loadControlCode());
+  struct Case {
+    double focal;
+    int redderBy;  // red at +30 px minus red at -30 px from the centre, at least
+  } cases[] = {{0.8, 60}, {-0.8, -1000}, {0, -30}};
+  for (const Case& c : cases) {
+    swf::PlaceObject p;
+    p.version = 2;
+    p.depth = 1;
+    p.characterId = 1;
+    p.matrix = swf::Matrix{};
+    std::vector<uint8_t> movie = movieFromTags({focalSquare(1, c.focal), swf::makePlaceObject(p, 8)}, 100, 80);
+    HostWindow form(100, 500, 100, 80);
+    ASSERT_NE(form.host().createControlWindow(form.window(), false, 0, 0, 0, 0), nullptr);
+    form.host().loadMovieFromMemory(movie.data(), movie.size());
+    UpdateWindow(form.window());
+    pump(120);
+    int right = GetRValue(screenPixel(100 + 80, 500 + 40)), left = GetRValue(screenPixel(100 + 20, 500 + 40));
+    EXPECT_GE(right - left, c.redderBy) << "focal " << c.focal << ": right " << right << " left " << left;
+    if (c.focal == 0) {
+      EXPECT_LE(right - left, 30) << "a centred gradient is symmetric";
+      COLORREF centre = screenPixel(100 + 50, 500 + 40), rim = screenPixel(100 + 50, 500 + 78);
+      EXPECT_TRUE(GetRValue(centre) > 200 && GetBValue(centre) < 60) << std::hex << centre;
+      EXPECT_TRUE(GetBValue(rim) > 150 && GetRValue(rim) < 100) << std::hex << rim;
+    }
+    if (c.focal < 0) EXPECT_GT(left - right, 60) << "focal " << c.focal;
+  }
 }
 
 }  // namespace
