@@ -143,7 +143,26 @@ const ShapeArt* FrameRenderer::shapeOf(const movie::DisplayItem& item, const Mov
   const MovieArt* from = arts_ ? arts_->of(item.movie) : nullptr;
   if (!from) return nullptr;
   *art = from;
-  return from->shape(item.characterId, item.ratio);
+  if (const ShapeArt* shape = from->shape(item.characterId, item.ratio)) return shape;
+  return item.drawing ? &drawingArt(item.drawing).art : nullptr;
+}
+
+const FrameRenderer::DrawingArt& FrameRenderer::drawingArt(
+    const std::shared_ptr<const movie::ScriptDrawing>& drawing) const {
+  auto found = drawings_.find(drawing.get());
+  if (found != drawings_.end()) return found->second;
+  DrawingArt entry;
+  entry.keep = drawing;
+  entry.art = buildShapeArt(drawing->shape);
+  entry.art.bounds = drawing->bounds;
+  entry.serial = ++drawingSerial_;
+  return drawings_.emplace(drawing.get(), std::move(entry)).first->second;
+}
+
+// Drawings held by neither the snapshot being drawn nor the last one drawn are gone.
+void FrameRenderer::forgetUnusedDrawings() {
+  for (auto it = drawings_.begin(); it != drawings_.end();)
+    it = it->second.keep.use_count() == 1 ? drawings_.erase(it) : std::next(it);
 }
 
 const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::DisplayItem& item, const MovieArt& art,
@@ -151,6 +170,10 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
                                                              double d, double tx, double ty) {
   uint16_t id = item.characterId;
   int ratio = art.isMorph(id) ? item.ratio : 0;
+  if (item.drawing) {
+    const DrawingArt& drawn = drawingArt(item.drawing);
+    if (&shape == &drawn.art) id = 0, ratio = -drawn.serial;
+  }
   auto q = [](double v) { return static_cast<int>(std::lround(v * 4096)); };
   int fx = static_cast<int>(std::floor((tx - std::floor(tx)) * 4)), fy = static_cast<int>(std::floor((ty - std::floor(ty)) * 4));
   CacheKey key{item.movie, id, ratio, q(a), q(b), q(c), q(d), fx, fy};
@@ -397,6 +420,7 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
   GdiFlush();
   if (arts_ != &arts) forgetShapes(), full = true;
   arts_ = &arts;
+  forgetUnusedDrawings();
 
   // The snapshot lists parents before their children: each item finds its parent among
   // those before it and composes its placement with the parent's.

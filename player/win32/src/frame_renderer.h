@@ -4,6 +4,7 @@
 #include "gdiplus_include.h"
 
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -49,7 +50,17 @@ class FrameRenderer {
   const CachedShape& cachedShape(const movie::DisplayItem& item, const MovieArt& art, const ShapeArt& shape,
                                  double a, double b, double c, double d, double tx, double ty);
   // The shape an item shows and the art it comes from, or null.
+  // The item's shape: its character's, else what its drawing methods drew; null for none.
   const ShapeArt* shapeOf(const movie::DisplayItem& item, const MovieArt** art) const;
+  // Script drawings turned into shape art once per change; `serial` tells their cached
+  // poses apart from those of shape characters.
+  struct DrawingArt {
+    std::shared_ptr<const movie::ScriptDrawing> keep;
+    ShapeArt art;
+    int serial = 0;
+  };
+  const DrawingArt& drawingArt(const std::shared_ptr<const movie::ScriptDrawing>& drawing) const;
+  void forgetUnusedDrawings();
   struct Node;
   class Canvas;
   void drawList(const std::vector<Node*>& list, Canvas& canvas);
@@ -69,6 +80,8 @@ class FrameRenderer {
   TextPainter text_;
   const MovieArtSet* arts_ = nullptr;
   std::map<CacheKey, CachedShape> cache_;
+  mutable std::map<const movie::ScriptDrawing*, DrawingArt> drawings_;
+  mutable int drawingSerial_ = 0;
   size_t cachedPixels_ = 0;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
