@@ -372,4 +372,20 @@ bool coversStagePoint(const MovieClip& m, double xTwips, double yTwips) {
   return stageExtent(m).contains(xTwips, yTwips);
 }
 
+void placementMatrix(const MovieClip& m, bool stage, double out[6]) {
+  Affine t = stage ? toStage(m) : placement(m);
+  double v[6] = {t.a, t.b, t.c, t.d, t.tx / 20, t.ty / 20};
+  for (int i = 0; i < 6; ++i) out[i] = v[i];
+}
+
+void stagePixelBounds(const MovieClip& m, double& x, double& y, double& width, double& height) {
+  Extent e = stageExtent(m);
+  x = y = width = height = 0;
+  if (!e.valid) return;
+  x = std::floor(e.xMin / 20);
+  y = std::floor(e.yMin / 20);
+  width = std::ceil(e.xMax / 20) - x;
+  height = std::ceil(e.yMax / 20) - y;
+}
+
 }  // namespace nlx::movie

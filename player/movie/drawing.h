@@ -62,5 +62,10 @@ class MovieClip;
 void sizeInParent(const MovieClip& m, double& width, double& height);
 // Whether the stage point (twips) lies within the clip's extent on the stage.
 bool coversStagePoint(const MovieClip& m, double xTwips, double yTwips);
+// The clip's placement matrix (a b c d tx ty, translation in pixels), alone or joined
+// with its parents' up to the stage.
+void placementMatrix(const MovieClip& m, bool toStage, double out[6]);
+// The clip's extent on the stage in whole pixels; 0 by 0 when it shows nothing.
+void stagePixelBounds(const MovieClip& m, double& x, double& y, double& width, double& height);
 
 }  // namespace nlx::movie

@@ -8,6 +8,7 @@
 #include "bitmap_data.h"
 #include "geom_color_transform.h"
 #include "geom_ops.h"
+#include "geom_transform.h"
 #include "player_impl.h"
 
 namespace nlx::movie {
@@ -88,27 +89,6 @@ bool registerClass(Vm& vm, Object*, Args a, Value& r) {
   if (Object* c = a[1].asObject()) g_impl->registeredClasses[name] = c;
   else g_impl->registeredClasses.erase(name);
   r = Value::boolean(true);
-  return true;
-}
-
-bool colorCtor(Vm& vm, Object* self, Args a, Value&) {
-  if (self) vm.setMember(self, vm.atom(u"target"), a[0]);
-  return true;
-}
-bool colorGetRGB(Vm& vm, Object* self, Args, Value& r) {
-  Value v = self ? vm.getOwnValue(self, u"__rgb") : Value();
-  r = v.isUndefined() ? Value::number(0) : v;
-  return true;
-}
-bool colorSetRGB(Vm& vm, Object* self, Args a, Value&) {
-  if (self) vm.defineValue(self, u"__rgb", Value::number(vm.toInt(a[0]) & 0xFFFFFF), avm1::kDontEnum);
-  return true;
-}
-bool colorGetTransform(Vm& vm, Object* self, Args, Value& r) {
-  Object* o = vm.newObject();
-  for (const char16_t* k : {u"ra", u"ga", u"ba", u"aa"}) vm.setMember(o, vm.atom(k), Value::number(100));
-  for (const char16_t* k : {u"rb", u"gb", u"bb", u"ab"}) vm.setMember(o, vm.atom(k), Value::number(0));
-  r = Value::object(o);
   return true;
 }
 
@@ -253,13 +233,7 @@ void installFlashClasses(PlayerImpl& p) {
   vm.defineValue(system, u"security", Value::object(security), avm1::kDontDelete);
   vm.defineValue(g, u"System", Value::object(system), avm1::kDontEnum);
 
-  Object* cproto = vm.newObject();
-  auto* cctor = vm.newNative(colorCtor, cproto);
-  vm.defineMethod(cproto, u"getRGB", colorGetRGB);
-  vm.defineMethod(cproto, u"setRGB", colorSetRGB);
-  vm.defineMethod(cproto, u"getTransform", colorGetTransform);
-  vm.defineMethod(cproto, u"setTransform", nothing);
-  vm.defineValue(g, u"Color", Value::object(cctor), avm1::kDontEnum);
+  installColorClass(vm);
 
   Object* soproto = vm.newObject();
   auto* soctor = vm.newNative(nothing, soproto);
@@ -287,6 +261,7 @@ void installFlashClasses(PlayerImpl& p) {
   installMatrixClass(vm);
   installColorTransformClass(vm);
   installBitmapDataClass(vm);
+  installTransformClass(vm, p.movieClipProto);
 }
 
 }  // namespace nlx::movie
