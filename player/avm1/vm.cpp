@@ -540,23 +540,45 @@ bool Vm::deleteMember(Object* o, Str* name) {
   return true;
 }
 
+// for..in lists the prototype's names before the object's own (the deepest prototype
+// first); a name the object has itself, enumerable or not, hides the prototype's.
 void Vm::enumerate(Object* o, std::vector<Str*>& out) {
-  std::unordered_set<Str*> seen;
-  int depth = 0;
-  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+  std::vector<Object*> chain;
+  for (Object* cur = o; cur && chain.size() < 256; cur = cur->proto) chain.push_back(cur);
+  std::vector<Str*> names;  // in listing order
+  std::vector<Str*> keys;   // lookup keys of `names`
+  for (size_t level = chain.size(); level-- > 0;) {
+    Object* cur = chain[level];
     std::vector<Str*> virt;
     cur->virtualKeys(*this, virt);
+    std::unordered_set<Str*> own;
+    std::vector<Str*> ownNames, ownKeys;
     auto& e = cur->props.entries();
     for (size_t i = e.size(); i-- > 0;) {
       const Property& p = e[i];
-      if (!p.alive) continue;
-      bool fresh = seen.insert(p.key).second;
-      if (!fresh || (p.flags & kDontEnum)) continue;
-      out.push_back(p.name);
+      if (!p.alive || !own.insert(p.key).second || (p.flags & kDontEnum)) continue;
+      ownNames.push_back(p.name);
+      ownKeys.push_back(p.key);
     }
-    for (Str* v : virt)
-      if (seen.insert(key(v)).second) out.push_back(v);
+    for (Str* v : virt) {
+      Str* k = key(v);
+      if (!own.insert(k).second) continue;
+      ownNames.push_back(v);
+      ownKeys.push_back(k);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (own.count(keys[i])) continue;
+      names[kept] = names[i];
+      keys[kept] = keys[i];
+      ++kept;
+    }
+    names.resize(kept);
+    keys.resize(kept);
+    names.insert(names.end(), ownNames.begin(), ownNames.end());
+    keys.insert(keys.end(), ownKeys.begin(), ownKeys.end());
   }
+  out.insert(out.end(), names.begin(), names.end());
 }
 
 // ---- calls ----
