@@ -34,7 +34,12 @@ bool addListener(Vm& vm, Object* self, Args a, Value& r) {
   auto* l = listenersOf(vm, self);
   r = Value::boolean(true);
   if (!l) return true;
-  for (auto& v : l->items) if (vm.strictEquals(v, a[0])) return true;
+  // A listener equal to the new one (as == compares) gives way to it.
+  for (size_t i = 0; i < l->items.size(); ++i) {
+    bool same = vm.looseEquals(l->items[i], a[0]);
+    if (vm.throwing || vm.aborted) return false;
+    if (same) { l->items.erase(l->items.begin() + i); break; }
+  }
   l->items.push_back(a[0]);
   return true;
 }
@@ -43,8 +48,11 @@ bool removeListener(Vm& vm, Object* self, Args a, Value& r) {
   auto* l = listenersOf(vm, self);
   r = Value::boolean(false);
   if (!l) return true;
-  for (size_t i = 0; i < l->items.size(); ++i)
-    if (vm.strictEquals(l->items[i], a[0])) { l->items.erase(l->items.begin() + i); r = Value::boolean(true); break; }
+  for (size_t i = 0; i < l->items.size(); ++i) {
+    bool same = vm.looseEquals(l->items[i], a[0]);
+    if (vm.throwing || vm.aborted) return false;
+    if (same) { l->items.erase(l->items.begin() + i); r = Value::boolean(true); break; }
+  }
   return true;
 }
 
@@ -58,7 +66,12 @@ bool broadcastMessage(Vm& vm, Object* self, Args a, Value& r) {
     Object* o = vm.toObject(v);
     if (!o) continue;
     Value ret;
-    if (!vm.callMethod(o, name, rest, ret)) return false;
+    // An empty message name calls each listener itself.
+    if (name->text.empty()) {
+      if (!vm.call(Value::object(o), o, rest, ret)) return false;
+    } else if (!vm.callMethod(o, name, rest, ret)) {
+      return false;
+    }
   }
   r = Value::boolean(!list.empty());
   return true;
