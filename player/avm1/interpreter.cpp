@@ -243,7 +243,7 @@ struct Interp {
   // The display object a value names for GetProperty, CloneSprite and the like: a clip
   // itself, or a target path from the current target.
   Object* evalTarget(const Value& v, bool allowEmpty = true) {
-    if (v.isObject() && v.o->isDisplayObject()) return v.o;
+    if (v.isObject() && v.o->isDisplayObject()) return vm.liveDisplay(v.o);
     Object* start = pathStart();
     Str* p = vm.toStr(v);
     if (vm.throwing || vm.aborted) return nullptr;
@@ -683,7 +683,9 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x24: {  // CloneSprite
         double depth = popNum(); Str* name = toStr(pop()); Value src = pop();
         Object* clip = in.evalTarget(src, false);
-        if (host && clip) host->cloneSprite(*this, clip, name->text, static_cast<int>(depth));
+        // The action's depth counts from the bottom of the timeline range.
+        int32_t d = static_cast<int32_t>(static_cast<uint32_t>(toInt32(depth)) - 16384u);
+        if (host && clip) host->cloneSprite(*this, clip, name->text, d);
         break;
       }
       case 0x25: {  // RemoveSprite
@@ -911,6 +913,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         Str* name = atom(toStr(nameV));
         Object* obj = toObject(objV);
+        if (obj && obj->kind == ObjKind::Display) obj = liveDisplay(obj);
         if (!obj) { push(Value()); break; }
         Object* self = obj;
         Object* lookupFrom = obj;

@@ -109,6 +109,8 @@ class Object : public Cell {
   virtual Object* displayChild(Vm&, Str* key) { return nullptr; }
   // A display object taken off the display list.
   virtual bool displayRemoved() const { return false; }
+  // For a removed display object: the one now found at its target path, or null.
+  virtual Object* displayLive(Vm&) { return this; }
 
   void trace(Tracer& t) override;
 

@@ -87,6 +87,8 @@ bool Vm::toBoolean(const Value& v) const {
 // methods are looked up without __resolve. When toString throws, the text still reads
 // "[type Object]" and the error goes on once the action is done.
 Str* Vm::objectText(Object* o) {
+  // A reference to a clip that is gone, with nothing at its path now, reads as empty.
+  if (o->kind == ObjKind::Display && !liveDisplay(o)) return s_empty;
   Value fn, r;
   ++unsafeDepth;
   bool ok = getMember(o, s_toString, fn, false) && fn.isObject() && fn.o->isCallable() &&
@@ -231,9 +233,15 @@ bool Vm::strictEquals(const Value& a, const Value& b) const {
     // The player treats NaN as equal to itself.
     case Type::Number: return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
     case Type::String: return a.s == b.s || a.s->text == b.s->text;
-    case Type::Object: return a.o == b.o;
+    case Type::Object: return a.o == b.o || sameClipPath(a.o, b.o);
   }
   return false;
+}
+
+// Clip references are known by their target path: two clips at the same path are one.
+bool Vm::sameClipPath(Object* a, Object* b) const {
+  if (a->kind != ObjKind::Display || b->kind != ObjKind::Display || !host) return false;
+  return host->targetPath(a) == host->targetPath(b);
 }
 
 // Equality reads an object through valueOf alone (toString is never asked); an object
@@ -251,7 +259,8 @@ Value Vm::equalityValue(const Value& v) {
 
 bool Vm::looseEquals(const Value& a, const Value& b) {
   if (a.isObject() && b.isObject()) {
-    if (swfVersion >= 6 || a.o == b.o) return a.o == b.o;
+    if (a.o == b.o || sameClipPath(a.o, b.o)) return true;
+    if (swfVersion >= 6) return false;
     Value pa = equalityValue(a);
     if (throwing || aborted) return false;
     Value pb = equalityValue(b);
@@ -382,6 +391,8 @@ bool Vm::hasOwnProperty(Object* o, Str* name) {
 }
 
 bool Vm::hasProperty(Object* o, Str* name) {
+  if (o && o->kind == ObjKind::Display) o = liveDisplay(o);
+  if (!o) return false;
   Str* k = key(name);
   if (k == key(s___proto__)) return o->proto != nullptr;
   int depth = 0;
@@ -399,6 +410,13 @@ Value Vm::getOwnValue(Object* o, std::u16string_view name) {
   return p && !p->isAccessor() ? p->value : Value();
 }
 
+// Clips are known by their target path: a reference to one that was removed reaches the
+// clip now at that path, or nothing. Unload handlers still see their own clip.
+Object* Vm::liveDisplay(Object* o) {
+  if (unloading || !o->displayRemoved()) return o;
+  return o->displayLive(*this);
+}
+
 bool Vm::getMember(Object* o, Str* name, Value& out, bool resolve) {
   if (o && o->kind == ObjKind::Super) {
     auto* so = static_cast<SuperObject*>(o);
@@ -411,6 +429,8 @@ bool Vm::getMember(Object* o, Str* name, Value& out, bool resolve) {
 
 bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useResolve) {
   out = Value();
+  if (!o) return true;
+  if (o == self && o->kind == ObjKind::Display) o = self = liveDisplay(o);
   if (!o) return true;
   Str* k = key(name);
   if (k == key(s___proto__)) { out = o->proto ? Value::object(o->proto) : Value(); return true; }
@@ -471,6 +491,7 @@ bool Vm::getMemberOf(const Value& v, Str* name, Value& out) {
 }
 
 bool Vm::setMember(Object* o, Str* name, const Value& v) {
+  if (o && o->kind == ObjKind::Display) o = liveDisplay(o);
   if (!o) return true;
   Str* k = key(name);
   if (k == key(s___proto__)) { o->proto = v.asObject(); return true; }

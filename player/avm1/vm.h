@@ -158,6 +158,7 @@ class Vm {
   bool looseEquals(const Value& a, const Value& b);
   Value equalityValue(const Value& objectValue);
   bool strictEquals(const Value& a, const Value& b) const;
+  bool sameClipPath(Object* a, Object* b) const;
   // a < b as the Less2 action computes it; undefined result (NaN) as false + isUndefined.
   Value lessThan(const Value& a, const Value& b);
   Value comparisonValue(const Value& v);
@@ -186,6 +187,9 @@ class Vm {
   // Own enumerable names, then the prototypes', as for..in visits them.
   void enumerate(Object* o, std::vector<Str*>& out);
   Value getOwnValue(Object* o, std::u16string_view name);  // plain get without scripts
+  // The display object a reference stands for: itself, or for a removed one the one now
+  // at its target path (null when there is none).
+  Object* liveDisplay(Object* o);
 
   // Calls.
   bool call(const Value& fn, Object* self, Args args, Value& ret, Object* homeProto = nullptr);

@@ -40,6 +40,18 @@ avm1::Object* MovieClip::displayChild(Vm& vm, Str* key) {
   return nullptr;
 }
 
+avm1::Object* MovieClip::displayLive(Vm& vm) {
+  if (!removed) return this;
+  // Found again from the level root by the names on the way.
+  std::vector<const MovieClip*> chain;
+  const MovieClip* top = this;
+  for (; top->parent; top = top->parent) chain.push_back(top);
+  avm1::Object* cur = player ? player->level(top->level < 0 ? 0 : top->level) : nullptr;
+  for (auto it = chain.rbegin(); cur && it != chain.rend(); ++it)
+    cur = (*it)->name ? cur->displayChild(vm, vm.key((*it)->name)) : nullptr;
+  return cur && !cur->displayRemoved() ? cur : nullptr;
+}
+
 std::u16string MovieClip::targetPath() const {
   if (!parent) return u"_level" + avm1::numberToText(level < 0 ? 0 : level);
   return parent->targetPath() + u"." + (name ? name->text : u"");

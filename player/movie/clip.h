@@ -47,7 +47,8 @@ class MovieClip : public avm1::Object {
   int currentFrame = -1;  // index of the frame shown, -1 before the first
   bool playing = true;
   bool removed = false;
-  bool fromTimeline = false;
+  bool fromTimeline = false;  // placed by a PlaceObject tag
+  bool scriptMoved = false;   // moved to another depth by script: the timeline lets it be
   int placeFrame = -1;  // frame of the parent's timeline that placed this clip
   long createdTick = -1;
   std::map<int, MovieClip*> children;
@@ -82,6 +83,7 @@ class MovieClip : public avm1::Object {
   avm1::Object* displayRoot() override;
   avm1::Object* displayChild(avm1::Vm& vm, avm1::Str* key) override;
   bool displayRemoved() const override { return removed; }
+  avm1::Object* displayLive(avm1::Vm& vm) override;
   void trace(avm1::Tracer& t) override;
 
   MovieClip* childByName(avm1::Vm& vm, avm1::Str* key);

@@ -122,9 +122,9 @@ bool mcSwapDepths(Vm& vm, Object* self, Args a, Value&) {
   auto it = p->children.find(target);
   MovieClip* other = it != p->children.end() ? it->second : nullptr;
   p->children.erase(c->depth);
-  if (other) { other->depth = c->depth; p->children[other->depth] = other; other->fromTimeline = false; }
+  if (other) { other->depth = c->depth; p->children[other->depth] = other; other->scriptMoved = true; }
   c->depth = target;
-  c->fromTimeline = false;
+  c->scriptMoved = true;
   p->children[target] = c;
   return true;
 }

@@ -372,11 +372,12 @@ void PlayerImpl::gotoFrameIndex(MovieClip* mc, int target, bool play) {
   mc->playing = play;
   if (target == mc->currentFrame) return;
   if (target < mc->currentFrame) {
-    // Rewind: drop what the timeline placed after the target and replay from the first
-    // frame; clips placed earlier stay the same objects.
+    // Rewind: the timeline depths are cleared of clips script made there and of what the
+    // timeline placed after the target, then the frames replay from the first. What the
+    // timeline placed earlier, or script has moved, stays the same object.
     std::vector<int> depths;
     for (auto& [d, c] : mc->children)
-      if (c->fromTimeline && c->placeFrame > target) depths.push_back(d);
+      if (d < 0 && (c->fromTimeline ? !c->scriptMoved && c->placeFrame > target : true)) depths.push_back(d);
     for (int d : depths) removeChild(mc, d);
     mc->currentFrame = -1;
   }
