@@ -149,6 +149,8 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
     double d = vm.toNumber(v);
     if (!std::isnan(d)) field = d;
   };
+  if (i == kX || i == kY || i == kXScale || i == kYScale || i == kRotation || i == kWidth || i == kHeight)
+    transformedByScript = true;
   switch (i) {
     case kX: { double d = vm.toNumber(v); if (std::isfinite(d)) xTwips = std::trunc(d * 20); return true; }
     case kY: { double d = vm.toNumber(v); if (std::isfinite(d)) yTwips = std::trunc(d * 20); return true; }

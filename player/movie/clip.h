@@ -55,6 +55,9 @@ class MovieClip : public avm1::Object {
   double xTwips = 0, yTwips = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
   // Degrees the y axis turns beyond `rotation` (skewed or mirrored placements).
   double skew = 0;
+  // Set once a script places or colours the clip (_x, _rotation, Color, transform ...):
+  // from then on the timeline's PlaceObject moves leave its matrix and colour alone.
+  bool transformedByScript = false;
   bool visible = true;
   // Colour transform from PlaceObject, Color and transform.colorTransform. Its
   // alphaMultiplier is not used: `alpha` (percent, what _alpha reads) holds it.

@@ -191,6 +191,7 @@ bool clipSetTransform(Vm&, Object* self, Args a, Value&) {
 void setClipMatrix(MovieClip& c, const double m[6]) {
   for (int i = 0; i < 6; ++i)
     if (!std::isfinite(m[i])) return;
+  c.transformedByScript = true;
   c.xTwips = std::trunc(m[4] * 20);
   c.yTwips = std::trunc(m[5] * 20);
   double sx = std::hypot(m[0], m[1]), sy = std::hypot(m[2], m[3]);
@@ -198,11 +199,16 @@ void setClipMatrix(MovieClip& c, const double m[6]) {
   c.xscale = sx * 100;
   c.yscale = sy * 100;
   c.rotation = sx != 0 ? std::atan2(m[1], m[0]) * 180 / M_PI : 0;
+  double skew = (std::atan2(-m[2], m[3]) - std::atan2(m[1], m[0])) * 180 / M_PI;
+  while (skew <= -180) skew += 360;
+  while (skew > 180) skew -= 360;
+  c.skew = std::fabs(skew) < 1e-9 ? 0 : skew;
 }
 
 void setClipColorTransform(MovieClip& c, const ColorTransform& t) {
   // The clip keeps what its renderer can show: 8.8 multipliers, 16-bit offsets.
   FixedColor f = toFixed(t, t.alphaMultiplier * 100);
+  c.transformedByScript = true;
   c.colorTransform = ColorTransform{f.mul[0] / 256.0, f.mul[1] / 256.0, f.mul[2] / 256.0, 1,
                                     double(f.add[0]), double(f.add[1]), double(f.add[2]), double(f.add[3])};
   c.alpha = f.mul[3] / 256.0 * 100;

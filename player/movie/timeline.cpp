@@ -306,7 +306,8 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
     initClip(c, queueActions);
     return;
   }
-  if (p.matrix) {
+  // A clip a script has placed or coloured keeps that placement and colour.
+  if (p.matrix && !c->transformedByScript) {
     const swf::Matrix& m = *p.matrix;
     c->xTwips = m.translateX;
     c->yTwips = m.translateY;
@@ -314,6 +315,12 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
     c->yscale = std::sqrt(m.scaleY * m.scaleY + m.rotateSkew1 * m.rotateSkew1) * 100;
     c->rotation = std::atan2(m.rotateSkew0, m.scaleX) * 180 / M_PI;
     c->skew = skewOf(m);
+  }
+  if (c->transformedByScript) {
+    swf::PlaceObject rest = p;
+    rest.colorTransform.reset();
+    applyPlacedLook(*c, rest);
+    return;
   }
   applyPlacedLook(*c, p);
 }
