@@ -182,7 +182,8 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
   } else if (charId != 0) {
     c->displayKind = MovieClip::Shape;
   }
-  if (!name) name = vm->atom(u"instance" + avm1::numberToText(++instanceCounter));
+  // Shapes are no script objects: they take no default instance name.
+  if (!name && c->displayKind != MovieClip::Shape) name = vm->atom(u"instance" + avm1::numberToText(++instanceCounter));
   c->name = name;
   if (auto old = parent->children.find(depth); old != parent->children.end()) unloadClip(old->second);
   parent->children[depth] = c;
