@@ -163,6 +163,8 @@ bool eiCall(Vm& vm, Object*, Args a, Value& r) {
 }  // namespace
 
 void installExternalInterfaceHelpers(Vm& vm, Object* ei);
+void installPrintJobClass(Vm& vm);
+void installLocalConnectionClass(Vm& vm);
 
 void setCurrentPlayer(PlayerImpl* p) { g_impl = p; }
 void forgetCurrentPlayer(PlayerImpl* p) {
@@ -275,6 +277,8 @@ void installFlashClasses(PlayerImpl& p) {
   installColorTransformClass(vm);
   installBitmapDataClass(vm);
   installTransformClass(vm, p.movieClipProto);
+  installPrintJobClass(vm);
+  installLocalConnectionClass(vm);
 }
 
 }  // namespace nlx::movie
