@@ -279,6 +279,7 @@ void installFlashClasses(PlayerImpl& p) {
   installTransformClass(vm, p.movieClipProto);
   installPrintJobClass(vm);
   installLocalConnectionClass(vm);
+  installFilterClasses(vm);
 }
 
 }  // namespace nlx::movie

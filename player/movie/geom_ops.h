@@ -99,5 +99,6 @@ avm1::Object* flashPackage(avm1::Vm& vm, const char16_t* name);
 void installPointClass(avm1::Vm& vm);
 void installRectangleClass(avm1::Vm& vm);
 void installMatrixClass(avm1::Vm& vm);
+void installFilterClasses(avm1::Vm& vm);
 
 }  // namespace nlx::movie
