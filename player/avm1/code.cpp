@@ -141,8 +141,11 @@ class Decoder {
       if (off < size_ + 1 && offsetIndex_.size() > off && offsetIndex_[off] < 0 && off == pos)
         offsetIndex_[off] = static_cast<int32_t>(b_->code.size());
       // Inner statements registered later end first.
-      for (auto m = it->second.rbegin(); m != it->second.rend(); ++m)
+      for (auto m = it->second.rbegin(); m != it->second.rend(); ++m) {
+        if (m->op == OpWithEnd && m->id >= 0 && static_cast<size_t>(m->id) < b_->withEnds.size())
+          b_->withEnds[m->id] = static_cast<int32_t>(b_->code.size());
         b_->code.push_back(Insn{m->op, 0, m->id, 0});
+      }
       markerEnd_[off] = static_cast<int32_t>(b_->code.size());
       markers_.erase(it);
     }

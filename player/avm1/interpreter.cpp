@@ -109,10 +109,11 @@ struct Interp {
     const std::u16string& t = name->text;
     Str* k = vm.key(name);
     if (k == vm.key(vm.s_this)) {
-      // A function that keeps `this` out of its names sees the timeline it belongs to.
+      // A function that keeps `this` out of its names sees the timeline it belongs to
+      // (nothing in SWF 5, where `this` is then an unknown name).
       if (f.thisReplaced) out = f.thisValue;
       else if (f.thisByName) out = Value::object(f.thisObj);
-      else out = Value::object(f.originalTarget ? f.originalTarget : vm.defaultThis);
+      else if (codeVersion() >= 6) out = Value::object(f.originalTarget ? f.originalTarget : vm.defaultThis);
       return true;
     }
     // Variables named _global, _root or _levelN on the scope chain hide the built-in ones.
@@ -316,7 +317,17 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
     if (i >= def->paramRegs.size() || def->paramRegs[i] == 0) needAct = true;
   Object* act = needAct ? heap.make<Object>(nullptr) : nullptr;
   f.activation = act;
-  f.scope = act || def->needsScope ? heap.make<Scope>(act, fn->scope, Scope::Local) : fn->scope;
+  Scope* outer = fn->scope;
+  int codeVersion = fn->code->swfVersion ? fn->code->swfVersion : swfVersion;
+  if (codeVersion < 6) {
+    // SWF 5 functions keep no closure: they see the clip they run on (`this` when it is
+    // a clip, otherwise the caller's) and the globals.
+    Object* tgt = self && self->isDisplayObject() ? self : currentTarget();
+    f.target = f.originalTarget = tgt;
+    Scope* g = heap.make<Scope>(global, nullptr, Scope::Global);
+    outer = tgt ? heap.make<Scope>(tgt, g, Scope::Target) : g;
+  }
+  f.scope = act || def->needsScope || outer != fn->scope ? heap.make<Scope>(act, outer, Scope::Local) : fn->scope;
   int nregs = def->v2 ? def->registerCount : 4;
   if (nregs <= 4) { f.regs = f.regStore; f.nregs = 4; }
   else { f.bigRegs.resize(nregs); f.regs = f.bigRegs.data(); f.nregs = nregs; }
@@ -1221,10 +1232,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (o) {
           f.scope = heap.make<Scope>(o, f.scope, Scope::With);
           f.scope->withId = I.a;
-        } else {
-          Scope* s = heap.make<Scope>(nullptr, f.scope, Scope::With);
-          s->withId = I.a;
-          f.scope = s;
+        } else if (static_cast<size_t>(I.a) < f.code->withEnds.size() && f.code->withEnds[I.a] >= pc) {
+          pc = f.code->withEnds[I.a] + 1;  // with(undefined) and with(null) skip their body
         }
         break;
       }

@@ -211,6 +211,8 @@ class Vm {
   // Unload handlers run: their removed clips still act as timelines meanwhile.
   bool unloading = false;
   void clearAbort() { aborted = false; throwing = false; }
+  // What timeline blocks left on the shared stack lasts until the frame ends.
+  void dropLeftovers() { if (!frameTop) stack.resize(0); }
   // Ends an exception that left a script the player started: traced as the player does
   // ("Warning: Uncaught exception, " and the value as text), then cleared.
   void reportUncaught();

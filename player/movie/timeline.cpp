@@ -486,6 +486,7 @@ void PlayerImpl::bindTextVariables(MovieClip* mc) {}
 void PlayerImpl::runTick() {
   if (!vm) return;
   ++tick;
+  vm->dropLeftovers();  // a new frame starts with an empty stack
   double frameMs = 1000.0 / movies.front()->frameRate;
   timeMs += frameMs;
   vm->nowMs = timeMs;
