@@ -38,6 +38,7 @@ struct Vm::Frame {
   const std::vector<Value>* pool = nullptr;
   CodeBlock* poolOwner = nullptr;
   bool keepStack = false;  // leave what the code pushed for the caller
+  bool constructing = false;  // a function run by `new`
   std::vector<TryHandler> handlers;
   size_t stackBase = 0;
   bool thisByName = true;  // false when a DefineFunction2 preloads or suppresses `this`

@@ -285,6 +285,8 @@ struct Interp {
 
 bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven) {
   ret = Value();
+  bool constructing = constructNext;
+  constructNext = false;
   if (callDepth >= limits.maxRecursion) {
     report(u"256 levels of recursion were exceeded in one action list.");
     aborted = true;
@@ -302,6 +304,7 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
   f.poolOwner = fn->poolOwner;
   f.keepStack = keepLeftovers;
   keepLeftovers = false;
+  f.constructing = constructing;
   f.target = fn->definingTarget;
   f.originalTarget = fn->definingTarget;
   // Functions of a clip removed before the call (a movie replaced in its level) keep

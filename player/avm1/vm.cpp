@@ -57,6 +57,7 @@ void Vm::installBuiltins() {
   installErrorBuiltins(*this);
   installXmlBuiltins(*this);
   installGlobalFunctions(*this);
+  installNativeTable(*this);
 }
 
 // ---- conversions ----
@@ -690,6 +691,7 @@ bool Vm::construct(const Value& ctor, Args args, Value& ret) {
     return true;
   }
   Value ignored;
+  constructNext = true;
   if (!callScript(f, obj, args, ignored, obj->proto)) return false;
   ret = Value::object(obj);
   return true;

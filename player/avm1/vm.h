@@ -243,6 +243,8 @@ class Vm {
   // callee leaves on the stack stays there for the caller, as the player's shared stack
   // does. Anyone else calling gets a clean stack back.
   bool keepLeftovers = false;
+  // Set by construct() for the script function it is about to run (see Frame::constructing).
+  bool constructNext = false;
 
   // Garbage collection: hosts add their roots; collect() is safe between scripts.
   std::vector<std::function<void(Tracer&)>> rootProviders;
@@ -311,6 +313,7 @@ void installDateBuiltins(Vm& vm);
 void installErrorBuiltins(Vm& vm);
 void installXmlBuiltins(Vm& vm);
 void installGlobalFunctions(Vm& vm);
+void installNativeTable(Vm& vm);  // after the others: it takes their functions
 
 // Shared helpers of the built-ins.
 double argNumber(Vm& vm, Args a, size_t i, double dflt);
