@@ -27,6 +27,10 @@ struct TimelineDef {
   std::vector<std::vector<FrameItem>> frames;
   std::map<std::u16string, int> labels;  // label (as written) -> frame index
   int declaredFrames = 0;                 // frame count of the header, may exceed the frames present
+  // A sprite loops only when its last frame was shown and an End tag closed it; one cut
+  // short plays its frames once and stays on the last.
+  bool loops = true;
+  bool partialLastFrame = false;  // tags after the last ShowFrame
   int frameCount() const { return static_cast<int>(frames.size()); }
   int findLabel(const std::u16string& name, bool caseSensitive) const;
 };

@@ -233,6 +233,7 @@ struct Loader {
           c.timeline = std::make_unique<TimelineDef>();
           c.timeline->id = s.id;
           parseTimeline(s.tags, *c.timeline);
+          c.timeline->loops = s.endTag && !c.timeline->partialLastFrame;
           break;
         }
         case 37: {
@@ -271,6 +272,7 @@ struct Loader {
         }
       }
     }
+    tl.partialLastFrame = !tl.frames.back().empty();
     if (tl.frames.size() > 1 && tl.frames.back().empty()) tl.frames.pop_back();
   }
 };

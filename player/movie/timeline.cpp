@@ -429,7 +429,7 @@ void PlayerImpl::runClipFrame(MovieClip* mc) {
   if (mc->currentFrame + 1 < count) {
     mc->currentFrame++;
     runFrameTags(mc, mc->currentFrame, true);
-  } else if (mc->def->declaredFrames > count) {
+  } else if (mc->def->declaredFrames > count || !mc->def->loops) {
     // Waiting for frames the file never delivers.
   } else if (count > 1) {
     gotoFrameIndex(mc, 0, true);

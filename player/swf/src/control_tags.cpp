@@ -140,7 +140,7 @@ bool readDefineSprite(const Tag& tag, DefineSprite& sprite, std::string& error) 
   sprite.frameCount = in.u16();
   if (!finish(in, tag, error)) return false;
   sprite.warning.clear();
-  sprite.tags = readTagList(in.rest(), tag.offset + 6 + 4, sprite.warning);
+  sprite.tags = readTagList(in.rest(), tag.offset + 6 + 4, sprite.warning, &sprite.endTag);
   return true;
 }
 

@@ -62,8 +62,10 @@ bool inflateSwfBody(std::span<const uint8_t> compressed, size_t expectedLength, 
   return true;
 }
 
-std::vector<Tag> readTagList(std::span<const uint8_t> data, uint32_t baseOffset, std::string& warning) {
+std::vector<Tag> readTagList(std::span<const uint8_t> data, uint32_t baseOffset, std::string& warning,
+                             bool* sawEnd) {
   std::vector<Tag> tags;
+  if (sawEnd) *sawEnd = false;
   ByteReader in(data);
   while (!in.atEnd()) {
     uint32_t offset = baseOffset + static_cast<uint32_t>(in.position());
@@ -75,7 +77,10 @@ std::vector<Tag> readTagList(std::span<const uint8_t> data, uint32_t baseOffset,
       break;
     }
     uint16_t code = codeAndLength >> 6;
-    if (code == static_cast<uint16_t>(TagCode::End)) break;
+    if (code == static_cast<uint16_t>(TagCode::End)) {
+      if (sawEnd) *sawEnd = true;
+      break;
+    }
     if (length > in.remaining()) {
       const char* name = tagName(code);
       warning = std::string("tag ") + (name ? name : std::to_string(code)) + " at " + hexOffset(offset) +

@@ -58,6 +58,7 @@ struct DefineSprite {
   uint16_t frameCount = 0;
   std::vector<Tag> tags;  // the sprite's own timeline, without its End tag
   std::string warning;    // set when the inner list is cut short
+  bool endTag = false;    // the list was closed by an End tag
 };
 bool readDefineSprite(const Tag& tag, DefineSprite& sprite, std::string& error);
 

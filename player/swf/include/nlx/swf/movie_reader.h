@@ -49,7 +49,8 @@ bool readMovie(std::span<const uint8_t> bytes, Movie& movie, std::string& error)
 // Splits a tag list (a movie's, or a DefineSprite's inner list) into tags, up to the End
 // tag or the end of the data. `warning` is set when a tag header or body is cut short;
 // the tags before it are kept. `baseOffset` is added to each tag's offset.
-std::vector<Tag> readTagList(std::span<const uint8_t> data, uint32_t baseOffset, std::string& warning);
+std::vector<Tag> readTagList(std::span<const uint8_t> data, uint32_t baseOffset, std::string& warning,
+                             bool* sawEnd = nullptr);
 
 // Inflates the zlib stream of a CWS file (everything after the 8-byte prefix), producing
 // at most `expectedLength` bytes. False with a message when nothing usable came out; a
