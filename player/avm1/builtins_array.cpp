@@ -81,14 +81,16 @@ namespace {
 bool elementsOf(Vm& vm, Object* o, std::vector<Value>& out) {
   if (!o) return true;
   if (o->kind == ObjKind::Array) { out = static_cast<ArrayObject*>(o)->items; return true; }
+  // Any other object has as many elements as its length says; an element is the object's
+  // own stored value under the index name (prototypes and getters are not asked).
   Value len;
   if (!vm.getMember(o, vm.s_length, len)) return false;
   double n = vm.toNumber(len);
   if (std::isnan(n) || n < 0) return true;
-  for (size_t i = 0; i < static_cast<size_t>(n) && i < 1000000; ++i) {
-    Value v;
-    if (!vm.getMember(o, vm.atom(numberToText(static_cast<double>(i))), v)) return false;
-    out.push_back(v);
+  out.resize(static_cast<size_t>(std::min(n, 1000000.0)));
+  for (size_t i = 0; i < out.size(); ++i) {
+    Property* p = o->props.find(vm.key(vm.atom(numberToText(static_cast<double>(i)))));
+    if (p && !p->isAccessor() && propertyVisible(p->flags, vm.swfVersion)) out[i] = p->value;
   }
   return true;
 }
