@@ -841,6 +841,13 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x3B: {  // Delete2
         Str* name = atom(toStr(pop()));
+        if (isPathName(name)) {
+          // "o.a" and "/clip:v" delete the variable where the path leads.
+          Str* var = nullptr;
+          Object* holder = in.pathTarget(name, var, true);
+          if (throwing || aborted) goto handle_throw;
+          if (holder) { pushBool(deleteMember(holder, var)); break; }
+        }
         bool found;
         Object* holder = in.scopeLookup(name, key(name), found);
         pushBool((found && holder ? deleteMember(holder, name) : false));

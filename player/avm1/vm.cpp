@@ -555,8 +555,9 @@ bool Vm::deleteMember(Object* o, Str* name) {
   Str* k = key(name);
   bool deleted = false;
   if (o->deleteVirtual(*this, k, deleted)) return deleted;
+  // A property hidden from this version can still be deleted.
   Property* p = o->props.find(k);
-  if (!p || !propertyVisible(p->flags, swfVersion)) return false;
+  if (!p) return false;
   if (p->flags & kDontDelete) return false;
   o->props.erase(k);
   return true;
@@ -678,8 +679,10 @@ bool Vm::construct(const Value& ctor, Args args, Value& ret) {
   Value protoV;
   if (!getMember(f, s_prototype, protoV)) return false;
   Object* obj = heap.make<Object>(protoV.isObject() ? protoV.o : objectProto);
+  // Instances name their constructor in __constructor__ from SWF 6, and in constructor
+  // up to SWF 6.
   if (swfVersion >= 6) obj->setOwn(s___constructor__, key(s___constructor__), ctor, kDontEnum);
-  else obj->setOwn(s_constructor, key(s_constructor), ctor, kDontEnum);
+  if (swfVersion < 7) obj->setOwn(s_constructor, key(s_constructor), ctor, kDontEnum);
   if (f->native || f->nativeConstruct) {
     NativeFn fn = f->nativeConstruct ? f->nativeConstruct : f->native;
     Value r;

@@ -98,8 +98,11 @@ bool nothing(Vm&, Object*, Args, Value&) { return true; }
 bool registerClass(Vm& vm, Object*, Args a, Value& r) {
   r = Value::boolean(false);
   if (!g_impl || a.size() < 2) return true;
+  // A class is a function; null or undefined removes one; anything else is refused.
+  Object* c = a[1].asObject();
+  if (c ? !c->isCallable() : !a[1].isNullish()) return true;
   std::u16string name = avm1::foldText(vm.toText(a[0]));
-  if (Object* c = a[1].asObject()) g_impl->registeredClasses[name] = c;
+  if (c) g_impl->registeredClasses[name] = c;
   else g_impl->registeredClasses.erase(name);
   r = Value::boolean(true);
   return true;
