@@ -395,10 +395,12 @@ void PlayerImpl::gotoFrameIndex(MovieClip* mc, int target, bool play) {
   }
 }
 
-// A frame number as a 0-based index; numbers beyond any timeline stay large without
-// leaving the int range (goto clamps them to the last frame).
+// A frame number as a 0-based index: numbers wrap to 32 bits as the player reads them
+// (4294967299 is frame 3); beyond any timeline they stay large without leaving the int
+// range (goto clamps them to the last frame).
 static int frameIndexOf(double n, int bias) {
-  double f = std::trunc(n) - 1 + bias;
+  if (n != std::trunc(n)) return -1;  // a fraction names no frame
+  double f = static_cast<double>(avm1::Vm::toInt32(n)) - 1 + bias;
   if (f < -1) return -1;
   return f > 1e9 ? 1000000000 : static_cast<int>(f);
 }
@@ -413,8 +415,9 @@ int PlayerImpl::resolveFrame(MovieClip* mc, const Value& frame, int bias) {
   double n = avm1::textToNumber(s, vm->swfVersion);
   if (std::isfinite(n)) return frameIndexOf(n, bias);
   if (!std::isnan(n)) return -1;
+  // A scene's offset counts from a label too.
   int f = mc->def->findLabel(s, false);
-  return f;
+  return f >= 0 ? f + bias : f;
 }
 
 void PlayerImpl::runClipFrame(MovieClip* mc) {
