@@ -243,13 +243,15 @@ static ColorTransform ownColorTransform(const MovieClip& c) {
 
 std::vector<DisplayItem> Player::snapshot() {
   std::vector<DisplayItem> out;
-  std::function<void(MovieClip*, const ColorTransform&)> walk = [&](MovieClip* c, const ColorTransform& outer) {
+  // Paths grow from the parent's, as targetPath() would build them one by one.
+  std::function<void(MovieClip*, const std::u16string&, const ColorTransform&, int)> walk =
+      [&](MovieClip* c, const std::u16string& path, const ColorTransform& outer, int movie) {
     for (auto& [d, ch] : c->children) {
       DisplayItem it;
-      it.path = ch->targetPath();
+      it.path = path + u"." + (ch->name ? ch->name->text : u"");
       it.depth = d;
       it.characterId = ch->characterId;
-      it.movie = movieIndex(*impl_, impl_->movieOf(ch));
+      it.movie = ch->movie ? movieIndex(*impl_, *ch->movie) : movie;
       it.x = ch->xTwips / 20.0;
       it.y = ch->yTwips / 20.0;
       it.xscale = ch->xscale;
@@ -266,23 +268,29 @@ std::vector<DisplayItem> Player::snapshot() {
       it.drawing = publishedDrawing(ch->drawing);
       it.text = ch->text;
       if (ch->displayKind == MovieClip::Text) describeTextField(*ch, it);
-      out.push_back(it);
-      walk(ch, it.color);
+      // Copies: the list grows while the children are walked.
+      std::u16string childPath = it.path;
+      ColorTransform childColor = it.color;
+      int childMovie = it.movie;
+      out.push_back(std::move(it));
+      walk(ch, childPath, childColor, childMovie);
     }
   };
   for (auto& [l, root] : impl_->levels) {
     ColorTransform rootColor = ownColorTransform(*root);
+    int rootMovie = root->movie ? movieIndex(*impl_, *root->movie) : 0;
     // A level is listed only when its own timeline was drawn on: its children place
     // themselves on the stage either way.
     if (auto drawn = publishedDrawing(root->drawing)) {
       DisplayItem it;
       it.path = root->targetPath();
       it.depth = l;
+      it.movie = rootMovie;
       it.color = rootColor;
       it.drawing = drawn;
       out.push_back(it);
     }
-    walk(root, rootColor);
+    walk(root, root->targetPath(), rootColor, rootMovie);
   }
   return out;
 }
