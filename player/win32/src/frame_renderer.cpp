@@ -95,10 +95,6 @@ std::unique_ptr<Gdiplus::Brush> fillBrush(const swf::FillStyle& fill, const Movi
   return std::make_unique<Gdiplus::SolidBrush>(withAlpha(fill.color, alpha));
 }
 
-std::u16string parentPath(const std::u16string& path) {
-  size_t dot = path.rfind(u'.');
-  return dot == std::u16string::npos ? std::u16string() : path.substr(0, dot);
-}
 
 }  // namespace
 
@@ -255,6 +251,7 @@ struct FrameRenderer::Node {
   bool shown = true;         // it and its parents are visible
   bool usedAsMask = false;   // another item's setMask mask: drawn only as coverage
   Node* mask = nullptr;      // its setMask mask
+  RECT box{};                // the frame pixels its own drawing may touch
   std::vector<Node*> children;
 };
 
@@ -263,6 +260,7 @@ struct FrameRenderer::Node {
 class FrameRenderer::Canvas {
  public:
   explicit Canvas(PixelPlane plane) : plane_(plane) {}
+  const PixelPlane& area() const { return plane_; }
   PixelPlane plane() {
     if (graphics_) graphics_->Flush(Gdiplus::FlushIntentionSync);
     return plane_;
@@ -332,6 +330,10 @@ bool drawable(const Affine& m) {
 void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
   const movie::DisplayItem& item = *node.item;
   if (!drawable(node.world)) return;
+  // Outside the area being drawn again, an item's pixels already stand.
+  const PixelPlane& area = canvas.area();
+  if (node.box.right <= area.left || node.box.left >= area.right || node.box.bottom <= area.top || node.box.top >= area.bottom)
+    return;
   const MovieArt* art = nullptr;
   if (const ShapeArt* shape = shapeOf(item, &art)) {
     // Shapes are in twips.
@@ -426,24 +428,34 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
   // those before it and composes its placement with the parent's.
   Affine stage{layout.scaleX, 0, 0, layout.scaleY, layout.offsetX, layout.offsetY};
   std::vector<Node> nodes(items.size());
-  std::map<std::u16string, Node*> byPath;
-  std::vector<Node*> roots;
+  std::vector<Node*> roots, open;  // `open`: the chain of items the current one may lie in
+  bool anyMaskTarget = false;
   for (size_t i = 0; i < items.size(); ++i) {
     Node& node = nodes[i];
     node.item = &items[i];
-    auto parent = byPath.find(parentPath(items[i].path));
-    Node* p = parent != byPath.end() ? parent->second : nullptr;
+    const std::u16string& path = items[i].path;
+    while (!open.empty()) {
+      const std::u16string& above = open.back()->item->path;
+      if (path.size() > above.size() && path[above.size()] == u'.' && path.compare(0, above.size(), above) == 0) break;
+      open.pop_back();
+    }
+    Node* p = open.empty() ? nullptr : open.back();
     node.world = placement(items[i]).then(p ? p->world : stage);
     node.shown = items[i].visible && (!p || p->shown);
     (p ? p->children : roots).push_back(&node);
-    byPath[items[i].path] = &node;
+    open.push_back(&node);
+    anyMaskTarget |= !items[i].maskPath.empty();
   }
-  for (Node& node : nodes) {
-    if (node.item->maskPath.empty()) continue;
-    auto m = byPath.find(node.item->maskPath);
-    if (m == byPath.end() || m->second == &node) continue;
-    node.mask = m->second;
-    m->second->usedAsMask = true;
+  if (anyMaskTarget) {
+    std::map<std::u16string, Node*> byPath;
+    for (Node& node : nodes) byPath[node.item->path] = &node;
+    for (Node& node : nodes) {
+      if (node.item->maskPath.empty()) continue;
+      auto m = byPath.find(node.item->maskPath);
+      if (m == byPath.end() || m->second == &node) continue;
+      node.mask = m->second;
+      m->second->usedAsMask = true;
+    }
   }
 
   // What each item covers now; the area to draw again is where changed items were and are.
@@ -454,7 +466,6 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     const movie::DisplayItem& item = *node.item;
     const Affine& w = node.world;
     Drawn& d = now[i];
-    d.item = item;
     d.world[0] = w.a, d.world[1] = w.b, d.world[2] = w.c, d.world[3] = w.d, d.world[4] = w.tx, d.world[5] = w.ty;
     d.shown = node.shown;
     d.box = RECT{};
@@ -466,22 +477,24 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     } else if (!item.text.empty()) {
       d.box = frameBox;  // text without a box may reach anywhere
     }
+    nodes[i].box = d.box;
   }
   RECT dirty{};
-  if (!full && now.size() == drawnItems_.size()) {
+  if (!full && now.size() == drawnItems_.size() && items.size() == drawnList_.size()) {
     for (size_t i = 0; i < now.size() && !full; ++i) {
       const Drawn &a = now[i], &b = drawnItems_[i];
+      const movie::DisplayItem &x = items[i], &y = drawnList_[i];
       // Masks reach beyond their own pixels: a change to one draws everything.
-      if (a.item.path != b.item.path || a.item.maskPath != b.item.maskPath || a.item.isMask != b.item.isMask ||
-          a.item.clipDepth != b.item.clipDepth)
+      if (x.path != y.path || x.maskPath != y.maskPath || x.isMask != y.isMask || x.clipDepth != y.clipDepth)
         full = true;
-      else if (!(a.item == b.item) || a.shown != b.shown || std::memcmp(a.world, b.world, sizeof a.world) != 0)
+      else if (!(x == y) || a.shown != b.shown || std::memcmp(a.world, b.world, sizeof a.world) != 0)
         dirty = unite(dirty, unite(a.box, b.box));
     }
   } else {
     full = true;
   }
   drawnItems_ = std::move(now);
+  drawnList_ = items;  // assigning over the last list reuses its strings' storage
   if (full) {
     dirty = frameBox;
   } else {

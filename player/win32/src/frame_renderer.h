@@ -46,7 +46,7 @@ class FrameRenderer {
     std::vector<uint32_t> pixels;  // premultiplied BGRA
     int width = 0, height = 0, left = 0, top = 0;
   };
-  using CacheKey = std::tuple<int, uint16_t, int, int, int, int, int, int, int>;
+  using CacheKey = std::tuple<int, int, int, int, int, int, int, int, int>;
   const CachedShape& cachedShape(const movie::DisplayItem& item, const MovieArt& art, const ShapeArt& shape,
                                  double a, double b, double c, double d, double tx, double ty);
   // The shape an item shows and the art it comes from, or null.
@@ -71,12 +71,12 @@ class FrameRenderer {
   void release();
   // What each item looked like and covered when last drawn, to find what changed.
   struct Drawn {
-    movie::DisplayItem item;
     double world[6];
     bool shown;
     RECT box;
   };
   std::vector<Drawn> drawnItems_;
+  std::vector<movie::DisplayItem> drawnList_;
   TextPainter text_;
   const MovieArtSet* arts_ = nullptr;
   std::map<CacheKey, CachedShape> cache_;
