@@ -33,6 +33,12 @@ class ArrayObject : public Object {
     items[i] = v;
     if (i < hole.size()) hole[i] = false;
   }
+  // The length can be set negative (new Array(-1), length = -3); the array is then empty
+  // and reports that length until an element is added.
+  int32_t negativeLength = 0;
+  double length() const {
+    return negativeLength < 0 && items.empty() ? negativeLength : static_cast<double>(items.size());
+  }
   // Methods that move elements around read holes as undefined and write them back.
   void fillHoles() { hole.clear(); }
 };

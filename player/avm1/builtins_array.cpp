@@ -22,7 +22,7 @@ long arrayIndex(const Str* key) {
 // A property made with addProperty under an element name or "length" hides the element.
 bool ArrayObject::getVirtual(Vm& vm, Str* key, Value& out) {
   if (props.size() && props.find(key)) return false;
-  if (key == vm.key(vm.s_length)) { out = Value::number(static_cast<double>(items.size())); return true; }
+  if (key == vm.key(vm.s_length)) { out = Value::number(length()); return true; }
   long i = arrayIndex(key);
   if (i < 0) return false;
   if (static_cast<size_t>(i) < items.size() && !isHole(i)) { out = items[i]; return true; }
@@ -33,6 +33,8 @@ bool ArrayObject::setVirtual(Vm& vm, Str* key, const Value& v) {
   if (props.size() && props.find(key)) return false;
   if (key == vm.key(vm.s_length)) {
     double d = vm.toNumber(v);
+    negativeLength = 0;
+    if (!std::isnan(d) && d < 0 && d >= -2147483648.0) negativeLength = Vm::toInt32(d);
     if (std::isnan(d) || d < 0) d = 0;
     if (d > 1e7) d = 1e7;
     resizeWithHoles(static_cast<size_t>(d));
@@ -103,6 +105,7 @@ bool arrayCtor(Vm& vm, Object* self, Args a, Value& ret) {
   if (a.size() == 1 && a[0].isNumber()) {
     double n = a[0].n;
     if (n >= 0 && n <= 1e7 && n == std::floor(n)) arr->resizeWithHoles(static_cast<size_t>(n));
+    else if (n < 0 && n >= -2147483648.0 && n == std::floor(n)) arr->negativeLength = static_cast<int32_t>(n);
     else arr->items.push_back(a[0]);
   } else {
     arr->items.assign(a.data, a.data + a.count);
