@@ -100,9 +100,10 @@ bool unwatch(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
+// Function(x) gives x back; Function() a bare object, without even a prototype.
 bool functionCtor(Vm& vm, Object* self, Args a, Value& ret) {
   if (a.size() > 0) ret = a[0];
-  else ret = Value::object(vm.newObject());
+  else ret = Value::object(vm.heap.make<Object>(nullptr));
   return true;
 }
 

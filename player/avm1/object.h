@@ -101,6 +101,10 @@ class Object : public Cell {
   // Primitive held by a wrapper object (String, Number, Boolean, Date).
   virtual bool primitive(Value& out) const { return false; }
   virtual bool isCallable() const { return false; }
+  // For a prototype of a built-in class whose instances are of their own kind: a fresh
+  // instance of that kind with prototype `proto`, so `new` of a script class extending
+  // the built-in one makes an object the built-in's methods and constructor work on.
+  virtual Object* newInstance(Vm&, Object* proto) { return nullptr; }
   virtual bool isDisplayObject() const { return false; }
   // Display hierarchy, for target paths ("_parent", "/a/b", "../x").
   virtual Object* displayParent() { return nullptr; }

@@ -678,7 +678,13 @@ bool Vm::construct(const Value& ctor, Args args, Value& ret) {
   auto* f = static_cast<FunctionObject*>(ctor.o);
   Value protoV;
   if (!getMember(f, s_prototype, protoV)) return false;
-  Object* obj = heap.make<Object>(protoV.isObject() ? protoV.o : objectProto);
+  Object* proto = protoV.isObject() ? protoV.o : objectProto;
+  Object* obj = nullptr;
+  if (!f->native && !f->nativeConstruct) {
+    int depth = 0;
+    for (Object* p = proto; p && !obj && depth < 256; p = p->proto, ++depth) obj = p->newInstance(*this, proto);
+  }
+  if (!obj) obj = heap.make<Object>(proto);
   // Instances name their constructor in __constructor__ from SWF 6, and in constructor
   // up to SWF 6.
   if (swfVersion >= 6) obj->setOwn(s___constructor__, key(s___constructor__), ctor, kDontEnum);

@@ -37,8 +37,10 @@ const FieldName kFields[] = {
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"ColorTransform.prototype").asObject(); }
 
 bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
-  auto* ct = vm.heap.make<ColorTransformObject>(self && self->proto ? self->proto : ownProto(vm));
-  if (self) {
+  // super(...) from a script subclass: the instance is already a ColorTransform.
+  auto* ct = asColorTransform(self);
+  if (!ct) ct = vm.heap.make<ColorTransformObject>(self && self->proto ? self->proto : ownProto(vm));
+  if (self && self != ct) {
     for (auto& p : self->props.entries())
       if (p.alive) ct->setOwn(p.name, p.key, p.value, p.flags);
   }
@@ -117,6 +119,8 @@ void defineFields(Vm& vm, Object* proto, std::index_sequence<I...>) {
 }
 
 }  // namespace
+
+Object* ColorTransformObject::newInstance(Vm& vm, Object* proto) { return vm.heap.make<ColorTransformObject>(proto); }
 
 ColorTransformObject* newColorTransform(Vm& vm) { return vm.heap.make<ColorTransformObject>(ownProto(vm)); }
 

@@ -9,6 +9,7 @@ namespace nlx::movie {
 class ColorTransformObject : public avm1::Object {
  public:
   explicit ColorTransformObject(avm1::Object* proto) : avm1::Object(proto) { kind = avm1::ObjKind::Other; }
+  avm1::Object* newInstance(avm1::Vm& vm, avm1::Object* proto) override;
   ColorTransform value;
 };
 
