@@ -460,9 +460,17 @@ bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useRes
     }
   }
   if (!useResolve) return true;
-  // Nothing found: a __resolve handler may supply the value.
-  Property* r = findProperty(o, key(s___resolve));
-  if (r && !r->isAccessor() && r->value.isObject() && r->value.o->isCallable()) {
+  // Nothing found: a __resolve handler may supply the value. A __resolve that is not an
+  // object (a clip counts as none) is passed over for one further up; an object that is
+  // no function, or a getter/setter pair, ends the search.
+  Str* rk = key(s___resolve);
+  depth = 0;
+  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+    Property* r = cur->props.find(rk);
+    if (!r || !propertyVisible(r->flags, swfVersion)) continue;
+    if (r->isAccessor()) return true;
+    if (!r->value.isObject() || r->value.o->isDisplayObject()) continue;
+    if (!r->value.o->isCallable()) return true;
     Value arg = Value::string(name);
     Value fn = r->value;
     return call(fn, o, Args{&arg, 1}, out);
