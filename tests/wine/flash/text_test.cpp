@@ -135,5 +135,25 @@ stop();
   EXPECT_EQ(shot.count(0, 0, 200, 100, inkOf(RGB(255, 0, 0), 90)), 0);
 }
 
+// A layered, transparent control draws text with per-pixel alpha: the text shows over
+// the window below, and the empty stage lets that window through.
+TEST_F(TextTest, LayeredControlShowsTextOverTheWindowBelow) {
+  ASSERT_TRUE(transparencyAvailable());
+  const int left = 600, top = 300;
+  HostWindow form(left, top, 200, 100);  // black, standing for the desktop
+  HWND control = form.host().createControlWindow(form.window(), true, left, top, 200, 100);
+  ASSERT_NE(control, nullptr);
+  std::vector<uint8_t> movie = compileMovie(
+      "#movie width=200 height=100 fps=30\n"
+      "createTextField(\"t\", 1, 10, 10, 180, 40);\n"
+      "var f = new TextFormat(); f.size = 20; f.color = 0xFF0000; t.text = \"HHHH\"; t.setTextFormat(f);\nstop();\n");
+  form.host().loadMovieFromMemory(movie.data(), movie.size());
+  ShowWindow(control, SW_SHOWNOACTIVATE);
+  pump(200);
+  ScreenGrab shot(left, top, 200, 100);
+  EXPECT_GT(shot.count(10, 10, 180, 40, inkOf(RGB(255, 0, 0), 90)), 20);
+  EXPECT_TRUE(closeTo(shot.at(150, 80), RGB(0, 0, 0)));
+}
+
 }  // namespace
 }  // namespace nlx::flash::test
