@@ -8,11 +8,15 @@ namespace nlx::avm1 {
 
 namespace {
 
-std::u16string thisText(Vm& vm, Object* self) {
-  if (!self) return u"";
+// The text of `this`: borrowed from the string a wrapper holds (strings never change and
+// stay alive through the call), converted into `scratch` for anything else. Copying the
+// text on every call cost more than most of these methods.
+const std::u16string& thisText(Vm& vm, Object* self, std::u16string& scratch) {
+  if (!self) { scratch.clear(); return scratch; }
   Value p;
-  if (self->kind == ObjKind::String && self->primitive(p)) return vm.toText(p);
-  return vm.toText(Value::object(self));
+  if (self->kind == ObjKind::String && self->primitive(p) && p.isString()) return p.s->text.get();
+  scratch = vm.toText(self->kind == ObjKind::String && self->primitive(p) ? p : Value::object(self));
+  return scratch;
 }
 
 // Positions are read as 32-bit integers (so 4294967297 means 1); a missing or undefined
@@ -45,7 +49,8 @@ bool stringToString(Vm& vm, Object* self, Args, Value& ret) {
 }
 
 bool charAt(Vm& vm, Object* self, Args a, Value& ret) {
-  std::u16string s = thisText(vm, self);
+  std::u16string scratch;
+  const std::u16string& s = thisText(vm, self, scratch);
   double i = argPos(vm, a, 0, 0);
   if (std::isnan(i)) i = 0;
   long k = static_cast<long>(i);
@@ -54,7 +59,8 @@ bool charAt(Vm& vm, Object* self, Args a, Value& ret) {
 }
 
 bool charCodeAt(Vm& vm, Object* self, Args a, Value& ret) {
-  std::u16string s = thisText(vm, self);
+  std::u16string scratch;
+  const std::u16string& s = thisText(vm, self, scratch);
   double i = argPos(vm, a, 0, 0);
   if (std::isnan(i)) i = 0;
   long k = static_cast<long>(i);
@@ -63,7 +69,8 @@ bool charCodeAt(Vm& vm, Object* self, Args a, Value& ret) {
 }
 
 bool concat(Vm& vm, Object* self, Args a, Value& ret) {
-  std::u16string s = thisText(vm, self);
+  std::u16string scratch;
+  std::u16string s = thisText(vm, self, scratch);
   for (size_t i = 0; i < a.size(); ++i) s += vm.toText(a[i]);
   ret = vm.strValue(s);
   return true;
@@ -71,8 +78,9 @@ bool concat(Vm& vm, Object* self, Args a, Value& ret) {
 
 bool indexOf(Vm& vm, Object* self, Args a, Value& ret) {
   if (a.size() == 0) { ret = Value(); return true; }
-  std::u16string s = thisText(vm, self);
-  std::u16string n = vm.toText(a[0]);
+  std::u16string scratch;
+  const std::u16string& s = thisText(vm, self, scratch);
+  const std::u16string& n = vm.toStr(a[0])->text.get();
   double st = argPos(vm, a, 1, 0);
   long from = std::isnan(st) || st < 0 ? 0 : static_cast<long>(st);
   if (static_cast<size_t>(from) > s.size()) { ret = Value::number(-1); return true; }
@@ -83,8 +91,9 @@ bool indexOf(Vm& vm, Object* self, Args a, Value& ret) {
 
 bool lastIndexOf(Vm& vm, Object* self, Args a, Value& ret) {
   if (a.size() == 0) { ret = Value(); return true; }
-  std::u16string s = thisText(vm, self);
-  std::u16string n = vm.toText(a[0]);
+  std::u16string scratch;
+  const std::u16string& s = thisText(vm, self, scratch);
+  const std::u16string& n = vm.toStr(a[0])->text.get();
   double st = argPos(vm, a, 1, static_cast<double>(s.size()));
   if (std::isnan(st)) st = static_cast<double>(s.size());
   if (st < 0) { ret = Value::number(-1); return true; }
@@ -101,7 +110,8 @@ long clampPos(double d, long len, bool negFromEnd) {
 
 bool slice(Vm& vm, Object* self, Args a, Value& ret) {
   if (a.size() == 0) { ret = Value(); return true; }
-  std::u16string s = thisText(vm, self);
+  std::u16string scratch;
+  const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
   long b = clampPos(argPos(vm, a, 0, 0), len, true);
   long e = clampPos(argPos(vm, a, 1, static_cast<double>(len)), len, true);
@@ -111,7 +121,8 @@ bool slice(Vm& vm, Object* self, Args a, Value& ret) {
 
 bool substring(Vm& vm, Object* self, Args a, Value& ret) {
   if (a.size() == 0) { ret = Value(); return true; }
-  std::u16string s = thisText(vm, self);
+  std::u16string scratch;
+  const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
   long b = clampPos(argPos(vm, a, 0, 0), len, false);
   long e = clampPos(argPos(vm, a, 1, static_cast<double>(len)), len, false);
@@ -122,7 +133,8 @@ bool substring(Vm& vm, Object* self, Args a, Value& ret) {
 
 bool substr(Vm& vm, Object* self, Args a, Value& ret) {
   if (a.size() == 0) { ret = Value(); return true; }
-  std::u16string s = thisText(vm, self);
+  std::u16string scratch;
+  const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
   long b = clampPos(argPos(vm, a, 0, 0), len, true);
   double n = argPos(vm, a, 1, static_cast<double>(len));
@@ -139,7 +151,8 @@ bool substr(Vm& vm, Object* self, Args a, Value& ret) {
 }
 
 bool split(Vm& vm, Object* self, Args a, Value& ret) {
-  std::u16string s = thisText(vm, self);
+  std::u16string scratch;
+  const std::u16string& s = thisText(vm, self, scratch);
   std::vector<Value> parts;
   // Only a missing or undefined limit means "all"; a negative or null one gives none.
   double lim = argPos(vm, a, 1, 4294967295.0);
@@ -147,7 +160,7 @@ bool split(Vm& vm, Object* self, Args a, Value& ret) {
   if (a.size() == 0 || a[0].isUndefined()) {
     parts.push_back(vm.strValue(s));
   } else {
-    std::u16string d = vm.toText(a[0]);
+    const std::u16string& d = vm.toStr(a[0])->text.get();
     if (d.empty()) {
       for (char16_t c : s) { if (parts.size() >= limit) break; parts.push_back(vm.strValue(std::u16string(1, c))); }
     } else if (s.empty()) {
@@ -166,8 +179,16 @@ bool split(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool toLowerCase(Vm& vm, Object* self, Args, Value& ret) { ret = vm.strValue(lowerText(thisText(vm, self))); return true; }
-bool toUpperCase(Vm& vm, Object* self, Args, Value& ret) { ret = vm.strValue(upperText(thisText(vm, self))); return true; }
+bool toLowerCase(Vm& vm, Object* self, Args, Value& ret) {
+  std::u16string scratch;
+  ret = vm.strValue(lowerText(thisText(vm, self, scratch)));
+  return true;
+}
+bool toUpperCase(Vm& vm, Object* self, Args, Value& ret) {
+  std::u16string scratch;
+  ret = vm.strValue(upperText(thisText(vm, self, scratch)));
+  return true;
+}
 
 bool fromCharCode(Vm& vm, Object*, Args a, Value& ret) {
   std::u16string s;
@@ -201,6 +222,12 @@ void installStringBuiltins(Vm& vm) {
   vm.defineMethod(proto, u"toLowerCase", toLowerCase);
   vm.defineMethod(proto, u"toUpperCase", toUpperCase);
   vm.defineMethod(ctor, u"fromCharCode", fromCharCode);
+  // These methods only read `this` during the call, so a string primitive's call may
+  // run them on a wrapper that lives just for the call.
+  for (const Property& p : proto->props.entries()) {
+    if (p.value.isObject() && p.value.o->kind == ObjKind::Function)
+      static_cast<FunctionObject*>(p.value.o)->borrowsThis = true;
+  }
   vm.defineValue(vm.global, u"String", Value::object(ctor), kDontEnum);
 }
 

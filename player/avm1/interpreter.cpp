@@ -933,6 +933,28 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           break;
         }
         Str* name = atom(toStr(nameV));
+        if (objV.isString() && stringProto) {
+          // A string's own methods run on a wrapper on this stack instead of a collected
+          // one: scripts call them on primitives all the time, and the wrapper cannot be
+          // seen by script, so it matters only to the method, which keeps no hold of it.
+          Object* holder = nullptr;
+          Property* p = findProperty(stringProto, key(name), &holder);
+          FunctionObject* nf = p && !p->isAccessor() && p->value.isObject() && p->value.o->kind == ObjKind::Function
+                                   ? static_cast<FunctionObject*>(p->value.o)
+                                   : nullptr;
+          if (nf && nf->native && nf->borrowsThis) {
+            bool ok;
+            {
+              PrimitiveObject wrapper(stringProto, ObjKind::String, objV);
+              keepLeftovers = true;
+              ok = call(p->value, &wrapper, args, r, holder);
+            }
+            if (!ok) goto handle_throw;
+            push(r);
+            if (in.baseRemoved()) { ret = Value(); return true; }
+            break;
+          }
+        }
         Object* obj = toObject(objV);
         if (obj && obj->kind == ObjKind::Display) obj = liveDisplay(obj);
         if (!obj) { push(Value()); break; }

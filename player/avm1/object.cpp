@@ -27,6 +27,8 @@ Property& PropMap::insert(Str* name, Str* key) {
     rebuild();
     return entries_.back();
   }
+  // Most objects get a few properties: one allocation for them instead of three.
+  if (entries_.capacity() == 0) entries_.reserve(4);
   entries_.push_back(Property{});
   Property& p = entries_.back();
   p.name = name;

@@ -40,6 +40,8 @@ class FunctionObject : public Object {
   // `new` gives whatever the native returned, even a primitive: classes whose
   // constructor refuses bad arguments make `new` yield undefined.
   bool constructGivesResult = false;
+  // A native that only reads `this` during the call and keeps no reference to it.
+  bool borrowsThis = false;
   // Script functions:
   CodeBlock* code = nullptr;
   const FunctionDef* def = nullptr;

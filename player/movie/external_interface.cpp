@@ -11,30 +11,48 @@ namespace nlx::movie {
 using avm1::Value;
 using avm1::Vm;
 
+// Appends `s` with the five XML specials replaced. Runs without one are copied whole:
+// request arguments rarely hold any.
+void appendEscapedXml(std::u16string& out, std::u16string_view s) {
+  size_t run = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char16_t* entity;
+    switch (s[i]) {
+      case '<': entity = u"&lt;"; break;
+      case '>': entity = u"&gt;"; break;
+      case '"': entity = u"&quot;"; break;
+      case '\'': entity = u"&apos;"; break;
+      case '&': entity = u"&amp;"; break;
+      default: continue;
+    }
+    out.append(s.substr(run, i - run));
+    out += entity;
+    run = i + 1;
+  }
+  out.append(s.substr(run));
+}
+
 std::u16string escapeXml(const std::u16string& s) {
   std::u16string out;
-  for (char16_t c : s) {
-    switch (c) {
-      case '<': out += u"&lt;"; break;
-      case '>': out += u"&gt;"; break;
-      case '"': out += u"&quot;"; break;
-      case '\'': out += u"&apos;"; break;
-      case '&': out += u"&amp;"; break;
-      default: out.push_back(c);
-    }
-  }
+  out.reserve(s.size());
+  appendEscapedXml(out, s);
   return out;
 }
 
-std::u16string unescapeXml(const std::u16string& s) {
-  std::u16string out;
-  for (size_t i = 0; i < s.size(); ++i) {
+namespace {
+
+// The text with the five XML entities read back; anything else is kept as it is.
+std::u16string unescapeXmlView(std::u16string_view s) {
+  size_t amp = s.find(u'&');
+  if (amp == std::u16string_view::npos) return std::u16string(s);
+  std::u16string out(s.substr(0, amp));
+  for (size_t i = amp; i < s.size(); ++i) {
     if (s[i] == '&') {
       struct E { const char16_t* name; char16_t c; };
       bool done = false;
       for (E e : {E{u"&lt;", '<'}, E{u"&gt;", '>'}, E{u"&quot;", '"'}, E{u"&apos;", '\''}, E{u"&amp;", '&'}}) {
         std::u16string_view n(e.name);
-        if (s.compare(i, n.size(), n) == 0) { out.push_back(e.c); i += n.size() - 1; done = true; break; }
+        if (s.substr(i, n.size()) == n) { out.push_back(e.c); i += n.size() - 1; done = true; break; }
       }
       if (done) continue;
     }
@@ -43,36 +61,62 @@ std::u16string unescapeXml(const std::u16string& s) {
   return out;
 }
 
-std::u16string valueToXml(Vm& vm, const Value& v, int depth) {
+}  // namespace
+
+std::u16string unescapeXml(const std::u16string& s) { return unescapeXmlView(s); }
+
+// Appends the control's XML for a value to `out`: a request is built in one text
+// instead of one per value and tag.
+void appendValueToXml(Vm& vm, std::u16string& out, const Value& v, int depth) {
   switch (v.type) {
-    case avm1::Type::Undefined: return u"<undefined/>";
-    case avm1::Type::Null: return u"<null/>";
-    case avm1::Type::Boolean: return v.b ? u"<true/>" : u"<false/>";
-    case avm1::Type::Number: return u"<number>" + avm1::numberToText(v.n) + u"</number>";
-    case avm1::Type::String: return u"<string>" + escapeXml(v.s->text) + u"</string>";
+    case avm1::Type::Undefined: out += u"<undefined/>"; return;
+    case avm1::Type::Null: out += u"<null/>"; return;
+    case avm1::Type::Boolean: out += v.b ? u"<true/>" : u"<false/>"; return;
+    case avm1::Type::Number: out += u"<number>"; out += avm1::numberToText(v.n); out += u"</number>"; return;
+    case avm1::Type::String:
+      out += u"<string>";
+      appendEscapedXml(out, v.s->text.get());
+      out += u"</string>";
+      return;
     case avm1::Type::Object: {
-      if (depth > 32) return u"<null/>";
+      if (depth > 32) { out += u"<null/>"; return; }
       if (v.o->kind == avm1::ObjKind::Array) {
         auto* a = static_cast<avm1::ArrayObject*>(v.o);
-        std::u16string out = u"<array>";
-        for (size_t i = 0; i < a->items.size(); ++i)
-          out += u"<property id=\"" + avm1::numberToText(static_cast<double>(i)) + u"\">" +
-                 valueToXml(vm, a->items[i], depth + 1) + u"</property>";
-        return out + u"</array>";
+        out += u"<array>";
+        for (size_t i = 0; i < a->items.size(); ++i) {
+          out += u"<property id=\"";
+          out += avm1::numberToText(static_cast<double>(i));
+          out += u"\">";
+          appendValueToXml(vm, out, a->items[i], depth + 1);
+          out += u"</property>";
+        }
+        out += u"</array>";
+        return;
       }
-      if (v.o->isCallable()) return u"<null/>";
+      if (v.o->isCallable()) { out += u"<null/>"; return; }
       std::vector<avm1::Str*> keys;
       vm.enumerate(v.o, keys);
-      std::u16string out = u"<object>";
+      out += u"<object>";
       for (auto* k : keys) {
         Value pv;
         vm.getMember(v.o, k, pv);
-        out += u"<property id=\"" + escapeXml(k->text) + u"\">" + valueToXml(vm, pv, depth + 1) + u"</property>";
+        out += u"<property id=\"";
+        appendEscapedXml(out, k->text.get());
+        out += u"\">";
+        appendValueToXml(vm, out, pv, depth + 1);
+        out += u"</property>";
       }
-      return out + u"</object>";
+      out += u"</object>";
+      return;
     }
   }
-  return u"<undefined/>";
+  out += u"<undefined/>";
+}
+
+std::u16string valueToXml(Vm& vm, const Value& v, int depth) {
+  std::u16string out;
+  appendValueToXml(vm, out, v, depth);
+  return out;
 }
 
 namespace {
@@ -92,9 +136,9 @@ struct XmlReader {
   std::u16string textUntil(const char16_t* end) {
     size_t e = s.find(end, pos);
     if (e == std::u16string::npos) e = s.size();
-    std::u16string t = s.substr(pos, e - pos);
+    std::u16string_view t = std::u16string_view(s).substr(pos, e - pos);
     pos = e;
-    return unescapeXml(t);
+    return unescapeXmlView(t);
   }
   bool value(Value& out) {
     if (++depth > 64) return false;
@@ -103,6 +147,13 @@ struct XmlReader {
     return ok;
   }
   bool valueInner(Value& out) {
+    // The usual answer first.
+    if (expect(u"<string>")) {
+      std::u16string t = textUntil(u"</string>");
+      expect(u"</string>");
+      out = vm.strValue(std::move(t));
+      return true;
+    }
     if (expect(u"<undefined/>")) { out = Value(); return true; }
     if (expect(u"<null/>")) { out = Value::null(); return true; }
     if (expect(u"<true/>")) { out = Value::boolean(true); return true; }
@@ -112,12 +163,6 @@ struct XmlReader {
       std::u16string t = textUntil(u"</number>");
       expect(u"</number>");
       out = Value::number(avm1::textToNumber(t, 8));
-      return true;
-    }
-    if (expect(u"<string>")) {
-      std::u16string t = textUntil(u"</string>");
-      expect(u"</string>");
-      out = vm.strValue(t);
       return true;
     }
     bool isArray = startsWith(u"<array>");

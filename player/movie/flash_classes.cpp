@@ -135,7 +135,8 @@ bool eiAvailable(Vm&, Object*, Args, Value& r) {
 
 }  // namespace
 
-std::u16string valueToXml(Vm& vm, const Value& v, int depth);
+void appendValueToXml(Vm& vm, std::u16string& out, const Value& v, int depth);
+void appendEscapedXml(std::u16string& out, std::u16string_view s);
 bool xmlToValue(Vm& vm, const std::u16string& xml, Value& out);
 
 namespace {
@@ -154,8 +155,12 @@ bool eiAddCallback(Vm& vm, Object*, Args a, Value& r) {
 bool eiCall(Vm& vm, Object*, Args a, Value& r) {
   r = Value::null();
   if (!g_impl || !g_impl->owner_.onExternalCall || a.size() == 0) return true;
-  std::u16string req = u"<invoke name=\"" + escapeXml(vm.toText(a[0])) + u"\" returntype=\"xml\"><arguments>";
-  for (size_t i = 1; i < a.size(); ++i) req += valueToXml(vm, a[i], 0);
+  std::u16string req;
+  req.reserve(160);
+  req += u"<invoke name=\"";
+  appendEscapedXml(req, vm.toStr(a[0])->text.get());
+  req += u"\" returntype=\"xml\"><arguments>";
+  for (size_t i = 1; i < a.size(); ++i) appendValueToXml(vm, req, a[i], 0);
   req += u"</arguments></invoke>";
   std::u16string answer = g_impl->owner_.onExternalCall(req);
   if (answer.empty()) { r = Value(); return true; }
