@@ -173,6 +173,7 @@ bool eiCall(Vm& vm, Object*, Args a, Value& r) {
 void installExternalInterfaceHelpers(Vm& vm, Object* ei);
 void installPrintJobClass(Vm& vm);
 void installLocalConnectionClass(Vm& vm);
+void installContextMenuClasses(Vm& vm);
 
 void setCurrentPlayer(PlayerImpl* p) { g_impl = p; }
 void forgetCurrentPlayer(PlayerImpl* p) {
@@ -287,6 +288,7 @@ void installFlashClasses(PlayerImpl& p) {
   installTransformClass(vm, p.movieClipProto);
   installPrintJobClass(vm);
   installLocalConnectionClass(vm);
+  installContextMenuClasses(vm);
   installFilterClasses(vm);
 }
 
