@@ -96,6 +96,8 @@ class PlayerImpl : public avm1::Host {
   // registered class's constructor runs at once.
   void initClip(MovieClip* clip, bool queueActions, avm1::Object* init = nullptr);
   avm1::Object* applyRegisteredClass(MovieClip* clip);
+  // Runs a registered class's constructor on a clip.
+  void constructClip(MovieClip* clip, avm1::Object* ctor);
   void gotoFrameIndex(MovieClip* mc, int target, bool play);
   void runClipFrame(MovieClip* mc);
   void queueEvent(MovieClip* mc, uint32_t event, const char16_t* method, Priority priority = kNormal);

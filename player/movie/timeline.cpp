@@ -206,6 +206,15 @@ avm1::Object* PlayerImpl::applyRegisteredClass(MovieClip* c) {
   return nullptr;
 }
 
+void PlayerImpl::constructClip(MovieClip* c, avm1::Object* ctor) {
+  // The clip names its class as `new` would name it.
+  Value cv = Value::object(ctor);
+  if (vm->swfVersion >= 6) c->setOwn(vm->s___constructor__, vm->key(vm->s___constructor__), cv, avm1::kDontEnum);
+  if (vm->swfVersion < 7) c->setOwn(vm->s_constructor, vm->key(vm->s_constructor), cv, avm1::kDontEnum);
+  Value r;
+  vm->call(cv, c, avm1::Args{}, r);
+}
+
 void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
   if (init) {
     // Made by script: properties of the init object (through the class's setters), then
@@ -219,10 +228,7 @@ void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
       Value v;
       if (vm->getMember(init, k, v)) vm->setMember(c, k, v);
     }
-    if (ctor) {
-      Value r;
-      vm->call(Value::object(ctor), c, avm1::Args{}, r);
-    }
+    if (ctor) constructClip(c, ctor);
   } else if (applyRegisteredClass(c)) {
     enqueue(kConstruct, {c, nullptr, vm->atom(u"\x01construct")});
   }
@@ -346,8 +352,15 @@ void PlayerImpl::removeChild(MovieClip* mc, int depth) {
 
 void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions) {
   if (!mc->def || frame < 0 || frame >= mc->def->frameCount()) return;
-  // Tags take effect in file order: a clip placed before a script queues its own
-  // first frame ahead of that script.
+  // A frame's init actions run before anything else in it, so classes they register
+  // are there for the clips the frame places.
+  for (const FrameItem& item : mc->def->frames[frame]) {
+    if (item.kind != FrameItem::InitAction || initActionsDone[item.spriteId]) continue;
+    initActionsDone[item.spriteId] = true;
+    vm->runBlock(item.code, mc);
+  }
+  // The other tags take effect in file order: a clip placed before a script queues its
+  // own first frame ahead of that script.
   for (const FrameItem& item : mc->def->frames[frame]) {
     switch (item.kind) {
       case FrameItem::Place: placeObject(mc, item, queueActions); break;
@@ -356,10 +369,6 @@ void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions) {
         if (queueActions) enqueue(kNormal, {mc, item.code, nullptr});
         break;
       case FrameItem::InitAction:
-        if (!initActionsDone[item.spriteId]) {
-          initActionsDone[item.spriteId] = true;
-          vm->runBlock(item.code, mc);
-        }
         break;
     }
   }
@@ -462,8 +471,7 @@ void PlayerImpl::runQueue() {
         for (auto& [sym, ctor] : registeredClasses) {
           Value proto = vm->getOwnValue(ctor, u"prototype");
           if (proto.isObject() && proto.o == a.clip->proto) {
-            Value r;
-            vm->call(Value::object(ctor), a.clip, avm1::Args{}, r);
+            constructClip(a.clip, ctor);
             vm->clearAbort();
             break;
           }
