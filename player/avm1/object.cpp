@@ -92,6 +92,7 @@ void PropMap::trace(Tracer& t) const {
 void Object::trace(Tracer& t) {
   if (proto) t.mark(proto);
   if (interfaces) t.mark(interfaces);
+  if (nativeData) t.mark(nativeData);
   props.trace(t);
   if (watchers)
     for (auto& w : *watchers) { t.mark(w.key); t.mark(w.callback); t.mark(w.userData); }

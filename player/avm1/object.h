@@ -87,6 +87,9 @@ class Object : public Cell {
   PropMap props;
   std::unique_ptr<std::vector<Watcher>> watchers;
   Object* interfaces = nullptr;  // ImplementsOp list holder (an Array), on constructors
+  // A built-in class's state for an object made by a script subclass: the base
+  // constructor, called through super(), hangs its native object here.
+  Object* nativeData = nullptr;
   ObjKind kind = ObjKind::Plain;
 
   Object() = default;

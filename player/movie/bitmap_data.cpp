@@ -42,7 +42,10 @@ void BitmapDataObject::init(int w, int h, bool transparentPixels, uint32_t fillA
   pixels.assign(size_t(w) * h, stored(fillArgb));
 }
 
-BitmapDataObject* asBitmapData(Object* o) { return dynamic_cast<BitmapDataObject*>(o); }
+BitmapDataObject* asBitmapData(Object* o) {
+  if (auto* b = dynamic_cast<BitmapDataObject*>(o)) return b;
+  return o ? dynamic_cast<BitmapDataObject*>(o->nativeData) : nullptr;
+}
 
 BitmapDataObject* asLiveBitmapData(const Value& v) {
   BitmapDataObject* b = asBitmapData(v.asObject());
@@ -90,6 +93,8 @@ bool bmdConstruct(Vm& vm, Object* self, Args a, Value& r) {
     for (auto& p : self->props.entries())
       if (p.alive) b->setOwn(p.name, p.key, p.value, p.flags);
   b->init(int(w), int(h), transparent, fill);
+  // Called through super() from a subclass, the instance keeps the bitmap.
+  if (self) self->nativeData = b;
   r = Value::object(b);
   return true;
 }

@@ -32,7 +32,10 @@ class DisplacementMapFilterObject : public Object {
   }
 };
 
-DisplacementMapFilterObject* asDisplacement(Object* o) { return dynamic_cast<DisplacementMapFilterObject*>(o); }
+DisplacementMapFilterObject* asDisplacement(Object* o) {
+  if (auto* f = dynamic_cast<DisplacementMapFilterObject*>(o)) return f;
+  return o ? dynamic_cast<DisplacementMapFilterObject*>(o->nativeData) : nullptr;
+}
 
 bool scriptOk(Vm& vm) { return !vm.throwing && !vm.aborted; }
 
@@ -148,6 +151,7 @@ bool displacementConstruct(Vm& vm, Object* self, Args a, Value& r) {
   if (self)
     for (auto& p : self->props.entries())
       if (p.alive) f->setOwn(p.name, p.key, p.value, p.flags);
+  if (self) self->nativeData = f;  // a subclass instance keeps the settings
   r = Value::object(f);
   for (int i = 0; i < 9 && size_t(i) < a.size(); ++i)
     if (!setField(vm, *f, i, a[i])) return false;

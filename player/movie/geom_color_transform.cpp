@@ -11,7 +11,10 @@ using avm1::Object;
 using avm1::Value;
 using avm1::Vm;
 
-ColorTransformObject* asColorTransform(Object* o) { return dynamic_cast<ColorTransformObject*>(o); }
+ColorTransformObject* asColorTransform(Object* o) {
+  if (auto* c = dynamic_cast<ColorTransformObject*>(o)) return c;
+  return o ? dynamic_cast<ColorTransformObject*>(o->nativeData) : nullptr;
+}
 
 namespace {
 
@@ -52,6 +55,8 @@ bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
     ct->value.*order[i] = vm.toNumber(a[i]);
     if (vm.throwing || vm.aborted) return false;
   }
+  // Called through super() from a subclass, the instance keeps the numbers.
+  if (self) self->nativeData = ct;
   r = Value::object(ct);
   return true;
 }

@@ -31,6 +31,7 @@ class TransformObject : public Object {
 MovieClip* clipOf(Object* o) { return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr; }
 MovieClip* transformClip(Object* self) {
   auto* t = dynamic_cast<TransformObject*>(self);
+  if (!t && self) t = dynamic_cast<TransformObject*>(self->nativeData);
   return t && t->clip && !t->clip->removed ? t->clip : nullptr;
 }
 
@@ -47,9 +48,11 @@ bool transformConstruct(Vm& vm, Object* self, Args a, Value& r) {
   MovieClip* clip = clipOf(a[0].asObject());
   if (!clip) return true;
   TransformObject* t = newTransform(vm, self ? self->proto : nullptr, clip);
-  if (self)
+  if (self) {
     for (auto& p : self->props.entries())
       if (p.alive) t->setOwn(p.name, p.key, p.value, p.flags);
+    self->nativeData = t;  // a subclass instance reaches the clip through it
+  }
   r = Value::object(t);
   return true;
 }

@@ -71,6 +71,12 @@ TEST(BitmapData, LimitsRegionsAndSelfCopies) {
        "d.draw(s, new flash.geom.Matrix(0, 0, 0, 0, 0, 0)); d.draw(s, new flash.geom.Matrix(NaN, 0, 0, 1, 0, 0));"
        "trace(row(d, 0)); d.draw(s); trace(row(d, 0));",
        {"ff000000", "ffffffff"}},
+      {"a script subclass gets its bitmap through super()", 8,
+       "class Pic extends flash.display.BitmapData {"
+       "  function Pic() { super(2, 1, false, 0xFF112233); }"
+       "  function first() { return hex(this.getPixel32(0, 0)); } }"
+       "var p = new Pic(); trace(p.width + \" \" + p.first() + \" \" + (p instanceof B)); p.dispose(); trace(p.width);",
+       {"2 ff112233 true", "-1"}},
       {"a flood fill over a large area finishes", 8,
        "var b = new B(2000, 2000, false, 0); trace(b.floodFill(0, 0, 0xFF123456)); trace(hex(b.getPixel32(1999, 1999)));",
        {"1", "ff123456"}},
