@@ -49,6 +49,8 @@ bool asNew(Vm& vm, Object*, Args, Value& ret) {
   return true;
 }
 
+Value tableEntry(Vm& vm, int32_t category, int32_t index);
+
 bool asNative(Vm& vm, Object*, Args a, Value& ret) {
   ret = Value();
   if (a.size() != 2) return true;
@@ -56,10 +58,49 @@ bool asNative(Vm& vm, Object*, Args a, Value& ret) {
   if (vm.throwing || vm.aborted) return false;
   int32_t index = vm.toInt(a[1]);
   if (vm.throwing || vm.aborted) return false;
+  ret = tableEntry(vm, category, index);
+  return true;
+}
+
+Value tableEntry(Vm& vm, int32_t category, int32_t index) {
   Object* table = vm.getOwnValue(vm.extraRoots, kTableName).asObject();
-  if (!table) return true;
+  if (!table) return Value();
   Property* p = table->props.find(vm.key(entryKey(vm, category, index)));
-  if (p) ret = p->value;
+  return p ? p->value : Value();
+}
+
+// ASSetNative(object, category, "name,name,...", first index = 0): puts the natives of
+// one category on an object under the names, one index after the other. A name may
+// start with the version it needs ("6" to "9", "10"); a leading "1" is dropped. A name
+// the object already has just takes the new value; a new one gets the version flag.
+bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value();
+  Object* o = a[0].asObject();
+  if (!o || a.size() < 3) return true;
+  int32_t category = vm.toInt(a[1]);
+  std::u16string names = vm.toText(a[2]);
+  int32_t index = a.size() > 3 ? vm.toInt(a[3]) : 0;
+  if (vm.throwing || vm.aborted) return false;
+  size_t pos = 0;
+  while (pos <= names.size()) {
+    size_t comma = names.find(u',', pos);
+    if (comma == std::u16string::npos) comma = names.size();
+    std::u16string name = names.substr(pos, comma - pos);
+    pos = comma + 1;
+    uint16_t flags = 0;
+    if (name.size() > 2 && name[0] == '1' && name[1] == '0') { flags = kVersion10; name.erase(0, 2); }
+    else if (name.size() > 1 && name[0] == '1') name.erase(0, 1);
+    else if (name.size() > 1 && name[0] >= '6' && name[0] <= '9') {
+      const uint16_t byDigit[] = {kVersion6, kVersion7, kVersion8, kVersion9};
+      flags = byDigit[name[0] - '6'];
+      name.erase(0, 1);
+    }
+    if (name.empty()) continue;
+    Value fn = tableEntry(vm, category, index++);
+    Str* n = vm.atom(name);
+    if (Property* p = o->props.find(vm.key(n)); p && !p->isAccessor()) p->value = fn;
+    else o->setOwn(n, vm.key(n), fn, flags);
+  }
   return true;
 }
 
@@ -80,6 +121,7 @@ void installNativeTable(Vm& vm) {
   put(100, 4, Value::object(vm.newNative(nativeTrace)));
   put(2, 0, Value::object(vm.newNative(asNew)));
   vm.defineMethod(vm.global, u"ASnative", asNative, kDontEnum);
+  vm.defineMethod(vm.global, u"ASSetNative", asSetNative, kDontEnum);
 }
 
 }  // namespace nlx::avm1
