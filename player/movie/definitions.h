@@ -67,6 +67,9 @@ struct CharacterDef {
   uint8_t editFlags1 = 0, editFlags2 = 0;  // DefineEditText flag bytes
   uint32_t textColor = 0;
   int maxChars = 0;
+  uint16_t editFontId = 0;       // 0: none given
+  double editFontHeightPx = 0;   // 0: none given
+  uint8_t editAlign = 0;         // 0 left, 1 right, 2 centre, 3 justify
   // Event sound (DefineSound): its length in milliseconds, -1 for other characters.
   double soundMs = -1;
   // Static text (DefineText): its runs, read against the movie's fonts when needed.

@@ -51,16 +51,16 @@ struct Loader {
     uint8_t f1 = in.u8(), f2 = in.u8();
     c.editFlags1 = f1;
     c.editFlags2 = f2;
-    if (f1 & 0x01) in.u16();                    // font id
+    if (f1 & 0x01) c.editFontId = in.u16();     // font id
     if (f2 & 0x80) in.cString();                // font class
-    if (f1 & 0x01) in.u16();                    // height
+    if (f1 & 0x01) c.editFontHeightPx = in.u16() / 20.0;  // height
     if (f1 & 0x04) {                            // colour, RGBA
       uint32_t r = in.u8(), g = in.u8(), b = in.u8();
       in.u8();
       c.textColor = (r << 16) | (g << 8) | b;
     }
     if (f1 & 0x02) c.maxChars = in.u16();       // max length
-    if (f2 & 0x20) { in.u8(); in.u16(); in.u16(); in.u16(); in.u16(); }
+    if (f2 & 0x20) { c.editAlign = in.u8(); in.u16(); in.u16(); in.u16(); in.u16(); }  // layout
     c.variable = p.decodeText(in.cString(), m.version);
     if (f1 & 0x80) c.initialText = p.decodeText(in.cString(), m.version);
     if (!in.ok()) { c.variable.clear(); }

@@ -175,6 +175,19 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
       ts.border = ts.background = cd.editFlags2 & 0x08;
       ts.html = cd.editFlags2 & 0x02;
       ts.embedFonts = cd.editFlags2 & 0x01;
+      // The tag's font, height and alignment are the field's format from the start.
+      if (cd.editFontHeightPx > 0) ts.fontSizePx = cd.editFontHeightPx;
+      if (cd.editFontId || cd.editAlign) {
+        ensureTextFormats(ts);
+        auto font = movie.fonts.find(cd.editFontId);
+        if (font != movie.fonts.end() && !font->second.name.empty()) {
+          ts.newFormat.v[kFmtFont].set = true;
+          ts.newFormat.v[kFmtFont].text = font->second.name;
+        }
+        static const char16_t* const aligns[] = {u"left", u"right", u"center", u"justify"};
+        ts.newFormat.v[kFmtAlign].set = true;
+        ts.newFormat.v[kFmtAlign].text = aligns[cd.editAlign & 3];
+      }
     } else if (cd.kind == CharacterDef::Button) {
       c->displayKind = MovieClip::Button;
       c->proto = buttonProto;

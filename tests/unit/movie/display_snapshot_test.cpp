@@ -282,5 +282,18 @@ TEST(DisplaySnapshot, DrawingsAreSharedUntilTheyChangeAndGoneAfterClear) {
   EXPECT_EQ(byStep[u"3"], nullptr);
 }
 
+// A field placed from the movie starts with the font, height and alignment its tag gives.
+TEST(DisplaySnapshot, PlacedTextFieldsTakeTheirTagsFontSizeAndAlignment) {
+  auto items = snapshotOf("#text label width=120 height=30 font=_serif size=18 align=right text=\"hi\"\n"
+                          "#place label depth=1 name=l\n");
+  const DisplayItem* l = find(items, u"_level0.l");
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(l->isTextField);
+  EXPECT_EQ(l->font, u"_serif");
+  EXPECT_EQ(l->fontSizePx, 18);
+  EXPECT_EQ(l->align, u"right");
+  EXPECT_EQ(l->text, u"hi");
+}
+
 }  // namespace
 }  // namespace nlx::movie
