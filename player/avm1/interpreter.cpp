@@ -121,7 +121,7 @@ struct Interp {
     Object* holder = scopeLookup(name, k, found);
     if (found) return vm.getMember(holder, name, out);
     if (k == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
-    if (t.size() > 6 && vm.key(vm.atom(t.substr(0, 6))) == vm.key(u"_level")) {
+    if (t.size() > 6 && startsWithLevel(t)) {
       if (vm.host) out = Value::object(vm.host->level(std::atoi(utf16ToUtf8(t.substr(6)).c_str())));
       return true;
     }
@@ -130,6 +130,17 @@ struct Interp {
       Object* r = tg ? tg->displayRoot() : nullptr;
       out = Value::object(r ? r : vm.defaultThis);
       return true;
+    }
+    return true;
+  }
+
+  // "_level" in front, in any case where names ignore case.
+  bool startsWithLevel(const std::u16string& t) const {
+    static constexpr std::u16string_view kLevel = u"_level";
+    if (t.size() < kLevel.size()) return false;
+    for (size_t i = 0; i < kLevel.size(); ++i) {
+      char16_t c = vm.caseSensitive() ? t[i] : foldChar(t[i]);
+      if (c != kLevel[i]) return false;
     }
     return true;
   }

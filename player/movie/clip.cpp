@@ -82,9 +82,14 @@ int propIndex(Vm& vm, Str* key) {
   const std::u16string& t = key->text;
   if (t.empty()) return -1;
   if (t[0] != '_' && t != u"text" && t != u"enabled" && t != u"TEXT") return -1;
-  std::u16string f = avm1::foldText(t);
-  for (int i = 0; i < kCount; ++i)
-    if (f == kNames[i]) return i;
+  // Compared in place: every variable a script reads through a timeline passes here.
+  for (int i = 0; i < kCount; ++i) {
+    std::u16string_view n = kNames[i];
+    if (n.size() != t.size()) continue;
+    size_t j = 0;
+    while (j < n.size() && avm1::foldChar(t[j]) == n[j]) ++j;
+    if (j == n.size()) return i;
+  }
   return -1;
 }
 
