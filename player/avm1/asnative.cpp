@@ -30,6 +30,11 @@ const NativeEntry kEntries[] = {
     {200, 17, u"Math", u"pow"},
 };
 
+// Methods of a class prototype in the table.
+const NativeEntry kPrototypeEntries[] = {
+    {103, 16, u"Date", u"getTime"},
+};
+
 const char16_t kTableName[] = u"ASnative table";
 
 Str* entryKey(Vm& vm, int32_t category, int32_t index) {
@@ -95,8 +100,8 @@ bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
       flags = byDigit[name[0] - '6'];
       name.erase(0, 1);
     }
+    Value fn = tableEntry(vm, category, index++);  // an empty name still takes its number
     if (name.empty()) continue;
-    Value fn = tableEntry(vm, category, index++);
     Str* n = vm.atom(name);
     if (Property* p = o->props.find(vm.key(n)); p && !p->isAccessor()) p->value = fn;
     else o->setOwn(n, vm.key(n), fn, flags);
@@ -116,6 +121,12 @@ void installNativeTable(Vm& vm) {
   for (const NativeEntry& e : kEntries) {
     Object* holder = e.holder ? vm.getOwnValue(vm.global, e.holder).asObject() : vm.global;
     Value fn = holder ? vm.getOwnValue(holder, e.name) : Value();
+    if (fn.isObject()) put(e.category, e.index, fn);
+  }
+  for (const NativeEntry& e : kPrototypeEntries) {
+    Object* ctor = vm.getOwnValue(vm.global, e.holder).asObject();
+    Object* proto = ctor ? vm.getOwnValue(ctor, u"prototype").asObject() : nullptr;
+    Value fn = proto ? vm.getOwnValue(proto, e.name) : Value();
     if (fn.isObject()) put(e.category, e.index, fn);
   }
   put(100, 4, Value::object(vm.newNative(nativeTrace)));
