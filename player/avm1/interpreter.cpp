@@ -116,10 +116,18 @@ struct Interp {
       else if (codeVersion() >= 6) out = Value::object(f.originalTarget ? f.originalTarget : vm.defaultThis);
       return true;
     }
-    // Variables named _global, _root or _levelN on the scope chain hide the built-in ones.
-    bool found;
-    Object* holder = scopeLookup(name, k, found);
-    if (found) return vm.getMember(holder, name, out);
+    // Variables named _global, _root or _levelN that a scope object holds itself hide the
+    // built-in ones; inherited ones do not.
+    bool special = k == vm.key(vm.s__global) || k == vm.key(vm.s__root) ||
+                   (t.size() > 6 && vm.key(vm.atom(t.substr(0, 6))) == vm.key(u"_level"));
+    if (special) {
+      for (Scope* s = f.scope; s; s = s->parent)
+        if (s->obj && vm.hasOwnProperty(so(s), name)) return vm.getMember(so(s), name, out);
+    } else {
+      bool found;
+      Object* holder = scopeLookup(name, k, found);
+      if (found) return vm.getMember(holder, name, out);
+    }
     if (k == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
     if (t.size() > 6 && startsWithLevel(t)) {
       if (vm.host) out = Value::object(vm.host->level(std::atoi(utf16ToUtf8(t.substr(6)).c_str())));

@@ -133,7 +133,7 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
     case kSoundBufTime: out = Value::number(5); return true;
     case kQuality: out = vm.atomValue(u"HIGH"); return true;
     case kXMouse: case kYMouse: out = Value::number(0); return true;
-    case kParent: if (!parent) return false; out = Value::object(parent); return true;
+    case kParent: out = parent ? Value::object(parent) : Value(); return true;  // a level's root has none
     case kRoot: out = Value::object(displayRoot()); return true;
     case kText: out = vm.strValue(textFieldText(*this, vm)); return true;
     case kTypeof: out = displayKind == Clip ? Value::string(vm.s_movieclip) : Value::string(vm.s_object); return true;
