@@ -129,7 +129,15 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
     case kDropTarget: out = Value::string(vm.s_empty); return true;
     case kUrl: out = vm.strValue(player ? player->movieOf(this).url : u""); return true;
     case kHighQuality: out = Value::number(1); return true;
-    case kFocusRect: out = Value::boolean(true); return true;
+    case kFocusRect: {
+      // Before SWF 6 one setting serves every clip; later the roots hold it and other
+      // objects have their own, unset until written.
+      bool global = player ? player->focusRect : true;
+      if (vm.swfVersion < 6) out = Value::number(global ? 1 : 0);
+      else if (!parent) out = Value::boolean(global);
+      else out = focusRect < 0 ? Value::null() : Value::boolean(focusRect == 1);
+      return true;
+    }
     case kSoundBufTime: out = Value::number(5); return true;
     case kQuality: out = vm.atomValue(u"HIGH"); return true;
     case kXMouse: case kYMouse: out = Value::number(0); return true;
@@ -185,7 +193,18 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
         (i == kWidth ? textState.widthTwips : textState.heightTwips) = std::trunc(d * 20);
       return true;
     }
-    case kHighQuality: case kFocusRect: case kSoundBufTime: case kQuality:
+    case kFocusRect: {
+      if (vm.swfVersion < 6 || !parent) {
+        // The player's setting takes any number but zero as on, objects as off, and
+        // ignores null and undefined.
+        if (v.isNullish() || !player) return true;
+        player->focusRect = !v.isObject() && vm.toNumber(v) != 0;
+      } else {
+        focusRect = v.isNullish() ? -1 : (vm.toBoolean(v) ? 1 : 0);
+      }
+      return true;
+    }
+    case kHighQuality: case kSoundBufTime: case kQuality:
       return true;
     case kCurrentFrame: case kTotalFrames: case kFramesLoaded: case kTarget: case kDropTarget: case kUrl:
     case kLockRoot: lockRoot = vm.toBoolean(v); return true;

@@ -69,6 +69,8 @@ class MovieClip : public avm1::Object {
   MovieClip* maskClip = nullptr;
   uint16_t ratio = 0;  // morph position, 0..65535
   bool lockRoot = false;  // _root inside this clip stops here
+  int8_t focusRect = -1;
+  uint8_t blendMode = 1;  // normal  // own _focusrect from SWF 6: -1 unset (null), 0, 1
   std::vector<ClipHandler> handlers;
   DrawnShape drawing;  // what the drawing methods have drawn
   // Text fields

@@ -260,6 +260,7 @@ void installMovieClipClass(PlayerImpl& p) {
       {u"loadVariables", mcNothing}, {u"attachAudio", mcNothing}};
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
   installClipGeometry(p, proto);
+  installClipBlendMode(p, proto);
   vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);
   vm.defineValue(proto, u"useHandCursor", Value::boolean(true), avm1::kDontEnum);
   vm.defineValue(proto, u"enabled", Value::boolean(true), avm1::kDontEnum);

@@ -30,6 +30,7 @@ class PlayerImpl : public avm1::Host {
   double timeMs = 0;
   double pendingMs = 0;
   int instanceCounter = 0;
+  bool focusRect = true;  // the player's _focusrect: the roots' (every clip's before SWF 6)
   std::map<uint16_t, bool> initActionsDone;
   std::map<std::u16string, avm1::Object*> registeredClasses;  // folded symbol -> constructor
   std::map<std::u16string, avm1::Object*> externalCallbacks;   // name -> function (instance in second map)
@@ -136,6 +137,7 @@ class PlayerImpl : public avm1::Host {
 // Installers for the script classes of the movie layer.
 void installMovieClipClass(PlayerImpl& p);
 void installClipGeometry(PlayerImpl& p, avm1::Object* movieClipProto);
+void installClipBlendMode(PlayerImpl& p, avm1::Object* movieClipProto);
 void installFlashClasses(PlayerImpl& p);
 void installClipLoader(PlayerImpl& p);
 void installSelection(PlayerImpl& p);

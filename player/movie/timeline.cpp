@@ -286,6 +286,7 @@ void applyPlacedLook(MovieClip& c, const swf::PlaceObject& p) {
     c.clipDepth = static_cast<int>(*p.clipDepth) + kTimelineDepthOffset;
   }
   if (p.ratio) c.ratio = *p.ratio;
+  if (p.blendMode && *p.blendMode > 0) c.blendMode = *p.blendMode;
 }
 
 }  // namespace
