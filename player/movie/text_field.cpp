@@ -4,6 +4,7 @@
 
 #include "avm1/text.h"
 #include "clip.h"
+#include "text_html.h"
 
 namespace nlx::movie {
 
@@ -133,7 +134,12 @@ bool getTextFieldProperty(MovieClip& f, Vm& vm, Str* key, Value& out) {
 bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
   TextFieldState& s = f.textState;
   switch (textPropIndex(vm, key)) {
-    case kText: case kHtmlText: setTextFieldText(f, vm, vm.toText(v)); return true;
+    case kText: setTextFieldText(f, vm, vm.toText(v)); return true;
+    case kHtmlText: {
+      std::u16string t = vm.toText(v);
+      setTextFieldText(f, vm, s.html ? htmlToText(t, s.condenseWhite) : t);
+      return true;
+    }
     case kVariable:
       f.variable = v.isUndefined() || v.isNull() ? u"" : vm.toText(v);
       bindTextFieldVariable(f, vm);

@@ -7,6 +7,7 @@
 #include "avm1/text.h"
 #include "nlx/swf/movie_reader.h"
 #include "player_impl.h"
+#include "text_html.h"
 
 namespace nlx::movie {
 
@@ -188,6 +189,7 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
         ts.newFormat.v[kFmtAlign].set = true;
         ts.newFormat.v[kFmtAlign].text = aligns[cd.editAlign & 3];
       }
+      if (ts.html) c->text = htmlToText(c->text, false);
     } else if (cd.kind == CharacterDef::Button) {
       c->displayKind = MovieClip::Button;
       c->proto = buttonProto;
