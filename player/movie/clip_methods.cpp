@@ -109,16 +109,17 @@ bool mcSwapDepths(Vm& vm, Object* self, Args a, Value&) {
   if (!c || !c->parent || a.size() == 0) return true;
   MovieClip* p = c->parent;
   int target;
-  if (MovieClip* other = clipOf(a[0].asObject())) {
-    if (other->parent != p) return true;
-    target = other->depth;
+  // A clip, a target path naming one from this clip, or a depth (NaN is 0).
+  MovieClip* named = clipOf(a[0].asObject());
+  if (!named && a[0].isString()) named = clipOf(vm.resolveTargetPath(c, a[0].s->text));
+  if (named) {
+    if (named->parent != p) return true;
+    target = named->depth;
   } else {
     if (a[0].isUndefined()) return true;
-    double d = vm.toNumber(a[0]);
-    if (std::isnan(d)) return true;
-    target = wrapToInt32(d);
+    target = wrapToInt32(vm.toNumber(a[0]));
   }
-  if (target < kMinScriptDepth || target > kMaxScriptDepth) return true;
+  if (target < kMinScriptDepth || target > kMaxScriptDepth || target == c->depth) return true;
   auto it = p->children.find(target);
   MovieClip* other = it != p->children.end() ? it->second : nullptr;
   p->children.erase(c->depth);

@@ -12,10 +12,13 @@
 
 namespace nlx::movie {
 
+// Of labels that differ only in case, the first on the timeline is found.
 int TimelineDef::findLabel(const std::u16string& name, bool caseSensitive) const {
+  int found = -1;
+  std::u16string folded = caseSensitive ? name : avm1::foldText(name);
   for (auto& [l, f] : labels)
-    if (caseSensitive ? l == name : avm1::foldText(l) == avm1::foldText(name)) return f;
-  return -1;
+    if ((caseSensitive ? l == name : avm1::foldText(l) == folded) && (found < 0 || f < found)) found = f;
+  return found;
 }
 
 std::u16string PlayerImpl::decodeText(const std::string& s, int version) const {

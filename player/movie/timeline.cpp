@@ -302,6 +302,7 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
   if (p.move || (p.version == 1 && existing != mc->children.end() && !p.characterId)) {
     if (existing == mc->children.end()) return;
     c = existing->second;
+    if (c->scriptMoved) return;  // a clip script moved to this depth is not the timeline's
     if (p.characterId && *p.characterId != c->characterId) {
       c->characterId = *p.characterId;
     }
