@@ -1065,7 +1065,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         for (size_t i = 0; i < n; ++i) {
           Value v = pop();
           Str* name = atom(toStr(pop()));
-          if (key(name) == key(s___proto__)) { o->proto = v.asObject(); continue; }
+          if (key(name) == key(s___proto__)) { setProto(o, v); continue; }
           o->setOwn(name, key(name), v);
           Property* p = o->props.find(key(name));
           if (p) p->flags = 0;

@@ -434,7 +434,7 @@ bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useRes
   if (o == self && o->kind == ObjKind::Display) o = self = liveDisplay(o);
   if (!o) return true;
   Str* k = key(name);
-  if (k == key(s___proto__)) { out = o->proto ? Value::object(o->proto) : Value(); return true; }
+  if (k == key(s___proto__)) { out = protoValue(o); return true; }
   int depth = 0;
   for (Object* cur = o; cur; cur = cur->proto, ++depth) {
     if (depth >= 256) {
@@ -478,6 +478,21 @@ bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useRes
   return true;
 }
 
+// The prototype link is an object or nothing; a script may still store any value under
+// __proto__, which is then kept (hidden from enumeration) and read back as it was.
+void Vm::setProto(Object* o, const Value& v) {
+  Str* k = key(s___proto__);
+  o->proto = v.asObject();
+  if (v.isObject()) o->props.erase(k);
+  else o->setOwn(s___proto__, k, v, kDontEnum);
+}
+
+Value Vm::protoValue(Object* o) {
+  if (o->proto) return Value::object(o->proto);
+  Property* p = o->props.find(key(s___proto__));
+  return p ? p->value : Value();
+}
+
 bool Vm::enterAccessor(const PropertyRef& ref) {
   int& depth = accessorDepth_[ref];
   if (depth >= kAccessorNesting) return false;
@@ -503,7 +518,6 @@ bool Vm::setMember(Object* o, Str* name, const Value& v) {
   if (o && o->kind == ObjKind::Display) o = liveDisplay(o);
   if (!o) return true;
   Str* k = key(name);
-  if (k == key(s___proto__)) { o->proto = v.asObject(); return true; }
   Value value = v;
   if (o->watchers) {
     for (auto& w : *o->watchers) {
@@ -523,6 +537,7 @@ bool Vm::setMember(Object* o, Str* name, const Value& v) {
       break;
     }
   }
+  if (k == key(s___proto__)) { setProto(o, value); return true; }
   if (o->setVirtual(*this, k, value)) return !(throwing || aborted);
   // A setter runs with the new value, which is then kept in the property's own slot (what
   // watchers and a setter re-entered too deep see).
@@ -563,6 +578,13 @@ bool Vm::deleteMember(Object* o, Str* name) {
   Str* k = key(name);
   bool deleted = false;
   if (o->deleteVirtual(*this, k, deleted)) return deleted;
+  if (k == key(s___proto__)) {
+    // Deleting __proto__ cuts the prototype link (and drops a value stored there).
+    bool had = o->proto != nullptr || o->props.find(k) != nullptr;
+    o->proto = nullptr;
+    o->props.erase(k);
+    return had;
+  }
   // A property hidden from this version can still be deleted.
   Property* p = o->props.find(k);
   if (!p) return false;

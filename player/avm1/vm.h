@@ -186,6 +186,9 @@ class Vm {
   bool getMemberOf(const Value& v, Str* name, Value& out);
   bool setMember(Object* o, Str* name, const Value& v);
   bool deleteMember(Object* o, Str* name);
+  // The value under __proto__: the prototype, or a non-object a script stored there.
+  void setProto(Object* o, const Value& v);
+  Value protoValue(Object* o);
   // Own enumerable names, then the prototypes', as for..in visits them.
   void enumerate(Object* o, std::vector<Str*>& out);
   Value getOwnValue(Object* o, std::u16string_view name);  // plain get without scripts
