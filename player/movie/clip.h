@@ -20,6 +20,8 @@ constexpr int kTimelineDepthOffset = -16384;
 constexpr int kMinScriptDepth = -16384;
 constexpr int kMaxScriptDepth = 2130690044;
 constexpr bool isRemovableDepth(int depth) { return depth >= 0 && depth < 2130690032; }
+// Depths scripts may make clips at (createEmptyMovieClip, attachMovie, duplicateMovieClip).
+constexpr bool isScriptDepth(int depth) { return depth >= kMinScriptDepth && depth <= kMaxScriptDepth; }
 
 struct ClipHandler {
   uint32_t events;

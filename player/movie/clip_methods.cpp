@@ -43,7 +43,9 @@ bool mcToString(Vm& vm, Object* self, Args, Value& r) {
 bool mcCreateEmptyMovieClip(Vm& vm, Object* self, Args a, Value& r) {
   MovieClip* c = clipOf(self);
   if (!c || a.size() < 2) return true;
-  MovieClip* n = c->player->createClip(c, c->player->movieOf(c), 0, vm.toInt(a[1]), vm.atom(vm.toStr(a[0])));
+  int depth = vm.toInt(a[1]);
+  if (!isScriptDepth(depth)) return true;
+  MovieClip* n = c->player->createClip(c, c->player->movieOf(c), 0, depth, vm.atom(vm.toStr(a[0])));
   n->displayKind = MovieClip::Clip;
   n->currentFrame = -1;  // reads 0 until the clip's first tick
   r = Value::object(n);
@@ -74,7 +76,9 @@ bool mcAttachMovie(Vm& vm, Object* self, Args a, Value& r) {
   const MovieDef& m = c->player->movieOf(c);
   auto it = m.exports.find(avm1::foldText(vm.toText(a[0])));
   if (it == m.exports.end()) return true;
-  MovieClip* n = c->player->createClip(c, m, it->second, vm.toInt(a[2]), vm.atom(vm.toStr(a[1])));
+  int depth = vm.toInt(a[2]);
+  if (!isScriptDepth(depth)) return true;
+  MovieClip* n = c->player->createClip(c, m, it->second, depth, vm.atom(vm.toStr(a[1])));
   Object* init = a[3].asObject();
   c->player->initClip(n, true, init ? init : vm.newObject());
   r = Value::object(n);
@@ -83,7 +87,7 @@ bool mcAttachMovie(Vm& vm, Object* self, Args a, Value& r) {
 
 bool mcDuplicateMovieClip(Vm& vm, Object* self, Args a, Value& r) {
   MovieClip* c = clipOf(self);
-  if (!c || !c->parent || a.size() < 2) return true;
+  if (!c || !c->parent || a.size() < 2 || !isScriptDepth(vm.toInt(a[1]))) return true;
   c->player->cloneSprite(vm, c, vm.toText(a[0]), vm.toInt(a[1]));
   auto it = c->parent->children.find(vm.toInt(a[1]));
   if (it != c->parent->children.end()) r = Value::object(it->second);

@@ -594,7 +594,7 @@ void PlayerImpl::callFrame(avm1::Vm&, avm1::Object* clip, const Value& frame) {
 
 void PlayerImpl::cloneSprite(avm1::Vm&, avm1::Object* source, const std::u16string& name, int depth) {
   MovieClip* src = asClip(source);
-  if (!src || !src->parent) return;
+  if (!src || !src->parent || !isScriptDepth(depth)) return;
   MovieClip* c = createClip(src->parent, movieOf(src), src->characterId, depth + 0, vm->atom(name));
   c->xTwips = src->xTwips; c->yTwips = src->yTwips; c->xscale = src->xscale; c->yscale = src->yscale;
   c->rotation = src->rotation; c->alpha = src->alpha; c->visible = src->visible;
