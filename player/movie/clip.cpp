@@ -207,6 +207,7 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
     case kHighQuality: case kSoundBufTime: case kQuality:
       return true;
     case kCurrentFrame: case kTotalFrames: case kFramesLoaded: case kTarget: case kDropTarget: case kUrl:
+      return true;  // read-only
     case kLockRoot: lockRoot = vm.toBoolean(v); return true;
     case kXMouse: case kYMouse: case kTypeof:
       return true;  // read-only
