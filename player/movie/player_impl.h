@@ -30,6 +30,7 @@ class PlayerImpl : public avm1::Host {
   double timeMs = 0;
   double pendingMs = 0;
   int instanceCounter = 0;
+  int replaying = 0;  // frames being run again after a rewind
   bool focusRect = true;  // the player's _focusrect: the roots' (every clip's before SWF 6)
   std::map<uint16_t, bool> initActionsDone;
   std::map<std::u16string, avm1::Object*> registeredClasses;  // folded symbol -> constructor

@@ -308,7 +308,11 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
     }
   } else {
     if (!p.characterId) return;
-    if (existing != mc->children.end()) return;  // depth taken: the player ignores the tag
+    if (existing != mc->children.end()) {
+      // Depth taken: the player ignores the tag and says so in the trace log.
+      if (!replaying) trace(u"Warning: Failed to place object at depth " + avm1::numberToText(p.depth) + u".");
+      return;
+    }
     Str* name = p.name ? vm->atom(decodeText(*p.name, movieOf(mc).version)) : nullptr;
     c = createClip(mc, movieOf(mc), *p.characterId, depth, name);
     c->fromTimeline = true;
@@ -414,6 +418,14 @@ void PlayerImpl::gotoFrameIndex(MovieClip* mc, int target, bool play) {
       if (d < 0 && (c->fromTimeline ? !c->scriptMoved && c->placeFrame > target : true)) depths.push_back(d);
     for (int d : depths) removeChild(mc, d);
     mc->currentFrame = -1;
+    // The kept clips meet their own tags again: no warning for those.
+    ++replaying;
+    for (int f = 0; f <= target; ++f) {
+      mc->currentFrame = f;
+      runFrameTags(mc, f, f == target);
+    }
+    --replaying;
+    return;
   }
   for (int f = mc->currentFrame + 1; f <= target; ++f) {
     mc->currentFrame = f;
