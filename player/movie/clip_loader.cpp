@@ -64,6 +64,7 @@ void notify(Vm& vm, Object* loader, const char16_t* event, std::vector<Value> ar
 }  // namespace
 
 void PlayerImpl::processLoads() {
+  answerFileDialogs(*this);
   for (int round = 0; round < 64 && !pendingLoads.empty(); ++round) {
     std::vector<PendingLoad> batch;
     batch.swap(pendingLoads);

@@ -15,6 +15,7 @@ void PlayerImpl::installClasses() {
   installFlashClasses(*this);
   installSound(*this);
   installNetConnection(*this);
+  installFileReference(*this);
   installClipLoader(*this);
   installSelection(*this);
   installTextSnapshot(*this, movieClipProto);

@@ -144,6 +144,9 @@ void installClipLoader(PlayerImpl& p);
 void installSelection(PlayerImpl& p);
 void installSound(PlayerImpl& p);
 void installNetConnection(PlayerImpl& p);
+void installFileReference(PlayerImpl& p);
+// Answers the file browses scripts started (cancelled: there is no file dialog).
+void answerFileDialogs(PlayerImpl& p);
 void installStage(PlayerImpl& p, avm1::Object* stage);
 // The window's size: with noScale it is the stage's, and listeners hear onResize.
 void setViewportSize(PlayerImpl& p, double width, double height);
