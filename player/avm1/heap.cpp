@@ -61,7 +61,39 @@ void Tracer::mark(const Value& v) {
 
 Heap::~Heap() {
   Cell* c = head_;
-  while (c) { Cell* n = c->gcNext; delete c; c = n; }
+  while (c) { Cell* n = c->gcNext; release(c); c = n; }
+  for (void* chunk : chunks_) ::operator delete(chunk);
+}
+
+void* Heap::carveBlock(size_t blockClass) {
+  const size_t bytes = blockClass * kBlockGrain;
+  if (carveLeft_ < bytes) {
+    // The rest of the old chunk is too small for this size; smaller sizes no longer
+    // look there either, which wastes under one block per chunk.
+    char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+    try {
+      chunks_.push_back(chunk);
+    } catch (...) {
+      ::operator delete(chunk);
+      throw;
+    }
+    carve_ = chunk;
+    carveLeft_ = kChunkBytes;
+  }
+  void* block = carve_;
+  carve_ += bytes;
+  carveLeft_ -= bytes;
+  return block;
+}
+
+void Heap::release(Cell* c) {
+  const size_t blockClass = c->gcBlockClass;
+  if (blockClass == 0) {
+    delete c;
+    return;
+  }
+  c->~Cell();
+  giveBlock(c, blockClass);
 }
 
 Str* Heap::atom(std::u16string_view text) {
@@ -92,7 +124,7 @@ void Heap::collect(const std::function<void(Tracer&)>& roots) {
     } else {
       *link = c->gcNext;
       if (c->gcIsAtom) atoms_.erase(std::u16string_view(static_cast<Str*>(c)->text));
-      delete c;
+      release(c);
     }
   }
   count_ = live;

@@ -3,12 +3,25 @@
 #pragma once
 #include <cstddef>
 #include <compare>
+#include <cstdint>
+#include <new>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NLX_HEAP_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NLX_HEAP_SANITIZED 1
+#endif
+#endif
+#ifndef NLX_HEAP_SANITIZED
+#define NLX_HEAP_SANITIZED 0
+#endif
 
 namespace nlx::avm1 {
 
@@ -19,6 +32,7 @@ struct Cell {
   Cell* gcNext = nullptr;
   bool gcMarked = false;
   bool gcIsAtom = false;
+  uint8_t gcBlockClass = 0;  // the heap's block size it lives in; 0 for a general allocation
   virtual ~Cell() = default;
   virtual void trace(Tracer&) {}
 };
@@ -135,7 +149,20 @@ class Heap {
 
   template <class T, class... A>
   T* make(A&&... args) {
-    T* c = new T(std::forward<A>(args)...);
+    constexpr size_t blockClass = blockClassOf(sizeof(T));
+    T* c;
+    if constexpr (blockClass == 0 || alignof(T) > kBlockGrain) {
+      c = new T(std::forward<A>(args)...);
+    } else {
+      void* block = takeBlock(blockClass);
+      try {
+        c = new (block) T(std::forward<A>(args)...);
+      } catch (...) {
+        giveBlock(block, blockClass);
+        throw;
+      }
+      c->gcBlockClass = static_cast<uint8_t>(blockClass);
+    }
     c->gcNext = head_;
     head_ = c;
     ++count_;
@@ -158,6 +185,42 @@ class Heap {
   size_t collections() const { return collections_; }
 
  private:
+  // Cells of up to kBlockClasses * kBlockGrain bytes come from this heap's own blocks,
+  // kept on a free list per size once collected: scripts make and drop cells by the
+  // thousand, and a general allocation for each cost more than most of what they do.
+  // Blocks go back to the system with the heap.
+  static constexpr size_t kBlockGrain = 16;
+  static constexpr size_t kBlockClasses = 16;
+  static constexpr size_t kChunkBytes = 64 * 1024;
+  static constexpr size_t blockClassOf(size_t bytes) {
+#if NLX_HEAP_SANITIZED
+    // Under the address sanitizer every cell is its own allocation, so a cell used after
+    // it was collected is still caught.
+    (void)bytes;
+    return 0;
+#else
+    return bytes <= kBlockGrain * kBlockClasses ? (bytes + kBlockGrain - 1) / kBlockGrain : 0;
+#endif
+  }
+  struct FreeBlock { FreeBlock* next; };
+  void* takeBlock(size_t blockClass) {
+    if (FreeBlock* b = free_[blockClass]) {
+      free_[blockClass] = b->next;
+      return b;
+    }
+    return carveBlock(blockClass);
+  }
+  void giveBlock(void* block, size_t blockClass) {
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = free_[blockClass];
+    free_[blockClass] = b;
+  }
+  void* carveBlock(size_t blockClass);
+  void release(Cell* c);  // runs its destructor and frees its memory
+  FreeBlock* free_[kBlockClasses + 1] = {};
+  char* carve_ = nullptr;
+  size_t carveLeft_ = 0;
+  std::vector<void*> chunks_;
   Cell* head_ = nullptr;
   size_t count_ = 0;
   size_t threshold_ = 100000;
