@@ -58,9 +58,16 @@ size_t decodeEntity(const std::u16string& s, size_t i, char16_t& out) {
 std::u16string htmlToText(const std::u16string& html, bool condenseWhite) {
   std::u16string out;
   auto breakLine = [&] { out.push_back(u'\r'); };
+  // With condenseWhite a run of text between tags that is only white space shows nothing.
+  size_t runStart = 0;
+  bool runHasText = false;
+  auto endRun = [&] {
+    if (condenseWhite && !runHasText) out.resize(runStart);
+  };
   for (size_t i = 0; i < html.size(); ++i) {
     char16_t c = html[i];
     if (c == u'<') {
+      endRun();
       size_t end = html.find(u'>', i);
       if (end == std::u16string::npos) break;  // an unfinished tag ends the text
       bool closing;
@@ -72,6 +79,8 @@ std::u16string htmlToText(const std::u16string& html, bool condenseWhite) {
         // A paragraph's end breaks the line; so does a new one after unfinished text.
         if (closing || (!out.empty() && out.back() != u'\r')) breakLine();
       }
+      runStart = out.size();
+      runHasText = false;
       continue;
     }
     if (c == u'&') {
@@ -79,15 +88,18 @@ std::u16string htmlToText(const std::u16string& html, bool condenseWhite) {
       if (size_t n = decodeEntity(html, i, e)) {
         out.push_back(e);
         i += n - 1;
+        runHasText = true;
         continue;
       }
     }
     if (condenseWhite && isSpace(c)) {
-      if (!out.empty() && out.back() != u' ' && out.back() != u'\r') out.push_back(u' ');
+      if (out.empty() || out.back() != u' ') out.push_back(u' ');
       continue;
     }
     out.push_back(c == u'\n' ? u'\r' : c);
+    runHasText = true;
   }
+  endRun();
   // The last paragraph's break is not part of the text.
   if (!out.empty() && out.back() == u'\r') out.pop_back();
   return out;
