@@ -51,6 +51,8 @@ std::vector<std::u16string> decodeArguments(std::u16string_view block) {
   std::u16string list = replaceAll(block.substr(marker + markerLength), u"&quot;", u"");
   std::vector<std::u16string> arguments = splitText(list, u",");
   for (auto& argument : arguments) {
+    // Every escape begins with one of these; most arguments hold none of them.
+    if (argument.find_first_of(u"&@\\") == std::u16string::npos) continue;
     // A `\"` can only come over the wire when quotes arrive unescaped; it is removed
     // here, before the escapes are undone, so that a `\` followed by a quote the
     // library escaped as `@dq@` (for example inside a JSON text) survives.
