@@ -129,6 +129,7 @@ void Heap::collect(const std::function<void(Tracer&)>& roots) {
   }
   count_ = live;
   threshold_ = live * 2 < 100000 ? 100000 : live * 2;
+  externalThreshold_ = external_ * 2 < kMinExternalThreshold ? kMinExternalThreshold : external_ * 2;
   ++collections_;
 }
 

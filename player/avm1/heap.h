@@ -178,7 +178,11 @@ class Heap {
     return s->atom;
   }
 
-  bool wantsCollect() const { return count_ >= threshold_; }
+  // Memory cells hold outside the heap (bitmap pixels): adding to it can call for a
+  // collection too, so scripts that drop big buffers get them freed in time.
+  void adjustExternal(std::ptrdiff_t bytes) { external_ += static_cast<size_t>(bytes); }
+  size_t externalBytes() const { return external_; }
+  bool wantsCollect() const { return count_ >= threshold_ || external_ >= externalThreshold_; }
   // Marks from roots(), frees everything unreached, and sets the next threshold.
   void collect(const std::function<void(Tracer&)>& roots);
   size_t cellCount() const { return count_; }
@@ -224,6 +228,9 @@ class Heap {
   Cell* head_ = nullptr;
   size_t count_ = 0;
   size_t threshold_ = 100000;
+  static constexpr size_t kMinExternalThreshold = size_t{64} << 20;
+  size_t external_ = 0;
+  size_t externalThreshold_ = kMinExternalThreshold;
   size_t collections_ = 0;
   std::unordered_map<std::u16string_view, Str*> atoms_;
 };

@@ -5,6 +5,7 @@
 #include "bitmap_data.h"
 
 #include <cmath>
+#include <new>
 
 #include "avm1/builtin_types.h"
 #include "geom_ops.h"
@@ -34,12 +35,25 @@ uint32_t unmultiply(uint32_t argb) {
   return (a << 24) | (ch((argb >> 16) & 0xFF) << 16) | (ch((argb >> 8) & 0xFF) << 8) | ch(argb & 0xFF);
 }
 
-void BitmapDataObject::init(int w, int h, bool transparentPixels, uint32_t fillArgb) {
-  width = w;
-  height = h;
+bool BitmapDataObject::init(int w, int h, bool transparentPixels, uint32_t fillArgb) {
   transparent = transparentPixels;
   disposed = false;
-  pixels.assign(size_t(w) * h, stored(fillArgb));
+  try {
+    pixels.assign(size_t(w) * h, stored(fillArgb));
+    width = w;
+    height = h;
+  } catch (const std::bad_alloc&) {
+    pixels = {};
+    width = height = 0;
+  }
+  account();
+  return width == w && height == h;
+}
+
+bool BitmapDataObject::copyFrom(const BitmapDataObject& other) {
+  if (!init(other.width, other.height, other.transparent, 0)) return false;
+  pixels = other.pixels;
+  return true;
 }
 
 BitmapDataObject* asBitmapData(Object* o) {
@@ -88,11 +102,14 @@ bool bmdConstruct(Vm& vm, Object* self, Args a, Value& r) {
   uint32_t fill = a.size() > 3 ? Vm::toUint32(vm.toNumber(a[3])) : 0xFFFFFFFFu;
   if (vm.throwing || vm.aborted) return false;
   if (!bitmapSizeAllowed(vm.swfVersion, w, h)) return true;
-  auto* b = vm.heap.make<BitmapDataObject>(self && self->proto ? self->proto : ownProto(vm));
+  auto* b = vm.heap.make<BitmapDataObject>(vm.heap, self && self->proto ? self->proto : ownProto(vm));
+  if (!b->init(int(w), int(h), transparent, fill)) {
+    vm.report(u"BitmapData: not enough memory for the bitmap");
+    return true;
+  }
   if (self)
     for (auto& p : self->props.entries())
       if (p.alive) b->setOwn(p.name, p.key, p.value, p.flags);
-  b->init(int(w), int(h), transparent, fill);
   // Called through super() from a subclass, the instance keeps the bitmap.
   if (self) self->nativeData = b;
   r = Value::object(b);
@@ -210,11 +227,11 @@ bool floodFill(Vm& vm, Object* self, Args a, Value& r) {
 bool bmdClone(Vm& vm, Object* self, Args, Value& r) {
   auto* b = live(self);
   if (!b) { r = fail(-1); return true; }
-  auto* c = vm.heap.make<BitmapDataObject>(b->proto);
-  c->width = b->width;
-  c->height = b->height;
-  c->transparent = b->transparent;
-  c->pixels = b->pixels;
+  auto* c = vm.heap.make<BitmapDataObject>(vm.heap, b->proto);
+  if (!c->copyFrom(*b)) {
+    vm.report(u"BitmapData.clone: not enough memory for the bitmap");
+    return true;
+  }
   r = Value::object(c);
   return true;
 }

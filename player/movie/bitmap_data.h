@@ -16,14 +16,32 @@ uint32_t unmultiply(uint32_t argb);
 
 class BitmapDataObject : public avm1::Object {
  public:
-  explicit BitmapDataObject(avm1::Object* proto) : avm1::Object(proto) { kind = avm1::ObjKind::Other; }
+  BitmapDataObject(avm1::Heap& heap, avm1::Object* proto) : avm1::Object(proto), heap_(heap) {
+    kind = avm1::ObjKind::Other;
+  }
+  ~BitmapDataObject() override { heap_.adjustExternal(-static_cast<std::ptrdiff_t>(charged_)); }
   int width = 0, height = 0;
   bool transparent = true;
   bool disposed = false;
   std::vector<uint32_t> pixels;  // premultiplied ARGB, row by row
 
-  void init(int w, int h, bool transparentPixels, uint32_t fillArgb);
-  void dispose() { disposed = true; width = height = 0; pixels.clear(); pixels.shrink_to_fit(); }
+  // Sizes the buffer and fills it; false (and an empty bitmap) when memory runs out.
+  bool init(int w, int h, bool transparentPixels, uint32_t fillArgb);
+  // Takes another bitmap's size and pixels; false when memory runs out.
+  bool copyFrom(const BitmapDataObject& other);
+  void dispose() {
+    disposed = true;
+    width = height = 0;
+    pixels.clear();
+    pixels.shrink_to_fit();
+    account();
+  }
+  // Tells the heap how much pixel memory this object holds.
+  void account() {
+    size_t bytes = pixels.capacity() * sizeof(uint32_t);
+    heap_.adjustExternal(static_cast<std::ptrdiff_t>(bytes) - static_cast<std::ptrdiff_t>(charged_));
+    charged_ = bytes;
+  }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
   uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
@@ -39,6 +57,10 @@ class BitmapDataObject : public avm1::Object {
   }
   // A colour as this bitmap keeps it: premultiplied, or made opaque.
   uint32_t stored(uint32_t argb) const { return transparent ? premultiply(argb) : (argb | 0xFF000000u); }
+
+ private:
+  avm1::Heap& heap_;
+  size_t charged_ = 0;
 };
 
 // The live, undisposed bitmap behind a script value, or null.

@@ -36,8 +36,8 @@ bool loadBitmap(Vm& vm, Object* self, Args a, Value& r) {
     if (!bitmapSizeAllowed(vm.swfVersion, bits.width, bits.height)) return true;
     Value proto;
     if (self && !vm.getMember(self, vm.atom(u"prototype"), proto)) return false;
-    auto* b = vm.heap.make<BitmapDataObject>(proto.asObject() ? proto.asObject() : vm.objectProto);
-    b->init(bits.width, bits.height, true, 0);
+    auto* b = vm.heap.make<BitmapDataObject>(vm.heap, proto.asObject() ? proto.asObject() : vm.objectProto);
+    if (!b->init(bits.width, bits.height, true, 0)) return true;
     // The file's colours are premultiplied already, as the bitmap keeps them.
     for (size_t i = 0; i < b->pixels.size() && i * 4 + 3 < bits.rgba.size(); ++i) {
       const uint8_t* p = &bits.rgba[i * 4];

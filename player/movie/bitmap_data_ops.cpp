@@ -327,11 +327,11 @@ bool compare(Vm& vm, Object* self, Args a, Value& r) {
     }
   }
   if (!different) { r = Value::number(0); return true; }
-  auto* c = vm.heap.make<BitmapDataObject>(b->proto);
-  c->width = b->width;
-  c->height = b->height;
-  c->transparent = true;
-  c->pixels.resize(diff.size());
+  auto* c = vm.heap.make<BitmapDataObject>(vm.heap, b->proto);
+  if (!c->init(b->width, b->height, true, 0)) {
+    vm.report(u"BitmapData.compare: not enough memory for the difference");
+    return true;
+  }
   for (size_t i = 0; i < diff.size(); ++i) c->pixels[i] = premultiply(diff[i]);
   r = Value::object(c);
   return true;
