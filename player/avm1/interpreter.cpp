@@ -118,8 +118,7 @@ struct Interp {
     }
     // Variables named _global, _root or _levelN that a scope object holds itself hide the
     // built-in ones; inherited ones do not.
-    bool special = k == vm.key(vm.s__global) || k == vm.key(vm.s__root) ||
-                   (t.size() > 6 && vm.key(vm.atom(t.substr(0, 6))) == vm.key(u"_level"));
+    bool special = k == vm.key(vm.s__global) || k == vm.key(vm.s__root) || startsWithLevel(t);
     if (special) {
       for (Scope* s = f.scope; s; s = s->parent)
         if (s->obj && vm.hasOwnProperty(so(s), name)) return vm.getMember(so(s), name, out);
@@ -129,8 +128,9 @@ struct Interp {
       if (found) return vm.getMember(holder, name, out);
     }
     if (k == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
-    if (t.size() > 6 && startsWithLevel(t)) {
-      if (vm.host) out = Value::object(vm.host->level(std::atoi(utf16ToUtf8(t.substr(6)).c_str())));
+    if (startsWithLevel(t)) {
+      Object* lv = vm.host ? vm.host->level(std::atoi(utf16ToUtf8(t.substr(6)).c_str())) : nullptr;
+      if (lv) out = Value::object(lv);
       return true;
     }
     if (k == vm.key(vm.s__root)) {
@@ -142,15 +142,19 @@ struct Interp {
     return true;
   }
 
-  // "_level" in front, in any case where names ignore case.
+  // "_level" or "_flash" in front, in any case where names ignore case; the number
+  // after it is read as far as digits go ("_level" alone is level 0).
   bool startsWithLevel(const std::u16string& t) const {
-    static constexpr std::u16string_view kLevel = u"_level";
-    if (t.size() < kLevel.size()) return false;
-    for (size_t i = 0; i < kLevel.size(); ++i) {
-      char16_t c = vm.caseSensitive() ? t[i] : foldChar(t[i]);
-      if (c != kLevel[i]) return false;
+    if (t.size() < 6) return false;
+    for (std::u16string_view prefix : {std::u16string_view(u"_level"), std::u16string_view(u"_flash")}) {
+      size_t i = 0;
+      for (; i < prefix.size(); ++i) {
+        char16_t c = vm.caseSensitive() ? t[i] : foldChar(t[i]);
+        if (c != prefix[i]) break;
+      }
+      if (i == prefix.size()) return true;
     }
-    return true;
+    return false;
   }
 
   int codeVersion() const { return f.code && f.code->swfVersion ? f.code->swfVersion : vm.swfVersion; }

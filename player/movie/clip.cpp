@@ -77,6 +77,17 @@ const char16_t* kNames[] = {u"_x", u"_y", u"_xscale", u"_yscale", u"_currentfram
                             u"_quality", u"_xmouse", u"_ymouse", u"_parent", u"_root", u"text", u"__typeof",
                             u"enabled", u"_lockroot"};
 
+// "_level" and digits names a level (the prefix matched as the movie's version says).
+int levelNumber(Vm& vm, const std::u16string& t) {
+  if (t.size() < 7 || vm.key(std::u16string_view(t).substr(0, 6)) != vm.key(u"_level")) return -1;
+  long n = 0;
+  for (size_t k = 6; k < t.size(); ++k) {
+    if (t[k] < '0' || t[k] > '9' || n > 1000000) return -1;
+    n = n * 10 + (t[k] - '0');
+  }
+  return static_cast<int>(n);
+}
+
 // Display property names are matched without regard to case in every version.
 int propIndex(Vm& vm, Str* key) {
   const std::u16string& t = key->text;
@@ -101,6 +112,24 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
   int i = propIndex(vm, key);
   if (i == kText && displayKind != Text) i = -1;
   if (i == kEnabled) i = -1;
+  // Path names (_parent, _root, _global, _levelN) come before children, children before
+  // the other display properties.
+  if (i == kParent) { out = parent ? Value::object(parent) : Value(); return true; }  // a level's root has none
+  if (i == kRoot) { out = Value::object(displayRoot()); return true; }
+  if (!key->text.empty() && key->text[0] == '_') {
+    if (key == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
+    int level = levelNumber(vm, key->text);
+    if (level >= 0) {
+      avm1::Object* lv = player ? player->level(level) : nullptr;
+      out = lv ? Value::object(lv) : Value();
+      return true;
+    }
+  }
+  if (MovieClip* c = childByName(vm, key)) { out = Value::object(c); return true; }
+  return displayProperty(vm, i, out);
+}
+
+bool MovieClip::displayProperty(Vm& vm, int i, Value& out) {
   switch (i) {
     case kX: out = Value::number(xTwips / 20.0); return true;
     case kY: out = Value::number(yTwips / 20.0); return true;
@@ -141,14 +170,11 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
     case kSoundBufTime: out = Value::number(5); return true;
     case kQuality: out = vm.atomValue(u"HIGH"); return true;
     case kXMouse: case kYMouse: out = Value::number(0); return true;
-    case kParent: out = parent ? Value::object(parent) : Value(); return true;  // a level's root has none
-    case kRoot: out = Value::object(displayRoot()); return true;
     case kText: out = vm.strValue(textFieldText(*this, vm)); return true;
     case kTypeof: out = displayKind == Clip ? Value::string(vm.s_movieclip) : Value::string(vm.s_object); return true;
     case kLockRoot: out = Value::boolean(lockRoot); return true;
     default: break;
   }
-  if (MovieClip* c = childByName(vm, key)) { out = Value::object(c); return true; }
   return false;
 }
 

@@ -83,6 +83,9 @@ class MovieClip : public avm1::Object {
   SoundTransform sound;
 
   bool getVirtual(avm1::Vm& vm, avm1::Str* key, avm1::Value& out) override;
+  // A display property by its GetProperty number (0 _x ... 21 _ymouse), never a child or
+  // a variable of that name.
+  bool displayProperty(avm1::Vm& vm, int index, avm1::Value& out);
   bool setVirtual(avm1::Vm& vm, avm1::Str* key, const avm1::Value& v) override;
   void virtualKeys(avm1::Vm& vm, std::vector<avm1::Str*>& out) override;
   bool isDisplayObject() const override { return true; }

@@ -125,6 +125,7 @@ class PlayerImpl : public avm1::Host {
   void getURL(avm1::Vm& vm, avm1::Object* clip, const std::u16string& url, const std::u16string& window,
               int method, bool loadTarget, bool loadVariables) override;
   std::u16string targetPath(avm1::Object* clip) override;
+  bool getProperty(avm1::Vm& vm, avm1::Object* clip, int index, avm1::Value& out) override;
   // Files named by the movie come from the host, relative to the base URL.
   bool readResource(const std::u16string& url, std::vector<uint8_t>& bytes) override;
   std::u16string resolveUrl(const std::u16string& url) const;

@@ -643,6 +643,13 @@ void PlayerImpl::getURL(avm1::Vm&, avm1::Object* clip, const std::u16string& url
   }
 }
 
+bool PlayerImpl::getProperty(avm1::Vm& vm, avm1::Object* clip, int index, Value& out) {
+  MovieClip* mc = asClip(clip);
+  // Text fields answer through their own properties.
+  if (!mc || mc->displayKind == MovieClip::Text || index < 0 || index > 21) return false;
+  return mc->displayProperty(vm, index, out);
+}
+
 std::u16string PlayerImpl::targetPath(avm1::Object* clip) {
   MovieClip* mc = asClip(clip);
   return mc ? mc->targetPath() : u"";
