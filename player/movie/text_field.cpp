@@ -137,7 +137,7 @@ bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
     case kText: setTextFieldText(f, vm, vm.toText(v)); return true;
     case kHtmlText: {
       std::u16string t = vm.toText(v);
-      setTextFieldText(f, vm, s.html ? htmlToText(t, s.condenseWhite) : t);
+      setTextFieldText(f, vm, s.html ? htmlToText(t, s.condenseWhite, s.multiline) : t);
       return true;
     }
     case kVariable:

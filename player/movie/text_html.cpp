@@ -55,7 +55,7 @@ size_t decodeEntity(const std::u16string& s, size_t i, char16_t& out) {
 
 }  // namespace
 
-std::u16string htmlToText(const std::u16string& html, bool condenseWhite) {
+std::u16string htmlToText(const std::u16string& html, bool condenseWhite, bool multiline) {
   std::u16string out;
   auto breakLine = [&] { out.push_back(u'\r'); };
   // With condenseWhite a run of text between tags that is only white space shows nothing.
@@ -100,8 +100,8 @@ std::u16string htmlToText(const std::u16string& html, bool condenseWhite) {
     runHasText = true;
   }
   endRun();
-  // The last paragraph's break is not part of the text.
-  if (!out.empty() && out.back() == u'\r') out.pop_back();
+  // A single-line field leaves out the break that ends the last paragraph.
+  if (!multiline && !out.empty() && out.back() == u'\r') out.pop_back();
   return out;
 }
 

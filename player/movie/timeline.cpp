@@ -189,7 +189,7 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
         ts.newFormat.v[kFmtAlign].set = true;
         ts.newFormat.v[kFmtAlign].text = aligns[cd.editAlign & 3];
       }
-      if (ts.html) c->text = htmlToText(c->text, false);
+      if (ts.html) c->text = htmlToText(c->text, false, ts.multiline);
     } else if (cd.kind == CharacterDef::Button) {
       c->displayKind = MovieClip::Button;
       c->proto = buttonProto;

@@ -31,13 +31,20 @@ TEST(HtmlToText, TagsBreaksEntitiesAndWhiteSpace) {
       {"cut <b", false, "cut "},
   };
   for (const Case& c : cases) {
-    std::u16string got = htmlToText(avm1::utf8ToUtf16(c.html), c.condense);
+    std::u16string got = htmlToText(avm1::utf8ToUtf16(c.html), c.condense, false);
     EXPECT_EQ(avm1::utf16ToUtf8(got), c.text) << c.html;
   }
 }
 
 TEST(HtmlToText, NonBreakingSpaceIsItsOwnCharacter) {
-  EXPECT_EQ(htmlToText(u"a&nbsp;b", false), u"a\u00A0b");
+  EXPECT_EQ(htmlToText(u"a&nbsp;b", false, false), u"a\u00A0b");
+}
+
+TEST(HtmlToText, OnlyMultilineFieldsKeepTheLastParagraphBreak) {
+  EXPECT_EQ(htmlToText(u"<p>a</p>", false, false), u"a");
+  EXPECT_EQ(htmlToText(u"<p>a</p>", false, true), u"a\r");
+  EXPECT_EQ(htmlToText(u"<p></p>", false, true), u"\r");
+  EXPECT_EQ(htmlToText(u"a\nb", false, true), u"a\rb");
 }
 
 }  // namespace
