@@ -167,7 +167,12 @@ bool mcGetBounds(Vm& vm, Object* self, Args, Value& r) {
 
 bool mcFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
 bool mcNothing(Vm&, Object*, Args, Value&) { return true; }
-bool mcBytes(Vm&, Object*, Args, Value& r) { r = Value::number(1000); return true; }
+// Movies are read whole: what is loaded is all there is.
+bool mcBytes(Vm&, Object* self, Args, Value& r) {
+  MovieClip* c = clipOf(self);
+  r = Value::number(c && c->def ? c->def->byteLength : 0);
+  return true;
+}
 
 // setMask(clip or path): the clip shows only where its mask draws; null, undefined or
 // an unknown target takes the mask away.

@@ -31,6 +31,9 @@ struct TimelineDef {
   // short plays its frames once and stays on the last.
   bool loops = true;
   bool partialLastFrame = false;  // tags after the last ShowFrame
+  // Bytes of the definition: the file's declared length for a movie, the inner tags for a
+  // sprite (what getBytesTotal reports).
+  uint32_t byteLength = 0;
   int frameCount() const { return static_cast<int>(frames.size()); }
   int findLabel(const std::u16string& name, bool caseSensitive) const;
 };

@@ -237,6 +237,7 @@ struct Loader {
           c.timeline->id = s.id;
           parseTimeline(s.tags, *c.timeline);
           c.timeline->loops = s.endTag && !c.timeline->partialLastFrame;
+          c.timeline->byteLength = static_cast<uint32_t>(tag.body.size() >= 4 ? tag.body.size() - 4 : 0);
           break;
         }
         case 37: {
@@ -287,6 +288,7 @@ void parseMovieDefinition(PlayerImpl& p, MovieDef& m, const swf::Movie& movie) {
   l.parseTimeline(movie.tags, m.root);
   // Frames the header promises but the file lacks never arrive: the playhead waits at the last one.
   m.root.declaredFrames = movie.header.frameCount;
+  m.root.byteLength = movie.header.fileLength;
 }
 
 }  // namespace nlx::movie
