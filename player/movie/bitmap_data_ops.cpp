@@ -362,6 +362,8 @@ bool getColorBoundsRect(Vm& vm, Object* self, Args a, Value& r) {
   return s.ok();
 }
 
+int32_t wrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+
 // Own x and y of an object (a hitTest point must carry them itself).
 bool ownXY(Vm& vm, const Value& v, int& x, int& y) {
   Object* o = vm.toObject(v);
@@ -384,15 +386,18 @@ bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
     if (!ownXY(vm, a[3], qx, qy) && a.size() > 3) { r = fail(-4); return scriptOk(vm); }
     uint32_t limit2 = uint32_t(std::clamp(vm.toInt(a[4]), 0, 255));
     if (!scriptOk(vm)) return false;
-    int xd = qx - px, yd = qy - py;
-    int sx0 = xd < 0 ? 0 : xd, tx0 = xd < 0 ? -xd : 0;
-    int w = xd < 0 ? std::max(0, std::min(b->width, other->width + xd)) : std::max(0, std::min(other->width, b->width - xd));
-    int sy0 = yd < 0 ? 0 : yd, ty0 = yd < 0 ? -yd : 0;
-    int h = yd < 0 ? std::max(0, std::min(b->height, other->height + yd)) : std::max(0, std::min(other->height, b->height - yd));
+    // Offsets wrap as 32-bit integers do in the player; the overlap is worked out wide.
+    int64_t xd = wrapSub(qx, px), yd = wrapSub(qy, py);
+    int64_t sx0 = xd < 0 ? 0 : xd, tx0 = xd < 0 ? -xd : 0;
+    int64_t w = std::max<int64_t>(0, xd < 0 ? std::min<int64_t>(b->width, other->width + xd)
+                                            : std::min<int64_t>(other->width, b->width - xd));
+    int64_t sy0 = yd < 0 ? 0 : yd, ty0 = yd < 0 ? -yd : 0;
+    int64_t h = std::max<int64_t>(0, yd < 0 ? std::min<int64_t>(b->height, other->height + yd)
+                                            : std::min<int64_t>(other->height, b->height - yd));
     bool hit = false;
-    for (int y = 0; y < h && !hit; ++y)
-      for (int x = 0; x < w && !hit; ++x)
-        hit = alphaAt(*b, sx0 + x, sy0 + y) >= limit && alphaAt(*other, tx0 + x, ty0 + y) >= limit2;
+    for (int64_t y = 0; y < h && !hit; ++y)
+      for (int64_t x = 0; x < w && !hit; ++x)
+        hit = alphaAt(*b, int(sx0 + x), int(sy0 + y)) >= limit && alphaAt(*other, int(tx0 + x), int(ty0 + y)) >= limit2;
     r = Value::boolean(hit);
     return true;
   }
@@ -402,8 +407,8 @@ bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
   if (!hasX || !hasY || hasW != hasH) { r = fail(-3); return true; }
   int tx, ty;
   readPoint(vm, a[2], tx, ty);
-  tx -= px;
-  ty -= py;
+  tx = wrapSub(tx, px);
+  ty = wrapSub(ty, py);
   if (!hasW) {
     // Against a point a fully transparent pixel never hits, whatever the threshold.
     r = Value::boolean(b->inside(tx, ty) && alphaAt(*b, tx, ty) >= std::max(limit, 1u));

@@ -57,6 +57,13 @@ TEST(BitmapData, LimitsRegionsAndSelfCopies) {
        "d.copyPixels(s, new R(0, 0, 2, 1), new P(-2147483648, 0)); trace(row(d, 0));"
        "trace(d.threshold(s, new R(0, 0, 2147483647, 2147483647), new P(-2147483647, 0), \">\", 0, 0xFF0000FF));",
        {"ff000000 ff000000", "0"}},
+      {"hit tests between points at the ends of the integer range wrap like 32-bit ints", 8,
+       "var b = new B(2, 1, false, 0), o = new B(2, 1, false, 0);"
+       "trace(b.hitTest(new P(-2147483648, 0), 255, o, new P(2147483647, 0), 255));"
+       "trace(b.hitTest(new P(2147483647, 0), 255, o, new P(-2147483648, 0), 255));"
+       "trace(b.hitTest(new P(-2147483648, 0), 255, new P(2147483647, 0)));"
+       "trace(b.hitTest(new P(2147483647, 0), 255, new R(-2147483648, 0, 2147483647, 1)));",
+       {"true", "true", "false", "true"}},
       {"a bitmap copied onto itself reads every source pixel before writing", 8,
        "var b = new B(4, 1, false, 0); b.setPixel(0, 0, 1); b.setPixel(1, 0, 2); b.setPixel(2, 0, 3);"
        "b.copyPixels(b, new R(0, 0, 3, 1), new P(1, 0)); trace(row(b, 0));"
