@@ -56,7 +56,7 @@ bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
     if (vm.throwing || vm.aborted) return false;
   }
   // Called through super() from a subclass, the instance keeps the numbers.
-  if (self) self->nativeData = ct;
+  if (self && self != ct) self->nativeData = ct;
   r = Value::object(ct);
   return true;
 }
