@@ -2,7 +2,7 @@
 
 namespace nlx::avm1 {
 
-bool propertyVisible(uint16_t flags, int v) {
+bool propertyVisibleWithVersionFlags(uint16_t flags, int v) {
   if ((flags & kVersion5) && v < 5) return false;
   if ((flags & kVersion6) && v < 6) return false;
   if ((flags & kHiddenInVersion6) && v == 6) return false;

@@ -27,7 +27,15 @@ enum PropFlags : uint16_t {
   kVersion5 = 0x8000,  // hidden from SWF 4 movies (the number constants of the global object)
 };
 
-bool propertyVisible(uint16_t flags, int swfVersion);
+bool propertyVisibleWithVersionFlags(uint16_t flags, int swfVersion);
+// Whether a movie of this version sees a property with these flags. Nearly every
+// property has no version flag, which is answered here without a call: every lookup
+// asks this of every property it finds.
+inline bool propertyVisible(uint16_t flags, int swfVersion) {
+  constexpr uint16_t kVersionFlags =
+      kVersion5 | kVersion6 | kHiddenInVersion6 | kVersion7 | kVersion8 | kVersion9 | kVersion10;
+  return (flags & kVersionFlags) == 0 || propertyVisibleWithVersionFlags(flags, swfVersion);
+}
 
 struct Property {
   Str* name = nullptr;  // as first written (enumeration shows this spelling)
