@@ -6,6 +6,7 @@
 #include "nlx/swf/control_tags.h"
 #include "nlx/swf/movie_reader.h"
 #include "morph_pose.h"
+#include "static_text_art.h"
 
 namespace nlx::control {
 
@@ -217,6 +218,8 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
   morphPoses_.clear();
   bitmaps_.clear();
   std::vector<uint8_t> jpegTables;
+  // Glyph outlines, built once per font for all the static texts that use it.
+  std::map<uint16_t, FontArt> fonts;
   for (const swf::Tag& tag : movie.tags) {
     switch (tag.kind()) {
       case swf::TagCode::JPEGTables:
@@ -258,6 +261,23 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
         ShapeArt art = buildShapeArt(shape.shape);
         art.bounds = shape.bounds;
         shapes_[shape.id] = std::move(art);
+        break;
+      }
+      case swf::TagCode::DefineFont:
+      case swf::TagCode::DefineFont2:
+      case swf::TagCode::DefineFont3: {
+        swf::DefineFont font;
+        if (swf::readDefineFont(tag, font, error)) fonts[font.id] = buildFontArt(font);
+        break;
+      }
+      case swf::TagCode::DefineFontInfo:
+      case swf::TagCode::DefineFontInfo2:
+        applyFontInfo(tag, fonts);
+        break;
+      case swf::TagCode::DefineText:
+      case swf::TagCode::DefineText2: {
+        swf::DefineText text;
+        if (swf::readDefineText(tag, text, error)) shapes_[text.id] = buildStaticTextArt(text, fonts);
         break;
       }
       case swf::TagCode::DefineMorphShape:

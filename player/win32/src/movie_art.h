@@ -1,5 +1,5 @@
 // What the renderer needs from a movie's definitions: its stage, background colour and
-// shapes turned into GDI+ paths and brushes, built once per loaded movie.
+// shapes and static texts turned into GDI+ paths and brushes, built once per loaded movie.
 #pragma once
 #include "gdiplus_include.h"
 
@@ -28,14 +28,15 @@ struct ShapeArt {
 
 class MovieArt {
  public:
-  // Reads the stage, background and shape definitions of a movie; false when the bytes
+  // Reads the stage, background, shape and static text definitions of a movie; false when the bytes
   // are no movie.
   bool read(const std::vector<uint8_t>& movie);
   double stageWidth() const { return stageWidth_; }
   double stageHeight() const { return stageHeight_; }
   bool hasBackground() const { return hasBackground_; }
   swf::Rgba background() const { return background_; }
-  // A shape definition, or a morph shape at `ratio` (0..65535); null for other ids.
+  // A shape or static text definition, or a morph shape at `ratio` (0..65535); null for
+  // other ids.
   const ShapeArt* shape(uint16_t id, uint16_t ratio = 0) const;
   bool isMorph(uint16_t id) const { return morphs_.count(id) != 0; }
   // A bitmap definition's pixels (premultiplied ARGB), or null.

@@ -76,23 +76,14 @@ std::vector<std::wstring> fontCandidates(const std::u16string& font) {
 TextPainter::TextPainter() = default;
 TextPainter::~TextPainter() = default;
 
-const Gdiplus::FontFamily* TextPainter::family(const std::u16string& name) {
-  auto found = families_.find(name);
-  if (found != families_.end()) return found->second.get();
-  // Looking a face up costs an enumeration of the installed fonts: each name is resolved
-  // once and kept.
+std::unique_ptr<Gdiplus::FontFamily> installedFamily(const std::u16string& name) {
   std::unique_ptr<Gdiplus::FontFamily> chosen;
   for (const std::wstring& face : fontCandidates(name)) {
     auto f = std::make_unique<Gdiplus::FontFamily>(face.c_str());
-    if (f->GetLastStatus() == Gdiplus::Ok && f->IsAvailable()) {
-      chosen = std::move(f);
-      break;
-    }
+    if (f->GetLastStatus() == Gdiplus::Ok && f->IsAvailable()) return f;
   }
-  if (!chosen) {
-    if (const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif())
-      if (generic->IsAvailable()) chosen.reset(generic->Clone());
-  }
+  if (const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif())
+    if (generic->IsAvailable()) chosen.reset(generic->Clone());
   if (!chosen) {
     // Any installed family at all.
     Gdiplus::InstalledFontCollection installed;
@@ -103,7 +94,15 @@ const Gdiplus::FontFamily* TextPainter::family(const std::u16string& name) {
       if (installed.GetFamilies(count, all.data(), &got) == Gdiplus::Ok && got > 0) chosen.reset(all[0].Clone());
     }
   }
-  return (families_[name] = std::move(chosen)).get();
+  return chosen;
+}
+
+const Gdiplus::FontFamily* TextPainter::family(const std::u16string& name) {
+  auto found = families_.find(name);
+  if (found != families_.end()) return found->second.get();
+  // Looking a face up costs an enumeration of the installed fonts: each name is resolved
+  // once and kept.
+  return (families_[name] = installedFamily(name)).get();
 }
 
 const Gdiplus::Font* TextPainter::font(const std::u16string& name, double sizePx, bool bold, bool italic) {

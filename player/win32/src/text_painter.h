@@ -17,6 +17,9 @@ namespace nlx::control {
 // Candidate faces for a font name, in the order they are tried; the device font names
 // "_sans", "_serif" and "_typewriter" stand for families of that kind.
 std::vector<std::wstring> fontCandidates(const std::u16string& font);
+// The first installed family among a name's candidates, else any installed family; null
+// only when no font is installed at all.
+std::unique_ptr<Gdiplus::FontFamily> installedFamily(const std::u16string& font);
 
 class TextPainter {
  public:
