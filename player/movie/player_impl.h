@@ -41,7 +41,6 @@ class PlayerImpl : public avm1::Host {
   avm1::Object* buttonProto = nullptr;
   avm1::Object* selectionObject = nullptr;
   MovieClip* focus = nullptr;  // holder of the keyboard focus
-  int selBegin = -1, selEnd = -1, selCaret = -1;  // selection in a focused text field
   // A clip that is removed or hidden gives up the focus, telling the listeners.
   void dropFocus(MovieClip* c);
   avm1::Object* keyObject = nullptr;

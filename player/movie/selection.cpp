@@ -60,13 +60,20 @@ void changeFocus(PlayerImpl& p, MovieClip* next) {
   MovieClip* old = p.focus;
   if (old == next) return;
   p.focus = next;
-  p.selBegin = p.selEnd = p.selCaret = -1;
+  // The field's selection is unknown while the focus events run; then all its text is selected.
+  MovieClip* field = next && next->displayKind == MovieClip::Text ? next : nullptr;
+  if (field) field->textState.selBegin = field->textState.selEnd = field->textState.selCaret = -1;
   if (old) callIfFunction(vm, old, u"onKillFocus", asValue(next));
   if (next) callIfFunction(vm, next, u"onSetFocus", asValue(old));
   Value args[3] = {vm.atomValue(u"onSetFocus"), asValue(old), asValue(next)};
   Value r;
   vm.callMethod(p.selectionObject, vm.atom(u"broadcastMessage"), Args{args, 3}, r);
   vm.clearAbort();
+  if (field && p.focus == field) {
+    TextFieldState& ts = field->textState;
+    ts.selBegin = 0;
+    ts.selEnd = ts.selCaret = static_cast<int>(textFieldText(*field, vm).size());
+  }
 }
 
 bool selGetFocus(Vm& vm, Object*, Args, Value& r) {
@@ -102,15 +109,18 @@ MovieClip* focusedText(PlayerImpl* p) {
 
 // Caret and selection positions: -1 until a focused text field has a selection.
 bool selBegin(Vm&, Object*, Args, Value& r) {
-  r = Value::number(focusedText(g_selectionPlayer) ? g_selectionPlayer->selBegin : -1);
+  MovieClip* t = focusedText(g_selectionPlayer);
+  r = Value::number(t ? t->textState.selBegin : -1);
   return true;
 }
 bool selEnd(Vm&, Object*, Args, Value& r) {
-  r = Value::number(focusedText(g_selectionPlayer) ? g_selectionPlayer->selEnd : -1);
+  MovieClip* t = focusedText(g_selectionPlayer);
+  r = Value::number(t ? t->textState.selEnd : -1);
   return true;
 }
 bool selCaret(Vm&, Object*, Args, Value& r) {
-  r = Value::number(focusedText(g_selectionPlayer) ? g_selectionPlayer->selCaret : -1);
+  MovieClip* t = focusedText(g_selectionPlayer);
+  r = Value::number(t ? t->textState.selCaret : -1);
   return true;
 }
 
@@ -127,22 +137,24 @@ bool selSetSelection(Vm& vm, Object*, Args a, Value&) {
   };
   int from = clamp(a[0]);
   int to = a.size() > 1 ? clamp(a[1]) : len;
-  p->selBegin = std::min(from, to);
-  p->selEnd = std::max(from, to);
-  p->selCaret = to;
+  t->textState.selBegin = std::min(from, to);
+  t->textState.selEnd = std::max(from, to);
+  t->textState.selCaret = to;
   return true;
 }
 
-// TextField.replaceSel(text): the selection of the focused field becomes `text`.
+// TextField.replaceSel(text): the field's selection, focused or not, becomes `text`.
 bool tfReplaceSel(Vm& vm, Object* self, Args a, Value&) {
-  PlayerImpl* p = g_selectionPlayer;
-  MovieClip* t = focusedText(p);
-  if (!t || t != self || a.size() == 0 || p->selBegin < 0) return true;
+  MovieClip* t = self && self->isDisplayObject() ? static_cast<MovieClip*>(self) : nullptr;
+  if (!t || t->displayKind != MovieClip::Text || a.size() == 0) return true;
+  TextFieldState& ts = t->textState;
   std::u16string text = textFieldText(*t, vm);
-  size_t b = std::min<size_t>(p->selBegin, text.size()), e = std::min<size_t>(p->selEnd, text.size());
+  size_t b = std::min<size_t>(std::max(ts.selBegin, 0), text.size());
+  size_t e = std::min<size_t>(std::max(ts.selEnd, 0), text.size());
+  if (e < b) e = b;
   std::u16string with = vm.toText(a[0]);
   setTextFieldText(*t, vm, text.substr(0, b) + with + text.substr(e));
-  p->selBegin = p->selEnd = p->selCaret = static_cast<int>(b + with.size());
+  ts.selBegin = ts.selEnd = ts.selCaret = static_cast<int>(b + with.size());
   return true;
 }
 

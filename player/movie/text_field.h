@@ -21,6 +21,9 @@ struct TextFieldState {
   int maxChars = 0;           // 0: no limit (reads as null)
   uint8_t autoSize = 0;       // none, left, center, right
   double fontSizePx = 12;     // size of the format new text takes
+  // Each field keeps its selection (an empty one at the start until set); gaining the
+  // focus selects all of the text.
+  int selBegin = 0, selEnd = 0, selCaret = 0;
   // Character formats, made on first use so a placed field's colour is known by then.
   bool formatsReady = false;
   TextFormatValues newFormat;
