@@ -43,9 +43,10 @@ void writeSquareGlyph(swf::ByteWriter& out, int size) {
   out.align();
 }
 
-// A DefineFont2 or DefineFont3 whose one glyph, for 'A', is an em square; with
-// `outlines` false its glyph is empty, as in a device font.
-swf::Tag squareFont(uint16_t id, int version, bool outlines = true) {
+// A font whose one glyph, for 'A', is an em square: DefineFont (with a DefineFontInfo for
+// its character), DefineFont2 or DefineFont3 by `version`. With `outlines` false the glyph
+// is empty and stands for 'W', as in a device font.
+std::vector<swf::Tag> squareFont(uint16_t id, int version, bool outlines = true) {
   swf::ByteWriter glyph;
   if (outlines) {
     writeSquareGlyph(glyph, version == 3 ? 1024 * 20 : 1024);
@@ -53,18 +54,31 @@ swf::Tag squareFont(uint16_t id, int version, bool outlines = true) {
     glyph.ubits(1, 4), glyph.ubits(0, 4), glyph.ubits(0, 6);
   }
   std::vector<uint8_t> shape = glyph.take();
+  const uint8_t code = outlines ? 'A' : 'W';
+  const std::string name = "Test";
   swf::ByteWriter out;
   out.u16(id);
+  if (version == 1) {
+    out.u16(2);  // the glyph, after its offset
+    out.bytes(shape);
+    swf::ByteWriter info;
+    info.u16(id);
+    info.u8(static_cast<uint8_t>(name.size()));
+    for (char c : name) info.u8(static_cast<uint8_t>(c));
+    info.u8(0);  // narrow codes
+    info.u8(code);
+    return {tagOf(swf::TagCode::DefineFont, out), tagOf(swf::TagCode::DefineFontInfo, info)};
+  }
   out.u8(0);  // narrow offsets and codes, no layout
   out.u8(0);
-  out.u8(4);
-  for (char c : std::string("Test")) out.u8(static_cast<uint8_t>(c));
+  out.u8(static_cast<uint8_t>(name.size()));
+  for (char c : name) out.u8(static_cast<uint8_t>(c));
   out.u16(1);
-  out.u16(4);                                             // the glyph, after the two offsets
-  out.u16(static_cast<uint16_t>(4 + shape.size()));       // the code table, after the glyph
+  out.u16(4);                                        // the glyph, after the two offsets
+  out.u16(static_cast<uint16_t>(4 + shape.size()));  // the code table, after the glyph
   out.bytes(shape);
-  out.u8(outlines ? 'A' : 'W');
-  return tagOf(version == 3 ? swf::TagCode::DefineFont3 : swf::TagCode::DefineFont2, out);
+  out.u8(code);
+  return {tagOf(version == 3 ? swf::TagCode::DefineFont3 : swf::TagCode::DefineFont2, out)};
 }
 
 // Glyph 0 twice, `height` twips high: pen at (200, 800) twips, advancing 800 twips.
@@ -151,6 +165,7 @@ TEST_F(StaticTextTest, GlyphsAreTheFontsOutlinesAtTheirPenPositions) {
   swf::ColorTransform toBlue;
   toBlue.redMultiply = 0, toBlue.blueAdd = 255;
   const Case cases[] = {
+      {"DefineFont in DefineText", 1, 1, {255, 0, 0, 255}, 0, {}, false, RGB(255, 0, 0), RGB(255, 0, 0)},
       {"DefineFont2 in DefineText", 2, 1, {255, 0, 0, 255}, 0, {}, false, RGB(255, 0, 0), RGB(255, 0, 0)},
       {"finer DefineFont3 units", 3, 1, {255, 0, 0, 255}, 0, {}, false, RGB(255, 0, 0), RGB(255, 0, 0)},
       {"DefineText2 alpha over white", 2, 2, {0, 0, 255, 128}, 0, {}, false, RGB(127, 127, 255), RGB(127, 127, 255)},
@@ -159,8 +174,9 @@ TEST_F(StaticTextTest, GlyphsAreTheFontsOutlinesAtTheirPenPositions) {
       {"mask over the first glyph only", 2, 1, {255, 0, 0, 255}, 0, {}, true, RGB(255, 0, 0), kWhite},
   };
   for (const Case& c : cases) {
-    std::vector<swf::Tag> tags = {swf::makeSetBackgroundColor(swf::Rgba{255, 255, 255, 255}),
-                                  squareFont(1, c.fontVersion), twoGlyphText(2, 1, c.textVersion, c.colour)};
+    std::vector<swf::Tag> tags = squareFont(1, c.fontVersion);
+    tags.insert(tags.begin(), swf::makeSetBackgroundColor(swf::Rgba{255, 255, 255, 255}));
+    tags.push_back(twoGlyphText(2, 1, c.textVersion, c.colour));
     if (c.maskFirstGlyph) {
       tags.push_back(rect(3, 0, 0, 40, 100));
       tags.push_back(place(1, 3, 0, 2));
@@ -190,14 +206,24 @@ TEST_F(StaticTextTest, GlyphsAreTheFontsOutlinesAtTheirPenPositions) {
 }
 
 TEST_F(StaticTextTest, DeviceFontTextIsDrawnWithAnInstalledFace) {
-  // A font whose glyph has no outline: 'W' in an installed face, 40 px high, black.
-  std::vector<swf::Tag> tags = {swf::makeSetBackgroundColor(swf::Rgba{255, 255, 255, 255}), squareFont(1, 2, false),
-                                twoGlyphText(2, 1, 1, swf::Rgba{0, 0, 0, 255}, 800), place(1, 2)};
-  ScreenGrab shot = show(movieFromTags(tags, 100, 100));
-  // Baseline at y 40, pens at x 10 and 50: each letter lies above the baseline, right of its pen.
-  EXPECT_GT(shot.count(10, 5, 38, 36, inkOf(RGB(0, 0, 0), 100)), 40);
-  EXPECT_GT(shot.count(50, 5, 40, 36, inkOf(RGB(0, 0, 0), 100)), 40);
-  EXPECT_EQ(shot.count(0, 50, 100, 50, inkOf(RGB(0, 0, 0), 100)), 0);
+  // A font whose glyph has no outline: 'W' in an installed face, 40 px high, black. Its
+  // character comes from the DefineFontInfo for a DefineFont, from the font's own table
+  // for a DefineFont2.
+  for (int version : {1, 2}) {
+    std::vector<swf::Tag> tags = squareFont(1, version, false);
+    tags.insert(tags.begin(), swf::makeSetBackgroundColor(swf::Rgba{255, 255, 255, 255}));
+    tags.push_back(twoGlyphText(2, 1, 1, swf::Rgba{0, 0, 0, 255}, 800));
+    tags.push_back(place(1, 2));
+    ScreenGrab shot = show(movieFromTags(tags, 100, 100));
+    // Baseline at y 40, pens at x 10 and 50: each letter lies above the baseline, right of its pen.
+    auto black = inkOf(RGB(0, 0, 0), 100);
+    EXPECT_GT(shot.count(10, 5, 38, 36, black), 40) << version;
+    EXPECT_GT(shot.count(50, 5, 40, 36, black), 40) << version;
+    EXPECT_EQ(shot.count(0, 0, 100, 5, black), 0) << version;
+    EXPECT_EQ(shot.count(0, 0, 9, 100, black), 0) << version;
+    EXPECT_EQ(shot.count(0, 50, 100, 50, black), 0) << version;
+    form_.reset();
+  }
 }
 
 }  // namespace
