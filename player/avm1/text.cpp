@@ -355,15 +355,4 @@ std::u16string foldText(std::u16string_view s) {
   return out;
 }
 
-std::u16string lowerText(std::u16string_view s) { return foldText(s); }
-
-std::u16string upperText(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) {
-    if (c >= 'a' && c <= 'z') c -= 32;
-    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c -= 32;
-  }
-  return out;
-}
-
 }  // namespace nlx::avm1

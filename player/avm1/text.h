@@ -32,6 +32,7 @@ double parseFloatText(std::u16string_view text);
 // Case folding used for names in movies up to SWF 6 (ASCII and Latin-1 letters).
 char16_t foldChar(char16_t c);
 std::u16string foldText(std::u16string_view text);
+// String.toUpperCase / toLowerCase with the player's own case tables (text_case.cpp).
 std::u16string upperText(std::u16string_view text);
 std::u16string lowerText(std::u16string_view text);
 
