@@ -202,3 +202,31 @@ TEST(Collector, GarbageInALoopStaysBounded) {
 
 }  // namespace
 }  // namespace nlx::avm1
+
+namespace nlx::avm1 {
+namespace {
+
+// Timeline blocks share the stack: a value one block leaves is popped by the next. A
+// movie that leaves values behind in every block must not grow the stack without end.
+TEST(SharedStack, LeftoversReachTheNextBlockAndStayBounded) {
+  Capture c;
+  Vm vm(8, &c);
+  Asm leave;
+  leave.str("left");
+  Asm take;
+  take.trace();
+  CodeBlock* a = decodeActions(vm.heap, leave.bytes.data(), leave.bytes.size(), 8);
+  CodeBlock* b = decodeActions(vm.heap, take.bytes.data(), take.bytes.size(), 8);
+  vm.runBlock(a, nullptr);
+  vm.runBlock(b, nullptr);
+  ASSERT_EQ(c.lines, std::vector<std::string>{"left"});
+
+  Asm many;
+  for (int i = 0; i < 100; ++i) many.num(i);
+  CodeBlock* m = decodeActions(vm.heap, many.bytes.data(), many.bytes.size(), 8);
+  for (int i = 0; i < 1000; ++i) vm.runBlock(m, nullptr);
+  EXPECT_LE(vm.stack.size(), 4096u + 100u);
+}
+
+}  // namespace
+}  // namespace nlx::avm1
