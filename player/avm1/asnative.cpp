@@ -74,10 +74,23 @@ Value tableEntry(Vm& vm, int32_t category, int32_t index) {
   return p ? p->value : Value();
 }
 
+// A name may start with the version it needs ("6" to "9", "10"); a leading "1" is
+// dropped. Returns the version flag and takes the prefix off.
+uint16_t versionPrefix(std::u16string& name) {
+  if (name.size() > 2 && name[0] == '1' && name[1] == '0') { name.erase(0, 2); return kVersion10; }
+  if (name.size() > 1 && name[0] == '1') { name.erase(0, 1); return 0; }
+  if (name.size() > 1 && name[0] >= '6' && name[0] <= '9') {
+    const uint16_t byDigit[] = {kVersion6, kVersion7, kVersion8, kVersion9};
+    uint16_t f = byDigit[name[0] - '6'];
+    name.erase(0, 1);
+    return f;
+  }
+  return 0;
+}
+
 // ASSetNative(object, category, "name,name,...", first index = 0): puts the natives of
-// one category on an object under the names, one index after the other. A name may
-// start with the version it needs ("6" to "9", "10"); a leading "1" is dropped. A name
-// the object already has just takes the new value; a new one gets the version flag.
+// one category on an object under the names, one index after the other. A name the
+// object already has just takes the new value; a new one gets the version flag.
 bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
   ret = Value();
   Object* o = a[0].asObject();
@@ -92,19 +105,45 @@ bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
     if (comma == std::u16string::npos) comma = names.size();
     std::u16string name = names.substr(pos, comma - pos);
     pos = comma + 1;
-    uint16_t flags = 0;
-    if (name.size() > 2 && name[0] == '1' && name[1] == '0') { flags = kVersion10; name.erase(0, 2); }
-    else if (name.size() > 1 && name[0] == '1') name.erase(0, 1);
-    else if (name.size() > 1 && name[0] >= '6' && name[0] <= '9') {
-      const uint16_t byDigit[] = {kVersion6, kVersion7, kVersion8, kVersion9};
-      flags = byDigit[name[0] - '6'];
-      name.erase(0, 1);
-    }
+    uint16_t flags = versionPrefix(name);
     Value fn = tableEntry(vm, category, index++);  // an empty name still takes its number
     if (name.empty()) continue;
     Str* n = vm.atom(name);
     if (Property* p = o->props.find(vm.key(n)); p && !p->isAccessor()) p->value = fn;
     else o->setOwn(n, vm.key(n), fn, flags);
+  }
+  return true;
+}
+
+// ASSetNativeAccessor(object, category, "name,...", first index = 0): like ASSetNative,
+// but each name becomes a getter/setter pair: the getter is the native at the name's
+// number, the setter the one after it. The property is always made anew.
+bool asSetNativeAccessor(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value();
+  Object* o = a[0].asObject();
+  if (!o || a.size() < 3) return true;
+  int32_t category = vm.toInt(a[1]);
+  std::u16string names = vm.toText(a[2]);
+  int32_t index = a.size() > 3 ? vm.toInt(a[3]) : 0;
+  if (vm.throwing || vm.aborted) return false;
+  size_t pos = 0;
+  while (pos <= names.size()) {
+    size_t comma = names.find(u',', pos);
+    if (comma == std::u16string::npos) comma = names.size();
+    std::u16string name = names.substr(pos, comma - pos);
+    pos = comma + 1;
+    uint16_t flags = versionPrefix(name);
+    int32_t at = index++;
+    if (name.empty()) continue;
+    Value getter = tableEntry(vm, category, at);
+    Value setter = tableEntry(vm, category, at + 1);
+    Str* n = vm.atom(name);
+    Property* p = o->props.find(vm.key(n));
+    if (!p) p = &o->props.insert(n, vm.key(n));
+    p->value = Value();
+    p->getter = getter.asObject();
+    p->setter = setter.asObject();
+    p->flags = flags;
   }
   return true;
 }
@@ -133,6 +172,7 @@ void installNativeTable(Vm& vm) {
   put(2, 0, Value::object(vm.newNative(asNew)));
   vm.defineMethod(vm.global, u"ASnative", asNative, kDontEnum);
   vm.defineMethod(vm.global, u"ASSetNative", asSetNative, kDontEnum);
+  vm.defineMethod(vm.global, u"ASSetNativeAccessor", asSetNativeAccessor, kDontEnum);
 }
 
 }  // namespace nlx::avm1
