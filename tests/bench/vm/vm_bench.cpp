@@ -1,5 +1,6 @@
 // Speed of the AVM1 interpreter against Duktape (`duk`) and `node --jitless` on the same
 // programs, measured side by side in one run. Not a test: prints times and ratios.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -127,17 +128,23 @@ double runOurs(const Asm& a, std::string& result) {
   });
 }
 
-// Wall time of an external engine, minus its start-up (an empty script).
-double runExternal(const std::string& cmd, const std::string& js, bool& ok) {
-  std::string file = "/tmp/nlx_vm_bench.js";
-  std::string empty = "/tmp/nlx_vm_bench_empty.js";
-  std::ofstream(file) << js;
-  std::ofstream(empty) << "print(0);";
-  double start = seconds([&] { ok = std::system((cmd + " " + empty + " > /dev/null 2>&1").c_str()) == 0; });
-  if (!ok) return 0;
-  double t = seconds([&] { ok = std::system((cmd + " " + file + " > /dev/null 2>&1").c_str()) == 0; });
-  return t > start ? t - start : t;
-}
+// Best wall time of an external engine over `rounds` runs, minus its best start-up time
+// (an empty script) over as many runs.
+struct External {
+  double start = 1e300, total = 1e300;
+  bool ok = true;
+  void run(const std::string& cmd, const std::string& js) {
+    if (!ok) return;
+    std::string file = "/tmp/nlx_vm_bench.js";
+    std::string empty = "/tmp/nlx_vm_bench_empty.js";
+    std::ofstream(file) << js;
+    std::ofstream(empty) << "print(0);";
+    start = std::min(start, seconds([&] { ok = std::system((cmd + " " + empty + " > /dev/null 2>&1").c_str()) == 0; }));
+    if (!ok) return;
+    total = std::min(total, seconds([&] { ok = std::system((cmd + " " + file + " > /dev/null 2>&1").c_str()) == 0; }));
+  }
+  double time() const { return total > start ? total - start : total; }
+};
 
 }  // namespace
 
@@ -155,12 +162,20 @@ int main(int argc, char** argv) {
   }
   std::printf("%-28s %10s %10s %10s %12s %12s\n", "program", "nlx (s)", "duk (s)", "node (s)", "duk/nlx", "node/nlx");
   bool allFaster = true;
+  // Each engine runs each program five times, taking turns, and its best time counts:
+  // other work on the machine then slows all three alike instead of one of them.
+  const std::string nodeCommand = "node --jitless -e 'globalThis.print=console.log; require(process.argv[1])'";
   for (auto& p : programs()) {
     std::string result;
-    double ours = runOurs(p.avm1, result);
-    bool dukOk = false, nodeOk = false;
-    double duk = runExternal("duk", p.js, dukOk);
-    double node = runExternal("node --jitless -e 'globalThis.print=console.log; require(process.argv[1])'", p.js, nodeOk);
+    double ours = 1e300;
+    External dukRun, nodeRun;
+    for (int round = 0; round < 5; ++round) {
+      ours = std::min(ours, runOurs(p.avm1, result));
+      dukRun.run("duk", p.js);
+      nodeRun.run(nodeCommand, p.js);
+    }
+    bool dukOk = dukRun.ok, nodeOk = nodeRun.ok;
+    double duk = dukRun.time(), node = nodeRun.time();
     std::printf("%-28s %10.3f %10s %10s %12s %12s   (result %s)\n", p.name, ours,
                 dukOk ? std::to_string(duk).substr(0, 6).c_str() : "n/a",
                 nodeOk ? std::to_string(node).substr(0, 6).c_str() : "n/a",
