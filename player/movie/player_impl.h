@@ -88,7 +88,8 @@ class PlayerImpl : public avm1::Host {
   void installClasses();
 
   // Timeline
-  void runFrameTags(MovieClip* mc, int frame, bool queueActions);
+  // ownScript false leaves out the frame's own scripts while clips it places still start.
+  void runFrameTags(MovieClip* mc, int frame, bool queueActions, bool ownScript = true);
   void placeObject(MovieClip* mc, const FrameItem& item, bool queueActions);
   void removeChild(MovieClip* mc, int depth);
   void unloadClip(MovieClip* mc);

@@ -371,7 +371,7 @@ void PlayerImpl::removeChild(MovieClip* mc, int depth) {
   unloadClip(c);
 }
 
-void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions) {
+void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions, bool ownScript) {
   if (!mc->def || frame < 0 || frame >= mc->def->frameCount()) return;
   // A frame's init actions run before anything else in it, so classes they register
   // are there for the clips the frame places.
@@ -387,7 +387,7 @@ void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions) {
       case FrameItem::Place: placeObject(mc, item, queueActions); break;
       case FrameItem::Remove: removeChild(mc, static_cast<int>(item.depth) + kTimelineDepthOffset); break;
       case FrameItem::Action:
-        if (queueActions) enqueue(kNormal, {mc, item.code, nullptr});
+        if (queueActions && ownScript) enqueue(kNormal, {mc, item.code, nullptr});
         break;
       case FrameItem::InitAction:
         break;
@@ -406,7 +406,9 @@ void PlayerImpl::gotoFrameIndex(MovieClip* mc, int target, bool play) {
   if (!mc || !mc->def || mc->removed) return;
   int count = mc->frameCount();
   if (target < 0) target = 0;
-  if (target >= count) target = count - 1;
+  // A goto past the end lands on the last frame without running that frame's script.
+  bool pastEnd = target >= count;
+  if (pastEnd) target = count - 1;
   mc->playing = play;
   if (target == mc->currentFrame) return;
   if (target < mc->currentFrame) {
@@ -422,14 +424,14 @@ void PlayerImpl::gotoFrameIndex(MovieClip* mc, int target, bool play) {
     ++replaying;
     for (int f = 0; f <= target; ++f) {
       mc->currentFrame = f;
-      runFrameTags(mc, f, f == target);
+      runFrameTags(mc, f, f == target, !pastEnd);
     }
     --replaying;
     return;
   }
   for (int f = mc->currentFrame + 1; f <= target; ++f) {
     mc->currentFrame = f;
-    runFrameTags(mc, f, f == target);
+    runFrameTags(mc, f, f == target, !pastEnd);
   }
 }
 
