@@ -17,6 +17,8 @@ class ArrayObject : public Object {
   void virtualKeys(Vm& vm, std::vector<Str*>& out) override;
   void trace(Tracer& t) override;
   void setLength(size_t n) { resizeWithHoles(n); }
+  // A numeric name stored as an ordinary property still moves the 32-bit length.
+  void growLength(Str* key);
 
   // Elements never written (new Array(5), a grown length) are holes: for..in skips them
   // and the prototype is asked for them. `hole` is empty while there are none, and is

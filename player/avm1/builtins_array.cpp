@@ -29,8 +29,28 @@ bool ArrayObject::getVirtual(Vm& vm, Str* key, Value& out) {
   return false;
 }
 
+// A name of decimal digits, optionally negative, read as a 32-bit index: digits past
+// the range wrap around (the player reads "4294967296" as 0).
+static bool wrappedIndex(const Str* key, int32_t& out) {
+  const std::u16string& t = key->text;
+  size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (i == t.size()) return false;
+  uint32_t v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    v = v * 10u + static_cast<uint32_t>(t[i] - '0');
+  }
+  if (t[0] == '-') v = 0u - v;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
 bool ArrayObject::setVirtual(Vm& vm, Str* key, const Value& v) {
-  if (props.size() && props.find(key)) return false;
+  if (props.size() && props.find(key)) {
+    long i = arrayIndex(key);
+    if (i < 0 || i > 10000000) growLength(key);
+    return false;
+  }
   if (key == vm.key(vm.s_length)) {
     double d = vm.toNumber(v);
     negativeLength = 0;
@@ -41,10 +61,33 @@ bool ArrayObject::setVirtual(Vm& vm, Str* key, const Value& v) {
     return true;
   }
   long i = arrayIndex(key);
-  if (i < 0) return false;
-  if (i > 10000000) return false;  // absurd indices stay ordinary properties
-  put(static_cast<size_t>(i), v);
-  return true;
+  if (i >= 0 && i <= 10000000) {
+    put(static_cast<size_t>(i), v);
+    negativeLength = 0;
+    return true;
+  }
+  growLength(key);
+  return false;
+}
+
+void ArrayObject::growLength(Str* key) {
+  // Any other numeric name is stored as an ordinary property, but the length is a 32-bit
+  // integer that such a name can still push up: its index wraps to 32 bits, and at or
+  // past the length it makes the length index + 1, wrapping too (2147483647 gives
+  // -2147483648, which empties the elements).
+  int32_t idx;
+  if (!wrappedIndex(key, idx)) return;
+  double len = length();
+  if (idx >= len && len >= -2147483648.0) {
+    int32_t next = static_cast<int32_t>(static_cast<uint32_t>(idx) + 1u);
+    if (next < 0) {
+      resizeWithHoles(0);
+      negativeLength = next;
+    } else if (next <= 10000000) {
+      negativeLength = 0;
+      resizeWithHoles(static_cast<size_t>(next));
+    }
+  }
 }
 
 bool ArrayObject::deleteVirtual(Vm& vm, Str* key, bool& deleted) {
