@@ -256,7 +256,7 @@ void installMovieClipClass(PlayerImpl& p) {
   M methods[] = {
       {u"play", mcPlay}, {u"stop", mcStop}, {u"gotoAndPlay", mcGotoAndPlay}, {u"gotoAndStop", mcGotoAndStop},
       {u"nextFrame", mcNextFrame}, {u"prevFrame", mcPrevFrame}, {u"getDepth", mcGetDepth},
-      {u"toString", mcToString}, {u"createEmptyMovieClip", mcCreateEmptyMovieClip},
+      {u"createEmptyMovieClip", mcCreateEmptyMovieClip},
       {u"createTextField", mcCreateTextField}, {u"attachMovie", mcAttachMovie},
       {u"duplicateMovieClip", mcDuplicateMovieClip}, {u"removeMovieClip", mcRemoveMovieClip},
       {u"swapDepths", mcSwapDepths}, {u"getNextHighestDepth", mcNextHighestDepth},
