@@ -1,6 +1,8 @@
 #include "text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -353,6 +355,21 @@ std::u16string foldText(std::u16string_view s) {
   std::u16string out(s);
   for (auto& c : out) c = foldChar(c);
   return out;
+}
+
+bool codePointLess(std::u16string_view a, std::u16string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
+    // Move surrogates above the rest of the upper range, keeping every other order.
+    auto rank = [](char16_t c) -> uint32_t {
+      if (c >= 0xD800 && c <= 0xDFFF) return c + 0x2000u;
+      if (c >= 0xE000) return c - 0x800u;
+      return c;
+    };
+    return rank(a[i]) < rank(b[i]);
+  }
+  return a.size() < b.size();
 }
 
 }  // namespace nlx::avm1

@@ -29,6 +29,11 @@ double scriptTextToNumber(std::u16string_view text, int swfVersion);
 double parseIntText(std::u16string_view text, int radix, bool radixGiven);
 double parseFloatText(std::u16string_view text);
 
+// Whether a sorts before b by code point: the first differing UTF-16 units compare by
+// value, except that a surrogate (part of a character past U+FFFF) sorts after every
+// unit from U+E000 up, as the character it stands for does.
+bool codePointLess(std::u16string_view a, std::u16string_view b);
+
 // Case folding used for names in movies up to SWF 6 (ASCII and Latin-1 letters).
 char16_t foldChar(char16_t c);
 std::u16string foldText(std::u16string_view text);

@@ -316,7 +316,7 @@ Value Vm::lessThan(const Value& a, const Value& b) {
   Value pb = comparisonValue(b);
   if (throwing || aborted) return Value();
   if (pb.isObject()) return Value::boolean(false);
-  if (pa.isString() && pb.isString()) return Value::boolean(pa.s->text < pb.s->text);
+  if (pa.isString() && pb.isString()) return Value::boolean(codePointLess(pa.s->text, pb.s->text));
   double x = toNumber(pa), y = toNumber(pb);
   if (std::isnan(x) || std::isnan(y)) return Value();
   return Value::boolean(x < y);

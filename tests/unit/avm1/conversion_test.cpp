@@ -52,6 +52,26 @@ TEST(ToNumber, TextReadingDependsOnVersion) {
   }
 }
 
+// Strings order by code point: a character past U+FFFF (a surrogate pair) sorts after
+// every character of the basic plane, while the rest keep UTF-16 unit order.
+TEST(StringOrder, ByCodePoint) {
+  struct { std::u16string a, b; bool less; } cases[] = {
+      {u"A", u"B", true},
+      {u"B", u"A", false},
+      {u"A", u"AB", true},
+      {u"", u"A", true},
+      {u"A", u"A", false},
+      {u"\uFF61", u"\xD800\xDC02", true},
+      {u"\xD800\xDC02", u"\uFF61", false},
+      {u"\uE000", u"\xDBFF", true},
+      {u"\uD7FF", u"\xD800", true},
+      {u"\xD800\xDC00", u"\xD800\xDC01", true},
+      {u"\xDC00", u"\xD800", false},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(codePointLess(c.a, c.b), c.less) << utf16ToUtf8(c.a) << " < " << utf16ToUtf8(c.b);
+}
+
 TEST(ToPrimitive, ObjectsWithoutMethods) {
   // The bare _global has neither toString nor valueOf: text is "[type Object]", it equals
   // null and undefined, and its __proto__ reads as undefined.
