@@ -68,10 +68,13 @@ int textPropIndex(Vm& vm, Str* key) {
 
 }  // namespace
 
+// A variable on a clip stands for the text while it holds a value: reads go to it, and
+// the field's own copy only catches up once per frame. A variable on another object
+// is copied both ways only when one side is written through the field.
 std::u16string textFieldText(MovieClip& f, Vm& vm) {
   Object* holder;
   Str* name;
-  if (variableSlot(f, vm, holder, name)) {
+  if (variableSlot(f, vm, holder, name) && holder->isDisplayObject()) {
     Value v;
     if (vm.getMember(holder, name, v) && !v.isUndefined()) return vm.toText(v);
     vm.clearAbort();
@@ -80,11 +83,15 @@ std::u16string textFieldText(MovieClip& f, Vm& vm) {
 }
 
 void setTextFieldText(MovieClip& f, Vm& vm, const std::u16string& text) {
-  f.text = text;
-  f.textState.charFormats.clear();  // new text takes the new-text format
   Object* holder;
   Str* name;
-  if (variableSlot(f, vm, holder, name)) vm.setMember(holder, name, vm.strValue(text));
+  bool bound = variableSlot(f, vm, holder, name);
+  // Written to a clip's variable the text shows from there; the field's copy waits for the frame.
+  if (!bound || !holder->isDisplayObject()) {
+    f.text = text;
+    f.textState.charFormats.clear();  // new text takes the new-text format
+  }
+  if (bound) vm.setMember(holder, name, vm.strValue(text));
 }
 
 void bindTextFieldVariable(MovieClip& f, Vm& vm) {
@@ -92,9 +99,26 @@ void bindTextFieldVariable(MovieClip& f, Vm& vm) {
   Str* name;
   if (!variableSlot(f, vm, holder, name)) return;
   Value v;
-  if (vm.getMember(holder, name, v) && !v.isUndefined()) return;
+  if (vm.getMember(holder, name, v) && !v.isUndefined()) {
+    // An existing variable gives the field its text.
+    std::u16string t = vm.toText(v);
+    if (t != f.text) { f.text = std::move(t); f.textState.charFormats.clear(); }
+    return;
+  }
   vm.clearAbort();
   if (!f.text.empty()) vm.setMember(holder, name, vm.strValue(f.text));
+}
+
+void syncTextFieldVariable(MovieClip& f, Vm& vm) {
+  Object* holder;
+  Str* name;
+  if (!variableSlot(f, vm, holder, name) || !holder->isDisplayObject()) return;
+  Value v;
+  if (vm.getMember(holder, name, v) && !v.isUndefined()) {
+    std::u16string t = vm.toText(v);
+    if (t != f.text) { f.text = std::move(t); f.textState.charFormats.clear(); }
+  }
+  vm.clearAbort();
 }
 
 bool getTextFieldProperty(MovieClip& f, Vm& vm, Str* key, Value& out) {

@@ -47,5 +47,7 @@ void setTextFieldText(MovieClip& field, avm1::Vm& vm, const std::u16string& text
 // Binds the field to its variable: an existing variable keeps its value, a missing one
 // takes the field's text when there is any.
 void bindTextFieldVariable(MovieClip& field, avm1::Vm& vm);
+// Once per frame a field bound to a clip's variable takes the variable's value as its own text.
+void syncTextFieldVariable(MovieClip& field, avm1::Vm& vm);
 
 }  // namespace nlx::movie

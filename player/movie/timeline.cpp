@@ -534,6 +534,8 @@ void PlayerImpl::runTick() {
   vm->nowMs = timeMs;
   // Clips made during this tick already showed their first frame; the newest run first.
   std::erase_if(execList, [](MovieClip* c) { return c->removed; });
+  for (MovieClip* c : execList)
+    if (c->displayKind == MovieClip::Text && !c->variable.empty()) syncTextFieldVariable(*c, *vm);
   std::vector<MovieClip*> order(execList.rbegin(), execList.rend());
   for (MovieClip* c : order)
     if (c->createdTick != tick) runClipFrame(c);
