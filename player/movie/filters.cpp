@@ -14,6 +14,8 @@ using avm1::Object;
 using avm1::Value;
 using avm1::Vm;
 
+void installSettingsFilterClasses(Vm& vm, Object* package, Object* baseProto);
+
 namespace {
 
 class DisplacementMapFilterObject : public Object {
@@ -199,6 +201,7 @@ void installFilterClasses(Vm& vm) {
   defineAccessors(vm, proto, std::make_integer_sequence<int, 9>{});
   vm.defineMethod(proto, u"clone", displacementClone, 0);
   vm.defineValue(filters, u"DisplacementMapFilter", Value::object(ctor), 0);
+  installSettingsFilterClasses(vm, filters, baseProto);
 }
 
 }  // namespace nlx::movie

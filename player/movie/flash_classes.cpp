@@ -174,6 +174,9 @@ void installExternalInterfaceHelpers(Vm& vm, Object* ei);
 void installPrintJobClass(Vm& vm);
 void installLocalConnectionClass(Vm& vm);
 void installContextMenuClasses(Vm& vm);
+void installMediaClasses(Vm& vm);
+void installAccessibilityAndIme(Vm& vm, Object* system);
+void installTextRendererClass(Vm& vm);
 
 void setCurrentPlayer(PlayerImpl* p) { g_impl = p; }
 void forgetCurrentPlayer(PlayerImpl* p) {
@@ -184,7 +187,8 @@ Object* flashPackage(Vm& vm, const char16_t* name) {
   Object* flash = vm.getOwnValue(vm.global, u"flash").asObject();
   if (!flash) {
     flash = vm.newObject();
-    vm.defineValue(vm.global, u"flash", Value::object(flash), avm1::kDontEnum);
+    // The flash.* packages came with SWF 8; older movies do not see them.
+    vm.defineValue(vm.global, u"flash", Value::object(flash), avm1::kDontEnum | avm1::kVersion8);
   }
   Object* package = vm.getOwnValue(flash, name).asObject();
   if (!package) {
@@ -199,7 +203,8 @@ void installFlashClasses(PlayerImpl& p) {
   Vm& vm = *p.vm;
   Object* g = vm.global;
 
-  Object* bc = vm.newObject();
+  // A function, so its prototype is there for scripts that look for one.
+  Object* bc = vm.newNative(nothing, vm.newObject());
   vm.defineMethod(bc, u"initialize", initializeBroadcaster);
   vm.defineMethod(bc, u"addListener", addListener);
   vm.defineMethod(bc, u"removeListener", removeListener);
@@ -256,6 +261,7 @@ void installFlashClasses(PlayerImpl& p) {
   vm.defineMethod(security, u"loadPolicyFile", nothing);
   vm.defineValue(system, u"security", Value::object(security), avm1::kDontDelete);
   vm.defineValue(g, u"System", Value::object(system), avm1::kDontEnum);
+  installAccessibilityAndIme(vm, system);
 
   installColorClass(vm);
 
@@ -290,6 +296,8 @@ void installFlashClasses(PlayerImpl& p) {
   installLocalConnectionClass(vm);
   installContextMenuClasses(vm);
   installFilterClasses(vm);
+  installMediaClasses(vm);
+  installTextRendererClass(vm);
 }
 
 }  // namespace nlx::movie

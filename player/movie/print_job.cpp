@@ -28,7 +28,7 @@ void installPrintJobClass(Vm& vm) {
   // Listed by for..in, newest first: orientation, pageWidth, pageHeight, paperWidth, paperHeight.
   for (const char16_t* n : {u"paperHeight", u"paperWidth", u"pageHeight", u"pageWidth", u"orientation"})
     vm.defineAccessor(proto, n, zero, nullptr, 0);
-  vm.defineValue(vm.global, u"PrintJob", Value::object(ctor), avm1::kDontEnum | avm1::kVersion7);
+  vm.defineValue(vm.global, u"PrintJob", Value::object(ctor), avm1::kDontEnum);
 }
 
 }  // namespace nlx::movie

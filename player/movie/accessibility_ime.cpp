@@ -1,0 +1,47 @@
+// Accessibility and System.IME. No screen reader or input method editor is attached to
+// the projector's stage, so Accessibility reports itself inactive and the IME reports
+// itself disabled; requests to change either are accepted and change nothing.
+#include "avm1/vm.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+bool nothing(Vm&, Object*, Args, Value& r) { r = Value(); return true; }
+bool refuse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+bool unknownMode(Vm& vm, Object*, Args, Value& r) { r = vm.atomValue(u"UNKNOWN"); return true; }
+
+}  // namespace
+
+void installAccessibilityAndIme(Vm& vm, Object* system) {
+  Object* acc = vm.newObject();
+  vm.defineMethod(acc, u"isActive", refuse);
+  vm.defineMethod(acc, u"sendEvent", nothing);
+  vm.defineMethod(acc, u"updateProperties", nothing);
+  vm.defineValue(vm.global, u"Accessibility", Value::object(acc), avm1::kDontEnum);
+
+  Object* ime = vm.newObject();
+  Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
+  if (Object* bc = init.asObject()) {
+    Value ignored;
+    Value arg = Value::object(ime);
+    vm.callMethod(bc, vm.atom(u"initialize"), Args{&arg, 1}, ignored);
+  }
+  vm.defineMethod(ime, u"getEnabled", refuse);
+  vm.defineMethod(ime, u"setEnabled", refuse);
+  vm.defineMethod(ime, u"getConversionMode", unknownMode);
+  vm.defineMethod(ime, u"setConversionMode", refuse);
+  vm.defineMethod(ime, u"setCompositionString", refuse);
+  vm.defineMethod(ime, u"doConversion", refuse);
+  for (const char16_t* mode : {u"ALPHANUMERIC_FULL", u"ALPHANUMERIC_HALF", u"CHINESE", u"JAPANESE_HIRAGANA",
+                               u"JAPANESE_KATAKANA_FULL", u"JAPANESE_KATAKANA_HALF", u"KOREAN", u"UNKNOWN"})
+    vm.defineValue(ime, mode, vm.atomValue(mode));
+  vm.defineValue(system, u"IME", Value::object(ime));
+}
+
+}  // namespace nlx::movie
