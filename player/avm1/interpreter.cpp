@@ -714,6 +714,13 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           bool ok = setMember(clip, atom(kPropertyNames[i]), v);
           pop();
           if (!ok) goto handle_throw;
+        } else if (i >= 0 && i < 22 && v.isObject()) {
+          // With no clip to take it the value is still converted as the property would
+          // read it: _name and _quality as text, the read-only paths (_target,
+          // _droptarget, _url) not at all, the rest as numbers.
+          if (i == 13 || i == 19) toStr(v);
+          else if (i != 11 && i != 14 && i != 15) toNumber(v);
+          if (throwing || aborted) goto handle_throw;
         }
         break;
       }
@@ -740,8 +747,9 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       case 0x27: {  // StartDrag
         Object* clip = in.evalTarget(pop());
-        bool lock = toBoolean(pop());
-        bool constrain = toBoolean(pop());
+        // The flags are read through valueOf, as numbers would be.
+        bool lock = toBoolean(toPrimitive(pop()));
+        bool constrain = toBoolean(toPrimitive(pop()));
         double b[4];
         if (constrain) { b[3] = popNum(); b[2] = popNum(); b[1] = popNum(); b[0] = popNum(); }
         if (host && clip) host->startDrag(clip, lock, constrain ? b : nullptr);
@@ -770,6 +778,9 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x34: pushNum((std::floor(nowMs - startMs))); break;
       case 0x8D: {  // WaitForFrame2
         Value fr = pop();
+        // An object names its frame by its text.
+        if (fr.isObject()) fr = Value::string(toStr(fr));
+        if (throwing || aborted) goto handle_throw;
         bool loaded = host ? host->frameLoaded(f.target, fr) : true;
         if (!loaded) for (int k = 0; k < I.a && pc < end; ++k) ++pc;
         break;
@@ -812,7 +823,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           bool loadVars = (I.a & 0x80) != 0;
           Object* tgt = f.target;
           std::u16string tgtText;
-          if (target.isObject()) { tgt = target.o; tgtText = host->targetPath(target.o); }
+          if (target.isObject() && target.o->isDisplayObject()) { tgt = target.o; tgtText = host->targetPath(target.o); }
           else tgtText = toText(target);
           host->getURL(*this, tgt, toText(url), tgtText, method, loadTarget, loadVars);
         }
@@ -824,7 +835,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           std::u16string t = toText(fr);
           Object* clip = in.live(f.target);
           size_t c = t.rfind(':');
-          Value frame = fr;
+          // An object is read once: its text names the frame.
+          Value frame = fr.isObject() ? strValue(t) : fr;
           if (c != std::u16string::npos) {
             clip = in.evalTarget(strValue(t.substr(0, c)));
             frame = strValue(t.substr(c + 1));
