@@ -68,57 +68,69 @@ int textPropIndex(Vm& vm, Str* key) {
 
 }  // namespace
 
-// A variable on a clip stands for the text while it holds a value: reads go to it, and
-// the field's own copy only catches up once per frame. A variable on another object
-// is copied both ways only when one side is written through the field.
+namespace {
+
+// A variable on a clip drives the text: once it holds another value than the one the
+// text came from, the text becomes that value. A variable on another object only
+// receives the text.
+void takeBoundValue(MovieClip& f, Vm& vm, Object* holder, Str* name) {
+  if (!holder->isDisplayObject()) return;
+  Value v;
+  if (vm.getMember(holder, name, v) && !v.isUndefined() && !vm.strictEquals(v, f.textState.boundValue)) {
+    f.textState.boundValue = v;
+    std::u16string t = vm.toText(v);
+    if (t != f.text) { f.text = std::move(t); f.textState.charFormats.clear(); }
+  }
+  vm.clearAbort();
+}
+
+// Writes the text to the variable and remembers what the variable holds afterwards
+// (a read-only variable keeps its old value while the field shows the new text).
+void giveBoundValue(MovieClip& f, Vm& vm, Object* holder, Str* name) {
+  vm.setMember(holder, name, vm.strValue(f.text));
+  Value v;
+  if (vm.getMember(holder, name, v)) f.textState.boundValue = v;
+  vm.clearAbort();
+}
+
+}  // namespace
+
 std::u16string textFieldText(MovieClip& f, Vm& vm) {
   Object* holder;
   Str* name;
-  if (variableSlot(f, vm, holder, name) && holder->isDisplayObject()) {
-    Value v;
-    if (vm.getMember(holder, name, v) && !v.isUndefined()) return vm.toText(v);
-    vm.clearAbort();
-  }
+  if (variableSlot(f, vm, holder, name)) takeBoundValue(f, vm, holder, name);
   return f.text;
 }
 
 void setTextFieldText(MovieClip& f, Vm& vm, const std::u16string& text) {
+  f.text = text;
+  f.textState.charFormats.clear();  // new text takes the new-text format
   Object* holder;
   Str* name;
-  bool bound = variableSlot(f, vm, holder, name);
-  // Written to a clip's variable the text shows from there; the field's copy waits for the frame.
-  if (!bound || !holder->isDisplayObject()) {
-    f.text = text;
-    f.textState.charFormats.clear();  // new text takes the new-text format
-  }
-  if (bound) vm.setMember(holder, name, vm.strValue(text));
+  if (variableSlot(f, vm, holder, name)) giveBoundValue(f, vm, holder, name);
 }
 
 void bindTextFieldVariable(MovieClip& f, Vm& vm) {
   Object* holder;
   Str* name;
+  f.textState.boundValue = Value();
   if (!variableSlot(f, vm, holder, name)) return;
   Value v;
   if (vm.getMember(holder, name, v) && !v.isUndefined()) {
     // An existing variable gives the field its text.
+    f.textState.boundValue = v;
     std::u16string t = vm.toText(v);
     if (t != f.text) { f.text = std::move(t); f.textState.charFormats.clear(); }
-    return;
+  } else if (!f.text.empty()) {
+    giveBoundValue(f, vm, holder, name);
   }
   vm.clearAbort();
-  if (!f.text.empty()) vm.setMember(holder, name, vm.strValue(f.text));
 }
 
 void syncTextFieldVariable(MovieClip& f, Vm& vm) {
   Object* holder;
   Str* name;
-  if (!variableSlot(f, vm, holder, name) || !holder->isDisplayObject()) return;
-  Value v;
-  if (vm.getMember(holder, name, v) && !v.isUndefined()) {
-    std::u16string t = vm.toText(v);
-    if (t != f.text) { f.text = std::move(t); f.textState.charFormats.clear(); }
-  }
-  vm.clearAbort();
+  if (variableSlot(f, vm, holder, name)) takeBoundValue(f, vm, holder, name);
 }
 
 bool getTextFieldProperty(MovieClip& f, Vm& vm, Str* key, Value& out) {
@@ -166,6 +178,8 @@ bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
     }
     case kVariable:
       f.variable = v.isUndefined() || v.isNull() ? u"" : vm.toText(v);
+      // Another variable starts again from the field's first text.
+      if (f.text != s.initialText) { f.text = s.initialText; s.charFormats.clear(); }
       bindTextFieldVariable(f, vm);
       return true;
     case kType: {

@@ -28,6 +28,11 @@ struct TextFieldState {
   bool formatsReady = false;
   TextFormatValues newFormat;
   std::vector<TextFormatValues> charFormats;  // one per character; refilled when the text changes
+  // The text a placed field starts with; binding another variable starts from it again.
+  std::u16string initialText;
+  // The bound variable's value the text was last taken from or written to: the text is
+  // converted again only once the variable holds another value.
+  avm1::Value boundValue;
 };
 
 // Makes the field's new-text format from its colour and size when it has none yet.

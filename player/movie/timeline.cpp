@@ -163,6 +163,7 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
       c->variable = cd.variable;
       c->text = cd.initialText;
       TextFieldState& ts = c->textState;
+      ts.initialText = cd.initialText;
       ts.widthTwips = cd.bounds.xMax - cd.bounds.xMin;
       ts.heightTwips = cd.bounds.yMax - cd.bounds.yMin;
       ts.wordWrap = cd.editFlags1 & 0x40;
