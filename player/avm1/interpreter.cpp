@@ -1318,9 +1318,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         fn->pool = f.pool;
         fn->poolOwner = f.poolOwner;
         fn->definingTarget = f.target ? f.target : in.targetScopeObject();
-        Object* proto = newObject();
-        proto->setOwn(s_constructor, key(s_constructor), Value::object(fn), kDontEnum);
-        fn->setOwn(s_prototype, key(s_prototype), Value::object(proto), kDontEnum);
+        fn->deferPrototype(*this);
         pc = def->end;
         if (def->name) {
           Value fv = Value::object(fn);

@@ -16,7 +16,14 @@ bool propertyVisibleWithVersionFlags(uint16_t flags, int v) {
 // Per thread: players on different threads never share objects.
 static thread_local uint32_t nextPropertySerial = 0;
 
+void PropMap::fill() const {
+  Object* owner = pending_;
+  pending_ = nullptr;  // first, so the owner's own inserts go straight in
+  owner->makeDeferredProperties();
+}
+
 Property& PropMap::insert(Str* name, Str* key) {
+  fillPending();
   // Reuse is not possible without breaking order; deleted entries are compacted on rebuild.
   if (entries_.size() >= 8 && (entries_.size() + 1) * 2 > index_.size()) {
     entries_.push_back(Property{});

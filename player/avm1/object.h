@@ -49,10 +49,30 @@ struct Property {
   bool isAccessor() const { return getter != nullptr || setter != nullptr; }
 };
 
+class Object;
+
 // Insertion-ordered map from key atom to property; a hash index appears once it grows.
+// An owner may defer making its first properties until anything looks at the map
+// (a script function's `prototype`, which most functions never use): every way in
+// below makes them first, so nobody sees the map without them.
 class PropMap {
  public:
+  PropMap() = default;
+  PropMap(const PropMap& o) { o.fillPending(); entries_ = o.entries_; index_ = o.index_; live_ = o.live_; }
+  PropMap& operator=(const PropMap& o) {
+    if (this != &o) {
+      o.fillPending();
+      fillPending();
+      entries_ = o.entries_; index_ = o.index_; live_ = o.live_;
+    }
+    return *this;
+  }
+  // owner->makeDeferredProperties() runs once, on the first use of this map.
+  void defer(Object* owner) { pending_ = owner; }
+  bool deferred() const { return pending_ != nullptr; }
+
   Property* find(Str* key) {
+    fillPending();
     if (index_.empty()) {
       for (auto& p : entries_) if (p.key == key && p.alive) return &p;
       return nullptr;
@@ -66,12 +86,16 @@ class PropMap {
   }
   Property& insert(Str* name, Str* key);
   bool erase(Str* key);
-  size_t size() const { return live_; }
-  std::vector<Property>& entries() { return entries_; }
-  const std::vector<Property>& entries() const { return entries_; }
+  size_t size() const { fillPending(); return live_; }
+  std::vector<Property>& entries() { fillPending(); return entries_; }
+  const std::vector<Property>& entries() const { fillPending(); return entries_; }
+  // Marks only what exists: deferred properties are made by the owner, never by the collector.
   void trace(Tracer& t) const;
 
  private:
+  void fillPending() const { if (pending_) fill(); }
+  void fill() const;
+  mutable Object* pending_ = nullptr;
   static size_t hash(Str* k) { auto v = reinterpret_cast<uintptr_t>(k); return (v >> 4) ^ (v >> 12); }
   void rebuild();
   std::vector<Property> entries_;
@@ -128,6 +152,8 @@ class Object : public Cell {
   virtual Object* displayLive(Vm&) { return this; }
 
   void trace(Tracer& t) override;
+  // Makes the properties put off with props.defer(this).
+  virtual void makeDeferredProperties() {}
 
   // Plain own-property helpers used by built-ins (no getters, no watchers).
   void setOwn(Str* name, Str* key, const Value& v, uint16_t flags = 0);

@@ -11,6 +11,13 @@ namespace nlx::avm1 {
 
 void Scope::trace(Tracer& t) { t.mark(obj); t.mark(parent); }
 
+void FunctionObject::makeDeferredProperties() {
+  Vm& vm = *prototypeVm_;
+  Object* p = vm.newObject();
+  p->setOwn(vm.s_constructor, vm.key(vm.s_constructor), Value::object(this), kDontEnum);
+  setOwn(vm.s_prototype, vm.key(vm.s_prototype), Value::object(p), kDontEnum);
+}
+
 void FunctionObject::trace(Tracer& t) {
   Object::trace(t);
   t.mark(code);

@@ -52,6 +52,14 @@ class FunctionObject : public Object {
   FunctionObject() { kind = ObjKind::Function; }
   bool isCallable() const override { return true; }
   void trace(Tracer& t) override;
+  // A script function's `prototype` (an object whose `constructor` is the function) is
+  // made the first time anything looks at the function's own properties: closures made
+  // by the thousand are called and dropped without that.
+  void deferPrototype(Vm& vm) { prototypeVm_ = &vm; props.defer(this); }
+  void makeDeferredProperties() override;
+
+ private:
+  Vm* prototypeVm_ = nullptr;
 };
 
 // `super` inside a method. homeProto is the prototype the running method or constructor
