@@ -247,6 +247,8 @@ bool mcGlobalToLocal(Vm& vm, Object* self, Args a, Value&) { return pointImpl(vm
 
 }  // namespace
 
+void installStyleSheetClass(Vm& vm, Object* textFieldCtor);
+
 void installMovieClipClass(PlayerImpl& p) {
   Vm& vm = *p.vm;
   Object* proto = vm.newObject();
@@ -283,6 +285,7 @@ void installMovieClipClass(PlayerImpl& p) {
   vm.defineMethod(tproto, u"getDepth", mcGetDepth, avm1::kDontEnum);
   installTextFormat(p, tproto);
   vm.defineValue(vm.global, u"TextField", Value::object(tctor), avm1::kDontEnum);
+  installStyleSheetClass(vm, tctor);
 
   Object* bproto = vm.newObject();
   p.buttonProto = bproto;
