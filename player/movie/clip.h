@@ -49,6 +49,7 @@ class MovieClip : public avm1::Object {
   int currentFrame = -1;  // index of the frame shown, -1 before the first
   bool playing = true;
   bool removed = false;
+  bool unloadPending = false;  // taken off by the timeline, its unload handlers still to run
   bool fromTimeline = false;  // placed by a PlaceObject tag
   bool scriptMoved = false;   // moved to another depth by script: the timeline lets it be
   int placeFrame = -1;  // frame of the parent's timeline that placed this clip

@@ -93,6 +93,9 @@ class PlayerImpl : public avm1::Host {
   void placeObject(MovieClip* mc, const FrameItem& item, bool queueActions);
   void removeChild(MovieClip* mc, int depth);
   void unloadClip(MovieClip* mc);
+  bool hasUnloadHandler(MovieClip* c);
+  static bool underPendingUnload(const MovieClip* c);
+  void removeTimelineChild(MovieClip* mc, int depth);
   MovieClip* createClip(MovieClip* parent, const MovieDef& movie, uint16_t charId, int depth, avm1::Str* name);
   // Readies a new clip; `init` (script-made clips) holds properties set before the
   // registered class's constructor runs at once.

@@ -358,6 +358,10 @@ void PlayerImpl::unloadClip(MovieClip* c) {
   if (c->removed) return;
   for (auto& [d, ch] : c->children) unloadClip(ch);
   dropFocus(c);
+  if (c->unloadPending) {  // its handlers are queued already
+    c->removed = true;
+    return;
+  }
   for (auto& h : c->handlers)
     if (h.events & swf::clip_event::kUnload) enqueue(kNormal, {c, h.code, nullptr, true});
   enqueue(kNormal, {c, nullptr, vm->atom(u"onUnload"), true});
@@ -370,6 +374,42 @@ void PlayerImpl::removeChild(MovieClip* mc, int depth) {
   MovieClip* c = it->second;
   mc->children.erase(it);
   unloadClip(c);
+}
+
+bool PlayerImpl::underPendingUnload(const MovieClip* c) {
+  for (; c; c = c->parent)
+    if (c->unloadPending) return true;
+  return false;
+}
+
+bool PlayerImpl::hasUnloadHandler(MovieClip* c) {
+  for (auto& h : c->handlers)
+    if (h.events & swf::clip_event::kUnload) return true;
+  Value fn;
+  bool found = vm->getMember(c, vm->atom(u"onUnload"), fn) && fn.isObject() && fn.o->isCallable();
+  vm->clearAbort();
+  return found;
+}
+
+// A clip the timeline removes while it has an unload handler stays on the list until
+// that handler has run, moved below every reachable depth so a new clip can take its place.
+void PlayerImpl::removeTimelineChild(MovieClip* mc, int depth) {
+  auto it = mc->children.find(depth);
+  if (it == mc->children.end()) return;
+  MovieClip* c = it->second;
+  if (c->removed || c->unloadPending || !hasUnloadHandler(c)) return removeChild(mc, depth);
+  int shifted = -32769 - depth;
+  if (mc->children.count(shifted)) return removeChild(mc, depth);
+  mc->children.erase(it);
+  c->depth = shifted;
+  mc->children[shifted] = c;
+  for (auto& [d, ch] : c->children) unloadClip(ch);  // inner clips unload first, as ever
+  dropFocus(c);
+  for (auto& h : c->handlers)
+    if (h.events & swf::clip_event::kUnload) enqueue(kNormal, {c, h.code, nullptr, true});
+  enqueue(kNormal, {c, nullptr, vm->atom(u"onUnload"), true});
+  enqueue(kNormal, {c, nullptr, vm->atom(u"\x01unloaded"), true});
+  c->unloadPending = true;
 }
 
 void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions, bool ownScript) {
@@ -386,7 +426,7 @@ void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions, bool 
   for (const FrameItem& item : mc->def->frames[frame]) {
     switch (item.kind) {
       case FrameItem::Place: placeObject(mc, item, queueActions); break;
-      case FrameItem::Remove: removeChild(mc, static_cast<int>(item.depth) + kTimelineDepthOffset); break;
+      case FrameItem::Remove: removeTimelineChild(mc, static_cast<int>(item.depth) + kTimelineDepthOffset); break;
       case FrameItem::Action:
         if (queueActions && ownScript) enqueue(kNormal, {mc, item.code, nullptr});
         break;
@@ -462,7 +502,8 @@ int PlayerImpl::resolveFrame(MovieClip* mc, const Value& frame, int bias) {
 }
 
 void PlayerImpl::runClipFrame(MovieClip* mc) {
-  if (mc->removed || mc->displayKind != MovieClip::Clip) return;
+  // A clip waiting for its unload handlers no longer plays.
+  if (mc->removed || underPendingUnload(mc) || mc->displayKind != MovieClip::Clip) return;
   queueEvent(mc, swf::clip_event::kEnterFrame, u"onEnterFrame");
   if (!mc->def) {
     if (mc->currentFrame < 0) mc->currentFrame = 0;  // an empty clip reaches its one frame
@@ -494,11 +535,21 @@ void PlayerImpl::runQueue() {
   QueuedAction a;
   for (size_t n = 0; n < 1000000 && popAction(a); ++n) {
     // Actions queued by a clip that has since been removed are dropped, unload handlers aside.
-    if (a.clip->removed && !a.unload) continue;
+    if (!a.unload && (a.clip->removed || underPendingUnload(a.clip))) continue;
     vm->unloading = a.unload;
     if (a.code) {
       vm->runBlock(a.code, a.clip);
     } else if (a.method) {
+      if (a.method->text == u"\x01unloaded") {
+        // Its unload handlers have run: the clip leaves the list for good.
+        MovieClip* parent = a.clip->parent;
+        if (parent && !a.clip->removed) {
+          auto it = parent->children.find(a.clip->depth);
+          if (it != parent->children.end() && it->second == a.clip) parent->children.erase(it);
+          unloadClip(a.clip);
+        }
+        continue;
+      }
       if (a.method->text == u"\x01construct") {
         for (auto& [sym, ctor] : registeredClasses) {
           Value proto = vm->getOwnValue(ctor, u"prototype");
