@@ -73,6 +73,7 @@ struct CharacterDef {
   uint16_t editFontId = 0;       // 0: none given
   double editFontHeightPx = 0;   // 0: none given
   uint8_t editAlign = 0;         // 0 left, 1 right, 2 centre, 3 justify
+  int editLeftMargin = 0, editRightMargin = 0, editIndent = 0, editLeading = 0;  // twips
   // Event sound (DefineSound): its length in milliseconds, -1 for other characters.
   double soundMs = -1;
   // Static text (DefineText): its runs, read against the movie's fonts when needed.

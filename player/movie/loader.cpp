@@ -63,7 +63,13 @@ struct Loader {
       c.textColor = (r << 16) | (g << 8) | b;
     }
     if (f1 & 0x02) c.maxChars = in.u16();       // max length
-    if (f2 & 0x20) { c.editAlign = in.u8(); in.u16(); in.u16(); in.u16(); in.u16(); }  // layout
+    if (f2 & 0x20) {  // layout, in twips
+      c.editAlign = in.u8();
+      c.editLeftMargin = in.u16();
+      c.editRightMargin = in.u16();
+      c.editIndent = in.u16();
+      c.editLeading = static_cast<int16_t>(in.u16());
+    }
     c.variable = p.decodeText(in.cString(), m.version);
     if (f1 & 0x80) c.initialText = p.decodeText(in.cString(), m.version);
     if (!in.ok()) { c.variable.clear(); }

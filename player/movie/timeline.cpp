@@ -163,7 +163,6 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
       c->variable = cd.variable;
       c->text = cd.initialText;
       TextFieldState& ts = c->textState;
-      ts.initialText = cd.initialText;
       ts.widthTwips = cd.bounds.xMax - cd.bounds.xMin;
       ts.heightTwips = cd.bounds.yMax - cd.bounds.yMin;
       ts.wordWrap = cd.editFlags1 & 0x40;
@@ -190,7 +189,17 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
         ts.newFormat.v[kFmtAlign].set = true;
         ts.newFormat.v[kFmtAlign].text = aligns[cd.editAlign & 3];
       }
+      if (cd.editFlags2 & 0x20) {
+        ensureTextFormats(ts);
+        const std::pair<int, int> layout[] = {{kFmtLeftMargin, cd.editLeftMargin},
+            {kFmtRightMargin, cd.editRightMargin}, {kFmtIndent, cd.editIndent}, {kFmtLeading, cd.editLeading}};
+        for (auto [field, twips] : layout) {
+          ts.newFormat.v[field].set = true;
+          ts.newFormat.v[field].number = twips / 20.0;
+        }
+      }
       if (ts.html) c->text = htmlToText(c->text, false, ts.multiline);
+      ts.initialText = c->text;
     } else if (cd.kind == CharacterDef::Button) {
       c->displayKind = MovieClip::Button;
       c->proto = buttonProto;

@@ -1,0 +1,59 @@
+// Text fields bound to a variable: which side gives the text when either one changes.
+#include <gtest/gtest.h>
+
+#include "avm1/text.h"
+#include "lexer.h"
+#include "movie_builder.h"
+#include "parser.h"
+#include "player.h"
+
+namespace nlx::movie {
+namespace {
+
+std::vector<std::string> traceOf(const std::string& script) {
+  std::vector<asc::Token> tokens = asc::tokenizeText("#movie version=8\n" + script, "text_field_variable_test.as");
+  std::vector<uint8_t> movie = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
+  Player player;
+  std::vector<std::string> lines;
+  player.onTrace = [&](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
+  EXPECT_TRUE(player.load(movie, u"file:///t.swf"));
+  player.advanceFrame();
+  return lines;
+}
+
+struct Case {
+  const char* name;
+  const char* field;   // the #text line's options
+  const char* script;
+  std::vector<std::string> lines;
+};
+
+TEST(TextFieldVariable, EitherSideGivesTheText) {
+  const Case cases[] = {
+      // Binding another variable starts from the field's first text, read as plain text
+      // when the field is an HTML one, not from what the old variable held.
+      {"rebind html", "html text=\"<p><b>Hi</b></p>\" var=v",
+       "v = 'later'; trace(t.text); t.variable = 'w'; trace(w + ' ' + t.text + ' ' + v);",
+       {"later", "Hi Hi later"}},
+      // A read-only variable keeps its value; the field shows what was written to it.
+      {"read-only variable", "text=\"a\" var=v",
+       "ASSetPropFlags(this, 'v', 4); t.text = 'b'; trace(v + ' ' + t.text);", {"a b"}},
+      // The same object again is not converted again; another one is.
+      {"same value kept", "text=\"a\" var=v",
+       "var o = {}; v = o; trace(t.text); o.toString = function() { return 'X'; }; trace(t.text);"
+       " v = {toString: function() { return 'Y'; }}; trace(t.text);",
+       {"[object Object]", "[object Object]", "Y"}},
+      // A variable on a plain object takes the text but does not drive it.
+      {"object holder", "text=\"a\"",
+       "o = {v: 'start'}; t.variable = 'o.v'; trace(t.text); o.v = 'changed'; trace(t.text);"
+       " t.text = 'typed'; trace(o.v + ' ' + t.text);",
+       {"start", "start", "typed typed"}},
+  };
+  for (const Case& c : cases) {
+    std::string script = std::string("#text t width=100 height=20 ") + c.field + "\n#place t depth=1 name=t\n" + c.script;
+    EXPECT_EQ(traceOf(script), c.lines) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace nlx::movie
