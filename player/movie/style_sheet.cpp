@@ -3,6 +3,8 @@
 // reads "selector, selector { name: value; ... }" blocks; a block it cannot close makes
 // the whole text refused with nothing changed. The projector loads no style files, so
 // load() is refused.
+#include <cmath>
+
 #include "avm1/vm.h"
 
 namespace nlx::movie {
@@ -219,46 +221,108 @@ double colorOf(std::u16string_view s, bool& found) {
   return v;
 }
 
-// The text format a style stands for: only the members a style sheet understands are
-// read, and values it does not recognise leave the format's member unset.
+bool isSpace(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A length such as "12px": leading spaces, a sign, then decimal digits; what follows the
+// digits is ignored. NaN when there are no digits.
+double leadingInteger(std::u16string_view s) {
+  size_t i = 0;
+  while (i < s.size() && isSpace(s[i])) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  double v = 0;
+  size_t start = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
+  if (i == start) return std::nan("");
+  return negative ? -v : v;
+}
+
+std::u16string lowered(std::u16string s) {
+  for (char16_t& c : s)
+    if (c >= 'A' && c <= 'Z') c = char16_t(c - 'A' + 'a');
+  return s;
+}
+
+// "  A ,, B " names the fonts "A " and "B ": each name loses its leading spaces and empty
+// names are dropped.
+std::u16string fontList(std::u16string_view s) {
+  std::u16string out;
+  size_t i = 0;
+  while (i <= s.size()) {
+    size_t comma = s.find(u',', i);
+    if (comma == std::u16string_view::npos) comma = s.size();
+    size_t b = i;
+    while (b < comma && isSpace(s[b])) ++b;
+    if (b < comma) {
+      if (!out.empty()) out += u',';
+      out.append(s.substr(b, comma - b));
+    }
+    i = comma + 1;
+  }
+  return out;
+}
+
+// The text format a style stands for. Only the members a style sheet understands are
+// read; a member that is missing or false leaves the format's member unset, and words
+// it does not recognise do too.
 bool transform(Vm& vm, Object*, Args a, Value& r) {
   r = Value::null();
-  Object* style = a[0].asObject();
-  if (!style) return true;
+  if (a[0].isNullish()) return true;
+  Object* style = vm.toObject(a[0]);
   Value ctor = vm.getOwnValue(vm.global, u"TextFormat");
   Value fmt;
   if (!vm.construct(ctor, Args{}, fmt)) return false;
   Object* f = fmt.asObject();
   if (!f) return true;
-  auto read = [&](const char16_t* name, Value& v) { return vm.getMember(style, vm.atom(name), v); };
   auto put = [&](const char16_t* name, const Value& v) { vm.setMember(f, vm.atom(name), v); };
-  Value v;
   put(u"display", vm.atomValue(u"block"));
   put(u"kerning", Value::boolean(false));
-  if (!read(u"color", v)) return false;
-  if (v.isString()) {
-    bool found;
-    double c = colorOf(vm.toText(v), found);
-    if (found) put(u"color", Value::number(c));
+  if (!style) { r = fmt; return true; }
+
+  struct Read { const char16_t* name; Value v; };
+  Read in[] = {{u"color"}, {u"display"}, {u"fontFamily"}, {u"fontSize"}, {u"fontStyle"}, {u"fontWeight"},
+               {u"kerning"}, {u"leading"}, {u"letterSpacing"}, {u"marginLeft"}, {u"marginRight"},
+               {u"textAlign"}, {u"textDecoration"}};
+  for (Read& x : in)
+    if (!vm.getMember(style, vm.atom(x.name), x.v)) return false;
+  auto given = [&](int i) { return vm.toBoolean(in[i].v); };
+  auto text = [&](int i) { return vm.toText(in[i].v); };
+  auto word = [&](int i) { return in[i].v.isString() ? vm.toText(in[i].v) : std::u16string(); };
+  auto number = [&](int i) { return leadingInteger(text(i)); };
+
+  bool found;
+  double c = colorOf(word(0), found);
+  if (found) put(u"color", Value::number(c));
+  if (word(1) == u"inline" || word(1) == u"none") put(u"display", vm.atomValue(word(1)));
+  if (given(2)) put(u"font", vm.atomValue(fontList(text(2))));
+  if (given(3)) {
+    double size = number(3);
+    if (size > 0) put(u"size", Value::number(size));
   }
-  if (!read(u"display", v)) return false;
-  if (v.isString()) {
-    std::u16string d = vm.toText(v);
-    if (d == u"inline" || d == u"none") put(u"display", vm.atomValue(d));
+  if (word(4) == u"italic") put(u"italic", Value::boolean(true));
+  else if (word(4) == u"normal") put(u"italic", Value::boolean(false));
+  if (word(5) == u"bold") put(u"bold", Value::boolean(true));
+  else if (word(5) == u"normal") put(u"bold", Value::boolean(false));
+  if (given(6)) {
+    double k = number(6);
+    put(u"kerning", Value::boolean(word(6) == u"true" || (k == k && k != 0)));
   }
-  if (!read(u"fontFamily", v)) return false;
-  if (!v.isNullish() && vm.toBoolean(v)) put(u"font", Value::string(vm.toStr(v)));
-  if (!read(u"textAlign", v)) return false;
-  if (v.isString()) {
-    std::u16string d = vm.toText(v);
-    if (d == u"left" || d == u"center" || d == u"right" || d == u"justify") put(u"align", vm.atomValue(d));
+  if (given(7)) {
+    double l = number(7);
+    put(u"leading", Value::number(l == l ? l : 0));
   }
-  if (!read(u"textDecoration", v)) return false;
-  if (v.isString()) {
-    std::u16string d = vm.toText(v);
-    if (d == u"underline") put(u"underline", Value::boolean(true));
-    else if (d == u"none") put(u"underline", Value::boolean(false));
-  }
+  if (given(8)) put(u"letterSpacing", Value::number(number(8)));
+  const char16_t* margins[] = {u"leftMargin", u"rightMargin"};
+  for (int m = 0; m < 2; ++m)
+    if (given(9 + m)) {
+      double v = number(9 + m);
+      put(margins[m], Value::number(v > 0 ? v : 0));
+    }
+  std::u16string align = lowered(word(11));
+  if (align == u"left" || align == u"center" || align == u"right" || align == u"justify")
+    put(u"align", vm.atomValue(align));
+  if (word(12) == u"underline") put(u"underline", Value::boolean(true));
+  else if (word(12) == u"none") put(u"underline", Value::boolean(false));
   r = fmt;
   return ok(vm);
 }
