@@ -8,21 +8,12 @@
 #include "movie_builder.h"
 #include "parser.h"
 #include "player.h"
+#include "script_trace.h"
 
 namespace nlx::movie {
 namespace {
 
-std::vector<std::string> traceOf(int version, const std::string& source) {
-  std::string text = "#movie version=" + std::to_string(version) + "\n" + source;
-  std::vector<asc::Token> tokens = asc::tokenizeText(text, "bitmap.as");
-  std::vector<uint8_t> swf = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
-  Player player;
-  std::vector<std::string> lines;
-  player.onTrace = [&](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
-  EXPECT_TRUE(player.load(swf, u"file:///bitmap.swf"));
-  player.advanceFrame();
-  return lines;
-}
+using test::traceOf;
 
 const char* kPrelude = R"(
 var B = flash.display.BitmapData, R = flash.geom.Rectangle, P = flash.geom.Point;

@@ -7,20 +7,12 @@
 #include "movie_builder.h"
 #include "parser.h"
 #include "player.h"
+#include "script_trace.h"
 
 namespace nlx::movie {
 namespace {
 
-std::vector<std::string> traceOf(const std::string& source) {
-  std::vector<asc::Token> tokens = asc::tokenizeText("#movie version=8\n" + source, "geometry.as");
-  std::vector<uint8_t> swf = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
-  Player player;
-  std::vector<std::string> lines;
-  player.onTrace = [&](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
-  EXPECT_TRUE(player.load(swf, u"file:///geometry.swf"));
-  player.advanceFrame();
-  return lines;
-}
+using test::traceOf;
 
 const char* kBox = R"(
 function show(b) { trace(b.xMin + " " + b.yMin + " " + b.xMax + " " + b.yMax); }

@@ -8,20 +8,12 @@
 #include "movie_builder.h"
 #include "parser.h"
 #include "player.h"
+#include "script_trace.h"
 
 namespace nlx::movie {
 namespace {
 
-std::vector<std::string> traceOf(const std::string& script) {
-  std::vector<asc::Token> tokens = asc::tokenizeText("#movie version=8\n" + script, "function_prototype_test.as");
-  std::vector<uint8_t> movie = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
-  Player player;
-  std::vector<std::string> lines;
-  player.onTrace = [&](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
-  EXPECT_TRUE(player.load(movie, u"file:///t.swf"));
-  player.advanceFrame();
-  return lines;
-}
+using test::traceOf;
 
 TEST(FunctionPrototype, FoundByEveryWayOfLooking) {
   struct Case { const char* what; const char* script; std::vector<std::string> lines; };

@@ -6,20 +6,12 @@
 #include "movie_builder.h"
 #include "parser.h"
 #include "player.h"
+#include "script_trace.h"
 
 namespace nlx::movie {
 namespace {
 
-std::vector<std::string> traceOf(const std::string& script) {
-  std::vector<asc::Token> tokens = asc::tokenizeText("#movie version=8\n" + script, "text_field_variable_test.as");
-  std::vector<uint8_t> movie = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
-  Player player;
-  std::vector<std::string> lines;
-  player.onTrace = [&](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
-  EXPECT_TRUE(player.load(movie, u"file:///t.swf"));
-  player.advanceFrame();
-  return lines;
-}
+using test::traceOf;
 
 struct Case {
   const char* name;
