@@ -21,6 +21,42 @@ std::vector<uint8_t> compileMovie(const std::string& source) {
   }
 }
 
+swf::Tag rectangleShape(uint16_t id, int x, int y, int width, int height, const swf::FillStyle& fill) {
+  swf::DefineShape s;
+  s.version = 3;
+  s.id = id;
+  s.bounds = swf::Rect{x * 20, (x + width) * 20, y * 20, (y + height) * 20};
+  s.shape.fillStyles.push_back(fill);
+  swf::ShapeRecord start;
+  start.fillStyle1 = 1;
+  start.moveX = x * 20, start.moveY = y * 20;
+  s.shape.records.push_back(start);
+  for (auto [dx, dy] : {std::pair{width * 20, 0}, {0, height * 20}, {-width * 20, 0}, {0, -height * 20}}) {
+    swf::ShapeRecord e;
+    e.kind = swf::ShapeRecord::Kind::StraightEdge;
+    e.dx = dx, e.dy = dy;
+    s.shape.records.push_back(e);
+  }
+  return swf::makeDefineShape(s);
+}
+
+swf::Tag rectangleShape(uint16_t id, int x, int y, int width, int height, swf::Rgba colour) {
+  swf::FillStyle fill;
+  fill.color = colour;
+  return rectangleShape(id, x, y, width, height, fill);
+}
+
+swf::Tag placeObject(uint16_t depth, uint16_t id, int x, std::optional<uint16_t> clipDepth) {
+  swf::PlaceObject p;
+  p.version = 2;
+  p.depth = depth;
+  p.characterId = id;
+  p.matrix = swf::Matrix{};
+  p.matrix->translateX = x * 20;
+  p.clipDepth = clipDepth;
+  return swf::makePlaceObject(p, 8);
+}
+
 std::vector<uint8_t> movieFromTags(std::vector<swf::Tag> tags, int width, int height, uint8_t version) {
   tags.push_back(swf::makeShowFrame());
   swf::Header header;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "nlx/flash/flash_host.h"
 #include "nlx/swf/movie_reader.h"
+#include "nlx/swf/shape_tags.h"
 #include "nlx/swf/types.h"
 
 namespace nlx::flash::test {
@@ -20,6 +22,11 @@ std::vector<uint8_t> compileMovie(const std::string& source);
 // Writes a one-frame movie of `tags` (a ShowFrame is added) with a stage of `width` x
 // `height` pixels.
 std::vector<uint8_t> movieFromTags(std::vector<swf::Tag> tags, int width, int height, uint8_t version = 8);
+// A rectangle shape (position and size in pixels) filled with `fill`, or with a solid colour.
+swf::Tag rectangleShape(uint16_t id, int x, int y, int width, int height, const swf::FillStyle& fill);
+swf::Tag rectangleShape(uint16_t id, int x, int y, int width, int height, swf::Rgba colour);
+// Places `id` at `depth`, `x` pixels to the right, masking the depths up to `clipDepth` when given.
+swf::Tag placeObject(uint16_t depth, uint16_t id, int x = 0, std::optional<uint16_t> clipDepth = std::nullopt);
 // The movie with `transform` added to the root timeline's placements at `depth`.
 std::vector<uint8_t> withColorTransform(const std::vector<uint8_t>& movie, uint16_t depth,
                                         const swf::ColorTransform& transform);

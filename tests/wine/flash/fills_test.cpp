@@ -39,25 +39,6 @@ swf::Tag losslessBitmap(uint16_t id) {
   return tag;
 }
 
-swf::Tag rectShape(uint16_t id, int x, int width, const swf::FillStyle& fill) {
-  swf::DefineShape s;
-  s.version = 3;
-  s.id = id;
-  s.bounds = swf::Rect{x * 20, (x + width) * 20, 0, 80 * 20};
-  s.shape.fillStyles.push_back(fill);
-  swf::ShapeRecord start;
-  start.fillStyle1 = 1;
-  start.moveX = x * 20, start.moveY = 0;
-  s.shape.records.push_back(start);
-  for (auto [dx, dy] : {std::pair{width * 20, 0}, {0, 1600}, {-width * 20, 0}, {0, -1600}}) {
-    swf::ShapeRecord e;
-    e.kind = swf::ShapeRecord::Kind::StraightEdge;
-    e.dx = dx, e.dy = dy;
-    s.shape.records.push_back(e);
-  }
-  return swf::makeDefineShape(s);
-}
-
 std::vector<uint8_t> fillsMovie() {
   swf::FillStyle bitmap;
   bitmap.type = swf::FillStyle::kClippedBitmap;
@@ -70,7 +51,7 @@ std::vector<uint8_t> fillsMovie() {
   gradient.matrix.scaleX = gradient.matrix.scaleY = 1600.0 / 32768;
   gradient.matrix.translateX = 140 * 20, gradient.matrix.translateY = 40 * 20;
   std::vector<swf::Tag> tags = {swf::makeSetBackgroundColor(swf::Rgba{0, 255, 0, 255}), losslessBitmap(1),
-                                rectShape(2, 0, 80, bitmap), rectShape(3, 100, 80, gradient)};
+                                rectangleShape(2, 0, 0, 80, 80, bitmap), rectangleShape(3, 100, 0, 80, 80, gradient)};
   for (uint16_t id : {2, 3}) {
     swf::PlaceObject p;
     p.version = 2;
@@ -122,8 +103,8 @@ swf::Tag focalSquare(uint16_t id, double focal) {
   fill.gradient.focalPoint = focal;
   fill.matrix.scaleX = fill.matrix.scaleY = 1600.0 / 32768;
   fill.matrix.translateX = 50 * 20, fill.matrix.translateY = 40 * 20;
-  swf::Tag tag = rectShape(id, 10, 80, fill);
-  // rectShape spans 0..80 px down; the fourth version adds edge bounds and a flags byte
+  swf::Tag tag = rectangleShape(id, 10, 0, 80, 80, fill);
+  // rectangleShape spans 0..80 px down; the fourth version adds edge bounds and a flags byte
   // after the shape's bounds.
   swf::DefineShape parsed;
   std::string error;

@@ -11,37 +11,6 @@
 namespace nlx::flash::test {
 namespace {
 
-swf::Tag rect(uint16_t id, int x, int y, int w, int h, swf::Rgba colour) {
-  swf::DefineShape s;
-  s.version = 3;
-  s.id = id;
-  s.bounds = swf::Rect{x * 20, (x + w) * 20, y * 20, (y + h) * 20};
-  swf::FillStyle fill;
-  fill.color = colour;
-  s.shape.fillStyles.push_back(fill);
-  swf::ShapeRecord start;
-  start.fillStyle1 = 1;
-  start.moveX = x * 20, start.moveY = y * 20;
-  s.shape.records.push_back(start);
-  for (auto [dx, dy] : {std::pair{w * 20, 0}, {0, h * 20}, {-w * 20, 0}, {0, -h * 20}}) {
-    swf::ShapeRecord e;
-    e.kind = swf::ShapeRecord::Kind::StraightEdge;
-    e.dx = dx, e.dy = dy;
-    s.shape.records.push_back(e);
-  }
-  return swf::makeDefineShape(s);
-}
-
-swf::Tag place(uint16_t depth, uint16_t id, std::optional<uint16_t> clipDepth = std::nullopt) {
-  swf::PlaceObject p;
-  p.version = 2;
-  p.depth = depth;
-  p.characterId = id;
-  p.matrix = swf::Matrix{};
-  p.clipDepth = clipDepth;
-  return swf::makePlaceObject(p, 8);
-}
-
 struct Probe {
   int x, y;
   COLORREF want;
@@ -65,11 +34,11 @@ TEST_F(MaskTest, TimelineMaskShowsItsLayersOnlyInsideItsShape) {
   // Depth 1 masks depths 2 and 3 with the square (20, 20) to (80, 80); depth 4 lies above.
   std::vector<swf::Tag> tags = {
       swf::makeSetBackgroundColor(swf::Rgba{255, 255, 255, 255}),
-      rect(1, 20, 20, 60, 60, swf::Rgba{0, 255, 0, 255}),   // the mask, green
-      rect(2, 0, 0, 100, 50, swf::Rgba{255, 0, 0, 255}),    // red top half
-      rect(3, 0, 50, 100, 50, swf::Rgba{255, 0, 255, 255}), // magenta bottom half
-      rect(4, 0, 90, 10, 10, swf::Rgba{0, 0, 255, 255}),    // blue corner, not masked
-      place(1, 1, 3), place(2, 2), place(3, 3), place(4, 4)};
+      rectangleShape(1, 20, 20, 60, 60, swf::Rgba{0, 255, 0, 255}),   // the mask, green
+      rectangleShape(2, 0, 0, 100, 50, swf::Rgba{255, 0, 0, 255}),    // red top half
+      rectangleShape(3, 0, 50, 100, 50, swf::Rgba{255, 0, 255, 255}), // magenta bottom half
+      rectangleShape(4, 0, 90, 10, 10, swf::Rgba{0, 0, 255, 255}),    // blue corner, not masked
+      placeObject(1, 1, 0, 3), placeObject(2, 2), placeObject(3, 3), placeObject(4, 4)};
   ScreenGrab shot = show(movieFromTags(tags, 100, 100));
   const Probe probes[] = {
       {50, 30, RGB(255, 0, 0)},   {50, 70, RGB(255, 0, 255)}, {10, 30, RGB(255, 255, 255)},

@@ -103,38 +103,6 @@ swf::Tag twoGlyphText(uint16_t id, uint16_t font, int version, swf::Rgba colour,
   return tagOf(version == 2 ? swf::TagCode::DefineText2 : swf::TagCode::DefineText, out);
 }
 
-swf::Tag rect(uint16_t id, int x, int y, int w, int h) {
-  swf::DefineShape s;
-  s.version = 3;
-  s.id = id;
-  s.bounds = swf::Rect{x * 20, (x + w) * 20, y * 20, (y + h) * 20};
-  swf::FillStyle fill;
-  fill.color = swf::Rgba{0, 255, 0, 255};
-  s.shape.fillStyles.push_back(fill);
-  swf::ShapeRecord start;
-  start.fillStyle1 = 1;
-  start.moveX = x * 20, start.moveY = y * 20;
-  s.shape.records.push_back(start);
-  for (auto [dx, dy] : {std::pair{w * 20, 0}, {0, h * 20}, {-w * 20, 0}, {0, -h * 20}}) {
-    swf::ShapeRecord e;
-    e.kind = swf::ShapeRecord::Kind::StraightEdge;
-    e.dx = dx, e.dy = dy;
-    s.shape.records.push_back(e);
-  }
-  return swf::makeDefineShape(s);
-}
-
-swf::Tag place(uint16_t depth, uint16_t id, int x = 0, std::optional<uint16_t> clipDepth = std::nullopt) {
-  swf::PlaceObject p;
-  p.version = 2;
-  p.depth = depth;
-  p.characterId = id;
-  p.matrix = swf::Matrix{};
-  p.matrix->translateX = x * 20;
-  p.clipDepth = clipDepth;
-  return swf::makePlaceObject(p, 8);
-}
-
 class StaticTextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(loadControlCode()); }
@@ -178,10 +146,10 @@ TEST_F(StaticTextTest, GlyphsAreTheFontsOutlinesAtTheirPenPositions) {
     tags.insert(tags.begin(), swf::makeSetBackgroundColor(swf::Rgba{255, 255, 255, 255}));
     tags.push_back(twoGlyphText(2, 1, c.textVersion, c.colour));
     if (c.maskFirstGlyph) {
-      tags.push_back(rect(3, 0, 0, 40, 100));
-      tags.push_back(place(1, 3, 0, 2));
+      tags.push_back(rectangleShape(3, 0, 0, 40, 100, swf::Rgba{0, 255, 0, 255}));
+      tags.push_back(placeObject(1, 3, 0, 2));
     }
-    tags.push_back(place(2, 2, c.placeX));
+    tags.push_back(placeObject(2, 2, c.placeX));
     std::vector<uint8_t> movie = movieFromTags(tags, 100, 100);
     if (c.transform) movie = withColorTransform(movie, 2, *c.transform);
     ScreenGrab shot = show(movie);
@@ -213,7 +181,7 @@ TEST_F(StaticTextTest, DeviceFontTextIsDrawnWithAnInstalledFace) {
     std::vector<swf::Tag> tags = squareFont(1, version, false);
     tags.insert(tags.begin(), swf::makeSetBackgroundColor(swf::Rgba{255, 255, 255, 255}));
     tags.push_back(twoGlyphText(2, 1, 1, swf::Rgba{0, 0, 0, 255}, 800));
-    tags.push_back(place(1, 2));
+    tags.push_back(placeObject(1, 2));
     ScreenGrab shot = show(movieFromTags(tags, 100, 100));
     // Baseline at y 40, pens at x 10 and 50: each letter lies above the baseline, right of its pen.
     auto black = inkOf(RGB(0, 0, 0), 100);
