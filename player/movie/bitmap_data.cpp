@@ -116,28 +116,23 @@ bool bmdConstruct(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-BitmapDataObject* live(Object* self) {
-  BitmapDataObject* b = asBitmapData(self);
-  return b && !b->disposed ? b : nullptr;
-}
-
 bool getWidth(Vm&, Object* self, Args, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   r = b ? Value::number(b->width) : fail(-1);
   return true;
 }
 bool getHeight(Vm&, Object* self, Args, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   r = b ? Value::number(b->height) : fail(-1);
   return true;
 }
 bool getTransparent(Vm&, Object* self, Args, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   r = b ? Value::boolean(b->transparent) : fail(-1);
   return true;
 }
 bool getRectangle(Vm& vm, Object* self, Args, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (!b) { r = fail(-1); return true; }
   ScriptOps s(vm);
   r = s.construct(u"Rectangle", {Value::number(0), Value::number(0), Value::number(b->width), Value::number(b->height)});
@@ -146,21 +141,21 @@ bool getRectangle(Vm& vm, Object* self, Args, Value& r) {
 bool ignoreSet(Vm&, Object*, Args, Value&) { return true; }
 
 bool getPixel(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = fail(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   r = Value::number(b->get32(x, y) & 0xFFFFFF);
   return !vm.throwing && !vm.aborted;
 }
 bool getPixel32(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = fail(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   r = Value::number(int32_t(b->get32(x, y)));
   return !vm.throwing && !vm.aborted;
 }
 bool setPixel(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 3 || !b) { r = fail(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t rgb = Vm::toUint32(vm.toNumber(a[2]));
@@ -174,7 +169,7 @@ bool setPixel(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 bool setPixel32(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 3 || !b) { r = fail(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t argb = Vm::toUint32(vm.toNumber(a[2]));
@@ -185,7 +180,7 @@ bool setPixel32(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 bool fillRect(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = fail(-1); return true; }
   PixelRect rc;
   if (!readPixelRect(vm, a[0], rc)) { r = fail(-1); return !vm.throwing && !vm.aborted; }
@@ -200,7 +195,7 @@ bool fillRect(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 bool floodFill(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 3 || !b) { r = fail(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t color = Vm::toUint32(vm.toNumber(a[2]));
@@ -225,7 +220,7 @@ bool floodFill(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 bool bmdClone(Vm& vm, Object* self, Args, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (!b) { r = fail(-1); return true; }
   auto* c = vm.heap.make<BitmapDataObject>(vm.heap, b->proto);
   if (!c->copyFrom(*b)) {
@@ -237,7 +232,7 @@ bool bmdClone(Vm& vm, Object* self, Args, Value& r) {
 }
 
 bool bmdDispose(Vm&, Object* self, Args, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (!b) { r = fail(-1); return true; }
   b->dispose();
   return true;

@@ -65,6 +65,11 @@ class BitmapDataObject : public avm1::Object {
 
 // The live, undisposed bitmap behind a script value, or null.
 BitmapDataObject* asBitmapData(avm1::Object* o);
+// The BitmapData behind a script object while it can still be used: not disposed.
+inline BitmapDataObject* liveBitmapData(avm1::Object* o) {
+  BitmapDataObject* b = asBitmapData(o);
+  return b && !b->disposed ? b : nullptr;
+}
 BitmapDataObject* asLiveBitmapData(const avm1::Value& v);
 
 // Whether a bitmap of this size can be made by a movie of this version.

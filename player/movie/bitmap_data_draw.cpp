@@ -21,11 +21,6 @@ namespace {
 Value fail(int code) { return Value::number(code); }
 bool scriptOk(Vm& vm) { return !vm.throwing && !vm.aborted; }
 
-BitmapDataObject* live(Object* self) {
-  BitmapDataObject* b = asBitmapData(self);
-  return b && !b->disposed ? b : nullptr;
-}
-
 struct Affine {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 };
@@ -68,7 +63,7 @@ uint32_t over(uint32_t dst, uint32_t src) {
 }
 
 bool draw(Vm& vm, Object* self, Args a, Value& r) {
-  auto* dst = live(self);
+  auto* dst = liveBitmapData(self);
   if (!dst) { r = fail(-1); return true; }
   Affine m;
   if (!readMatrix(vm, a[1], m)) return false;
@@ -111,7 +106,7 @@ bool draw(Vm& vm, Object* self, Args a, Value& r) {
 // Methods that only check their target and argument count here.
 template <size_t MinArgs>
 bool checkedNoOp(Vm&, Object* self, Args a, Value& r) {
-  if (!live(self) || a.size() < MinArgs) r = fail(-1);
+  if (!liveBitmapData(self) || a.size() < MinArgs) r = fail(-1);
   else r = Value::number(0);
   return true;
 }

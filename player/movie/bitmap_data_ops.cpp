@@ -21,11 +21,6 @@ namespace {
 Value fail(int code) { return Value::number(code); }
 bool scriptOk(Vm& vm) { return !vm.throwing && !vm.aborted; }
 
-BitmapDataObject* live(Object* self) {
-  BitmapDataObject* b = asBitmapData(self);
-  return b && !b->disposed ? b : nullptr;
-}
-
 // The source bitmap argument: 0 when usable, else the refusal code (-3 disposed,
 // -2 not a bitmap).
 int sourceBitmap(const Value& v, BitmapDataObject*& out) {
@@ -79,7 +74,7 @@ struct RegionCall {
   int refusal = 0;
 };
 bool regionCall(Vm& vm, Object* self, Args a, size_t minArgs, RegionCall& c) {
-  c.dst = live(self);
+  c.dst = liveBitmapData(self);
   if (a.size() < minArgs || !c.dst) { c.refusal = -1; return true; }
   if (int code = sourceBitmap(a[0], c.src)) { c.refusal = code; return true; }
   PixelRect r;
@@ -283,7 +278,7 @@ uint32_t applyTransform(const ColorTransform& t, uint32_t argb) {
 }
 
 bool colorTransform(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = fail(-1); return true; }
   PixelRect rc;
   if (!readPixelRect(vm, a[0], rc)) { r = fail(-2); return scriptOk(vm); }
@@ -305,7 +300,7 @@ bool colorTransform(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 bool compare(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 1 || !b) { r = fail(-1); return true; }
   auto* o = asLiveBitmapData(a[0]);
   if (!o) { r = fail(-2); return true; }
@@ -338,7 +333,7 @@ bool compare(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 bool getColorBoundsRect(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = fail(-1); return true; }
   uint32_t mask = Vm::toUint32(vm.toNumber(a[0]));
   uint32_t color = Vm::toUint32(vm.toNumber(a[1]));
@@ -373,7 +368,7 @@ bool ownXY(Vm& vm, const Value& v, int& x, int& y) {
 }
 
 bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 3 || !b) { r = fail(-1); return true; }
   int px, py;
   if (!ownXY(vm, a[0], px, py)) { r = fail(-2); return scriptOk(vm); }
@@ -433,7 +428,7 @@ struct ParkMiller {
 };
 
 bool noise(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 1 || !b) { r = fail(-1); return true; }
   int32_t seed = vm.toInt(a[0]);
   uint32_t low = uint32_t(std::clamp(vm.toInt(a[1]), 0, 255));
@@ -465,7 +460,7 @@ bool noise(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 bool scroll(Vm& vm, Object* self, Args a, Value& r) {
-  auto* b = live(self);
+  auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = fail(-1); return true; }
   int dx = vm.toInt(a[0]), dy = vm.toInt(a[1]);
   if (!scriptOk(vm)) return false;
@@ -481,7 +476,7 @@ bool scroll(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 bool generateFilterRect(Vm&, Object* self, Args, Value& r) {
-  if (!live(self)) r = fail(-1);
+  if (!liveBitmapData(self)) r = fail(-1);
   return true;
 }
 
