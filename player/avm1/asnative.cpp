@@ -88,6 +88,23 @@ uint16_t versionPrefix(std::u16string& name) {
   return 0;
 }
 
+// Walks the comma-separated names of ASSetNative and ASSetNativeAccessor: each name,
+// without its version prefix, with the prefix's flags and its number (from `index` on,
+// one each; an empty name still uses up its number and is skipped).
+template <typename Each>
+void forEachNativeName(const std::u16string& names, int32_t index, Each each) {
+  size_t pos = 0;
+  while (pos <= names.size()) {
+    size_t comma = names.find(u',', pos);
+    if (comma == std::u16string::npos) comma = names.size();
+    std::u16string name = names.substr(pos, comma - pos);
+    pos = comma + 1;
+    uint16_t flags = versionPrefix(name);
+    int32_t at = index++;
+    if (!name.empty()) each(name, flags, at);
+  }
+}
+
 // ASSetNative(object, category, "name,name,...", first index = 0): puts the natives of
 // one category on an object under the names, one index after the other. A name the
 // object already has just takes the new value; a new one gets the version flag.
@@ -99,19 +116,12 @@ bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
   std::u16string names = vm.toText(a[2]);
   int32_t index = a.size() > 3 ? vm.toInt(a[3]) : 0;
   if (vm.throwing || vm.aborted) return false;
-  size_t pos = 0;
-  while (pos <= names.size()) {
-    size_t comma = names.find(u',', pos);
-    if (comma == std::u16string::npos) comma = names.size();
-    std::u16string name = names.substr(pos, comma - pos);
-    pos = comma + 1;
-    uint16_t flags = versionPrefix(name);
-    Value fn = tableEntry(vm, category, index++);  // an empty name still takes its number
-    if (name.empty()) continue;
+  forEachNativeName(names, index, [&](const std::u16string& name, uint16_t flags, int32_t at) {
+    Value fn = tableEntry(vm, category, at);
     Str* n = vm.atom(name);
     if (Property* p = o->props.find(vm.key(n)); p && !p->isAccessor()) p->value = fn;
     else o->setOwn(n, vm.key(n), fn, flags);
-  }
+  });
   return true;
 }
 
@@ -126,15 +136,7 @@ bool asSetNativeAccessor(Vm& vm, Object*, Args a, Value& ret) {
   std::u16string names = vm.toText(a[2]);
   int32_t index = a.size() > 3 ? vm.toInt(a[3]) : 0;
   if (vm.throwing || vm.aborted) return false;
-  size_t pos = 0;
-  while (pos <= names.size()) {
-    size_t comma = names.find(u',', pos);
-    if (comma == std::u16string::npos) comma = names.size();
-    std::u16string name = names.substr(pos, comma - pos);
-    pos = comma + 1;
-    uint16_t flags = versionPrefix(name);
-    int32_t at = index++;
-    if (name.empty()) continue;
+  forEachNativeName(names, index, [&](const std::u16string& name, uint16_t flags, int32_t at) {
     Value getter = tableEntry(vm, category, at);
     Value setter = tableEntry(vm, category, at + 1);
     Str* n = vm.atom(name);
@@ -144,7 +146,7 @@ bool asSetNativeAccessor(Vm& vm, Object*, Args a, Value& ret) {
     p->getter = getter.asObject();
     p->setter = setter.asObject();
     p->flags = flags;
-  }
+  });
   return true;
 }
 

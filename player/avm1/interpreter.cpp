@@ -524,6 +524,17 @@ bool Vm::runFrame(Frame& f, Value& ret) {
   const int version = f.code->swfVersion ? f.code->swfVersion : swfVersion;
   const size_t base = f.stackBase;
   uint32_t budget = 0;
+  // Every 1024th jump taken back collects garbage and checks the time limit; false once
+  // the script has run too long.
+  auto withinBudget = [&]() {
+    if ((++budget & 0x3FF) != 0) return true;
+    maybeCollect();
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() <= limits.timeoutSeconds)
+      return true;
+    report(u"script time limit exceeded");
+    aborted = true;
+    return false;
+  };
   // Room for the arguments of most calls, left unset: popArgs fills what it hands out.
   union ArgRoom { Value v[8]; ArgRoom() {} } argRoom;
   Value* const tmpArgs = argRoom.v;
@@ -789,14 +800,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (I.b) report(u"jump out of the action block");
         bool backwards = I.a < pc;
         pc = I.a;
-        if (backwards && (++budget & 0x3FF) == 0) {
-          maybeCollect();
-          if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() > limits.timeoutSeconds) {
-            report(u"script time limit exceeded");
-            aborted = true;
-            return false;
-          }
-        }
+        if (backwards && !withinBudget()) return false;
         break;
       }
       case 0x9D: {  // If
@@ -804,14 +808,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (truth(c)) {
           if (I.b) report(u"jump out of the action block");
           pc = I.a;
-          if ((++budget & 0x3FF) == 0) {
-            maybeCollect();
-            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() > limits.timeoutSeconds) {
-              report(u"script time limit exceeded");
-              aborted = true;
-              return false;
-            }
-          }
+          if (!withinBudget()) return false;
         }
         break;
       }
@@ -1270,14 +1267,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
             if (!less) {
               if (jump.b) report(u"jump out of the action block");
               pc = jump.a;
-              if ((++budget & 0x3FF) == 0) {
-                maybeCollect();
-                if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() > limits.timeoutSeconds) {
-                  report(u"script time limit exceeded");
-                  aborted = true;
-                  return false;
-                }
-              }
+              if (!withinBudget()) return false;
             }
             break;
           }

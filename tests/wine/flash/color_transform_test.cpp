@@ -2,10 +2,8 @@
 // takes the tint its placement (and its parent's) gives it, whether it is filled with a
 // colour or a bitmap or drawn as an outline.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "control_fixture.h"
-#include "nlx/swf/byte_writer.h"
 #include "nlx/swf/control_tag_writer.h"
 #include "nlx/swf/control_tags.h"
 #include "nlx/swf/shape_tags.h"
@@ -17,20 +15,7 @@ namespace {
 swf::Tag redBitmap(uint16_t id) {
   std::vector<uint8_t> argb;
   for (int i = 0; i < 4; ++i) argb.insert(argb.end(), {255, 255, 0, 0});
-  uLongf packedSize = compressBound(static_cast<uLong>(argb.size()));
-  std::vector<uint8_t> packed(packedSize);
-  compress(packed.data(), &packedSize, argb.data(), static_cast<uLong>(argb.size()));
-  packed.resize(packedSize);
-  swf::ByteWriter body;
-  body.u16(id);
-  body.u8(5);
-  body.u16(2);
-  body.u16(2);
-  body.bytes(packed);
-  swf::Tag tag;
-  tag.code = static_cast<uint16_t>(swf::TagCode::DefineBitsLossless2);
-  tag.body = body.take();
-  return tag;
+  return losslessBitmapTag(id, 2, 2, argb);
 }
 
 // The square (20, 20) to (80, 80) px, filled or outlined with a 20 px red line.

@@ -1,9 +1,11 @@
 #include "control_fixture.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "lexer.h"
 #include "movie_builder.h"
+#include "nlx/swf/byte_writer.h"
 #include "nlx/swf/control_tag_writer.h"
 #include "nlx/swf/control_tags.h"
 #include "nlx/swf/movie_writer.h"
@@ -196,6 +198,32 @@ HostWindow::~HostWindow() {
   if (host_.controlWindow()) DestroyWindow(host_.controlWindow());
   host_.forgetControlWindow();
   DestroyWindow(window_);
+}
+
+swf::Tag losslessBitmapTag(uint16_t id, int width, int height, const std::vector<uint8_t>& argb) {
+  uLongf packedSize = compressBound(static_cast<uLong>(argb.size()));
+  std::vector<uint8_t> packed(packedSize);
+  compress(packed.data(), &packedSize, argb.data(), static_cast<uLong>(argb.size()));
+  packed.resize(packedSize);
+  swf::ByteWriter body;
+  body.u16(id);
+  body.u8(5);
+  body.u16(static_cast<uint16_t>(width));
+  body.u16(static_cast<uint16_t>(height));
+  body.bytes(packed);
+  swf::Tag tag;
+  tag.code = static_cast<uint16_t>(swf::TagCode::DefineBitsLossless2);
+  tag.body = body.take();
+  return tag;
+}
+
+std::unique_ptr<HostWindow> showMovie(const std::vector<uint8_t>& movie, int x, int y, int width, int height) {
+  auto form = std::make_unique<HostWindow>(x, y, width, height);
+  EXPECT_NE(form->host().createControlWindow(form->window(), false, 0, 0, 0, 0), nullptr);
+  form->host().loadMovieFromMemory(movie.data(), movie.size());
+  UpdateWindow(form->window());
+  pump(150);
+  return form;
 }
 
 }  // namespace nlx::flash::test

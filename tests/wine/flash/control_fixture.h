@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,5 +71,11 @@ class HostWindow {
   HWND window_ = nullptr;
   FlashHost host_;
 };
+
+// A DefineBitsLossless2 bitmap of `width` x `height` pixels given as A, R, G, B bytes.
+swf::Tag losslessBitmapTag(uint16_t id, int width, int height, const std::vector<uint8_t>& argb);
+
+// A pop-up form window at (x, y) with an opaque control playing `movie`, drawn once.
+std::unique_ptr<HostWindow> showMovie(const std::vector<uint8_t>& movie, int x, int y, int width, int height);
 
 }  // namespace nlx::flash::test

@@ -23,20 +23,7 @@ swf::Tag losslessBitmap(uint16_t id) {
       bool red = x < 2;
       argb.insert(argb.end(), {static_cast<uint8_t>(red ? 255 : 0), static_cast<uint8_t>(red ? 255 : 0), 0, 0});
     }
-  uLongf packedSize = compressBound(static_cast<uLong>(argb.size()));
-  std::vector<uint8_t> packed(packedSize);
-  compress(packed.data(), &packedSize, argb.data(), static_cast<uLong>(argb.size()));
-  packed.resize(packedSize);
-  swf::ByteWriter body;
-  body.u16(id);
-  body.u8(5);
-  body.u16(4);
-  body.u16(4);
-  body.bytes(packed);
-  swf::Tag tag;
-  tag.code = static_cast<uint16_t>(swf::TagCode::DefineBitsLossless2);
-  tag.body = body.take();
-  return tag;
+  return losslessBitmapTag(id, 4, 4, argb);
 }
 
 std::vector<uint8_t> fillsMovie() {

@@ -107,11 +107,7 @@ class StaticTextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(loadControlCode()); }
   ScreenGrab show(const std::vector<uint8_t>& movie) {
-    form_ = std::make_unique<HostWindow>(160, 160, 100, 100);
-    EXPECT_NE(form_->host().createControlWindow(form_->window(), false, 0, 0, 0, 0), nullptr);
-    form_->host().loadMovieFromMemory(movie.data(), movie.size());
-    UpdateWindow(form_->window());
-    pump(150);
+    form_ = showMovie(movie, 160, 160, 100, 100);
     return ScreenGrab(160, 160, 100, 100);
   }
   std::unique_ptr<HostWindow> form_;

@@ -35,11 +35,7 @@ class TextTest : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(loadControlCode()); }
   // Shows the movie in an opaque control at (left, top) and copies its 200 x 100 pixels.
   ScreenGrab show(const std::vector<uint8_t>& movie) {
-    form_ = std::make_unique<HostWindow>(left_, top_, 200, 100);
-    EXPECT_NE(form_->host().createControlWindow(form_->window(), false, 0, 0, 0, 0), nullptr);
-    form_->host().loadMovieFromMemory(movie.data(), movie.size());
-    UpdateWindow(form_->window());
-    pump(150);
+    form_ = showMovie(movie, left_, top_, 200, 100);
     return ScreenGrab(left_, top_, 200, 100);
   }
   const int left_ = 120, top_ = 120;
