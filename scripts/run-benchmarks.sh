@@ -11,6 +11,7 @@ run() { echo; echo "=== $1 ==="; shift; "$@" || status=1; }
 run "wire encoding" "$host/tests/bench/wire/wire_bench"
 run "record marker scan" "$host/tests/bench/marker_scan/marker_scan_bench"
 run "virtual machine against duk and node --jitless" "$host/tests/bench/vm/vm_bench"
+run "script library command, headless" "$host/tests/bench/library_path/library_path_bench"
 
 win32=${NLX_WIN32_BUILD:-build/win32}
 run "player control (Wine)" scripts/wine-exec.sh "$win32/tests/bench/control/control_bench.exe"

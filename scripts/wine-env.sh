@@ -5,6 +5,9 @@ export WINEPREFIX="$NLX_WINE_DIR/prefix"
 export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ -z "${DISPLAY:-}" ] && [ -f "$NLX_WINE_DIR/display" ]; then
+# The display our own Xvfb serves, while that Xvfb still runs (a machine restart leaves
+# the file behind without the server).
+if [ -z "${DISPLAY:-}" ] && [ -f "$NLX_WINE_DIR/display" ] && [ -f "$NLX_WINE_DIR/xvfb.pid" ] &&
+   kill -0 "$(cat "$NLX_WINE_DIR/xvfb.pid")" 2>/dev/null; then
   export DISPLAY="$(cat "$NLX_WINE_DIR/display")"
 fi

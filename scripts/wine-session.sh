@@ -8,7 +8,12 @@ mkdir -p "$NLX_WINE_DIR"
 start_display() {
   if [ -n "${DISPLAY:-}" ]; then return; fi
   for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    # A lock whose server has gone is stale: its number is free again.
+    local lock="/tmp/.X$n-lock"
+    if [ -f "$lock" ] && ! kill -0 "$(tr -dc 0-9 <"$lock")" 2>/dev/null; then
+      rm -f "$lock" "/tmp/.X11-unix/X$n" 2>/dev/null || true
+    fi
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "$lock" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$NLX_WINE_DIR/xvfb.log" 2>&1 9>&- &
     echo $! >"$NLX_WINE_DIR/xvfb.pid"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
