@@ -18,7 +18,15 @@
     this.__parent = parent;
     this.__object = name;
     this.__isInstance = false;
-    ASSetPropFlags(this, ["__parent", "__object", "__isInstance"], 1);
+    this.__commands = makeCommandTable();
+    ASSetPropFlags(this, ["__parent", "__object", "__isInstance", "__commands"], 1);
+  };
+  // The command functions a namespace object has handed out, by name: an object without
+  // a prototype, so no inherited member answers for a name.
+  var makeCommandTable = function () {
+    var table = {};
+    table.__proto__ = undefined;
+    return table;
   };
   G.nlx = nlx;
   ASSetPropFlags(G, "nlx", 1);
@@ -151,10 +159,20 @@
 
   // Undefined members become commands. Names beginning with "__" are the library's own
   // and never commands, so probing a hidden field cannot send one.
+  //
+  // Namespace objects, the usual callers, are no forms: each of their command functions
+  // is made once and kept in the object's command table. Classes, instances and nlx
+  // itself get a new function on every read.
   var resolver = function (name) {
+    if (name == "__commands") return undefined;  // asked below of objects without a table
+    var table = this.__commands;  // null or missing on everything but namespace objects
+    if (table) {
+      var known = table[name];
+      if (known) return known;
+    }
     if (name.substr(0, 2) == "__") return undefined;
-    // Namespace objects, the usual callers, are no forms: they skip the check.
-    if (!(typeof this == "object" && this.__isInstance === false) && isFormsObject(this)) {
+    if (table) return table[name] = namespaceCommand(this, name);
+    if (isFormsObject(this)) {
       refreshForms();
       if (own(this, name)) return this[name];
     }
@@ -163,6 +181,22 @@
   };
   nlx.__resolve = resolver;
   nlx.prototype.__resolve = resolver;
+  nlx.prototype.__commands = null;
+
+  // The command `name` of a namespace object. A synchronous call, the common case, goes
+  // straight to the runtime; calls ending with nlx.SYNC or nlx.ASYNC take the general road.
+  var namespaceCommand = function (target, name) {
+    var full = "nlx." + pathOf(target) + "." + name;
+    var createsForm = full == "nlx.Application.createForm";
+    return function () {
+      var count = arguments.length;
+      var last = arguments[count - 1];
+      if (createsForm || last === nlx.SYNC || last === nlx.ASYNC) return callOn(target, name, arguments);
+      if (_level0.nlx == undefined) _level0.nlx = nlx;
+      if (!nlx.__hasEI) return undefined;
+      return readAnswer(EI.call(full, nlx.formid, count > 0 ? "<{fern}>" + quoteArguments(arguments) : ""));
+    };
+  };
 
   // ---- events ----
   var addEventListener = function (type, listener) {
@@ -625,7 +659,7 @@
     rfailed = true;
     return undefined;
   };
-  nlx.__deserialize = function (text) {
+  var readAnswer = function (text) {
     if (text == undefined) return undefined;
     var s = String(text);
     // The common answer, a string without escapes, needs no reader.
@@ -645,6 +679,7 @@
     rfailed = savedFailed;
     return failed ? undefined : value;
   };
+  nlx.__deserialize = readAnswer;
 
   // ---- the handshake ----
   nlx.__init = function () {

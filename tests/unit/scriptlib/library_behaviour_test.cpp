@@ -116,6 +116,25 @@ TEST(LibraryCalls, SynchronousCallsEncodeArgumentsAndDecodeAnswers) {
             "</string></arguments></invoke>");
 }
 
+// A namespace hands out each command function once: kept, it still calls its own object's
+// command, and it never shows among the namespace's members.
+TEST(LibraryCalls, CommandFunctionsOfNamespacesAreMadeOnceAndStayTheirs) {
+  LibraryHarness h;
+  h.test.handle(u"echo", [](FormBase&, const std::vector<std::u16string>& a) { return quotedJoin(a); });
+  ASSERT_TRUE(h.start(R"(
+    var kept = nlx.Test.echo;
+    trace(kept === nlx.Test.echo);
+    trace(kept === nlx.Test.Deep.Inner.echo);
+    trace(kept('later', 2));
+    nlx.Test.Deep.Inner.echo('inner');
+    var seen = "";
+    for (var k in nlx.Test) if (k == "echo") seen = k;
+    trace("seen:" + seen);
+  )"));
+  EXPECT_THAT(utf8(h.traceLines), ElementsAre("true", "false", "later;2", "seen:"));
+  EXPECT_THAT(h.commandNames(), ::testing::IsSupersetOf({u"nlx.Test.echo", u"nlx.Test.Deep.Inner.echo"}));
+}
+
 TEST(LibraryCalls, AsynchronousCallsGoToFsCommandWithCallbacks) {
   LibraryHarness h;
   ASSERT_TRUE(h.start(R"(

@@ -1,0 +1,145 @@
+// The C++ allocation functions of our Windows programs and the control DLL.
+//
+// Under Wine one malloc/free pair costs about 130 ns, several times a native heap, and a
+// script command allocates dozens of small strings, vectors and map nodes on its way
+// through the player and the bridge. Small requests are therefore served from free lists
+// of fixed block sizes, carved out of 64 KiB regions reserved from the system; larger
+// ones go to malloc as before.
+//
+// A 32-bit address space holds 65 536 such regions, so one byte per region tells whether
+// a pointer came from here and which size it has: no header per block, and a pointer
+// from anywhere else (malloc, another module) is handed to free() as it always was.
+// Blocks are never given back to the system: a freed block waits on its list for the
+// next request of its size.
+#include <windows.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+static_assert(sizeof(void*) == 4, "the region table covers a 32-bit address space");
+
+namespace {
+
+constexpr unsigned kRegionShift = 16;  // Windows hands out address space in 64 KiB steps
+constexpr size_t kRegionBytes = size_t{1} << kRegionShift;
+constexpr size_t kGranule = 16;        // the alignment operator new promises
+constexpr size_t kLargestBlock = 512;
+
+// Block sizes; a request takes the smallest that holds it.
+constexpr uint16_t kBlockSizes[] = {16, 32, 48, 64, 80, 96, 128, 160, 192, 256, 320, 384, 512};
+constexpr int kClassCount = sizeof kBlockSizes / sizeof kBlockSizes[0];
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct ClassTable {
+  uint8_t bySize[kLargestBlock / kGranule + 1];  // granules -> class
+  constexpr ClassTable() : bySize{} {
+    int c = 0;
+    for (size_t g = 0; g <= kLargestBlock / kGranule; ++g) {
+      while (kBlockSizes[c] < g * kGranule) ++c;
+      bySize[g] = static_cast<uint8_t>(c);
+    }
+  }
+};
+constexpr ClassTable kClasses;
+
+// Region number -> class + 1 of the region's blocks; 0 for memory that is not ours.
+uint8_t g_regionClass[size_t{1} << (32 - kRegionShift)];
+FreeBlock* g_free[kClassCount];
+std::atomic_flag g_lock = ATOMIC_FLAG_INIT;
+
+// Held only for a list operation or a region refill: a few instructions, so waiting
+// threads spin and yield rather than sleep.
+struct Hold {
+  Hold() {
+    while (g_lock.test_and_set(std::memory_order_acquire)) SwitchToThread();
+  }
+  ~Hold() { g_lock.clear(std::memory_order_release); }
+};
+
+// Carves a new region into blocks of class `c`; false when the system has no memory left.
+bool refill(int c) {
+  void* region = VirtualAlloc(nullptr, kRegionBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (region == nullptr) return false;
+  const size_t size = kBlockSizes[c];
+  char* base = static_cast<char*>(region);
+  FreeBlock* head = g_free[c];
+  for (size_t at = kRegionBytes - kRegionBytes % size; at >= size; at -= size) {
+    auto* block = reinterpret_cast<FreeBlock*>(base + at - size);
+    block->next = head;
+    head = block;
+  }
+  g_free[c] = head;
+  g_regionClass[reinterpret_cast<uintptr_t>(region) >> kRegionShift] = static_cast<uint8_t>(c + 1);
+  return true;
+}
+
+void* smallBlock(size_t size) {
+  const int c = kClasses.bySize[(size + kGranule - 1) / kGranule];
+  Hold hold;
+  if (g_free[c] == nullptr && !refill(c)) return nullptr;
+  FreeBlock* block = g_free[c];
+  g_free[c] = block->next;
+  return block;
+}
+
+// Null only when neither a block nor malloc can serve the request.
+void* tryAllocate(size_t size) {
+  if (size == 0) size = 1;
+  if (size <= kLargestBlock) {
+    if (void* p = smallBlock(size)) return p;
+  }
+  return std::malloc(size);
+}
+
+void* allocate(size_t size) {
+  for (;;) {
+    if (void* p = tryAllocate(size)) return p;
+    std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+}
+
+void release(void* p) noexcept {
+  if (p == nullptr) return;
+  const uint8_t c = g_regionClass[reinterpret_cast<uintptr_t>(p) >> kRegionShift];
+  if (c == 0) {
+    std::free(p);
+    return;
+  }
+  auto* block = static_cast<FreeBlock*>(p);
+  Hold hold;
+  block->next = g_free[c - 1];
+  g_free[c - 1] = block;
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return allocate(size); }
+void* operator new[](size_t size) { return allocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, size_t) noexcept { release(p); }
+void operator delete[](void* p, size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
