@@ -1,6 +1,7 @@
 #include "nlx/bridge/command_dispatcher.h"
 
 #include <cstdio>
+#include <deque>
 
 #include "nlx/bridge/leading_integer.h"
 #include "nlx/wire/argument_block.h"
@@ -21,6 +22,37 @@ std::u16string sixDigits(uint32_t value) {
   return std::u16string(digits, digits + std::char_traits<char>::length(digits));
 }
 
+// What a thread keeps between its commands so that the usual command allocates nothing
+// of its own: the key for the method map (whose keys are strings, not views) and the
+// argument lists, whose strings keep their capacity. A method may let another command
+// run on the same thread before it returns (a message box pumps messages, and the movie
+// may call again), so every nesting depth has a list of its own; a deque keeps the
+// outer lists in place while inner depths are added.
+struct CommandScratch {
+  std::u16string methodKey;
+  std::deque<std::vector<std::u16string>> argumentLists;
+  size_t depth = 0;
+};
+
+thread_local CommandScratch t_scratch;
+
+// The argument list of the command running at this depth, released on return.
+class ScratchArguments {
+ public:
+  ScratchArguments() : scratch_(t_scratch) {
+    if (scratch_.depth == scratch_.argumentLists.size()) scratch_.argumentLists.emplace_back();
+    list_ = &scratch_.argumentLists[scratch_.depth++];
+  }
+  ~ScratchArguments() { --scratch_.depth; }
+  ScratchArguments(const ScratchArguments&) = delete;
+  ScratchArguments& operator=(const ScratchArguments&) = delete;
+  std::vector<std::u16string>& list() { return *list_; }
+
+ private:
+  CommandScratch& scratch_;
+  std::vector<std::u16string>* list_;
+};
+
 }  // namespace
 
 std::u16string CommandDispatcher::handleFlashCall(std::u16string_view request) {
@@ -30,12 +62,13 @@ std::u16string CommandDispatcher::handleFlashCall(std::u16string_view request) {
 
 std::u16string CommandDispatcher::dispatchCommand(std::u16string_view name, std::u16string_view formIdText,
                                                   std::u16string_view block) {
-  if (traceSink_) {
+  if (traceSink_ && (!traceWanted_ || traceWanted_())) {
     std::u16string line(name);
     line.append(u" - ").append(block).append(u"\n");
     traceSink_(line);
   }
 
+  std::u16string answer;
   std::u16string result;
   if (name == u"nlx.hasEI") {
     result = sixDigits(probeCounter_.fetch_add(1));
@@ -48,17 +81,20 @@ std::u16string CommandDispatcher::dispatchCommand(std::u16string_view name, std:
   } else if (name == u"nlx.flash9ready") {
     if (FormBase* form = findForm(leadingInteger(formIdText))) form->scriptVersion3 = true;
   } else {
-    result = runModuleCommand(name, formIdText, block);
+    runModuleCommand(name, formIdText, block, answer);
+    return answer;
   }
-  return wire::encodeResult(result);
+  wire::appendEncodedResult(answer, result);
+  return answer;
 }
 
-std::u16string CommandDispatcher::runModuleCommand(std::u16string_view name, std::u16string_view formIdText,
-                                                   std::u16string_view block) {
+void CommandDispatcher::runModuleCommand(std::u16string_view name, std::u16string_view formIdText,
+                                         std::u16string_view block, std::u16string& answer) {
+  const auto answerEmpty = [&answer] { wire::appendEncodedResult(answer, {}); };
   const size_t dot = name.rfind(u'.');
-  if (dot == std::u16string_view::npos) return {};
-  const std::u16string moduleName(name.substr(0, dot));
-  const std::u16string methodName(name.substr(dot + 1));
+  if (dot == std::u16string_view::npos) return answerEmpty();
+  const std::u16string_view moduleName = name.substr(0, dot);
+  const std::u16string_view methodName = name.substr(dot + 1);
 
   PluginModule* module = nullptr;
   {
@@ -67,28 +103,40 @@ std::u16string CommandDispatcher::runModuleCommand(std::u16string_view name, std
     if (found == modules_.end()) {
       module = nullptr;
     } else if (found->second == nullptr) {
-      return {};  // an entry without a module answers empty, silently
+      return answerEmpty();  // an entry without a module answers empty, silently
     } else {
       module = found->second;
     }
   }
   if (module == nullptr) {
-    showError(u"Error: couldn't locate runtime module: " + moduleName);
-    return {};
+    showError(u"Error: couldn't locate runtime module: " + std::u16string(moduleName));
+    return answerEmpty();
   }
 
-  // The method map belongs to the module and changes only on the window thread.
-  auto method = module->methods.find(methodName);
-  if (method == module->methods.end() || method->second == nullptr) {
-    showError(u"Error: couldn't locate method '" + methodName + u"' in runtime module: " + moduleName);
-    return {};
+  // The method map belongs to the module and changes only on the window thread. Its
+  // keys are strings: the name is looked up through this thread's key, which keeps
+  // its capacity from one command to the next. Nothing runs between filling the key
+  // and the lookup, so a nested command cannot disturb it.
+  PluginMethod* method = nullptr;
+  {
+    std::u16string& key = t_scratch.methodKey;
+    key.assign(methodName);
+    auto found = module->methods.find(key);
+    if (found != module->methods.end()) method = found->second;
+  }
+  if (method == nullptr) {
+    showError(u"Error: couldn't locate method '" + std::u16string(methodName) + u"' in runtime module: " +
+              std::u16string(moduleName));
+    return answerEmpty();
   }
 
-  const std::vector<std::u16string> arguments = wire::decodeArguments(block);
+  ScratchArguments arguments;
+  wire::decodeArgumentsInto(block, arguments.list());
   FormBase* form = findForm(leadingInteger(formIdText));
-  if (form == nullptr) return {};  // a closed or unknown form runs nothing
-  const char16_t* answer = method->second->invoke(form, arguments);
-  return answer != nullptr ? std::u16string(answer) : std::u16string();
+  if (form == nullptr) return answerEmpty();  // a closed or unknown form runs nothing
+  // The method keeps its answer until its next call: encode it from there, uncopied.
+  const char16_t* result = method->invoke(form, arguments.list());
+  wire::appendEncodedResult(answer, result != nullptr ? std::u16string_view(result) : std::u16string_view());
 }
 
 void CommandDispatcher::showError(const std::u16string& text) const {

@@ -17,31 +17,43 @@ namespace nlx::wire {
 // `&` would reach the script changed. The `&quot;` of steps 1 and 2 are the entities
 // meant to be decoded.
 std::u16string encodeResult(std::u16string_view result) {
+  std::u16string encoded;
+  appendEncodedResult(encoded, result);
+  return encoded;
+}
+
+void appendEncodedResult(std::u16string& encoded, std::u16string_view result) {
   const size_t n = result.size();
   const bool leadingQuote = n >= 1 && result.front() == u'"';
   const bool trailingQuote = n >= 2 && result.back() == u'"';
   const bool isList = n >= 1 && (result.front() == u'[' || result.back() == u']');
 
-  std::u16string encoded;
-  encoded.reserve(n + n / 8 + 32);
+  // Room for the tags, the two outer `&quot;` and a few more escapes, so the common
+  // answer is written without growing the string.
+  encoded.reserve(encoded.size() + n + n / 8 + 32);
   encoded.append(u"<string>");
+  size_t run = 0;  // start of the characters not yet copied: most need no escape
   for (size_t i = 0; i < n; ++i) {
-    char16_t c = result[i];
+    const char16_t c = result[i];
+    std::u16string_view escape;
     switch (c) {
-      case u'&': encoded.append(u"&amp;"); break;
-      case u'<': encoded.append(u"&lt;"); break;
-      case u'>': encoded.append(u"&gt;"); break;
-      case u'\\': encoded.append(u"\\\\"); break;
+      case u'&': escape = u"&amp;"; break;
+      case u'<': escape = u"&lt;"; break;
+      case u'>': escape = u"&gt;"; break;
+      case u'\\': escape = u"\\\\"; break;
       case u'"': {
         bool outer = (i == 0 && leadingQuote) || (i == n - 1 && trailingQuote);
-        encoded.append(outer || isList ? u"&quot;" : u"@q@");
+        escape = outer || isList ? u"&quot;" : u"@q@";
         break;
       }
-      default: encoded.push_back(c); break;
+      default: continue;
     }
+    encoded.append(result.substr(run, i - run));
+    encoded.append(escape);
+    run = i + 1;
   }
+  encoded.append(result.substr(run));
   encoded.append(u"</string>");
-  return encoded;
 }
 
 }  // namespace nlx::wire

@@ -47,7 +47,7 @@ std::string narrow(const std::u16string& s) {
 
 // Per-call times of the bridge's steps, measured on the request the control sends.
 struct BridgeSteps {
-  double whole = 0, traceLine = 0, unconditionalLine = 0, split = 0, decode = 0, method = 0, encode = 0;
+  double whole = 0, traceLine = 0, unconditionalLine = 0, split = 0, decode = 0, decodeKept = 0, method = 0, encode = 0;
   bool answerOk = false;
 };
 
@@ -69,12 +69,14 @@ BridgeSteps timeBridgeSteps(const std::u16string& formIdText) {
   steps.whole = perCall(kBridgeCalls, [&] { bridge.handleFlashCall(request); });
 
   const nlx::wire::CommandRequest parts = nlx::wire::splitCommandRequest(request);
-  const std::u16string line = parts.name + u" - " + parts.block + u"\n";
+  const std::u16string line = std::u16string(parts.name) + u" - " + std::u16string(parts.block) + u"\n";
   steps.traceLine = perCall(kBridgeCalls, [&] { nlx::platform::writeDebuggerLine(line); });
   steps.unconditionalLine =
       perCall(kBridgeCalls / 10, [&] { OutputDebugStringW(reinterpret_cast<const wchar_t*>(line.c_str())); });
   steps.split = perCall(kBridgeCalls, [&] { nlx::wire::splitCommandRequest(request); });
   steps.decode = perCall(kBridgeCalls, [&] { nlx::wire::decodeArguments(parts.block); });
+  std::vector<std::u16string> kept;  // the dispatcher reads into a list it keeps
+  steps.decodeKept = perCall(kBridgeCalls, [&] { nlx::wire::decodeArgumentsInto(parts.block, kept); });
   nlx::PluginModule* module = bridge.findModule(u"nlx.Application");
   nlx::FormBase* form = bridge.findForm(0);
   const std::vector<std::u16string> arguments = nlx::wire::decodeArguments(parts.block);
@@ -181,7 +183,7 @@ int main() {
               b.traceLine, nlx::platform::debuggerOutputListened() ? "received" : "nobody receives it",
               b.unconditionalLine);
   std::printf("      request split:                      %.0f ns\n", b.split);
-  std::printf("      decodeArguments:                    %.0f ns\n", b.decode);
+  std::printf("      decodeArguments:                    %.0f ns (into a kept list %.0f ns)\n", b.decode, b.decodeKept);
   std::printf("      getEnvVar method:                   %.0f ns\n", b.method);
   std::printf("      encodeResult:                       %.0f ns\n", b.encode);
   std::printf("  the movie's own loop:                   %.0f ns per turn\n", loopNs);

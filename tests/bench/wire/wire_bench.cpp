@@ -41,7 +41,8 @@ double nanosecondsPerCall(F&& call, double budgetMs = 150) {
 std::u16string deliveredBlock(const std::vector<std::u16string>& arguments) {
   std::vector<std::u16string> escaped;
   for (const auto& argument : arguments) escaped.push_back(escapeStringArgument(argument));
-  return splitCommandRequest(buildCommandRequest(u"nlx.m.f", {u"000001", buildArgumentBlock(escaped)})).block;
+  const std::u16string request = buildCommandRequest(u"nlx.m.f", {u"000001", buildArgumentBlock(escaped)});
+  return std::u16string(splitCommandRequest(request).block);
 }
 
 // Script text of about `length` characters with the characters the layouts escape.

@@ -5,16 +5,41 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "nlx/wire/argument_block.h"
 #include "nlx/wire/command_request.h"
 #include "nlx/wire/result_encoding.h"
+#include "nlx/wire/text_operations.h"
 #include "nlx/wire/value_notation.h"
 
 namespace {
 
 void require(bool condition) {
   if (!condition) std::abort();
+}
+
+// The argument reading done step by step over whole texts, the slow way: the decoder
+// reads the list in one pass and must find the same arguments.
+std::vector<std::u16string> argumentsStepByStep(std::u16string_view block) {
+  size_t marker = block.find(u"&lt;{fern}&gt;");
+  size_t length = 14;
+  if (marker == std::u16string_view::npos) {
+    marker = block.find(u"<{fern}>");
+    length = 8;
+  }
+  if (marker == std::u16string_view::npos) return {};
+  std::vector<std::u16string> pieces = nlx::splitText(nlx::replaceAll(block.substr(marker + length), u"&quot;", u""), u",");
+  for (auto& piece : pieces) {
+    for (const auto& [from, to] : {std::pair<std::u16string_view, std::u16string_view>{u"\\\"", u""},
+                                   {u"&apos;", u"'"}, {u"@co@", u","}, {u"@dq@", u"\""}, {u"@q@c@q@", u"\"c\""},
+                                   {u"@c@q@c@", u"\",\""}, {u"@c@", u","}, {u"@q@", u"\""}, {u"&lt;", u"<"},
+                                   {u"&gt;", u">"}, {u"@amp@", u"&"}})
+      piece = nlx::replaceAll(piece, from, to);
+  }
+  return pieces;
 }
 
 }  // namespace
@@ -35,6 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto fromWhole = decodeArguments(text);
   require(fromBlock.size() <= parts.block.size() + 1);
   require(fromWhole.size() <= text.size() + 1);
+  require(fromWhole == argumentsStepByStep(text));
+  // A list kept from the last reading is read over completely.
+  decodeArgumentsInto(parts.block, fromWhole);
+  require(fromWhole == fromBlock);
 
   // Whatever a method returns is wrapped once and has no bare markup characters left.
   std::u16string encoded = encodeResult(text);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +136,80 @@ TEST_F(CommandDispatcherTest, FailedModuleCommandsAnswerEmpty) {
     }
   }
   EXPECT_TRUE(callers.empty());
+}
+
+// Arguments of one command never reach the next, whether the next has fewer, none, or
+// no marker at all.
+TEST_F(CommandDispatcherTest, EachCommandGetsOnlyItsOwnArguments) {
+  const struct {
+    std::u16string block;
+    Arguments arguments;
+  } cases[] = {
+      {u"&lt;{fern}&gt;&quot;a fairly long first argument&quot;,&quot;b&quot;,&quot;c&quot;",
+       {u"a fairly long first argument", u"b", u"c"}},
+      {u"&lt;{fern}&gt;&quot;x&quot;", {u"x"}},
+      {u"", {}},
+      {u"&lt;{fern}&gt;&quot;&quot;,&quot;y@co@z&quot;", {u"", u"y,z"}},
+  };
+  for (const auto& c : cases) {
+    bridge.dispatchCommand(u"nlx.Test.echo", u"000000", c.block);
+    EXPECT_EQ(received, c.arguments);
+  }
+}
+
+// A method may run another command before it returns (a message box lets the movie call
+// again): the outer method's arguments and answer are untouched by the inner command.
+TEST_F(CommandDispatcherTest, CommandRunWhileAnotherRunsKeepsBothArgumentLists) {
+  Arguments outerBefore, outerAfter;
+  std::u16string innerAnswer;
+  module.add(u"outer", [&](FormBase&, const Arguments& arguments) {
+    outerBefore = arguments;
+    innerAnswer = bridge.dispatchCommand(u"nlx.Test.echo", u"000001", u"&lt;{fern}&gt;&quot;inner text&quot;");
+    outerAfter = arguments;
+    return std::u16string(u"\"outer answer\"");
+  });
+  reply = u"\"inner answer\"";
+  const std::u16string answer =
+      bridge.dispatchCommand(u"nlx.Test.outer", u"000000", u"&lt;{fern}&gt;&quot;outer one&quot;,&quot;two&quot;");
+  EXPECT_EQ(answer, u"<string>&quot;outer answer&quot;</string>");
+  EXPECT_EQ(innerAnswer, u"<string>&quot;inner answer&quot;</string>");
+  EXPECT_EQ(received, Arguments{u"inner text"});
+  EXPECT_EQ(outerBefore, (Arguments{u"outer one", u"two"}));
+  EXPECT_EQ(outerAfter, outerBefore);
+}
+
+// Commands of forms on other threads run at the same time as the window thread's. (A
+// method keeps its answer until its next call, so each thread calls a method of its own.)
+TEST_F(CommandDispatcherTest, CommandsOnTwoThreadsAtOnceKeepTheirArguments) {
+  const auto quoteFirst = [](FormBase&, const Arguments& arguments) {
+    return arguments.empty() ? std::u16string() : u"\"" + arguments[0] + u"\"";
+  };
+  module.add(u"mine", quoteFirst);
+  module.add(u"theirs", quoteFirst);
+  std::atomic<int> wrong{0};
+  const auto run = [&](const std::u16string& method, const std::u16string& text) {
+    const std::u16string block = u"&lt;{fern}&gt;&quot;" + text + u"&quot;";
+    const std::u16string expected = u"<string>&quot;" + text + u"&quot;</string>";
+    for (int i = 0; i < 2000; ++i) {
+      if (bridge.dispatchCommand(u"nlx.Test." + method, u"000000", block) != expected) ++wrong;
+    }
+  };
+  std::thread other(run, u"theirs", u"from the other thread: a longer text");
+  run(u"mine", u"from this thread");
+  other.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+// The trace line is built only while something receives it.
+TEST_F(CommandDispatcherTest, TraceLinesOnlyWhileWanted) {
+  bool wanted = false;
+  bridge.setTraceSink([this](const std::u16string& line) { trace.push_back(line); }, [&wanted] { return wanted; });
+  bridge.dispatchCommand(u"nlx.Test.echo", u"000000", u"<{fern}>\"a\"");
+  EXPECT_TRUE(trace.empty());
+  wanted = true;
+  bridge.dispatchCommand(u"nlx.Test.echo", u"000000", u"<{fern}>\"b\"");
+  EXPECT_EQ(trace, std::vector<std::u16string>{u"nlx.Test.echo - <{fern}>\"b\"\n"});
+  EXPECT_EQ(callers.size(), 2u);
 }
 
 TEST_F(CommandDispatcherTest, MethodAnswersNothingOrANullPointer) {

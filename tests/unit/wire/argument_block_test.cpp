@@ -33,11 +33,38 @@ TEST(DecodeArguments, ListShapes) {
       {u"&lt;{fern}&gt;&quot;a&lt;{fern}&gt;&quot;", {u"a<{fern}>"}},
       // Commas not escaped by the library split the argument (non-string arguments).
       {u"&lt;{fern}&gt;&quot;1,2,3&quot;", {u"1", u"2", u"3"}},
+      // `&quot;` is deleted over the list before anything else is read: what the
+      // deletion joins is read as one text, and what it leaves behind stays.
+      {u"&lt;{fern}&gt;&quot;@co&quot;@&quot;", {u","}},
+      {u"&lt;{fern}&gt;&qu&quot;ot;", {u"&quot;"}},
+      {u"&lt;{fern}&gt;&quot;&quot;&quot;,&quot", {u"", u"&quot"}},
+      {u"&lt;{fern}&gt;,,", {u"", u"", u""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(readable(c.block));
     EXPECT_EQ(decodeArguments(c.block), c.arguments);
   }
+}
+
+// A list kept from an earlier command is read over: no entry or text of the old
+// list is left behind, whatever its length.
+TEST(DecodeArguments, IntoAListThatHeldOtherArguments) {
+  const std::u16string blocks[] = {
+      u"&lt;{fern}&gt;&quot;first argument, longer than the rest&quot;,&quot;2&quot;,&quot;@co@&quot;",
+      u"&lt;{fern}&gt;&quot;x&quot;",
+      u"&lt;{fern}&gt;&quot;a@co@b&quot;,&quot;&quot;,&quot;c&quot;,&quot;d&quot;",
+      u"no marker",
+      u"&lt;{fern}&gt;&quot;&quot;",
+  };
+  Arguments list;
+  for (const auto& block : blocks) {
+    SCOPED_TRACE(readable(block));
+    nlx::wire::decodeArgumentsInto(block, list);
+    EXPECT_EQ(list, decodeArguments(block));
+  }
+  Arguments stale{u"old", u"older", u"oldest"};
+  nlx::wire::decodeArgumentsInto(u"&lt;{fern}&gt;&quot;new&quot;", stale);
+  EXPECT_EQ(stale, Arguments{u"new"});
 }
 
 // Each case is one argument as it stands after the list is split; the decoded text

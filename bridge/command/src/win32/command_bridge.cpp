@@ -20,7 +20,8 @@ CommandBridge::CommandBridge() {
     platform::showMessageBox(text, caption, platform::kIconExclamation | platform::kButtonsOk, nullptr);
   });
   // One line per command, written only while a debugger or monitor receives it.
-  setTraceSink([](const std::u16string& line) { platform::writeDebuggerLine(line); });
+  setTraceSink([](const std::u16string& line) { platform::writeDebuggerLine(line); },
+               [] { return platform::debuggerOutputListened(); });
   // `nlx.initialise` answers the description with this machine's values of the moment.
   api::installApiDescriber(*this, std::make_shared<api::WindowsSystemFacts>());
 }

@@ -32,6 +32,8 @@ class CommandDispatcher {
   using ErrorBox = std::function<void(const std::u16string& text, const std::u16string& caption)>;
   // Receives one trace line (ending with a line feed) per command.
   using TraceSink = std::function<void(const std::u16string& line)>;
+  // Tells whether anything receives trace lines now; a line nobody wants is not built.
+  using TraceWanted = std::function<bool()>;
   // Builds the API description the handshake's `nlx.initialise` answers.
   using ApiDescriber = std::function<std::u16string()>;
 
@@ -77,15 +79,20 @@ class CommandDispatcher {
 
   void setApiDescriber(ApiDescriber describer) { apiDescriber_ = std::move(describer); }
   void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
-  void setTraceSink(TraceSink sink) { traceSink_ = std::move(sink); }
+  // Without `wanted` every command's line goes to the sink.
+  void setTraceSink(TraceSink sink, TraceWanted wanted = {}) {
+    traceSink_ = std::move(sink);
+    traceWanted_ = std::move(wanted);
+  }
 
  protected:
   // Empties both registries (at unload time, once the command thread has stopped).
   void clearRegistries();
 
  private:
-  std::u16string runModuleCommand(std::u16string_view name, std::u16string_view formIdText,
-                                  std::u16string_view block);
+  // Runs `module.method` and appends its encoded result (or the empty one) to `answer`.
+  void runModuleCommand(std::u16string_view name, std::u16string_view formIdText, std::u16string_view block,
+                        std::u16string& answer);
   void showError(const std::u16string& text) const;
 
   mutable std::mutex modulesLock_;
@@ -98,6 +105,7 @@ class CommandDispatcher {
   ApiDescriber apiDescriber_;
   ErrorBox errorBox_;
   TraceSink traceSink_;
+  TraceWanted traceWanted_;
 };
 
 }  // namespace nlx

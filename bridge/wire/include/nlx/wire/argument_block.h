@@ -12,6 +12,10 @@ namespace nlx::wire {
 // argument marker the list is empty; `<{fern}>""` gives one empty argument.
 std::vector<std::u16string> decodeArguments(std::u16string_view block);
 
+// The same reading into `arguments`, whose strings are reused: a caller that keeps one
+// list between commands decodes without allocating once the list has grown to fit.
+void decodeArgumentsInto(std::u16string_view block, std::vector<std::u16string>& arguments);
+
 // The library's escaping of one string argument: `,` `"` `&` as `@co@` `@dq@` `@amp@`.
 std::u16string escapeStringArgument(std::u16string_view argument);
 

@@ -12,4 +12,8 @@ namespace nlx::wire {
 // `<string></string>`.
 std::u16string encodeResult(std::u16string_view result);
 
+// The same text appended to `out`, so a caller can build its answer in a string it
+// already holds.
+void appendEncodedResult(std::u16string& out, std::u16string_view result);
+
 }  // namespace nlx::wire
