@@ -194,7 +194,14 @@
       if (createsForm || last === nlx.SYNC || last === nlx.ASYNC) return callOn(target, name, arguments);
       if (_level0.nlx == undefined) _level0.nlx = nlx;
       if (!nlx.__hasEI) return undefined;
-      return readAnswer(EI.call(full, nlx.formid, count > 0 ? "<{fern}>" + quoteArguments(arguments) : ""));
+      var block = "";
+      // The common single text argument without characters to replace is quoted as it is.
+      if (count == 1 && typeof last == "string" && last.indexOf(",") < 0 && last.indexOf("\"") < 0 &&
+          last.indexOf("&") < 0)
+        block = "<{fern}>\"" + last + "\"";
+      else if (count > 0)
+        block = "<{fern}>" + quoteArguments(arguments);
+      return readAnswer(EI.call(full, nlx.formid, block));
     };
   };
 
@@ -659,9 +666,11 @@
     rfailed = true;
     return undefined;
   };
-  var readAnswer = function (text) {
-    if (text == undefined) return undefined;
-    var s = String(text);
+  var readAnswer = function (s) {
+    if (typeof s != "string") {
+      if (s == undefined) return undefined;
+      s = String(s);
+    }
     // The common answer, a string without escapes, needs no reader.
     var last = s.length - 1;
     if (last > 0 && s.charAt(0) == "\"" && s.indexOf("\"", 1) == last && s.indexOf("\\") < 0) {

@@ -127,12 +127,16 @@ TEST(LibraryCalls, CommandFunctionsOfNamespacesAreMadeOnceAndStayTheirs) {
     trace(kept === nlx.Test.Deep.Inner.echo);
     trace(kept('later', 2));
     nlx.Test.Deep.Inner.echo('inner');
+    trace(kept('x,y') + "|" + kept('say "a" & b') + "|" + kept(7) + "|" + kept(''));
     var seen = "";
     for (var k in nlx.Test) if (k == "echo") seen = k;
     trace("seen:" + seen);
   )"));
-  EXPECT_THAT(utf8(h.traceLines), ElementsAre("true", "false", "later;2", "seen:"));
+  EXPECT_THAT(utf8(h.traceLines), ElementsAre("true", "false", "later;2", "x,y|say \"a\" & b|7|", "seen:"));
   EXPECT_THAT(h.commandNames(), ::testing::IsSupersetOf({u"nlx.Test.echo", u"nlx.Test.Deep.Inner.echo"}));
+  // One text argument is quoted like any list of arguments.
+  EXPECT_THAT(utf8(h.test.calls), ::testing::Contains("echo[x,y]"));
+  EXPECT_NE(utf8(h.requests.back()).find("&lt;{fern}&gt;&quot;&quot;</string>"), std::string::npos);
 }
 
 TEST(LibraryCalls, AsynchronousCallsGoToFsCommandWithCallbacks) {
