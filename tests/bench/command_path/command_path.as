@@ -6,14 +6,28 @@
 var N = 100000;
 var Bench = nlx.Extensions.Bench;
 var EI = flash.external.ExternalInterface;
-var value;
-var raw;
-var i;
+// Each phase loops in a function, with its counter and answer in registers, as a movie's
+// own code would; the timeline's variables would add a clip lookup to every turn.
+function library() {
+  var value;
+  for (var i = 0; i < N; i++) value = nlx.Application.getEnvVar("NLX_BENCH_VALUE");
+  return value;
+}
+function bare() {
+  var raw;
+  for (var i = 0; i < N; i++) raw = EI.call("nlx.Application.getEnvVar", nlx.formid, "<{fern}>\"NLX_BENCH_VALUE\"");
+  return raw;
+}
+function loop() {
+  var raw;
+  for (var i = 0; i < N; i++) raw = i;
+  return raw;
+}
 Bench.mark("library");
-for (i = 0; i < N; i++) value = nlx.Application.getEnvVar("NLX_BENCH_VALUE");
+var value = library();
 Bench.mark("bare");
-for (i = 0; i < N; i++) raw = EI.call("nlx.Application.getEnvVar", nlx.formid, "<{fern}>\"NLX_BENCH_VALUE\"");
+bare();
 Bench.mark("loop");
-for (i = 0; i < N; i++) raw = i;
+loop();
 Bench.mark("end", value, N);
 nlx.Application.exitWithCode(0);
