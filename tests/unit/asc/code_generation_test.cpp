@@ -21,7 +21,7 @@ struct Construct {
 const Construct kConstructs[] = {
     {"trace is an action", 8, "trace('hi');", "Push 'hi'; Trace"},
     {"parameters and locals in registers", 7, "function f(a) { var b = a; return b; }",
-     "DefineFunction2 f(r1:a) regs=3 -this -args -super; Push r1; StoreRegister r2; Pop; Push r2; Return"},
+     "DefineFunction2 f(r1:a) regs=3 -this -args -super; Push r1; StoreRegister r2; Return"},
     {"named locals below SWF 7", 6, "function f(a) { var b = a; return b; }",
      "DefineFunction f(a); Push 'b'; DefineLocal2; Push 'b', 'a'; GetVariable; DefineLocal; Push 'b'; GetVariable; "
      "Return"},
@@ -50,6 +50,10 @@ const Construct kConstructs[] = {
      "function g() { function h() {} h(); }",
      "DefineFunction2 g() regs=1 -this -args -super; DefineFunction2 h() regs=1 -this -args -super; Push 0, 'h'; "
      "CallFunction; Pop"},
+    {"a negated condition needs no second Not", 8, "if (a != b) trace(1);",
+     "Push 'a'; GetVariable; Push 'b'; GetVariable; Equals2; If @8; Push 1; Trace"},
+    {"a Not that a jump reaches stays", 8, "if (a || !b) trace(1);",
+     "Push 'a'; GetVariable; PushDuplicate; If @8; Pop; Push 'b'; GetVariable; Not; Not; If @12; Push 1; Trace"},
     {"new on a member", 8, "new a.B(1);", "Push 1, 1, 'a'; GetVariable; Push 'B'; NewMethod; Pop"},
     {"for...in with Enumerate2", 8, "for (var k in o) trace(k);",
      "Push 'o'; GetVariable; Enumerate2; StoreRegister r0; Push null; Equals2; If @13; Push 'k', r0; DefineLocal; "

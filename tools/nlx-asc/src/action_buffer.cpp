@@ -14,25 +14,44 @@ void put16(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
+void ActionBuffer::wrote(size_t at) {
+  previousAt_ = lastAt_;
+  previous_ = last_;
+  lastAt_ = at;
+  last_ = code_[at];
+}
+
+bool ActionBuffer::dropLast(ActionCode code) {
+  if (!pendingPush_.empty() || last_ != static_cast<uint8_t>(code) || last_ >= 0x80 || lastAt_ <= pinned_) return false;
+  code_.resize(lastAt_);
+  last_ = 0;
+  return true;
+}
+
 void ActionBuffer::flush() {
   if (pendingPush_.empty()) return;
+  const size_t start = code_.size();
   code_.push_back(static_cast<uint8_t>(ActionCode::Push));
   put16(code_, static_cast<uint32_t>(pendingPush_.size()));
   code_.insert(code_.end(), pendingPush_.begin(), pendingPush_.end());
   pendingPush_.clear();
+  wrote(start);
 }
 
 void ActionBuffer::op(ActionCode code) {
   flush();
   code_.push_back(static_cast<uint8_t>(code));
+  wrote(code_.size() - 1);
 }
 
 size_t ActionBuffer::opWithPayload(ActionCode code, const std::vector<uint8_t>& payload) {
   flush();
+  const size_t start = code_.size();
   code_.push_back(static_cast<uint8_t>(code));
   put16(code_, static_cast<uint32_t>(payload.size()));
   size_t at = code_.size();
   code_.insert(code_.end(), payload.begin(), payload.end());
+  wrote(start);
   return at;
 }
 
@@ -89,6 +108,17 @@ void ActionBuffer::pushNull() { pushByte(2); }
 void ActionBuffer::pushUndefined() { pushByte(3); }
 
 void ActionBuffer::pushRegister(uint8_t reg) {
+  // `StoreRegister r, Pop, Push r` leaves on the stack what the store found there: the Pop
+  // and the Push go.
+  if (pendingPush_.empty() && last_ == static_cast<uint8_t>(ActionCode::Pop) && lastAt_ > pinned_ &&
+      previous_ == static_cast<uint8_t>(ActionCode::StoreRegister) && previousAt_ + 4 == lastAt_ &&
+      code_[previousAt_ + 3] == reg) {
+    code_.resize(lastAt_);
+    last_ = previous_;
+    lastAt_ = previousAt_;
+    previous_ = 0;
+    return;
+  }
   pushByte(4);
   pendingPush_.push_back(reg);
 }
@@ -101,19 +131,24 @@ ActionBuffer::Label ActionBuffer::newLabel() {
 void ActionBuffer::bind(Label label) {
   flush();
   labels_[label] = static_cast<int64_t>(code_.size());
+  pinned_ = code_.size();
 }
 
 void ActionBuffer::branch(ActionCode code, Label label) {
   flush();
+  const size_t start = code_.size();
   code_.push_back(static_cast<uint8_t>(code));
   put16(code_, 2);
   size_t at = code_.size();
   put16(code_, 0);
   fixups_.push_back({at, code_.size(), label});
+  wrote(start);
+  pinned_ = code_.size();
 }
 
 size_t ActionBuffer::position() {
   flush();
+  pinned_ = code_.size();
   return code_.size();
 }
 

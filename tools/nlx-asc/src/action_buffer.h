@@ -34,6 +34,10 @@ class ActionBuffer {
   // Jump or If to a label; the 16-bit offset is filled in by finish().
   void branch(ActionCode code, Label label);
 
+  // Takes back the last action when it is `code` with no payload and nothing can refer to
+  // its place (no label bound, position or payload offset taken since it was written).
+  bool dropLast(ActionCode code);
+
   // The current end of the block (pending pushes written out).
   size_t position();
   // Overwrites bytes written earlier (size fields of function, with and try bodies).
@@ -48,6 +52,12 @@ class ActionBuffer {
  private:
   void flush();
   void pushByte(uint8_t type);
+
+  // Where the last two actions begin and what they are (0 = unknown), and the offset below
+  // which nothing may be taken back.
+  void wrote(size_t at);
+  size_t lastAt_ = 0, previousAt_ = 0, pinned_ = 0;
+  uint8_t last_ = 0, previous_ = 0;
 
   std::vector<uint8_t> code_;
   std::vector<uint8_t> pendingPush_;

@@ -645,7 +645,8 @@ class Generator {
   // Branches to `target` when the condition is `when`.
   void condition(const Node& n, bool when, Label target) {
     expression(n);
-    if (!when) code_.op(ActionCode::Not);
+    // If tests truth itself: a Not that the expression ended with cancels this one.
+    if (!when && !code_.dropLast(ActionCode::Not)) code_.op(ActionCode::Not);
     code_.branch(ActionCode::If, target);
   }
 
