@@ -122,6 +122,16 @@ struct Str : Cell {
   Str* atom = nullptr;    // interned twin, once known (this for atoms)
   Str* folded = nullptr;  // atoms only: the lower-case atom
   int8_t pathName = -1;   // holds ':', '.' or '/' (1) or not (0); -1 until asked
+  // What a variable of this name stands for before any scope is asked (a VarName, or -1
+  // until asked): the same names are read again and again, and telling `this`, _global,
+  // _root and _levelN apart took case folding and text compares every time.
+  int8_t varName = -1;
+  // Kept by the movie layer for a name it looks up on every clip access: its display
+  // property index (-1 for none) and the level a "_levelN" name gives (-1 for none);
+  // -2 until first asked.
+  int8_t displayProperty = -2;
+  int32_t varLevel = 0;  // with varName Level: the level number after the prefix
+  int32_t displayLevel = -2;
   explicit Str(std::u16string t) : text(std::move(t)) {}
   Str(const Str* left, const Str* right) : text(left, right) {}
   void trace(Tracer& t) override;

@@ -35,6 +35,9 @@ bool isPathName(Str* s) {
   return s->pathName == 1;
 }
 
+// Names a variable read treats apart from the scope chain (kept on the name as varName).
+enum VarName : int8_t { kPlainVar, kThisVar, kGlobalVar, kRootVar, kLevelVar };
+
 }  // namespace
 
 // Keeps frameTop and the call depth right however a frame ends.
@@ -63,9 +66,16 @@ struct Interp {
   Vm& vm;
   Vm::Frame& f;
 
-  Scope* scopeHolding(Str* name) {
-    for (Scope* s = f.scope; s; s = s->parent)
-      if (s->obj && vm.hasProperty(so(s), name)) return s;
+  // The first scope link whose object has `name`, and the value read from there (ok
+  // false when a getter threw); null when no scope has it.
+  Scope* scopeGet(Str* name, Value& out, bool& ok) {
+    for (Scope* s = f.scope; s; s = s->parent) {
+      if (!s->obj) continue;
+      bool found;
+      ok = vm.getIfPresent(so(s), name, out, found);
+      if (found || !ok) return s;
+    }
+    out = Value();
     return nullptr;
   }
 
@@ -105,10 +115,25 @@ struct Interp {
     return getPlainVar(name, out);
   }
 
-  bool getPlainVar(Str* name, Value& out) {
-    const std::u16string& t = name->text;
+  // What the name stands for before any scope is asked, worked out once per name.
+  VarName varName(Str* name) {
+    if (name->varName >= 0) return static_cast<VarName>(name->varName);
     Str* k = vm.key(name);
-    if (k == vm.key(vm.s_this)) {
+    VarName kind = kPlainVar;
+    if (k == vm.key(vm.s_this)) kind = kThisVar;
+    else if (k == vm.key(vm.s__global)) kind = kGlobalVar;
+    else if (k == vm.key(vm.s__root)) kind = kRootVar;
+    else if (startsWithLevel(name->text)) {
+      kind = kLevelVar;
+      name->varLevel = std::atoi(utf16ToUtf8(name->text.substr(6)).c_str());
+    }
+    name->varName = static_cast<int8_t>(kind);
+    return kind;
+  }
+
+  bool getPlainVar(Str* name, Value& out) {
+    VarName kind = varName(name);
+    if (kind == kThisVar) {
       // A function that keeps `this` out of its names sees the timeline it belongs to
       // (nothing in SWF 5, where `this` is then an unknown name).
       if (f.thisReplaced) out = f.thisValue;
@@ -116,29 +141,24 @@ struct Interp {
       else if (codeVersion() >= 6) out = Value::object(f.originalTarget ? f.originalTarget : vm.defaultThis);
       return true;
     }
+    if (kind == kPlainVar) {
+      bool ok = true;
+      scopeGet(name, out, ok);
+      return ok;
+    }
     // Variables named _global, _root or _levelN that a scope object holds itself hide the
     // built-in ones; inherited ones do not.
-    bool special = k == vm.key(vm.s__global) || k == vm.key(vm.s__root) || startsWithLevel(t);
-    if (special) {
-      for (Scope* s = f.scope; s; s = s->parent)
-        if (s->obj && vm.hasOwnProperty(so(s), name)) return vm.getMember(so(s), name, out);
-    } else {
-      bool found;
-      Object* holder = scopeLookup(name, k, found);
-      if (found) return vm.getMember(holder, name, out);
-    }
-    if (k == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
-    if (startsWithLevel(t)) {
-      Object* lv = vm.host ? vm.host->level(std::atoi(utf16ToUtf8(t.substr(6)).c_str())) : nullptr;
+    for (Scope* s = f.scope; s; s = s->parent)
+      if (s->obj && vm.hasOwnProperty(so(s), name)) return vm.getMember(so(s), name, out);
+    if (kind == kGlobalVar) { out = Value::object(vm.global); return true; }
+    if (kind == kLevelVar) {
+      Object* lv = vm.host ? vm.host->level(name->varLevel) : nullptr;
       if (lv) out = Value::object(lv);
       return true;
     }
-    if (k == vm.key(vm.s__root)) {
-      Object* tg = f.target ? f.target : targetScopeObject();
-      Object* r = tg ? tg->displayRoot() : nullptr;
-      out = Value::object(r ? r : vm.defaultThis);
-      return true;
-    }
+    Object* tg = f.target ? f.target : targetScopeObject();
+    Object* r = tg ? tg->displayRoot() : nullptr;
+    out = Value::object(r ? r : vm.defaultThis);
     return true;
   }
 
@@ -921,11 +941,12 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Object* self = nullptr;
         // One walk of the scope chain finds the function and tells whether it came from
         // a `with` object, which then becomes `this`.
-        Scope* from = isPathName(name) ? nullptr : in.scopeHolding(name);
+        bool got = true;
+        Scope* from = isPathName(name) ? nullptr : in.scopeGet(name, fn, got);
+        if (!got) goto handle_throw;
         Str* var = nullptr;
         Object* pathBase = from ? nullptr : (isPathName(name) ? in.pathTarget(name, var, true) : nullptr);
         if (from) {
-          if (!getMember(in.so(from), name, fn)) goto handle_throw;
           // A function held by a `with` object or a call's variables runs on that object.
           if (from->kind == Scope::With || from->kind == Scope::Local) self = from->obj;
         } else if (pathBase) {

@@ -458,19 +458,7 @@ bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useRes
     }
     if (cur->getVirtual(*this, k, out)) return !(throwing || aborted);
     Property* p = cur->props.find(k);
-    if (p && propertyVisible(p->flags, swfVersion)) {
-      if (p->isAccessor()) {
-        if (!p->getter) { out = Value(); return true; }
-        Object* g = p->getter;
-        PropertyRef ref{cur, k, p->serial};
-        if (!enterAccessor(ref)) { out = p->value; return true; }  // re-entered too deep
-        bool ok = call(Value::object(g), self, Args{}, out);
-        leaveAccessor(ref);
-        return ok;
-      }
-      out = p->value;
-      return true;
-    }
+    if (p && propertyVisible(p->flags, swfVersion)) return readProperty(cur, self, k, p, out);
   }
   if (!useResolve) return true;
   // Nothing found: a __resolve handler may supply the value. A __resolve that is not an
@@ -488,6 +476,50 @@ bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useRes
     Value fn = r->value;
     return call(fn, o, Args{&arg, 1}, out);
   }
+  return true;
+}
+
+bool Vm::readProperty(Object* holder, Object* self, Str* k, Property* p, Value& out) {
+  if (!p->isAccessor()) { out = p->value; return true; }
+  if (!p->getter) { out = Value(); return true; }
+  Object* g = p->getter;
+  PropertyRef ref{holder, k, p->serial};
+  if (!enterAccessor(ref)) { out = p->value; return true; }  // re-entered too deep
+  bool ok = call(Value::object(g), self, Args{}, out);
+  leaveAccessor(ref);
+  return ok;
+}
+
+// The walk of hasProperty, reading what it finds as getMember would read it there.
+bool Vm::getIfPresent(Object* o, Str* name, Value& out, bool& found) {
+  found = false;
+  out = Value();
+  if (o && o->kind == ObjKind::Super) {
+    // super reads from its home's prototype with `this`: the general way.
+    found = hasProperty(o, name);
+    return found ? getMember(o, name, out) : true;
+  }
+  if (o && o->kind == ObjKind::Display) o = liveDisplay(o);
+  if (!o) return true;
+  Str* k = key(name);
+  if (k == key(s___proto__)) {
+    found = o->proto != nullptr;
+    if (found) out = Value::object(o->proto);
+    return true;
+  }
+  int depth = 0;
+  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+    if (cur->getVirtual(*this, k, out)) {
+      found = true;
+      return !(throwing || aborted);
+    }
+    Property* p = cur->props.find(k);
+    if (p && propertyVisible(p->flags, swfVersion)) {
+      found = true;
+      return readProperty(cur, o, k, p, out);
+    }
+  }
+  out = Value();
   return true;
 }
 

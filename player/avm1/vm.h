@@ -192,6 +192,9 @@ class Vm {
   // Lookup that starts at `start` but runs getters with `self` (super member reads).
   bool getMemberAs(Object* start, Object* self, Str* name, Value& out, bool useResolve);
   bool getMemberOf(const Value& v, Str* name, Value& out);
+  // hasProperty and, when it holds, getMember in one walk: found tells which; false only
+  // when a script threw or was stopped.
+  bool getIfPresent(Object* o, Str* name, Value& out, bool& found);
   bool setMember(Object* o, Str* name, const Value& v);
   bool deleteMember(Object* o, Str* name);
   // The value under __proto__: the prototype, or a non-object a script stored there.
@@ -304,6 +307,8 @@ class Vm {
   };
   std::unordered_map<PropertyRef, int, PropertyRefHash> accessorDepth_;
   bool enterAccessor(const PropertyRef& ref);
+  // Reads a property found on `holder` for `self` (a getter runs with self).
+  bool readProperty(Object* holder, Object* self, Str* k, Property* p, Value& out);
   void leaveAccessor(const PropertyRef& ref);
   friend struct Interp;
   struct Guard;

@@ -79,7 +79,7 @@ const char16_t* kNames[] = {u"_x", u"_y", u"_xscale", u"_yscale", u"_currentfram
                             u"enabled", u"_lockroot"};
 
 // "_level" and digits names a level (the prefix matched as the movie's version says).
-int levelNumber(Vm& vm, const std::u16string& t) {
+int levelNumberOf(Vm& vm, const std::u16string& t) {
   if (t.size() < 7 || vm.key(std::u16string_view(t).substr(0, 6)) != vm.key(u"_level")) return -1;
   long n = 0;
   for (size_t k = 6; k < t.size(); ++k) {
@@ -90,11 +90,9 @@ int levelNumber(Vm& vm, const std::u16string& t) {
 }
 
 // Display property names are matched without regard to case in every version.
-int propIndex(Vm& vm, Str* key) {
-  const std::u16string& t = key->text;
+int propIndexOf(const std::u16string& t) {
   if (t.empty()) return -1;
   if (t[0] != '_' && t != u"text" && t != u"enabled" && t != u"TEXT") return -1;
-  // Compared in place: every variable a script reads through a timeline passes here.
   for (int i = 0; i < kCount; ++i) {
     std::u16string_view n = kNames[i];
     if (n.size() != t.size()) continue;
@@ -105,12 +103,24 @@ int propIndex(Vm& vm, Str* key) {
   return -1;
 }
 
+// Every variable a script reads through a timeline asks these of its name: the answers
+// are kept on the name.
+int propIndex(Str* key) {
+  if (key->displayProperty == -2) key->displayProperty = static_cast<int8_t>(propIndexOf(key->text));
+  return key->displayProperty;
+}
+
+int levelNumber(Vm& vm, Str* key) {
+  if (key->displayLevel == -2) key->displayLevel = levelNumberOf(vm, key->text);
+  return key->displayLevel;
+}
+
 }  // namespace
 
 bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
   if (props.find(key)) return false;  // own properties come first
   if (displayKind == Text && getTextFieldProperty(*this, vm, key, out)) return true;
-  int i = propIndex(vm, key);
+  int i = propIndex(key);
   if (i == kText && displayKind != Text) i = -1;
   if (i == kEnabled) i = -1;
   // Path names (_parent, _root, _global, _levelN) come before children, children before
@@ -119,7 +129,7 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
   if (i == kRoot) { out = Value::object(displayRoot()); return true; }
   if (!key->text.empty() && key->text[0] == '_') {
     if (key == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
-    int level = levelNumber(vm, key->text);
+    int level = levelNumber(vm, key);
     if (level >= 0) {
       avm1::Object* lv = player ? player->level(level) : nullptr;
       out = lv ? Value::object(lv) : Value();
@@ -181,7 +191,7 @@ bool MovieClip::displayProperty(Vm& vm, int i, Value& out) {
 
 bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
   if (displayKind == Text && !props.find(key) && setTextFieldProperty(*this, vm, key, v)) return true;
-  int i = propIndex(vm, key);
+  int i = propIndex(key);
   if (i < 0 || i == kEnabled) return false;
   if (i == kText && displayKind != Text) return false;
   if (props.find(key)) return false;
