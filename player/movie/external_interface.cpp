@@ -41,22 +41,30 @@ std::u16string escapeXml(const std::u16string& s) {
 
 namespace {
 
+// The length of the XML entity that starts `s` (one of the five), with its character in
+// `c`; 0 when `s` starts with none.
+size_t entityAt(std::u16string_view s, char16_t& c) {
+  struct E { std::u16string_view name; char16_t c; };
+  for (E e : {E{u"&lt;", '<'}, E{u"&gt;", '>'}, E{u"&quot;", '"'}, E{u"&apos;", '\''}, E{u"&amp;", '&'}}) {
+    if (s.substr(0, e.name.size()) == e.name) {
+      c = e.c;
+      return e.name.size();
+    }
+  }
+  return 0;
+}
+
 // The text with the five XML entities read back; anything else is kept as it is.
 std::u16string unescapeXmlView(std::u16string_view s) {
   size_t amp = s.find(u'&');
   if (amp == std::u16string_view::npos) return std::u16string(s);
   std::u16string out(s.substr(0, amp));
   for (size_t i = amp; i < s.size(); ++i) {
-    if (s[i] == '&') {
-      struct E { const char16_t* name; char16_t c; };
-      bool done = false;
-      for (E e : {E{u"&lt;", '<'}, E{u"&gt;", '>'}, E{u"&quot;", '"'}, E{u"&apos;", '\''}, E{u"&amp;", '&'}}) {
-        std::u16string_view n(e.name);
-        if (s.substr(i, n.size()) == n) { out.push_back(e.c); i += n.size() - 1; done = true; break; }
-      }
-      if (done) continue;
+    char16_t c = s[i];
+    if (c == '&') {
+      if (size_t n = entityAt(s.substr(i), c)) i += n - 1;
     }
-    out.push_back(s[i]);
+    out.push_back(c);
   }
   return out;
 }
@@ -191,6 +199,29 @@ bool xmlToValue(Vm& vm, const std::u16string& xml, Value& out) {
   XmlReader r{vm, xml};
   out = Value();
   return r.value(out);
+}
+
+// The usual answer is one <string> element: its text becomes the script's string in the
+// answer's own storage, the entities read back in place (the text only shrinks, so
+// nothing is written over before it is read). Read as the general reader reads it: the
+// text runs to the first closing tag, or to the end when there is none.
+bool xmlToValue(Vm& vm, std::u16string&& xml, Value& out) {
+  constexpr std::u16string_view kOpen = u"<string>", kClose = u"</string>";
+  if (xml.compare(0, kOpen.size(), kOpen) != 0) return xmlToValue(vm, static_cast<const std::u16string&>(xml), out);
+  size_t end = std::u16string_view(xml).find(kClose, kOpen.size());
+  if (end == std::u16string_view::npos) end = xml.size();
+  const std::u16string_view text = std::u16string_view(xml).substr(0, end);
+  size_t w = 0;
+  for (size_t r = kOpen.size(); r < end; ++r) {
+    char16_t c = xml[r];
+    if (c == '&') {
+      if (size_t n = entityAt(text.substr(r), c)) r += n - 1;
+    }
+    xml[w++] = c;
+  }
+  xml.resize(w);
+  out = vm.strValue(std::move(xml));
+  return true;
 }
 
 std::u16string invokeCallback(PlayerImpl& p, const std::u16string& request) {

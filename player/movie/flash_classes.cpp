@@ -138,6 +138,7 @@ bool eiAvailable(Vm&, Object*, Args, Value& r) {
 void appendValueToXml(Vm& vm, std::u16string& out, const Value& v, int depth);
 void appendEscapedXml(std::u16string& out, std::u16string_view s);
 bool xmlToValue(Vm& vm, const std::u16string& xml, Value& out);
+bool xmlToValue(Vm& vm, std::u16string&& xml, Value& out);
 
 namespace {
 
@@ -155,16 +156,29 @@ bool eiAddCallback(Vm& vm, Object*, Args a, Value& r) {
 bool eiCall(Vm& vm, Object*, Args a, Value& r) {
   r = Value::null();
   if (!g_impl || !g_impl->owner_.onExternalCall || a.size() == 0) return true;
-  std::u16string req;
+  // The request is built in the player's kept text. A call made while another one waits
+  // (the host runs a script of this movie before it answers) builds its own: the outer
+  // request is still being read.
+  PlayerImpl& player = *g_impl;
+  std::u16string& kept = player.externalRequest;
+  std::u16string own;
+  std::u16string& req = player.externalCallDepth == 0 ? kept : own;
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(d) { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting(player.externalCallDepth);
+  req.clear();
   req.reserve(160);
   req += u"<invoke name=\"";
   appendEscapedXml(req, vm.toStr(a[0])->text.get());
   req += u"\" returntype=\"xml\"><arguments>";
   for (size_t i = 1; i < a.size(); ++i) appendValueToXml(vm, req, a[i], 0);
   req += u"</arguments></invoke>";
-  std::u16string answer = g_impl->owner_.onExternalCall(req);
+  std::u16string answer = player.owner_.onExternalCall(req);
+  if (&req == &kept && kept.capacity() > 65536) std::u16string().swap(kept);  // no huge request held for good
   if (answer.empty()) { r = Value(); return true; }
-  xmlToValue(vm, answer, r);
+  xmlToValue(vm, std::move(answer), r);
   return true;
 }
 

@@ -36,6 +36,10 @@ class PlayerImpl : public avm1::Host {
   std::map<std::u16string, avm1::Object*> registeredClasses;  // folded symbol -> constructor
   std::map<std::u16string, avm1::Object*> externalCallbacks;   // name -> function (instance in second map)
   std::map<std::u16string, avm1::Object*> externalInstances;
+  // ExternalInterface.call builds its request here, so the text keeps its capacity from
+  // one call to the next; a call made while another waits builds its own.
+  std::u16string externalRequest;
+  int externalCallDepth = 0;
   avm1::Object* movieClipProto = nullptr;
   avm1::Object* textFieldProto = nullptr;
   avm1::Object* buttonProto = nullptr;

@@ -13,7 +13,7 @@ FormHost* installedHost = nullptr;
 
 std::u16string FormHost::currentDirectory() { return platform::getCurrentDirectory(); }
 
-std::u16string FormHost::handleFlashCall(const std::u16string& request) {
+std::u16string FormHost::handleFlashCall(std::u16string_view request) {
   return CommandBridge::instance().handleFlashCall(request);
 }
 

@@ -108,8 +108,10 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (notification == nullptr || controlWindow_ == nullptr || notification->header.hwndFrom != controlWindow_ ||
           notification->header.code != kExternalCallNotification)
         break;
-      const std::u16string request =
-          notification->request != nullptr ? reinterpret_cast<const char16_t*>(notification->request) : u"";
+      // The request is read where the control keeps it, for the length of this message.
+      const std::u16string_view request = notification->request != nullptr
+                                              ? std::u16string_view(reinterpret_cast<const char16_t*>(notification->request))
+                                              : std::u16string_view();
       // The bridge's answer is already the <string> element the control hands back.
       control_->setReturnValue(formHost().handleFlashCall(request));
       return 1;

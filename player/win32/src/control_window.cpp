@@ -97,9 +97,20 @@ ControlWindow* ControlWindow::of(HWND window) {
   return reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+namespace {
+// The control whose ExternalInterface notification this thread is sending, innermost
+// first; the answer normally comes back from inside that notification.
+thread_local ControlWindow* t_answeringControl = nullptr;
+}  // namespace
+
+ControlWindow* ControlWindow::answeringOnThisThread(HWND window) {
+  ControlWindow* control = t_answeringControl;
+  return control != nullptr && !control->destroyed && control->window_ == window ? control : nullptr;
+}
+
 long ControlWindow::setReturnValue(const wchar_t* value) {
   if (!inExternalCall_) return E_FAIL;
-  returnValue_ = text(value);
+  returnValue_.assign(reinterpret_cast<const char16_t*>(value));
   return S_OK;
 }
 
@@ -132,7 +143,10 @@ std::u16string ControlWindow::externalCall(const std::u16string& request) {
   returnValue_.clear();
   bool wasIn = inExternalCall_;
   inExternalCall_ = true;
+  ControlWindow* outerAnswering = t_answeringControl;
+  t_answeringControl = this;
   SendMessageW(target, WM_NOTIFY, n.header.idFrom, reinterpret_cast<LPARAM>(&n));
+  t_answeringControl = outerAnswering;
   inExternalCall_ = wasIn;
   std::u16string answer = std::move(returnValue_);
   returnValue_ = std::move(outer);

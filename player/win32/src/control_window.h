@@ -27,6 +27,10 @@ class ControlWindow {
   static ControlWindow* of(HWND window);
   // The answer of the ExternalInterface call under way; E_FAIL when none is.
   long setReturnValue(const wchar_t* text);
+  // The control of `window` when it is the one whose ExternalInterface call this thread
+  // is in (its parent answers from inside the notification, on this thread); otherwise
+  // null, and the caller finds the control the long way.
+  static ControlWindow* answeringOnThisThread(HWND window);
 
   // Messages under way for this control, and whether its window is gone.
   int nesting = 0;

@@ -39,6 +39,9 @@ __declspec(dllexport) long nlxControlAddResourceHandler(nlx::flash::ResourceHand
 
 __declspec(dllexport) long nlxControlSetReturnValue(HWND control, const wchar_t* text) {
   if (!control || !text) return E_INVALIDARG;
+  // The usual answer: from inside the control's own notification, without asking the
+  // system which window and thread this is.
+  if (auto* c = nlx::control::ControlWindow::answeringOnThisThread(control)) return c->setReturnValue(text);
   if (GetWindowThreadProcessId(control, nullptr) == GetCurrentThreadId())
     if (auto* c = nlx::control::ControlWindow::of(control)) return c->setReturnValue(text);
   nlx::flash::TextPayload p{text, E_FAIL};

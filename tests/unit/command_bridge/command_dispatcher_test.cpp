@@ -186,6 +186,7 @@ TEST_F(CommandDispatcherTest, CommandsOnTwoThreadsAtOnceKeepTheirArguments) {
   };
   module.add(u"mine", quoteFirst);
   module.add(u"theirs", quoteFirst);
+  bridge.setTraceSink(nullptr);  // the fixture's recorder is for one thread
   std::atomic<int> wrong{0};
   const auto run = [&](const std::u16string& method, const std::u16string& text) {
     const std::u16string block = u"&lt;{fern}&gt;&quot;" + text + u"&quot;";

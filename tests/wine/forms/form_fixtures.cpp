@@ -93,8 +93,8 @@ std::vector<RECT> regionRectangles(HRGN region) {
 RecordingHost::RecordingHost() { forms::setFormHost(this); }
 RecordingHost::~RecordingHost() { forms::setFormHost(nullptr); }
 
-std::u16string RecordingHost::handleFlashCall(const std::u16string& request) {
-  requests.push_back(request);
+std::u16string RecordingHost::handleFlashCall(std::u16string_view request) {
+  requests.emplace_back(request);
   return answer;
 }
 

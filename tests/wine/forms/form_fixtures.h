@@ -42,7 +42,7 @@ class RecordingHost : public forms::FormHost {
 
   bool isScreensaverProject() override { return screensaver; }
   bool isKioskProject() override { return kiosk; }
-  std::u16string handleFlashCall(const std::u16string& request) override;
+  std::u16string handleFlashCall(std::u16string_view request) override;
   void unregisterForm(uint32_t id) override { unregistered.push_back(id); }
   void mainWindowDestroyed() override { ++mainWindowsDestroyed; }
   bool scriptLibrary(const uint8_t** bytes, size_t* size) override;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace nlx::forms {
 
@@ -22,7 +23,8 @@ class FormHost {
   virtual std::u16string currentDirectory();
 
   // The command bridge: an ExternalInterface request in, the text for the control out.
-  virtual std::u16string handleFlashCall(const std::u16string& request);
+  // The request is the control's own text, borrowed for the call.
+  virtual std::u16string handleFlashCall(std::u16string_view request);
   virtual void unregisterForm(uint32_t id);
   // The main form's window is being destroyed: the command thread stops and the
   // runtime-module libraries are unloaded.
