@@ -70,7 +70,13 @@ bool ApplicationModule::registerMethods() {
   add(u"exitWithModalResult",
       hosted([this](FormBase& form, const Arguments& args) { return exitWithModalResult(form, args); }));
   add(u"getCMDParams", [this](FormBase&, const Arguments& args) { return getCommandLineParameter(args); });
-  add(u"getEnvVar", [this](FormBase&, const Arguments& args) { return getEnvironmentVariable(args); });
+  // Called often: the value is read into the method's own answer and quoted there.
+  addMethod(new FunctionMethod(u"getEnvVar", FunctionMethod::Writer([](FormBase&, const Arguments& args,
+                                                                       std::u16string& result) {
+                                 if (args.empty()) return;
+                                 appendEnvironmentVariable(args[0], result);
+                                 makeEnvironmentValueResult(result);
+                               })));
   add(u"getSecureVar", hosted(
                            [this](FormBase&, const Arguments& args) {
                              return args.empty() ? quoted(kNotFoundMarker) : variableResult(host_->secureVariable(args[0]));
@@ -168,11 +174,6 @@ std::u16string ApplicationModule::exitWithModalResult(FormBase& form, const Argu
 std::u16string ApplicationModule::getCommandLineParameter(const Arguments& args) {
   if (args.empty()) return quoted(u"");
   return commandLineArgumentResult(commandLineArguments(), args[0]);
-}
-
-std::u16string ApplicationModule::getEnvironmentVariable(const Arguments& args) {
-  if (args.empty()) return {};
-  return environmentValueResult(environmentVariable(args[0]));
 }
 
 std::u16string ApplicationModule::setEnvironmentVariable(const Arguments& args) {

@@ -21,8 +21,27 @@ std::u16string commandLineArgumentResult(const std::vector<std::u16string>& argv
 }
 
 std::u16string environmentValueResult(std::u16string_view value) {
-  if (value.empty()) return {};
-  return quoted(replaceAll(value, u"\\", u"\\\\"));
+  std::u16string result(value);
+  makeEnvironmentValueResult(result);
+  return result;
+}
+
+void makeEnvironmentValueResult(std::u16string& text) {
+  if (text.empty()) return;
+  const size_t length = text.size();
+  size_t slashes = 0;
+  for (char16_t c : text) slashes += c == u'\\';
+  // Filled from the back, so every character is moved once and none is overwritten
+  // before it has been moved.
+  text.resize(length + slashes + 2);
+  size_t to = text.size();
+  text[--to] = u'"';
+  for (size_t from = length; from-- > 0;) {
+    const char16_t c = text[from];
+    text[--to] = c;
+    if (c == u'\\') text[--to] = c;
+  }
+  text[--to] = u'"';
 }
 
 std::u16string variableResult(std::u16string_view value) {

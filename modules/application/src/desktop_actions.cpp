@@ -97,6 +97,17 @@ std::vector<std::u16string> commandLineArguments() {
   return arguments;
 }
 
+void appendEnvironmentVariable(const std::u16string& name, std::u16string& out) {
+  wchar_t small[256];
+  const DWORD first = GetEnvironmentVariableW(wide(name), small, 256);
+  if (first == 0) return;
+  if (first < 256) {
+    out.append(reinterpret_cast<const char16_t*>(small), first);
+    return;
+  }
+  out.append(environmentVariable(name));
+}
+
 std::u16string environmentVariable(const std::u16string& name) {
   // Most values fit a small buffer on the stack; longer ones are read into a string of
   // the size the first read reports.

@@ -46,7 +46,6 @@ class ApplicationModule : public PluginModule {
   std::u16string exitWithCode(const Arguments& args);
   std::u16string exitWithModalResult(FormBase& form, const Arguments& args);
   std::u16string getCommandLineParameter(const Arguments& args);
-  std::u16string getEnvironmentVariable(const Arguments& args);
   std::u16string setEnvironmentVariable(const Arguments& args);
   std::u16string getFormNames();
   std::u16string getIsMinimized();

@@ -21,6 +21,8 @@ std::u16string commandLineArgumentResult(const std::vector<std::u16string>& argv
 // An environment value as the movie reads it: backslashes doubled, between quotes; an
 // unset or empty variable gives the empty text.
 std::u16string environmentValueResult(std::u16string_view value);
+// The same, turning the value held in `text` into its result where it lies.
+void makeEnvironmentValueResult(std::u16string& text);
 
 // A stored variable's value: the marker answers `"nlx_notfound"`; any other value is
 // put between quotes with quoteInner applied.

@@ -27,5 +27,8 @@ std::vector<std::u16string> commandLineArguments();
 
 // The variable's value however long; empty when it is unset or empty.
 std::u16string environmentVariable(const std::u16string& name);
+// The same value appended to `out`: a string kept between calls reads most values
+// without allocating.
+void appendEnvironmentVariable(const std::u16string& name, std::u16string& out);
 
 }  // namespace nlx::application
