@@ -213,6 +213,20 @@ TEST_F(CommandDispatcherTest, TraceLinesOnlyWhileWanted) {
   EXPECT_EQ(callers.size(), 2u);
 }
 
+// A method that writes into its kept answer starts from an empty one at every call.
+TEST_F(CommandDispatcherTest, WritingMethodsAnswerOnlyTheirLatestText) {
+  module.addMethod(new FunctionMethod(u"count", FunctionMethod::Writer([](FormBase&, const Arguments& arguments,
+                                                                          std::u16string& result) {
+                                        for (const auto& argument : arguments) result.append(argument);
+                                      })));
+  EXPECT_EQ(bridge.dispatchCommand(u"nlx.Test.count", u"0", u"<{fern}>\"a long first answer\""),
+            u"<string>&quot;a long first answer&quot;</string>");
+  EXPECT_EQ(bridge.dispatchCommand(u"nlx.Test.count", u"0", u"<{fern}>\"b\""), u"<string>&quot;b&quot;</string>");
+  EXPECT_EQ(bridge.dispatchCommand(u"nlx.Test.count", u"0", u""), u"<string></string>");
+  // Without a form the method answers empty without being run.
+  EXPECT_EQ(module.methods.at(u"count")->invoke(nullptr, {u"x"}), std::u16string());
+}
+
 TEST_F(CommandDispatcherTest, MethodAnswersNothingOrANullPointer) {
   class SilentMethod : public PluginMethod {
    public:
