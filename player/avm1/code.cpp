@@ -131,6 +131,11 @@ class Decoder {
       else if (c[i].op == 0x87 && c[i + 1].op == 0x17) c[i].op = OpStoreRegisterPop;
       else if (i + 2 < c.size() && c[i].op == 0x48 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
         c[i].op = OpLessNotIf;
+      else if (c[i].op == 0x12 && next == 0x9D) c[i].op = OpNotIf;
+      // A name pushed from the constant pool and read at once (variables, members, methods).
+      else if (c[i].op == OpPushPool && next == 0x1C) c[i].op = OpPoolGetVariable;
+      else if (c[i].op == OpPushPool && next == 0x4E) c[i].op = OpPoolGetMember;
+      else if (c[i].op == OpPushPool && next == 0x52) c[i].op = OpPoolCallMethod;
     }
   }
 

@@ -29,6 +29,10 @@ enum Op : uint16_t {
   OpIncrementRegister,  // PushRegister a; Increment; StoreRegister a; Pop
   OpPushValueArith,     // PushValue a; then Add2, Subtract, Multiply or Modulo (x)
   OpAddStoreRegister,   // Add2; StoreRegister; Pop
+  OpNotIf,              // Not; If (the If holds the target)
+  OpPoolGetVariable,    // PushPool a; GetVariable
+  OpPoolGetMember,      // PushPool a; GetMember
+  OpPoolCallMethod,     // PushPool a; CallMethod
 };
 
 struct Insn {

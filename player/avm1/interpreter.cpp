@@ -594,7 +594,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
     args = Args{dst, n};
   };
   auto boolResult = [&](bool b) { return Value::boolean(b); };
+  auto poolValue = [&](int32_t i) NLX_INLINE -> Value {
+    return f.pool && static_cast<size_t>(i) < f.pool->size() ? (*f.pool)[i] : Value();
+  };
 
+  Value operand;  // the name a fused pool push hands to the action after it
   for (;;) {
     if (pc >= end) {
       // A finally block that closes the function ends here: what it held back (a return
@@ -616,9 +620,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         ret = Value();
         return true;
       case OpPushValue: push(consts[I.a]); break;
-      case OpPushPool:
-        push(f.pool && static_cast<size_t>(I.a) < f.pool->size() ? (*f.pool)[I.a] : Value());
-        break;
+      case OpPushPool: push(poolValue(I.a)); break;
       case OpPushRegister: push(I.a < nregs ? regs[I.a] : Value()); break;
 
       // --- timeline (SWF 3) ---
@@ -686,8 +688,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         pushNum((std::isnan(d) ? 0 : (std::isinf(d) ? d : std::trunc(d))));
         break;
       }
+      case OpPoolGetVariable:
+        operand = poolValue(I.a);
+        ++pc;
+        goto get_variable;
       case 0x1C: {  // GetVariable
-        Value name = pop();
+        operand = pop();
+      get_variable:
+        Value name = operand;
         Value out;
         if (!in.getVar(atom(toStr(name)), out)) goto handle_throw;
         // SWF 4 has no clip values: a name or path leading to a clip reads as undefined.
@@ -832,6 +840,16 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
+      case OpNotIf: {  // the branch is taken when the value is false
+        Value c = pop();
+        const Insn& jump = code[pc++];
+        if (!truth(c)) {
+          if (jump.b) report(u"jump out of the action block");
+          pc = jump.a;
+          if (!withinBudget()) return false;
+        }
+        break;
+      }
       case 0x9A: {  // GetURL2
         Value target = pop(); Value url = pop();
         if (host) {
@@ -967,8 +985,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (in.baseRemoved()) { ret = Value(); return true; }
         break;
       }
+      case OpPoolCallMethod:
+        operand = poolValue(I.a);
+        ++pc;
+        goto call_method;
       case 0x52: {  // CallMethod
-        Value nameV = pop();
+        operand = pop();
+      call_method:
+        Value nameV = operand;
         Value objV = pop();
         std::vector<Value> big;
         Args args;
@@ -1182,8 +1206,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x4B: { Value a = pop(); push(Value::string(toStr(a))); if (throwing || aborted) goto handle_throw; break; }
       case 0x4C: { Value a = st.size() > base ? st.back() : Value(); push(a); break; }
       case 0x4D: { Value b = pop(); Value a = pop(); push(b); push(a); break; }
+      case OpPoolGetMember:
+        operand = poolValue(I.a);
+        ++pc;
+        goto get_member;
       case 0x4E: {  // GetMember
-        Value nameV = pop();
+        operand = pop();
+      get_member:
+        Value nameV = operand;
         Value objV = pop();
         Value out;
         Str* name = nameV.isString() ? nameV.s : toStr(nameV);

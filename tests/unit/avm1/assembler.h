@@ -36,6 +36,16 @@ class Asm {
   Asm& null() { return withBody(0x96, {2}); }
   Asm& boolean(bool v) { return withBody(0x96, {5, static_cast<uint8_t>(v)}); }
   Asm& reg(uint8_t r) { return withBody(0x96, {4, r}); }
+  // ConstantPool with these entries, and a push of entry i.
+  Asm& constants(const std::vector<std::string>& entries) {
+    std::vector<uint8_t> b{static_cast<uint8_t>(entries.size() & 0xFF), static_cast<uint8_t>(entries.size() >> 8)};
+    for (auto& e : entries) {
+      b.insert(b.end(), e.begin(), e.end());
+      b.push_back(0);
+    }
+    return withBody(0x88, b);
+  }
+  Asm& pool(uint8_t i) { return withBody(0x96, {8, i}); }
   Asm& jump(int16_t off) { return withBody(0x99, {static_cast<uint8_t>(off & 0xFF), static_cast<uint8_t>((off >> 8) & 0xFF)}); }
   Asm& branchIf(int16_t off) { return withBody(0x9D, {static_cast<uint8_t>(off & 0xFF), static_cast<uint8_t>((off >> 8) & 0xFF)}); }
   Asm& trace() { return op(0x26); }

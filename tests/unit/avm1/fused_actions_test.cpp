@@ -96,5 +96,61 @@ TEST(FusedActions, LessNotIfBranches) {
   }
 }
 
+TEST(FusedActions, NotIfBranchesOnFalse) {
+  struct { const char* what; int version; Asm value; bool taken; } cases[] = {
+      {"false", 8, Asm().boolean(false), true},
+      {"true", 8, Asm().boolean(true), false},
+      {"0", 8, Asm().num(0), true},
+      {"NaN", 8, Asm().undef().num(1).op(0x47), true},
+      {"undefined", 8, Asm().undef(), true},
+      {"'0' in SWF 6 reads as a number", 6, Asm().str("0"), true},
+      {"'0' in SWF 7 is a text", 7, Asm().str("0"), false},
+      {"'' in SWF 7", 7, Asm().str(""), true},
+      {"an object", 8, Asm().num(0).op(0x43), false},
+      {"nothing on the stack", 8, Asm(), true},
+  };
+  for (auto& c : cases) {
+    Asm skip;
+    skip.str("kept").trace();
+    Asm a = c.value;
+    a.op(0x12).branchIf(static_cast<int16_t>(skip.size()));
+    a = append(a, skip);
+    a.str("end").trace();
+    std::vector<std::string> want = c.taken ? std::vector<std::string>{"end"} : std::vector<std::string>{"kept", "end"};
+    EXPECT_EQ(run(a, c.version), want) << c.what;
+  }
+}
+
+// Names pushed from the constant pool and read at once: variables, members and methods,
+// with pool entries that are missing and a jump that lands on the reading action.
+TEST(FusedActions, PoolNamesReadAtOnce) {
+  Asm setup = Asm().constants({"x", "o.x", "length", "substr", "o"});
+  setup.str("x").str("from x").op(0x1D);
+  setup.str("y").str("from y").op(0x1D);
+  setup.str("o").num(0).op(0x43).op(0x1D);
+  setup.str("o").op(0x1C).str("x").str("member").op(0x4F);
+  struct { const char* what; Asm code; const char* result; } cases[] = {
+      {"variable", Asm().pool(0).op(0x1C), "from x"},
+      {"variable path", Asm().pool(1).op(0x1C), "member"},
+      {"missing entry", Asm().pool(9).op(0x1C), "undefined"},
+      {"member of an object", Asm().pool(4).op(0x1C).pool(0).op(0x4E), "member"},
+      {"length of a string", Asm().str("four").pool(2).op(0x4E), "4"},
+      {"member with nothing below", Asm().pool(0).op(0x4E), "undefined"},
+      {"method of a string", Asm().num(2).num(1).num(2).str("abcd").pool(3).op(0x52), "bc"},
+      {"method with a missing name", Asm().num(0).str("abcd").pool(9).op(0x52), "undefined"},
+  };
+  for (auto& c : cases) {
+    Asm a = append(setup, c.code);
+    a.trace();
+    EXPECT_EQ(run(a, 7), std::vector<std::string>{c.result}) << c.what;
+  }
+  // A jump past the pool push lands on the read, which takes the name already there.
+  Asm skip = Asm().pool(0);
+  Asm a = append(setup, Asm().str("y").jump(static_cast<int16_t>(skip.size())));
+  a = append(a, skip);
+  a.op(0x1C).trace();
+  EXPECT_EQ(run(a, 7), std::vector<std::string>{"from y"});
+}
+
 }  // namespace
 }  // namespace nlx::avm1
