@@ -16,7 +16,7 @@ using avm1::Vm;
 void appendEscapedXml(std::u16string& out, std::u16string_view s) {
   size_t run = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    const char16_t* entity;
+    std::u16string_view entity;
     switch (s[i]) {
       case '<': entity = u"&lt;"; break;
       case '>': entity = u"&gt;"; break;
@@ -26,7 +26,7 @@ void appendEscapedXml(std::u16string& out, std::u16string_view s) {
       default: continue;
     }
     out.append(s.substr(run, i - run));
-    out += entity;
+    out.append(entity);
     run = i + 1;
   }
   out.append(s.substr(run));
@@ -45,13 +45,20 @@ namespace {
 // `c`; 0 when `s` starts with none.
 size_t entityAt(std::u16string_view s, char16_t& c) {
   struct E { std::u16string_view name; char16_t c; };
-  for (E e : {E{u"&lt;", '<'}, E{u"&gt;", '>'}, E{u"&quot;", '"'}, E{u"&apos;", '\''}, E{u"&amp;", '&'}}) {
-    if (s.substr(0, e.name.size()) == e.name) {
-      c = e.c;
-      return e.name.size();
-    }
+  // The letter after `&` tells which entity it can be.
+  const auto is = [&](E e) {
+    if (s.substr(0, e.name.size()) != e.name) return false;
+    c = e.c;
+    return true;
+  };
+  if (s.size() < 4) return 0;
+  switch (s[1]) {
+    case 'l': return is({u"&lt;", '<'}) ? 4 : 0;
+    case 'g': return is({u"&gt;", '>'}) ? 4 : 0;
+    case 'q': return is({u"&quot;", '"'}) ? 6 : 0;
+    case 'a': return is({u"&apos;", '\''}) ? 6 : is({u"&amp;", '&'}) ? 5 : 0;
+    default: return 0;
   }
-  return 0;
 }
 
 // The text with the five XML entities read back; anything else is kept as it is.
@@ -82,9 +89,9 @@ void appendValueToXml(Vm& vm, std::u16string& out, const Value& v, int depth) {
     case avm1::Type::Boolean: out += v.b ? u"<true/>" : u"<false/>"; return;
     case avm1::Type::Number: out += u"<number>"; out += avm1::numberToText(v.n); out += u"</number>"; return;
     case avm1::Type::String:
-      out += u"<string>";
+      out.append(std::u16string_view(u"<string>"));
       appendEscapedXml(out, v.s->text.get());
-      out += u"</string>";
+      out.append(std::u16string_view(u"</string>"));
       return;
     case avm1::Type::Object: {
       if (depth > 32) { out += u"<null/>"; return; }

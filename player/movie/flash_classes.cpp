@@ -170,11 +170,11 @@ bool eiCall(Vm& vm, Object*, Args a, Value& r) {
   } nesting(player.externalCallDepth);
   req.clear();
   req.reserve(160);
-  req += u"<invoke name=\"";
+  req.append(std::u16string_view(u"<invoke name=\""));
   appendEscapedXml(req, vm.toStr(a[0])->text.get());
-  req += u"\" returntype=\"xml\"><arguments>";
+  req.append(std::u16string_view(u"\" returntype=\"xml\"><arguments>"));
   for (size_t i = 1; i < a.size(); ++i) appendValueToXml(vm, req, a[i], 0);
-  req += u"</arguments></invoke>";
+  req.append(std::u16string_view(u"</arguments></invoke>"));
   std::u16string answer = player.owner_.onExternalCall(req);
   if (&req == &kept && kept.capacity() > 65536) std::u16string().swap(kept);  // no huge request held for good
   if (answer.empty()) { r = Value(); return true; }
