@@ -52,8 +52,12 @@ const Construct kConstructs[] = {
      "CallFunction; Pop"},
     {"a negated condition needs no second Not", 8, "if (a != b) trace(1);",
      "Push 'a'; GetVariable; Push 'b'; GetVariable; Equals2; If @8; Push 1; Trace"},
-    {"a Not that a jump reaches stays", 8, "if (a || !b) trace(1);",
-     "Push 'a'; GetVariable; PushDuplicate; If @8; Pop; Push 'b'; GetVariable; Not; Not; If @12; Push 1; Trace"},
+    {"logical conditions become branches", 8, "if (a || !b) trace(1); if (c && d) trace(2);",
+     "Push 'a'; GetVariable; If @6; Push 'b'; GetVariable; If @8; Push 1; Trace; Push 'c'; GetVariable; Not; "
+     "If @18; Push 'd'; GetVariable; Not; If @18; Push 2; Trace"},
+    {"a Not before a label stays", 8, "if (c ? !d : e) trace(1);",
+     "Push 'c'; GetVariable; If @6; Push 'e'; GetVariable; Jump @9; Push 'd'; GetVariable; Not; Not; If @13; "
+     "Push 1; Trace"},
     {"new on a member", 8, "new a.B(1);", "Push 1, 1, 'a'; GetVariable; Push 'B'; NewMethod; Pop"},
     {"for...in with Enumerate2", 8, "for (var k in o) trace(k);",
      "Push 'o'; GetVariable; Enumerate2; StoreRegister r0; Push null; Equals2; If @13; Push 'k', r0; DefineLocal; "

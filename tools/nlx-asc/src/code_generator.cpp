@@ -644,6 +644,23 @@ class Generator {
 
   // Branches to `target` when the condition is `when`.
   void condition(const Node& n, bool when, Label target) {
+    // Logical operators and `!` become branches: a condition needs only the truth of the
+    // value, not the value itself.
+    if (n.kind == NodeKind::Logical) {
+      const bool isAnd = n.text == "&&";
+      if (isAnd == when) {
+        // a && b holds: skip when a fails. a || b fails: skip when a holds.
+        Label skip = code_.newLabel();
+        condition(*n.a, !when, skip);
+        condition(*n.b, when, target);
+        code_.bind(skip);
+      } else {
+        condition(*n.a, when, target);
+        condition(*n.b, when, target);
+      }
+      return;
+    }
+    if (n.kind == NodeKind::Unary && n.text == "!") return condition(*n.a, !when, target);
     expression(n);
     // If tests truth itself: a Not that the expression ended with cancels this one.
     if (!when && !code_.dropLast(ActionCode::Not)) code_.op(ActionCode::Not);
