@@ -176,6 +176,9 @@ bool eiCall(Vm& vm, Object*, Args a, Value& r) {
   for (size_t i = 1; i < a.size(); ++i) appendValueToXml(vm, req, a[i], 0);
   req.append(std::u16string_view(u"</arguments></invoke>"));
   std::u16string answer = player.owner_.onExternalCall(req);
+  // The host may have driven another movie while it answered (an event raised in another
+  // form); this movie's script goes on, so it is the current one again.
+  g_impl = &player;
   if (&req == &kept && kept.capacity() > 65536) std::u16string().swap(kept);  // no huge request held for good
   if (answer.empty()) { r = Value(); return true; }
   xmlToValue(vm, std::move(answer), r);

@@ -114,5 +114,28 @@ TEST(ExternalInterfaceCall, CallMadeWhileAnotherWaits) {
             u"</invoke>");
 }
 
+// While it answers, the host may drive another movie of the same thread (a command
+// that raises an event in another form). The calling movie's script then goes on as
+// its own: what it registers afterwards belongs to it, not to the movie driven last.
+TEST(ExternalInterfaceCall, ScriptGoesOnAsItsOwnAfterTheHostDroveAnotherMovie) {
+  MovieRun other;
+  play(other, "var touched = 0;\n", [](const std::u16string&) { return std::u16string(); });
+  MovieRun run;
+  play(run,
+       "var EI = flash.external.ExternalInterface;\n"
+       "EI.call(\"command\");\n"
+       "EI.addCallback(\"later\", null, function() { return \"mine\"; });\n"
+       "trace(\"registered\");\n",
+       [&other](const std::u16string&) {
+         other.player.setVariable(u"touched", u"1");
+         return std::u16string(u"<string>ok</string>");
+       });
+  EXPECT_EQ(run.lines, std::vector<std::string>{"registered"});
+  EXPECT_EQ(run.player.callFunction(u"<invoke name=\"later\" returntype=\"xml\"><arguments></arguments></invoke>"),
+            u"<string>mine</string>");
+  EXPECT_EQ(other.player.callFunction(u"<invoke name=\"later\" returntype=\"xml\"><arguments></arguments></invoke>"),
+            u"<undefined/>");
+}
+
 }  // namespace
 }  // namespace nlx::movie
