@@ -69,10 +69,11 @@ struct Interp {
   // The first scope link whose object has `name`, and the value read from there (ok
   // false when a getter threw); null when no scope has it.
   Scope* scopeGet(Str* name, Value& out, bool& ok) {
+    Str* k = vm.key(name);
     for (Scope* s = f.scope; s; s = s->parent) {
       if (!s->obj) continue;
       bool found;
-      ok = vm.getIfPresent(so(s), name, out, found);
+      ok = vm.getIfPresent(so(s), name, k, out, found);
       if (found || !ok) return s;
     }
     out = Value();
@@ -594,8 +595,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
     args = Args{dst, n};
   };
   auto boolResult = [&](bool b) { return Value::boolean(b); };
+  // The frame's constant pool, kept in locals: only ConstantPool changes it.
+  const Value* poolData = f.pool ? f.pool->data() : nullptr;
+  size_t poolSize = f.pool ? f.pool->size() : 0;
   auto poolValue = [&](int32_t i) NLX_INLINE -> Value {
-    return f.pool && static_cast<size_t>(i) < f.pool->size() ? (*f.pool)[i] : Value();
+    return static_cast<size_t>(i) < poolSize ? poolData[i] : Value();
   };
 
   Value operand;  // the name a fused pool push hands to the action after it
@@ -1331,6 +1335,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case 0x88:  // ConstantPool
         f.pool = &f.code->pools[I.a];
         f.poolOwner = f.code;
+        poolData = f.pool->data();
+        poolSize = f.pool->size();
         lastPool = f.pool;
         lastPoolOwner = f.code;
         break;

@@ -28,9 +28,18 @@ class ValueStack {
   Value& operator[](size_t i) { return data_[i]; }
   Value* begin() { return data_; }
   Value* end() { return data_ + size_; }
+  // The value is read before the stack may grow, so it can come from the stack itself.
   [[gnu::always_inline]] void push_back(const Value& v) {
+#if defined(__SSE2__)
+    // One 16-byte copy: a field-by-field one splits the value across registers.
+    __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&v));
     if (size_ == cap_) grow();
-    data_[size_++] = v;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&data_[size_++]), bits);
+#else
+    Value copy = v;
+    if (size_ == cap_) grow();
+    data_[size_++] = copy;
+#endif
   }
   // Writing the fields in place avoids building a temporary Value and copying it as one
   // wide load right after its narrow stores, which the processor cannot forward.

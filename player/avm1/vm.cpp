@@ -43,6 +43,7 @@ Vm::Vm(int version, Host* h) : host(h), swfVersion(version) {
   s_false = a(u"false"); s_number = a(u"number"); s_string = a(u"string"); s_boolean = a(u"boolean");
   s_object = a(u"object"); s_function = a(u"function"); s_movieclip = a(u"movieclip");
   s_onEnterFrame = a(u"onEnterFrame");
+  protoKey = key(s___proto__);
   installBuiltins();
 }
 
@@ -408,7 +409,7 @@ bool Vm::hasProperty(Object* o, Str* name) {
   if (o && o->kind == ObjKind::Display) o = liveDisplay(o);
   if (!o) return false;
   Str* k = key(name);
-  if (k == key(s___proto__)) return o->proto != nullptr;
+  if (k == protoKey) return o->proto != nullptr;
   int depth = 0;
   for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
     Value tmp;
@@ -447,7 +448,7 @@ bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useRes
   if (o == self && o->kind == ObjKind::Display) o = self = liveDisplay(o);
   if (!o) return true;
   Str* k = key(name);
-  if (k == key(s___proto__)) { out = protoValue(o); return true; }
+  if (k == protoKey) { out = protoValue(o); return true; }
   int depth = 0;
   for (Object* cur = o; cur; cur = cur->proto, ++depth) {
     if (depth >= 256) {
@@ -479,8 +480,7 @@ bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useRes
   return true;
 }
 
-bool Vm::readProperty(Object* holder, Object* self, Str* k, Property* p, Value& out) {
-  if (!p->isAccessor()) { out = p->value; return true; }
+bool Vm::readAccessor(Object* holder, Object* self, Str* k, Property* p, Value& out) {
   if (!p->getter) { out = Value(); return true; }
   Object* g = p->getter;
   PropertyRef ref{holder, k, p->serial};
@@ -491,7 +491,7 @@ bool Vm::readProperty(Object* holder, Object* self, Str* k, Property* p, Value& 
 }
 
 // The walk of hasProperty, reading what it finds as getMember would read it there.
-bool Vm::getIfPresent(Object* o, Str* name, Value& out, bool& found) {
+bool Vm::getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& found) {
   found = false;
   out = Value();
   if (o && o->kind == ObjKind::Super) {
@@ -501,8 +501,7 @@ bool Vm::getIfPresent(Object* o, Str* name, Value& out, bool& found) {
   }
   if (o && o->kind == ObjKind::Display) o = liveDisplay(o);
   if (!o) return true;
-  Str* k = key(name);
-  if (k == key(s___proto__)) {
+  if (k == protoKey) {
     found = o->proto != nullptr;
     if (found) out = Value::object(o->proto);
     return true;
@@ -820,6 +819,7 @@ void Vm::collect() {
                     s_callee, s_caller, s_message, s_name, s_empty, s_undefined, s_null, s_true, s_false,
                     s_number, s_string, s_boolean, s_object, s_function, s_movieclip, s_onEnterFrame};
     for (Str* n : names) t.mark(n);
+    t.mark(protoKey);
   });
 }
 

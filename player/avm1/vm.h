@@ -193,8 +193,9 @@ class Vm {
   bool getMemberAs(Object* start, Object* self, Str* name, Value& out, bool useResolve);
   bool getMemberOf(const Value& v, Str* name, Value& out);
   // hasProperty and, when it holds, getMember in one walk: found tells which; false only
-  // when a script threw or was stopped.
-  bool getIfPresent(Object* o, Str* name, Value& out, bool& found);
+  // when a script threw or was stopped. k is key(name), for callers that ask many objects.
+  bool getIfPresent(Object* o, Str* name, Value& out, bool& found) { return getIfPresent(o, name, key(name), out, found); }
+  bool getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& found);
   bool setMember(Object* o, Str* name, const Value& v);
   bool deleteMember(Object* o, Str* name);
   // The value under __proto__: the prototype, or a non-object a script stored there.
@@ -286,6 +287,7 @@ class Vm {
       *s_valueOf, *s_toString, *s_this, *s__global, *s_arguments, *s_super, *s__root, *s__parent,
       *s_callee, *s_caller, *s_message, *s_name, *s_empty, *s_undefined, *s_null, *s_true, *s_false,
       *s_number, *s_string, *s_boolean, *s_object, *s_function, *s_movieclip, *s_onEnterFrame;
+  Str* protoKey = nullptr;  // key(s___proto__): the version, and so the key, never changes
 
  private:
   // A property's getter, setter and watcher calls nest at most this deep together (counted
@@ -308,7 +310,11 @@ class Vm {
   std::unordered_map<PropertyRef, int, PropertyRefHash> accessorDepth_;
   bool enterAccessor(const PropertyRef& ref);
   // Reads a property found on `holder` for `self` (a getter runs with self).
-  bool readProperty(Object* holder, Object* self, Str* k, Property* p, Value& out);
+  bool readProperty(Object* holder, Object* self, Str* k, Property* p, Value& out) {
+    if (!p->isAccessor()) { out = p->value; return true; }
+    return readAccessor(holder, self, k, p, out);
+  }
+  bool readAccessor(Object* holder, Object* self, Str* k, Property* p, Value& out);
   void leaveAccessor(const PropertyRef& ref);
   friend struct Interp;
   struct Guard;
