@@ -45,6 +45,24 @@ class ArrayObject : public Object {
   void fillHoles() { hole.clear(); }
 };
 
+// A call's `arguments`: an array whose callee and caller properties are made the first
+// time anything looks at its own properties. Most functions read only the elements, and
+// two properties per call cost an allocation every time.
+class ArgumentsObject : public ArrayObject {
+ public:
+  ArgumentsObject(Vm& vm, Object* proto, Object* callee, const Value& caller)
+      : ArrayObject(proto), vm_(vm), callee_(callee), caller_(caller) {
+    props.defer(this);
+  }
+  void makeDeferredProperties() override;
+  void trace(Tracer& t) override;
+
+ private:
+  Vm& vm_;
+  Object* callee_;
+  Value caller_;
+};
+
 // String, Number, Boolean and Date objects wrap one primitive.
 class PrimitiveObject : public Object {
  public:

@@ -19,9 +19,21 @@ long arrayIndex(const Str* key) {
   return v < 0x7FFFFFFF ? v : -1;
 }
 
+void ArgumentsObject::makeDeferredProperties() {
+  setOwn(vm_.s_callee, vm_.key(vm_.s_callee), Value::object(callee_), kDontEnum);
+  setOwn(vm_.s_caller, vm_.key(vm_.s_caller), caller_, kDontEnum);
+}
+
+void ArgumentsObject::trace(Tracer& t) {
+  ArrayObject::trace(t);
+  t.mark(callee_);
+  t.mark(caller_);
+}
+
 // A property made with addProperty under an element name or "length" hides the element.
+// Properties still to be made (an arguments object's callee and caller) hide none.
 bool ArrayObject::getVirtual(Vm& vm, Str* key, Value& out) {
-  if (props.size() && props.find(key)) return false;
+  if (!props.deferred() && props.size() && props.find(key)) return false;
   if (key == vm.key(vm.s_length)) { out = Value::number(length()); return true; }
   long i = arrayIndex(key);
   if (i < 0) return false;

@@ -44,8 +44,21 @@ struct Vm::Frame {
   bool thisByName = true;  // false when a DefineFunction2 preloads or suppresses `this`
   bool thisReplaced = false;  // a script assigned to `this`: reads give thisValue
   Value thisValue;
-  Value regStore[4];
+  // Registers live in the frame for most functions: a vector per call cost an allocation
+  // each time. Left raw here; useRegisters sets up as many as the code has.
+  static constexpr int kFrameRegisters = 16;
+  union RegisterRoom { Value v[kFrameRegisters]; RegisterRoom() {} } registerRoom;
   std::vector<Value> bigRegs;
+  void useRegisters(int n) {
+    if (n <= kFrameRegisters) {
+      regs = registerRoom.v;
+      for (int i = 0; i < n; ++i) regs[i] = Value();
+    } else {
+      bigRegs.resize(n);
+      regs = bigRegs.data();
+    }
+    nregs = n;
+  }
 
   void trace(Tracer& t) {
     t.mark(code); t.mark(poolOwner); t.mark(scope); t.mark(thisObj); t.mark(target); t.mark(originalTarget);

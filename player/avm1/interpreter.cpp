@@ -376,18 +376,15 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
   }
   f.scope = act || def->needsScope || outer != fn->scope ? heap.make<Scope>(act, outer, Scope::Local) : fn->scope;
   int nregs = def->v2 ? def->registerCount : 4;
-  if (nregs <= 4) { f.regs = f.regStore; f.nregs = 4; }
-  else { f.bigRegs.resize(nregs); f.regs = f.bigRegs.data(); f.nregs = nregs; }
+  f.useRegisters(nregs < 4 ? 4 : nregs);
   Guard g(*this, f);
 
   // A preloaded `arguments` is made even when the function also asks to suppress it.
   bool needArgs = def->v2 ? !(def->flags & kSuppressArguments) || (def->flags & kPreloadArguments) : true;
   if (needArgs) {
-    auto* a = heap.make<ArrayObject>(arrayProto);
-    a->items.assign(args.data, args.data + args.count);
-    a->setOwn(s_callee, key(s_callee), Value::object(fn), kDontEnum);
     Value callerV = f.caller && f.caller->callee ? Value::object(f.caller->callee) : Value::null();
-    a->setOwn(s_caller, key(s_caller), callerV, kDontEnum);
+    auto* a = heap.make<ArgumentsObject>(*this, arrayProto, fn, callerV);
+    a->items.assign(args.data, args.data + args.count);
     f.argumentsObj = a;
   }
   Object* superObj = nullptr;
@@ -463,8 +460,7 @@ bool Vm::runBlock(CodeBlock* code, Object* clip) {
   f.stackBase = outermost ? 0 : stack.size();
   Scope* g = heap.make<Scope>(global, nullptr, Scope::Global);
   f.scope = clip ? heap.make<Scope>(clip, g, Scope::Target) : g;
-  f.regs = f.regStore;
-  f.nregs = 4;
+  f.useRegisters(4);
   f.pool = lastPool;
   f.poolOwner = lastPoolOwner;
   f.keepStack = outermost || keepLeftovers;
