@@ -63,6 +63,7 @@ LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   control->nesting++;
   LRESULT result = control->handle(message, wParam, lParam);
   control->nesting--;
+  if (control->nesting == 0) control->releaseReplacedPlayers();
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     control->destroyed = true;
@@ -177,7 +178,10 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
   MovieArt art;
   if (!art.read(bytes)) return E_FAIL;
   KillTimer(window_, kFrameTimer);
-  // The old movie goes first: its Flash classes and callbacks belong to it.
+  // The old movie goes first: its Flash classes and callbacks belong to it. From inside
+  // another message of this control one of its scripts may still be running below us:
+  // it is then released once that message has returned.
+  if (nesting > 1 && player_) replaced_.push_back(std::move(player_));
   player_.reset();
   if (!player->load(bytes, url)) return E_FAIL;
   player_ = std::move(player);

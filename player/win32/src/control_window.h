@@ -35,6 +35,9 @@ class ControlWindow {
   // Messages under way for this control, and whether its window is gone.
   int nesting = 0;
   bool destroyed = false;
+  // Frees the movies replaced while one of their scripts was still running; called once
+  // no message of the control is under way.
+  void releaseReplacedPlayers() { replaced_.clear(); }
 
  private:
   long loadMovieBytes(std::vector<uint8_t> bytes, const std::u16string& url);
@@ -58,6 +61,10 @@ class ControlWindow {
   bool layered_ = false;      // per-pixel alpha through UpdateLayeredWindow
   bool transparent_ = false;  // window mode "Transparent": no background drawn
   std::unique_ptr<movie::Player> player_;
+  // Movies replaced from inside one of the control's messages: a script of theirs may be
+  // waiting for the parent (an ExternalInterface call whose command loads another movie
+  // into this form), so they live until the outermost message returns.
+  std::vector<std::unique_ptr<movie::Player>> replaced_;
   MovieArtSet arts_;
   FrameRenderer renderer_;
   std::vector<movie::DisplayItem> shown_;

@@ -166,6 +166,11 @@ LRESULT CALLBACK HostWindow::proc(HWND window, UINT message, WPARAM wParam, LPAR
     if (n->header.code == kNotifyExternalCall && n->header.hwndFrom == self->host_.controlWindow()) {
       std::u16string request = reinterpret_cast<const char16_t*>(n->request);
       self->requests.push_back(request);
+      if (!self->replaceOnCall.empty()) {
+        const std::vector<uint8_t> movie = std::move(self->replaceOnCall);
+        self->replaceOnCall.clear();
+        self->host_.loadMovieFromMemory(movie.data(), movie.size());
+      }
       if (self->destroyOnCall) {
         DestroyWindow(self->host_.controlWindow());
         self->host_.forgetControlWindow();

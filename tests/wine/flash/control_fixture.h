@@ -65,6 +65,9 @@ class HostWindow {
   std::u16string answerPrefix = u"answer:";
   bool answer = true;
   bool destroyOnCall = false;  // the answer closes the control, as a form that exits
+  // When set, the next call loads this movie into the control before it is answered, as
+  // a command that loads another movie into its own form.
+  std::vector<uint8_t> replaceOnCall;
 
  private:
   static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -72,6 +72,26 @@ TEST_F(ControlTest, ControlDestroyedWhileItsMovieWaitsForAnAnswerIsReleasedSafel
   pump(50);
 }
 
+// A command may load another movie into the form whose movie is waiting for the
+// command's answer: the waiting script finishes in its own movie, which is released
+// afterwards, and the new movie plays on.
+TEST_F(ControlTest, MovieReplacedWhileItWaitsForAnAnswerFinishesItsScript) {
+  load(kMovie);
+  host_->replaceOnCall = compileMovie(R"(#movie width=200 height=150 fps=30
+var replacement = "playing";
+stop();
+)");
+  ASSERT_FALSE(host_->replaceOnCall.empty());
+  EXPECT_EQ(flash().callFunction(u"<invoke name=\"ask\" returntype=\"xml\"><arguments></arguments></invoke>"),
+            u"<string>answer:2</string>");
+  pump(100);
+  EXPECT_EQ(flash().getMovieVariable(u"replacement"), u"playing");
+  EXPECT_EQ(flash().getMovieVariable(u"greeting"), u"");
+  EXPECT_EQ(flash().callFunction(u"<invoke name=\"twice\" returntype=\"xml\"><arguments><number>2</number>"
+                                 u"</arguments></invoke>"),
+            u"<undefined/>");
+}
+
 TEST_F(ControlTest, VariablesFunctionsFramesAndLabelsThroughTheMessages) {
   load(kMovie);
   EXPECT_GE(flash().setMovieVariable(u"shared", u"v1"), 0);
