@@ -35,6 +35,9 @@ bool isPathName(Str* s) {
   return s->pathName == 1;
 }
 
+// What a push of a constant-pool entry the pool does not have gives.
+const Value kNoValue;
+
 // Names a variable read treats apart from the scope chain (kept on the name as varName).
 enum VarName : int8_t { kPlainVar, kThisVar, kGlobalVar, kRootVar, kLevelVar };
 
@@ -594,8 +597,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
   // The frame's constant pool, kept in locals: only ConstantPool changes it.
   const Value* poolData = f.pool ? f.pool->data() : nullptr;
   size_t poolSize = f.pool ? f.pool->size() : 0;
-  auto poolValue = [&](int32_t i) NLX_INLINE -> Value {
-    return static_cast<size_t>(i) < poolSize ? poolData[i] : Value();
+  auto poolValue = [&](int32_t i) NLX_INLINE -> const Value& {
+    return static_cast<size_t>(i) < poolSize ? poolData[i] : kNoValue;
   };
 
   Value operand;  // the name a fused pool push hands to the action after it

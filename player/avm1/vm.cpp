@@ -182,7 +182,7 @@ double Vm::stringToNumber(const std::u16string& t) const {
   return scriptTextToNumber(t, swfVersion);
 }
 
-Str* Vm::toStr(const Value& v) {
+Str* Vm::toStrOther(const Value& v) {
   switch (v.type) {
     case Type::Undefined: return swfVersion >= 7 ? s_undefined : s_empty;
     case Type::Null: return s_null;

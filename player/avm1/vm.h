@@ -155,7 +155,9 @@ class Vm {
   // Conversions (may run script: valueOf / toString).
   double toNumber(const Value& v);
   double stringToNumber(const std::u16string& text) const;
-  Str* toStr(const Value& v);
+  // Strings are by far the most common operand: they take no call.
+  Str* toStr(const Value& v) { return v.type == Type::String ? v.s : toStrOther(v); }
+  Str* toStrOther(const Value& v);
   std::u16string toText(const Value& v) { return toStr(v)->text; }
   bool toBoolean(const Value& v) const;
   Value toPrimitive(const Value& v, bool stringHint = false);
