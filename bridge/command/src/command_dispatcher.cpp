@@ -36,6 +36,9 @@ struct CommandScratch {
 
 thread_local CommandScratch t_scratch;
 
+// Characters of argument storage a thread keeps between commands at one depth.
+constexpr size_t kLargestKeptArguments = 1 << 16;
+
 // The argument list of the command running at this depth, released on return.
 class ScratchArguments {
  public:
@@ -43,7 +46,14 @@ class ScratchArguments {
     if (scratch_.depth == scratch_.argumentLists.size()) scratch_.argumentLists.emplace_back();
     list_ = &scratch_.argumentLists[scratch_.depth++];
   }
-  ~ScratchArguments() { --scratch_.depth; }
+  ~ScratchArguments() {
+    --scratch_.depth;
+    // A command with a huge argument (a long text to print) does not leave its storage
+    // held by the thread for good.
+    size_t held = 0;
+    for (const auto& argument : *list_) held += argument.capacity();
+    if (held > kLargestKeptArguments) std::vector<std::u16string>().swap(*list_);
+  }
   ScratchArguments(const ScratchArguments&) = delete;
   ScratchArguments& operator=(const ScratchArguments&) = delete;
   std::vector<std::u16string>& list() { return *list_; }
