@@ -3,9 +3,11 @@
 # nlx_unit_test(NAME SOURCES a.cpp ... LIBS lib ...)
 #   A native GoogleTest program for portable code; each case is its own ctest entry.
 #   Built in the host and sanitizer builds, labelled "unit".
-# nlx_wine_test(NAME SOURCES a.cpp ... LIBS lib ...)
+# nlx_wine_test(NAME [SCREEN] SOURCES a.cpp ... LIBS lib ...)
 #   A Windows GoogleTest program run under Wine as one ctest entry, because each Wine
 #   process costs a few hundred milliseconds. Built in the win32 build, labelled "wine".
+#   SCREEN: the program reads the screen or shows windows over it, so it never runs
+#   beside another SCREEN program.
 function(nlx_unit_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   if(NLX_WIN32)
@@ -17,7 +19,7 @@ function(nlx_unit_test name)
 endfunction()
 
 function(nlx_wine_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SCREEN" "" "SOURCES;LIBS" ${ARGN})
   if(NOT NLX_WIN32)
     return()
   endif()
@@ -25,6 +27,11 @@ function(nlx_wine_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS wine)
+  # Programs that read back what their windows show, or whose windows cover the screen,
+  # take turns: another program's window over theirs changes what they read.
+  if(T_SCREEN)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK screen)
+  endif()
 endfunction()
 
 # nlx_fuzz_target(NAME SOURCES fuzz.cpp ... LIBS lib ... CORPUS dir)
