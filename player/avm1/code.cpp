@@ -132,6 +132,14 @@ class Decoder {
       else if (i + 2 < c.size() && c[i].op == 0x48 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
         c[i].op = OpLessNotIf;
       else if (c[i].op == 0x12 && next == 0x9D) c[i].op = OpNotIf;
+      // Members of a variable or a register named from the constant pool.
+      else if (c[i].op == OpPushPool && i + 3 < c.size() && next == 0x1C && c[i + 2].op == OpPushPool &&
+               c[i + 3].op == 0x4E)
+        c[i].op = OpVarPoolGetMember;
+      else if (c[i].op == OpPushRegister && i + 2 < c.size() && next == OpPushPool && c[i + 2].op == 0x4E)
+        c[i].op = OpRegPoolGetMember;
+      else if (c[i].op == OpPushRegister && i + 2 < c.size() && next == OpPushPool && c[i + 2].op == 0x52)
+        c[i].op = OpRegPoolCallMethod;
       // A name pushed from the constant pool and read at once (variables, members, methods).
       else if (c[i].op == OpPushPool && next == 0x1C) c[i].op = OpPoolGetVariable;
       else if (c[i].op == OpPushPool && next == 0x4E) c[i].op = OpPoolGetMember;

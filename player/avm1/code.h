@@ -33,6 +33,9 @@ enum Op : uint16_t {
   OpPoolGetVariable,    // PushPool a; GetVariable
   OpPoolGetMember,      // PushPool a; GetMember
   OpPoolCallMethod,     // PushPool a; CallMethod
+  OpVarPoolGetMember,   // PushPool a; GetVariable; PushPool; GetMember (a variable's member)
+  OpRegPoolGetMember,   // PushRegister a; PushPool; GetMember (a register's member)
+  OpRegPoolCallMethod,  // PushRegister a; PushPool; CallMethod (a register's method)
 };
 
 struct Insn {

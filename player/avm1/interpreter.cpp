@@ -602,6 +602,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
   };
 
   Value operand;  // the name a fused pool push hands to the action after it
+  Value objOperand;  // the object a fused register push or variable read hands on
   for (;;) {
     if (pc >= end) {
       // A finally block that closes the function ends here: what it held back (a return
@@ -992,11 +993,18 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         operand = poolValue(I.a);
         ++pc;
         goto call_method;
+      case OpRegPoolCallMethod:
+        objOperand = I.a < nregs ? regs[I.a] : Value();
+        operand = poolValue(code[pc].a);
+        pc += 2;
+        goto call_method_on;
       case 0x52: {  // CallMethod
         operand = pop();
       call_method:
+        objOperand = pop();
+      call_method_on:
         Value nameV = operand;
-        Value objV = pop();
+        Value objV = objOperand;
         std::vector<Value> big;
         Args args;
         popArgs(big, args);
@@ -1213,11 +1221,27 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         operand = poolValue(I.a);
         ++pc;
         goto get_member;
+      case OpRegPoolGetMember:
+        objOperand = I.a < nregs ? regs[I.a] : Value();
+        operand = poolValue(code[pc].a);
+        pc += 2;
+        goto get_member_on;
+      case OpVarPoolGetMember: {
+        Value var;
+        if (!in.getVar(atom(toStr(poolValue(I.a))), var)) goto handle_throw;
+        if (version < 5 && var.isObject() && var.o->isDisplayObject()) var = Value();
+        objOperand = var;
+        operand = poolValue(code[pc + 1].a);
+        pc += 3;
+        goto get_member_on;
+      }
       case 0x4E: {  // GetMember
         operand = pop();
       get_member:
+        objOperand = pop();
+      get_member_on:
         Value nameV = operand;
-        Value objV = pop();
+        Value objV = objOperand;
         Value out;
         Str* name = nameV.isString() ? nameV.s : toStr(nameV);
         if (objV.isObject()) {

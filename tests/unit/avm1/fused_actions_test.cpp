@@ -124,11 +124,14 @@ TEST(FusedActions, NotIfBranchesOnFalse) {
 // Names pushed from the constant pool and read at once: variables, members and methods,
 // with pool entries that are missing and a jump that lands on the reading action.
 TEST(FusedActions, PoolNamesReadAtOnce) {
-  Asm setup = Asm().constants({"x", "o.x", "length", "substr", "o"});
+  Asm setup = Asm().constants({"x", "o.x", "length", "substr", "o", "k"});
   setup.str("x").str("from x").op(0x1D);
   setup.str("y").str("from y").op(0x1D);
   setup.str("o").num(0).op(0x43).op(0x1D);
   setup.str("o").op(0x1C).str("x").str("member").op(0x4F);
+  setup.str("o").op(0x1C).str("k").str("kay").op(0x4F);
+  setup = append(append(setup, Asm().str("o").op(0x1C)), storeReg(1));
+  setup = append(append(setup, Asm().str("abcd")), storeReg(2));
   struct { const char* what; Asm code; const char* result; } cases[] = {
       {"variable", Asm().pool(0).op(0x1C), "from x"},
       {"variable path", Asm().pool(1).op(0x1C), "member"},
@@ -138,6 +141,13 @@ TEST(FusedActions, PoolNamesReadAtOnce) {
       {"member with nothing below", Asm().pool(0).op(0x4E), "undefined"},
       {"method of a string", Asm().num(2).num(1).num(2).str("abcd").pool(3).op(0x52), "bc"},
       {"method with a missing name", Asm().num(0).str("abcd").pool(9).op(0x52), "undefined"},
+      {"another member of an object", Asm().pool(4).op(0x1C).pool(5).op(0x4E), "kay"},
+      {"member of a missing variable", Asm().pool(9).op(0x1C).pool(0).op(0x4E), "undefined"},
+      {"member of a variable path", Asm().str("o").pool(4).op(0x1C).pool(0).op(0x4E).op(0x47), "omember"},
+      {"member of a register", Asm().reg(1).pool(0).op(0x4E), "member"},
+      {"length of a register's string", Asm().reg(2).pool(2).op(0x4E), "4"},
+      {"member of an unused register", Asm().reg(3).pool(0).op(0x4E), "undefined"},
+      {"method of a register's string", Asm().num(2).num(1).num(2).reg(2).pool(3).op(0x52), "bc"},
   };
   for (auto& c : cases) {
     Asm a = append(setup, c.code);
@@ -150,6 +160,12 @@ TEST(FusedActions, PoolNamesReadAtOnce) {
   a = append(a, skip);
   a.op(0x1C).trace();
   EXPECT_EQ(run(a, 7), std::vector<std::string>{"from y"});
+  // A jump past the register push: the member is read from what is on the stack.
+  Asm regSkip = Asm().reg(2);
+  Asm b = append(setup, Asm().str("seven").jump(static_cast<int16_t>(regSkip.size())));
+  b = append(b, regSkip);
+  b.pool(2).op(0x4E).trace();
+  EXPECT_EQ(run(b, 7), std::vector<std::string>{"5"});
 }
 
 }  // namespace
