@@ -131,6 +131,8 @@ class Decoder {
       else if (c[i].op == 0x87 && c[i + 1].op == 0x17) c[i].op = OpStoreRegisterPop;
       else if (i + 2 < c.size() && c[i].op == 0x48 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
         c[i].op = OpLessNotIf;
+      else if (i + 2 < c.size() && c[i].op == 0x49 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
+        c[i].op = OpEqualsNotIf;
       else if (c[i].op == 0x12 && next == 0x9D) c[i].op = OpNotIf;
       // Members of a variable or a register named from the constant pool.
       else if (c[i].op == OpPushPool && i + 3 < c.size() && next == 0x1C && c[i + 2].op == OpPushPool &&

@@ -36,6 +36,7 @@ enum Op : uint16_t {
   OpVarPoolGetMember,   // PushPool a; GetVariable; PushPool; GetMember (a variable's member)
   OpRegPoolGetMember,   // PushRegister a; PushPool; GetMember (a register's member)
   OpRegPoolCallMethod,  // PushRegister a; PushPool; CallMethod (a register's method)
+  OpEqualsNotIf,        // Equals2; Not; If (the If holds the target)
 };
 
 struct Insn {

@@ -1212,6 +1212,21 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         pushBool((r));
         break;
       }
+      case OpEqualsNotIf: {  // the branch is taken when the values differ
+        Value b = pop(); Value a = pop();
+        push(a); push(b);
+        bool r = looseEquals(a, b);
+        pop(); pop();
+        if (throwing || aborted) goto handle_throw;
+        const Insn& jump = code[pc + 1];
+        pc += 2;
+        if (!r) {
+          if (jump.b) report(u"jump out of the action block");
+          pc = jump.a;
+          if (!withinBudget()) return false;
+        }
+        break;
+      }
       case 0x66: { Value b = pop(); Value a = pop(); pushBool((strictEquals(a, b))); break; }
       case 0x4A: { Value a = pop(); pushNum((toNumber(a))); if (throwing || aborted) goto handle_throw; break; }
       case 0x4B: { Value a = pop(); push(Value::string(toStr(a))); if (throwing || aborted) goto handle_throw; break; }

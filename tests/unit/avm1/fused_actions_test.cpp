@@ -121,6 +121,29 @@ TEST(FusedActions, NotIfBranchesOnFalse) {
   }
 }
 
+TEST(FusedActions, EqualsNotIfBranchesOnDifference) {
+  struct { const char* what; int version; Asm operands; bool taken; } cases[] = {
+      {"1 == 1", 8, Asm().num(1).num(1), false},
+      {"1 == 2", 8, Asm().num(1).num(2), true},
+      {"'1' == 1", 8, Asm().str("1").num(1), false},
+      {"undefined == null", 8, Asm().undef().null(), false},
+      {"NaN == NaN, as the player has it", 8, Asm().undef().num(1).op(0x47).op(0x4C), false},
+      {"an object and itself", 8, Asm().num(0).op(0x43).op(0x4C), false},
+      {"two objects", 8, Asm().num(0).op(0x43).num(0).op(0x43), true},
+      {"one value on the stack", 8, Asm().num(1), true},
+  };
+  for (auto& c : cases) {
+    Asm skip;
+    skip.str("kept").trace();
+    Asm a = c.operands;
+    a.op(0x49).op(0x12).branchIf(static_cast<int16_t>(skip.size()));
+    a = append(a, skip);
+    a.str("end").trace();
+    std::vector<std::string> want = c.taken ? std::vector<std::string>{"end"} : std::vector<std::string>{"kept", "end"};
+    EXPECT_EQ(run(a, c.version), want) << c.what;
+  }
+}
+
 // Names pushed from the constant pool and read at once: variables, members and methods,
 // with pool entries that are missing and a jump that lands on the reading action.
 TEST(FusedActions, PoolNamesReadAtOnce) {
