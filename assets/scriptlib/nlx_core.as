@@ -188,12 +188,14 @@
   var namespaceCommand = function (target, name) {
     var full = "nlx." + pathOf(target) + "." + name;
     var createsForm = full == "nlx.Application.createForm";
+    // The names the call reads, one scope up instead of two.
+    var lib = nlx, ei = EI, read = readAnswer;
     return function () {
       var count = arguments.length;
       var last = arguments[count - 1];
-      if (createsForm || last === nlx.SYNC || last === nlx.ASYNC) return callOn(target, name, arguments);
-      if (_level0.nlx == undefined) _level0.nlx = nlx;
-      if (!nlx.__hasEI) return undefined;
+      if (createsForm || last === lib.SYNC || last === lib.ASYNC) return callOn(target, name, arguments);
+      if (_level0.nlx == undefined) _level0.nlx = lib;
+      if (!lib.__hasEI) return undefined;
       var block = "";
       // The common single text argument without characters to replace is quoted as it is.
       if (count == 1 && typeof last == "string" && last.indexOf(",") < 0 && last.indexOf("\"") < 0 &&
@@ -201,7 +203,7 @@
         block = "<{fern}>\"" + last + "\"";
       else if (count > 0)
         block = "<{fern}>" + quoteArguments(arguments);
-      return readAnswer(EI.call(full, nlx.formid, block));
+      return read(ei.call(full, lib.formid, block));
     };
   };
 
