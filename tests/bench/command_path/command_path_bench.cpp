@@ -187,5 +187,10 @@ int main() {
   std::printf("      getEnvVar method:                   %.0f ns\n", b.method);
   std::printf("      encodeResult:                       %.0f ns\n", b.encode);
   std::printf("  the movie's own loop:                   %.0f ns per turn\n", loopNs);
+  // What no script, player or bridge work can remove: the module's own system call and the
+  // notification's one message. The rest of the target is what those three may spend.
+  const double floorNs = b.method + sendNs;
+  std::printf("method + the notification's SendMessageW: %.0f ns (%.1fx); the target leaves %.0f ns for the rest\n",
+              floorNs, floorNs / sendNs, 10 * sendNs - floorNs);
   return 0;
 }
