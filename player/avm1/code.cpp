@@ -1,5 +1,6 @@
 #include "code.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -68,7 +69,6 @@ class Decoder {
       if (offsetIndex_[p] < 0) offsetIndex_[p] = -1;
     int32_t endIndex = static_cast<int32_t>(b_->code.size());
     b_->code.push_back(Insn{OpEnd});
-    fuse();
     for (auto& [target, idx] : jumps) {
       int32_t t = (target <= size_) ? offsetIndex_[target] : -1;
       if (target >= endPos && target <= size_) t = endIndex;
@@ -95,6 +95,7 @@ class Decoder {
       if (t.hasCatch) d.catchStart = afterMarker(t.catchOff, endIndex);
       if (t.hasFinally) d.finallyStart = afterMarker(t.finallyOff, endIndex);
     }
+    fuse();
   }
 
  private:
@@ -114,33 +115,46 @@ class Decoder {
 
   void error(std::u16string msg) { b_->errors.push_back(std::move(msg)); }
 
-  // Marks common short sequences so the interpreter can run them in one step.
+  // Marks common short sequences so the interpreter can run them in one step. A sequence
+  // never reaches over the start or end of a function body: a body runs up to its end, and
+  // what follows belongs to the code around it.
   void fuse() {
     auto& c = b_->code;
+    std::vector<size_t> bodyEdges;
+    for (auto& f : pendingFns_) {
+      bodyEdges.push_back(static_cast<size_t>(f.def->start));
+      bodyEdges.push_back(static_cast<size_t>(f.def->end));
+    }
+    std::sort(bodyEdges.begin(), bodyEdges.end());
+    size_t nextEdge = 0;
     for (size_t i = 0; i + 1 < c.size(); ++i) {
+      while (nextEdge < bodyEdges.size() && bodyEdges[nextEdge] <= i) ++nextEdge;
+      // Instructions from i up to (not including) the next body edge may be fused.
+      size_t room = nextEdge < bodyEdges.size() ? bodyEdges[nextEdge] - i : c.size() - i;
+      if (room < 2) continue;
       uint16_t next = c[i + 1].op;
-      if (c[i].op == OpPushRegister && i + 3 < c.size() && next == 0x50 && c[i + 2].op == 0x87 &&
+      if (c[i].op == OpPushRegister && room > 3 && next == 0x50 && c[i + 2].op == 0x87 &&
           c[i + 2].a == c[i].a && c[i + 3].op == 0x17)
         c[i].op = OpIncrementRegister;
       else if (c[i].op == OpPushValue && (next == 0x47 || next == 0x0B || next == 0x0C || next == 0x3F)) {
         c[i].op = OpPushValueArith;
         c[i].x = next;  // the next instruction may itself be fused later
       }
-      else if (c[i].op == 0x47 && i + 2 < c.size() && next == 0x87 && c[i + 2].op == 0x17)
+      else if (c[i].op == 0x47 && room > 2 && next == 0x87 && c[i + 2].op == 0x17)
         c[i].op = OpAddStoreRegister;
       else if (c[i].op == 0x87 && c[i + 1].op == 0x17) c[i].op = OpStoreRegisterPop;
-      else if (i + 2 < c.size() && c[i].op == 0x48 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
+      else if (room > 2 && c[i].op == 0x48 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
         c[i].op = OpLessNotIf;
-      else if (i + 2 < c.size() && c[i].op == 0x49 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
+      else if (room > 2 && c[i].op == 0x49 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
         c[i].op = OpEqualsNotIf;
       else if (c[i].op == 0x12 && next == 0x9D) c[i].op = OpNotIf;
       // Members of a variable or a register named from the constant pool.
-      else if (c[i].op == OpPushPool && i + 3 < c.size() && next == 0x1C && c[i + 2].op == OpPushPool &&
+      else if (c[i].op == OpPushPool && room > 3 && next == 0x1C && c[i + 2].op == OpPushPool &&
                c[i + 3].op == 0x4E)
         c[i].op = OpVarPoolGetMember;
-      else if (c[i].op == OpPushRegister && i + 2 < c.size() && next == OpPushPool && c[i + 2].op == 0x4E)
+      else if (c[i].op == OpPushRegister && room > 2 && next == OpPushPool && c[i + 2].op == 0x4E)
         c[i].op = OpRegPoolGetMember;
-      else if (c[i].op == OpPushRegister && i + 2 < c.size() && next == OpPushPool && c[i + 2].op == 0x52)
+      else if (c[i].op == OpPushRegister && room > 2 && next == OpPushPool && c[i + 2].op == 0x52)
         c[i].op = OpRegPoolCallMethod;
       // A name pushed from the constant pool and read at once (variables, members, methods).
       else if (c[i].op == OpPushPool && next == 0x1C) c[i].op = OpPoolGetVariable;

@@ -144,6 +144,28 @@ TEST(FusedActions, EqualsNotIfBranchesOnDifference) {
   }
 }
 
+// A function body that ends between the actions of a fused sequence stops at its end:
+// the actions after it belong to the code around the function. What the body leaves on
+// the stack stays there for the caller.
+TEST(FusedActions, FunctionBodiesEndInsideSequences) {
+  struct { const char* what; Asm bodyEnd; Asm after; const char* left; } cases[] = {
+      {"pool name, then GetVariable", Asm().pool(0), Asm().op(0x1C), "x"},
+      {"Not, then If", Asm().boolean(true).op(0x12), Asm().branchIf(0), "false"},
+      {"register, then pool name and GetMember", Asm().str("abc").withBody(0x87, {1}).op(0x17).reg(1),
+       Asm().pool(0).op(0x4E), "abc"},
+      {"StoreRegister, then Pop", Asm().str("kept").withBody(0x87, {1}), Asm().op(0x17), "kept"},
+  };
+  for (auto& c : cases) {
+    Asm a = Asm().constants({"x"});
+    a.str("x").str("value").op(0x1D);
+    a.str("x");  // what the code after the function works on when the timeline gets there
+    a.function2("f", {}, 4, 0, c.bodyEnd);
+    a = append(a, c.after);
+    a.num(0).str("f").op(0x3D).op(0x17).trace();
+    EXPECT_EQ(run(a), std::vector<std::string>{c.left}) << c.what;
+  }
+}
+
 // Names pushed from the constant pool and read at once: variables, members and methods,
 // with pool entries that are missing and a jump that lands on the reading action.
 TEST(FusedActions, PoolNamesReadAtOnce) {
