@@ -97,7 +97,7 @@
 
   // Runs the command `name` with the argument list `args` (an array, changed here).
   var command = function (name, args) {
-    if (_level0.nlx == undefined) _level0.nlx = nlx;
+    if (_level0.nlx === undefined) _level0.nlx = nlx;
     var api = name.lastIndexOf(".") != 3;
     var count = args.length;
     var last = args[count - 1];
@@ -194,7 +194,7 @@
       var count = arguments.length;
       var last = arguments[count - 1];
       if (createsForm || last === lib.SYNC || last === lib.ASYNC) return callOn(target, name, arguments);
-      if (_level0.nlx == undefined) _level0.nlx = lib;
+      if (_level0.nlx === undefined) _level0.nlx = lib;
       if (!lib.__hasEI) return undefined;
       var block = "";
       // The common single text argument without characters to replace is quoted as it is.
