@@ -76,6 +76,22 @@ TEST(FusedActions, AddIntoRegister) {
   EXPECT_EQ(run(counter), std::vector<std::string>{"-4"});
 }
 
+// Runs `operands`, then the actions `tested` and an If that jumps over a trace of
+// "kept"; answers the traces.
+std::vector<std::string> runBranch(Asm operands, std::initializer_list<uint8_t> tested, int version = 8) {
+  Asm skip;
+  skip.str("kept").trace();
+  Asm a = std::move(operands);
+  for (uint8_t op : tested) a.op(op);
+  a.branchIf(static_cast<int16_t>(skip.size()));
+  a = append(a, skip);
+  a.str("end").trace();
+  return run(a, version);
+}
+std::vector<std::string> tracesWhen(bool taken) {
+  return taken ? std::vector<std::string>{"end"} : std::vector<std::string>{"kept", "end"};
+}
+
 TEST(FusedActions, LessNotIfBranches) {
   struct { const char* what; Asm operands; bool less; } cases[] = {
       {"1 < 2", Asm().num(1).num(2), true},
@@ -84,16 +100,7 @@ TEST(FusedActions, LessNotIfBranches) {
       {"'a' < 'b'", Asm().str("a").str("b"), true},
       {"'10' < 9", Asm().str("10").num(9), false},
   };
-  for (auto& c : cases) {
-    Asm skip;
-    skip.str("less").trace();
-    Asm a = c.operands;
-    a.op(0x48).op(0x12).branchIf(static_cast<int16_t>(skip.size()));
-    a = append(a, skip);
-    a.str("end").trace();
-    std::vector<std::string> want = c.less ? std::vector<std::string>{"less", "end"} : std::vector<std::string>{"end"};
-    EXPECT_EQ(run(a), want) << c.what;
-  }
+  for (auto& c : cases) EXPECT_EQ(runBranch(c.operands, {0x48, 0x12}), tracesWhen(!c.less)) << c.what;
 }
 
 TEST(FusedActions, NotIfBranchesOnFalse) {
@@ -109,16 +116,7 @@ TEST(FusedActions, NotIfBranchesOnFalse) {
       {"an object", 8, Asm().num(0).op(0x43), false},
       {"nothing on the stack", 8, Asm(), true},
   };
-  for (auto& c : cases) {
-    Asm skip;
-    skip.str("kept").trace();
-    Asm a = c.value;
-    a.op(0x12).branchIf(static_cast<int16_t>(skip.size()));
-    a = append(a, skip);
-    a.str("end").trace();
-    std::vector<std::string> want = c.taken ? std::vector<std::string>{"end"} : std::vector<std::string>{"kept", "end"};
-    EXPECT_EQ(run(a, c.version), want) << c.what;
-  }
+  for (auto& c : cases) EXPECT_EQ(runBranch(c.value, {0x12}, c.version), tracesWhen(c.taken)) << c.what;
 }
 
 TEST(FusedActions, EqualsNotIfBranchesOnDifference) {
@@ -132,16 +130,7 @@ TEST(FusedActions, EqualsNotIfBranchesOnDifference) {
       {"two objects", 8, Asm().num(0).op(0x43).num(0).op(0x43), true},
       {"one value on the stack", 8, Asm().num(1), true},
   };
-  for (auto& c : cases) {
-    Asm skip;
-    skip.str("kept").trace();
-    Asm a = c.operands;
-    a.op(0x49).op(0x12).branchIf(static_cast<int16_t>(skip.size()));
-    a = append(a, skip);
-    a.str("end").trace();
-    std::vector<std::string> want = c.taken ? std::vector<std::string>{"end"} : std::vector<std::string>{"kept", "end"};
-    EXPECT_EQ(run(a, c.version), want) << c.what;
-  }
+  for (auto& c : cases) EXPECT_EQ(runBranch(c.operands, {0x49, 0x12}, c.version), tracesWhen(c.taken)) << c.what;
 }
 
 // A function body that ends between the actions of a fused sequence stops at its end:
