@@ -23,11 +23,15 @@ function loop() {
   for (var i = 0; i < N; i++) raw = i;
   return raw;
 }
-Bench.mark("library");
-var value = library();
-Bench.mark("bare");
-bare();
-Bench.mark("loop");
-loop();
+// Three rounds of the three phases: the benchmark takes each phase's best round.
+var value;
+for (var round = 0; round < 3; round++) {
+  Bench.mark("library");
+  value = library();
+  Bench.mark("bare");
+  bare();
+  Bench.mark("loop");
+  loop();
+}
 Bench.mark("end", value, N);
 nlx.Application.exitWithCode(0);

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kSends = 1000000;
+constexpr int kRounds = 3;  // every figure is the best of this many rounds, as the movie's phases
 constexpr int kBridgeCalls = 100000;
 constexpr char16_t kVariable[] = u"NLX_BENCH_VALUE";
 constexpr char16_t kValue[] = u"bench value";
@@ -96,11 +97,17 @@ struct Run {
   std::u16string answer;  // the movie's last decoded answer, sent back with the end mark
   std::u16string calls;   // the movie's call count
   BridgeSteps bridge;
-  double at(const std::u16string& name) const {
-    for (const auto& [mark, time] : marks)
-      if (mark == name) return time;
-    return 0;
+  // The shortest of the phase's rounds: from its mark to the next one; 0 when never run.
+  double bestPhase(const std::u16string& name) const {
+    double best = 0;
+    for (size_t i = 0; i + 1 < marks.size(); ++i) {
+      if (marks[i].first != name) continue;
+      const double length = marks[i + 1].second - marks[i].second;
+      if (best == 0 || length < best) best = length;
+    }
+    return best;
   }
+  bool ended() const { return !marks.empty() && marks.back().first == u"end"; }
 };
 Run g_run;
 
@@ -140,9 +147,13 @@ double sendMessageNs() {
   HWND window = CreateWindowExW(0, L"NlxBenchEcho", L"echo", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 wc.hInstance, nullptr);
   LRESULT sum = 0;
-  const double t0 = now();
-  for (int i = 0; i < kSends; ++i) sum += SendMessageW(window, WM_APP, static_cast<WPARAM>(i), 0);
-  const double ns = (now() - t0) / kSends * 1e9;
+  double ns = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const double t0 = now();
+    for (int i = 0; i < kSends; ++i) sum += SendMessageW(window, WM_APP, static_cast<WPARAM>(i), 0);
+    const double roundNs = (now() - t0) / kSends * 1e9;
+    if (round == 0 || roundNs < ns) ns = roundNs;
+  }
   DestroyWindow(window);
   if (sum == 0) std::printf("(checksum 0)\n");
   return ns;
@@ -159,20 +170,20 @@ int main() {
   nlx::CommandBridge::instance().registerModule(bench.name, &bench);
   const int status = nlx::runtime::runProjector(GetModuleHandleW(nullptr));
 
-  const double library = g_run.at(u"library"), bare = g_run.at(u"bare"), loop = g_run.at(u"loop"),
-               end = g_run.at(u"end");
+  const double library = g_run.bestPhase(u"library"), bare = g_run.bestPhase(u"bare"), loop = g_run.bestPhase(u"loop");
   const int calls = _wtoi(reinterpret_cast<const wchar_t*>(g_run.calls.c_str()));
-  if (status != 0 || end == 0 || calls <= 0) {
+  if (status != 0 || !g_run.ended() || calls <= 0 || library == 0 || bare == 0 || loop == 0) {
     std::fprintf(stderr, "the movie did not finish its phases (status %d, %zu marks)\n", status, g_run.marks.size());
     return 1;
   }
-  const double commandNs = (bare - library) / calls * 1e9;
-  const double bareNs = (loop - bare) / calls * 1e9;
-  const double loopNs = (end - loop) / calls * 1e9;
+  const double commandNs = library / calls * 1e9;
+  const double bareNs = bare / calls * 1e9;
+  const double loopNs = loop / calls * 1e9;
   const BridgeSteps& b = g_run.bridge;
   std::printf("nlx.Application.getEnvVar from a movie:   %.0f ns per command (%d calls, answer %s)\n", commandNs,
               calls, g_run.answer == kValue ? "ok" : ("WRONG: " + narrow(g_run.answer)).c_str());
-  std::printf("same-thread SendMessageW:                 %.0f ns (%d sends)\n", sendNs, kSends);
+  std::printf("same-thread SendMessageW:                 %.0f ns (%d sends, best of %d rounds as each phase)\n",
+              sendNs, kSends, kRounds);
   std::printf("ratio command / SendMessageW:             %.1f (target at most 10)\n", commandNs / sendNs);
   std::printf("where one command's time goes:\n");
   std::printf("  script library (request, answer read):  %.0f ns\n", commandNs - bareNs);
