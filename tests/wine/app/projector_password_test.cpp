@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "nlx/record/record_writer.h"
-#include "nlx/record/settings_record.h"
+#include "packed_projector.h"
 #include "resource_ids.h"
 #include "window_driver.h"
 
@@ -12,49 +11,13 @@ namespace {
 
 using nlx::testing::ChildControl;
 
-std::wstring projectorPath() {
-  std::string narrow = NLX_PROJECTOR_EXE;
-  std::wstring path(narrow.begin(), narrow.end());
-  for (wchar_t& c : path)
-    if (c == L'/') c = L'\\';
-  return path;
-}
-
-std::vector<uint8_t> readWholeFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
-  DWORD read = 0;
-  if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size()) bytes.clear();
-  CloseHandle(file);
-  return bytes;
-}
-
-bool writeWholeFile(const std::wstring& path, const std::vector<uint8_t>& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-  CloseHandle(file);
-  return whole;
-}
-
 // A copy of projector.exe with a record appended: `title`, and the password to ask for.
 std::wstring packProjector(const std::wstring& name, const std::u16string& title, const std::u16string& password) {
-  std::vector<uint8_t> bytes = readWholeFile(projectorPath());
-  if (bytes.empty()) return {};
   nlx::SettingsRecord record;
   record.title = title;
   record.passwordRequired = true;
   record.password = password;
-  nlx::RecordWriter writer;
-  writer.writeMarker();
-  record.write(writer);
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  std::wstring path = std::wstring(temp) + name;
-  bytes.insert(bytes.end(), writer.bytes().begin(), writer.bytes().end());
-  return writeWholeFile(path, bytes) ? path : std::wstring();
+  return nlx::testing::packProjector(name, record);
 }
 
 struct Outcome {

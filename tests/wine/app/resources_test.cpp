@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include "nlx/platform/resources.h"
+#include "packed_projector.h"
 #include "resource_ids.h"
 
 namespace {
@@ -35,21 +36,13 @@ TEST(LoadResource, MissingAndEmptyResourcesFailAndLeaveTheOutputs) {
 class ProjectorResources : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::wstring path = projectorPath();
+    std::wstring path = nlx::testing::shippedProjectorPath();
     module_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   }
   static void TearDownTestSuite() {
     if (module_ != nullptr) FreeLibrary(module_);
   }
   void SetUp() override { ASSERT_NE(module_, nullptr) << "cannot open " << NLX_PROJECTOR_EXE; }
-
-  static std::wstring projectorPath() {
-    std::string narrow = NLX_PROJECTOR_EXE;
-    std::wstring path(narrow.begin(), narrow.end());
-    for (wchar_t& c : path)
-      if (c == L'/') c = L'\\';
-    return path;
-  }
 
   static std::vector<uint8_t> resource(LPCWSTR type, int id, WORD language = 0) {
     HRSRC found = language != 0 ? FindResourceExW(module_, type, MAKEINTRESOURCEW(id), language)
@@ -280,7 +273,7 @@ TEST_F(ProjectorResources, ManifestAsksForCommonControlsSix) {
 }
 
 TEST_F(ProjectorResources, VersionInformationNamesTheProjector) {
-  std::wstring path = projectorPath();
+  std::wstring path = nlx::testing::shippedProjectorPath();
   DWORD ignored = 0;
   DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
   ASSERT_GT(size, 0u);

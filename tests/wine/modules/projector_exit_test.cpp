@@ -11,55 +11,18 @@
 
 #include "lexer.h"
 #include "movie_builder.h"
-#include "nlx/record/record_writer.h"
-#include "nlx/record/settings_record.h"
+#include "packed_projector.h"
 #include "parser.h"
 
 namespace {
 
 constexpr DWORD kPatienceMs = 20000;
 
-std::wstring projectorPath() {
-  std::string narrow = NLX_PROJECTOR_EXE;
-  std::wstring path(narrow.begin(), narrow.end());
-  for (wchar_t& c : path)
-    if (c == L'/') c = L'\\';
-  return path;
-}
-
-std::vector<uint8_t> readWholeFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
-  DWORD read = 0;
-  if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())
-    bytes.clear();
-  CloseHandle(file);
-  return bytes;
-}
-
-bool writeWholeFile(const std::wstring& path, const std::vector<uint8_t>& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool whole =
-      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-  CloseHandle(file);
-  return whole;
-}
-
-std::wstring tempPath(const std::wstring& name) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  return std::wstring(temp) + name;
-}
+using nlx::testing::readWholeFile;
 
 // A copy of projector.exe carrying one main form that plays `source` (SWF 8, so the
 // script library plays first), titled "Record title".
 std::wstring packProjector(const std::wstring& name, const std::string& source) {
-  std::vector<uint8_t> bytes = readWholeFile(projectorPath());
-  if (bytes.empty()) return {};
   auto form = std::make_unique<nlx::FormDefinition>();
   form->name = u"main";
   form->title = u"Record title";
@@ -73,12 +36,7 @@ std::wstring packProjector(const std::wstring& name, const std::string& source) 
   nlx::SettingsRecord record;
   record.title = u"Record title";
   record.forms.push_back(std::move(form));
-  nlx::RecordWriter writer;
-  writer.writeMarker();
-  record.write(writer);
-  bytes.insert(bytes.end(), writer.bytes().begin(), writer.bytes().end());
-  const std::wstring path = tempPath(name);
-  return writeWholeFile(path, bytes) ? path : std::wstring();
+  return nlx::testing::packProjector(name, record);
 }
 
 struct Outcome {
