@@ -227,6 +227,8 @@ class Vm {
   bool throwing = false;
   Value thrown;
   bool aborted = false;  // script limit hit: the whole action list stops
+  // Neither an error nor a script limit has stopped the running script.
+  bool scriptGoesOn() const { return !throwing && !aborted; }
   // Unload handlers run: their removed clips still act as timelines meanwhile.
   bool unloading = false;
   void clearAbort() { aborted = false; throwing = false; }

@@ -91,8 +91,6 @@ namespace {
 
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"BitmapData.prototype").asObject(); }
 
-Value fail(int code) { return Value::number(code); }
-
 bool bmdConstruct(Vm& vm, Object* self, Args a, Value& r) {
   r = Value();
   if (a.size() < 2) return true;
@@ -118,22 +116,22 @@ bool bmdConstruct(Vm& vm, Object* self, Args a, Value& r) {
 
 bool getWidth(Vm&, Object* self, Args, Value& r) {
   auto* b = liveBitmapData(self);
-  r = b ? Value::number(b->width) : fail(-1);
+  r = b ? Value::number(b->width) : refusal(-1);
   return true;
 }
 bool getHeight(Vm&, Object* self, Args, Value& r) {
   auto* b = liveBitmapData(self);
-  r = b ? Value::number(b->height) : fail(-1);
+  r = b ? Value::number(b->height) : refusal(-1);
   return true;
 }
 bool getTransparent(Vm&, Object* self, Args, Value& r) {
   auto* b = liveBitmapData(self);
-  r = b ? Value::boolean(b->transparent) : fail(-1);
+  r = b ? Value::boolean(b->transparent) : refusal(-1);
   return true;
 }
 bool getRectangle(Vm& vm, Object* self, Args, Value& r) {
   auto* b = liveBitmapData(self);
-  if (!b) { r = fail(-1); return true; }
+  if (!b) { r = refusal(-1); return true; }
   ScriptOps s(vm);
   r = s.construct(u"Rectangle", {Value::number(0), Value::number(0), Value::number(b->width), Value::number(b->height)});
   return s.ok();
@@ -142,21 +140,21 @@ bool ignoreSet(Vm&, Object*, Args, Value&) { return true; }
 
 bool getPixel(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = fail(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   r = Value::number(b->get32(x, y) & 0xFFFFFF);
   return !vm.throwing && !vm.aborted;
 }
 bool getPixel32(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = fail(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   r = Value::number(int32_t(b->get32(x, y)));
   return !vm.throwing && !vm.aborted;
 }
 bool setPixel(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = fail(-1); return true; }
+  if (a.size() < 3 || !b) { r = refusal(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t rgb = Vm::toUint32(vm.toNumber(a[2]));
   if (vm.throwing || vm.aborted) return false;
@@ -170,7 +168,7 @@ bool setPixel(Vm& vm, Object* self, Args a, Value& r) {
 }
 bool setPixel32(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = fail(-1); return true; }
+  if (a.size() < 3 || !b) { r = refusal(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t argb = Vm::toUint32(vm.toNumber(a[2]));
   if (vm.throwing || vm.aborted) return false;
@@ -181,9 +179,9 @@ bool setPixel32(Vm& vm, Object* self, Args a, Value& r) {
 
 bool fillRect(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = fail(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   PixelRect rc;
-  if (!readPixelRect(vm, a[0], rc)) { r = fail(-1); return !vm.throwing && !vm.aborted; }
+  if (!readPixelRect(vm, a[0], rc)) { r = refusal(-1); return !vm.throwing && !vm.aborted; }
   uint32_t color = b->stored(Vm::toUint32(vm.toNumber(a[1])));
   if (vm.throwing || vm.aborted) return false;
   int x0 = std::max(rc.x, 0), y0 = std::max(rc.y, 0);
@@ -196,7 +194,7 @@ bool fillRect(Vm& vm, Object* self, Args a, Value& r) {
 
 bool floodFill(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = fail(-1); return true; }
+  if (a.size() < 3 || !b) { r = refusal(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t color = Vm::toUint32(vm.toNumber(a[2]));
   if (vm.throwing || vm.aborted) return false;
@@ -221,7 +219,7 @@ bool floodFill(Vm& vm, Object* self, Args a, Value& r) {
 
 bool bmdClone(Vm& vm, Object* self, Args, Value& r) {
   auto* b = liveBitmapData(self);
-  if (!b) { r = fail(-1); return true; }
+  if (!b) { r = refusal(-1); return true; }
   auto* c = vm.heap.make<BitmapDataObject>(vm.heap, b->proto);
   if (!c->copyFrom(*b)) {
     vm.report(u"BitmapData.clone: not enough memory for the bitmap");
@@ -233,7 +231,7 @@ bool bmdClone(Vm& vm, Object* self, Args, Value& r) {
 
 bool bmdDispose(Vm&, Object* self, Args, Value& r) {
   auto* b = liveBitmapData(self);
-  if (!b) { r = fail(-1); return true; }
+  if (!b) { r = refusal(-1); return true; }
   b->dispose();
   return true;
 }

@@ -64,6 +64,9 @@ class BitmapDataObject : public avm1::Object {
 };
 
 // The live, undisposed bitmap behind a script value, or null.
+// The number a refused BitmapData call answers (-1 out of range, -2 not a bitmap, ...).
+inline avm1::Value refusal(int code) { return avm1::Value::number(code); }
+
 BitmapDataObject* asBitmapData(avm1::Object* o);
 // The BitmapData behind a script object while it can still be used: not disposed.
 inline BitmapDataObject* liveBitmapData(avm1::Object* o) {

@@ -18,9 +18,6 @@ using avm1::Vm;
 
 namespace {
 
-Value fail(int code) { return Value::number(code); }
-bool scriptOk(Vm& vm) { return !vm.throwing && !vm.aborted; }
-
 struct Affine {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 };
@@ -36,7 +33,7 @@ bool readMatrix(Vm& vm, const Value& v, Affine& m) {
     if (!vm.getMember(o, vm.atom(names[i]), f)) return false;
     *fields[i] = vm.toNumber(f);
   }
-  return scriptOk(vm);
+  return vm.scriptGoesOn();
 }
 
 uint32_t transformed(const ColorTransform& t, uint32_t argb) {
@@ -64,7 +61,7 @@ uint32_t over(uint32_t dst, uint32_t src) {
 
 bool draw(Vm& vm, Object* self, Args a, Value& r) {
   auto* dst = liveBitmapData(self);
-  if (!dst) { r = fail(-1); return true; }
+  if (!dst) { r = refusal(-1); return true; }
   Affine m;
   if (!readMatrix(vm, a[1], m)) return false;
   auto* ct = asColorTransform(a[2].asObject());
@@ -78,13 +75,13 @@ bool draw(Vm& vm, Object* self, Args a, Value& r) {
       x1 = std::min<int64_t>(x1, int64_t(clip.x) + clip.w);
       y1 = std::min<int64_t>(y1, int64_t(clip.y) + clip.h);
     }
-    if (!scriptOk(vm)) return false;
+    if (!vm.scriptGoesOn()) return false;
   }
   Object* sourceObject = a[0].asObject();
   auto* src = asBitmapData(sourceObject);
-  if (src && src->disposed) { r = fail(-3); return true; }
+  if (src && src->disposed) { r = refusal(-3); return true; }
   if (!src) {
-    if (!sourceObject || !sourceObject->isDisplayObject()) r = fail(-2);
+    if (!sourceObject || !sourceObject->isDisplayObject()) r = refusal(-2);
     return true;
   }
   double det = m.a * m.d - m.b * m.c;
@@ -106,7 +103,7 @@ bool draw(Vm& vm, Object* self, Args a, Value& r) {
 // Methods that only check their target and argument count here.
 template <size_t MinArgs>
 bool checkedNoOp(Vm&, Object* self, Args a, Value& r) {
-  if (!liveBitmapData(self) || a.size() < MinArgs) r = fail(-1);
+  if (!liveBitmapData(self) || a.size() < MinArgs) r = refusal(-1);
   else r = Value::number(0);
   return true;
 }

@@ -18,9 +18,6 @@ using avm1::Vm;
 
 namespace {
 
-Value fail(int code) { return Value::number(code); }
-bool scriptOk(Vm& vm) { return !vm.throwing && !vm.aborted; }
-
 // The source bitmap argument: 0 when usable, else the refusal code (-3 disposed,
 // -2 not a bitmap).
 int sourceBitmap(const Value& v, BitmapDataObject*& out) {
@@ -78,23 +75,23 @@ bool regionCall(Vm& vm, Object* self, Args a, size_t minArgs, RegionCall& c) {
   if (a.size() < minArgs || !c.dst) { c.refusal = -1; return true; }
   if (int code = sourceBitmap(a[0], c.src)) { c.refusal = code; return true; }
   PixelRect r;
-  if (!readPixelRect(vm, a[1], r)) { c.refusal = -4; return scriptOk(vm); }
+  if (!readPixelRect(vm, a[1], r)) { c.refusal = -4; return vm.scriptGoesOn(); }
   int dx, dy;
   readPoint(vm, a[2], dx, dy);
   c.span = clip(*c.src, *c.dst, r, dx, dy);
-  return scriptOk(vm);
+  return vm.scriptGoesOn();
 }
 
 bool copyPixels(Vm& vm, Object* self, Args a, Value& r) {
   RegionCall c;
   if (!regionCall(vm, self, a, 3, c)) return false;
-  if (c.refusal) { r = fail(c.refusal); return true; }
+  if (c.refusal) { r = refusal(c.refusal); return true; }
   BitmapDataObject* alphaBmp = a.size() > 3 ? asBitmapData(a[3].asObject()) : nullptr;
   if (alphaBmp && alphaBmp->disposed) alphaBmp = nullptr;
   int ax = 0, ay = 0;
   if (alphaBmp) readPoint(vm, a[4], ax, ay);
   bool mergeAlpha = a.size() >= 6 ? vm.toBoolean(a[5]) : alphaBmp != nullptr;
-  if (!scriptOk(vm)) return false;
+  if (!vm.scriptGoesOn()) return false;
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   for (int y = 0; y < s.h; ++y)
@@ -143,9 +140,9 @@ int channelShift(int channel) {
 bool copyChannel(Vm& vm, Object* self, Args a, Value& r) {
   RegionCall c;
   if (!regionCall(vm, self, a, 5, c)) return false;
-  if (c.refusal) { r = fail(c.refusal); return true; }
+  if (c.refusal) { r = refusal(c.refusal); return true; }
   int from = channelShift(vm.toInt(a[3])), to = channelShift(vm.toInt(a[4]));
-  if (!scriptOk(vm)) return false;
+  if (!vm.scriptGoesOn()) return false;
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   if (to >= 0)
@@ -157,18 +154,18 @@ bool copyChannel(Vm& vm, Object* self, Args a, Value& r) {
         uint32_t old = unmultiply(d);
         d = c.dst->stored((old & ~(0xFFu << to)) | (part << to));
       }
-  r = fail(-1);
+  r = refusal(-1);
   return true;
 }
 
 bool merge(Vm& vm, Object* self, Args a, Value& r) {
   RegionCall c;
   if (!regionCall(vm, self, a, 6, c)) return false;
-  if (c.refusal) { r = fail(c.refusal); return true; }
+  if (c.refusal) { r = refusal(c.refusal); return true; }
   int mult[4];
   for (int i = 0; i < 3; ++i) mult[i] = std::clamp(vm.toInt(a[3 + i]), 0, 256);
   mult[3] = a.size() > 6 ? std::clamp(vm.toInt(a[6]), 0, 256) : 0xFF;
-  if (!scriptOk(vm)) return false;
+  if (!vm.scriptGoesOn()) return false;
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   const int shifts[4] = {16, 8, 0, 24};
@@ -183,7 +180,7 @@ bool merge(Vm& vm, Object* self, Args a, Value& r) {
       }
       d = c.dst->stored(out);
     }
-  r = fail(-1);
+  r = refusal(-1);
   return true;
 }
 
@@ -192,7 +189,7 @@ std::u16string indexName(int i);
 bool paletteMap(Vm& vm, Object* self, Args a, Value& r) {
   RegionCall c;
   if (!regionCall(vm, self, a, 4, c)) return false;
-  if (c.refusal) { r = fail(c.refusal); return true; }
+  if (c.refusal) { r = refusal(c.refusal); return true; }
   uint32_t maps[4][256];
   const int shifts[4] = {16, 8, 0, 24};
   for (int m = 0; m < 4; ++m) {
@@ -204,7 +201,7 @@ bool paletteMap(Vm& vm, Object* self, Args a, Value& r) {
       maps[m][i] = Vm::toUint32(vm.toNumber(e));
     }
   }
-  if (!scriptOk(vm)) return false;
+  if (!vm.scriptGoesOn()) return false;
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   for (int y = 0; y < s.h; ++y)
@@ -213,7 +210,7 @@ bool paletteMap(Vm& vm, Object* self, Args a, Value& r) {
       uint32_t sum = maps[0][(p >> 16) & 0xFF] + maps[1][(p >> 8) & 0xFF] + maps[2][p & 0xFF] + maps[3][p >> 24];
       c.dst->at(s.dx + x, s.dy + y) = c.dst->transparent ? premultiply(sum) : (sum | 0xFF000000u);
     }
-  r = fail(-1);
+  r = refusal(-1);
   return true;
 }
 
@@ -235,13 +232,13 @@ bool testThreshold(const std::u16string& op, uint32_t v, uint32_t t) {
 bool threshold(Vm& vm, Object* self, Args a, Value& r) {
   RegionCall c;
   if (!regionCall(vm, self, a, 5, c)) return false;
-  if (c.refusal) { r = fail(c.refusal); return true; }
+  if (c.refusal) { r = refusal(c.refusal); return true; }
   std::u16string op = vm.toText(a[3]);
   uint32_t limit = Vm::toUint32(vm.toNumber(a[4]));
   uint32_t color = Vm::toUint32(vm.toNumber(a[5]));
   uint32_t mask = a.size() > 6 ? Vm::toUint32(vm.toNumber(a[6])) : 0xFFFFFFFFu;
   bool copySource = vm.toBoolean(a[7]);
-  if (!scriptOk(vm)) return false;
+  if (!vm.scriptGoesOn()) return false;
   const Span& s = c.span;
   // The test looks at the stored (premultiplied) source pixels.
   std::vector<uint32_t> src(size_t(s.w) * s.h);
@@ -279,11 +276,11 @@ uint32_t applyTransform(const ColorTransform& t, uint32_t argb) {
 
 bool colorTransform(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = fail(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   PixelRect rc;
-  if (!readPixelRect(vm, a[0], rc)) { r = fail(-2); return scriptOk(vm); }
+  if (!readPixelRect(vm, a[0], rc)) { r = refusal(-2); return vm.scriptGoesOn(); }
   auto* ct = asColorTransform(a[1].asObject());
-  if (!ct) { r = fail(-3); return true; }
+  if (!ct) { r = refusal(-3); return true; }
   const ColorTransform& t = ct->value;
   // The player skips a transform that changes nothing but raises alpha.
   bool onlyAlphaUp = t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 &&
@@ -295,17 +292,17 @@ bool colorTransform(Vm& vm, Object* self, Args a, Value& r) {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) b->at(x, y) = b->stored(applyTransform(t, unmultiply(b->at(x, y))));
   }
-  r = fail(-1);
+  r = refusal(-1);
   return true;
 }
 
 bool compare(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 1 || !b) { r = fail(-1); return true; }
+  if (a.size() < 1 || !b) { r = refusal(-1); return true; }
   auto* o = asLiveBitmapData(a[0]);
-  if (!o) { r = fail(-2); return true; }
-  if (o->width != b->width) { r = fail(-3); return true; }
-  if (o->height != b->height) { r = fail(-4); return true; }
+  if (!o) { r = refusal(-2); return true; }
+  if (o->width != b->width) { r = refusal(-3); return true; }
+  if (o->height != b->height) { r = refusal(-4); return true; }
   std::vector<uint32_t> diff(b->pixels.size());
   bool different = false;
   for (size_t i = 0; i < diff.size(); ++i) {
@@ -334,11 +331,11 @@ bool compare(Vm& vm, Object* self, Args a, Value& r) {
 
 bool getColorBoundsRect(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = fail(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   uint32_t mask = Vm::toUint32(vm.toNumber(a[0]));
   uint32_t color = Vm::toUint32(vm.toNumber(a[1]));
   bool find = a.size() > 2 ? vm.toBoolean(a[2]) : true;
-  if (!scriptOk(vm)) return false;
+  if (!vm.scriptGoesOn()) return false;
   int minX = b->width, minY = b->height, maxX = 0, maxY = 0;
   for (int y = 0; y < b->height; ++y)
     for (int x = 0; x < b->width; ++x) {
@@ -369,18 +366,18 @@ bool ownXY(Vm& vm, const Value& v, int& x, int& y) {
 
 bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = fail(-1); return true; }
+  if (a.size() < 3 || !b) { r = refusal(-1); return true; }
   int px, py;
-  if (!ownXY(vm, a[0], px, py)) { r = fail(-2); return scriptOk(vm); }
+  if (!ownXY(vm, a[0], px, py)) { r = refusal(-2); return vm.scriptGoesOn(); }
   uint32_t limit = uint32_t(std::clamp(vm.toInt(a[1]), 0, 255));
-  if (!scriptOk(vm)) return false;
+  if (!vm.scriptGoesOn()) return false;
   auto alphaAt = [](const BitmapDataObject& m, int x, int y) { return m.at(x, y) >> 24; };
   if (auto* other = asBitmapData(a[2].asObject())) {
-    if (other->disposed) { r = fail(-3); return true; }
+    if (other->disposed) { r = refusal(-3); return true; }
     int qx = 0, qy = 0;
-    if (!ownXY(vm, a[3], qx, qy) && a.size() > 3) { r = fail(-4); return scriptOk(vm); }
+    if (!ownXY(vm, a[3], qx, qy) && a.size() > 3) { r = refusal(-4); return vm.scriptGoesOn(); }
     uint32_t limit2 = uint32_t(std::clamp(vm.toInt(a[4]), 0, 255));
-    if (!scriptOk(vm)) return false;
+    if (!vm.scriptGoesOn()) return false;
     // Offsets wrap as 32-bit integers do in the player; the overlap is worked out wide.
     int64_t xd = wrapSub(qx, px), yd = wrapSub(qy, py);
     int64_t sx0 = xd < 0 ? 0 : xd, tx0 = xd < 0 ? -xd : 0;
@@ -399,7 +396,7 @@ bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
   Object* o = vm.toObject(a[2]);
   bool hasX = o && vm.hasOwnProperty(o, vm.atom(u"x")), hasY = o && vm.hasOwnProperty(o, vm.atom(u"y"));
   bool hasW = o && vm.hasOwnProperty(o, vm.atom(u"width")), hasH = o && vm.hasOwnProperty(o, vm.atom(u"height"));
-  if (!hasX || !hasY || hasW != hasH) { r = fail(-3); return true; }
+  if (!hasX || !hasY || hasW != hasH) { r = refusal(-3); return true; }
   int tx, ty;
   readPoint(vm, a[2], tx, ty);
   tx = wrapSub(tx, px);
@@ -407,7 +404,7 @@ bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
   if (!hasW) {
     // Against a point a fully transparent pixel never hits, whatever the threshold.
     r = Value::boolean(b->inside(tx, ty) && alphaAt(*b, tx, ty) >= std::max(limit, 1u));
-    return scriptOk(vm);
+    return vm.scriptGoesOn();
   }
   Value wv, hv;
   if (!vm.getMember(o, vm.atom(u"width"), wv) || !vm.getMember(o, vm.atom(u"height"), hv)) return false;
@@ -417,7 +414,7 @@ bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
   for (int64_t y = std::max(ty, 0); y < y1 && !hit; ++y)
     for (int64_t x = std::max(tx, 0); x < x1 && !hit; ++x) hit = alphaAt(*b, int(x), int(y)) >= limit;
   r = Value::boolean(hit);
-  return scriptOk(vm);
+  return vm.scriptGoesOn();
 }
 
 // The player's noise generator: Park-Miller minimal standard.
@@ -429,13 +426,13 @@ struct ParkMiller {
 
 bool noise(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 1 || !b) { r = fail(-1); return true; }
+  if (a.size() < 1 || !b) { r = refusal(-1); return true; }
   int32_t seed = vm.toInt(a[0]);
   uint32_t low = uint32_t(std::clamp(vm.toInt(a[1]), 0, 255));
   uint32_t high = a.size() > 2 ? uint32_t(std::clamp(vm.toInt(a[2]), 0, 255)) : 255;
   uint32_t channels = a.size() > 3 ? (Vm::toUint32(vm.toNumber(a[3])) & 0xF) : 7;
   bool gray = vm.toBoolean(a[4]);
-  if (!scriptOk(vm)) return false;
+  if (!vm.scriptGoesOn()) return false;
   high = std::max(high, low);
   if (!b->transparent) channels &= 7;  // no alpha draws for an opaque bitmap
   ParkMiller rng{seed <= 0 ? uint32_t(-int64_t(seed) + 1) : uint32_t(seed)};
@@ -461,9 +458,9 @@ bool noise(Vm& vm, Object* self, Args a, Value& r) {
 
 bool scroll(Vm& vm, Object* self, Args a, Value& r) {
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = fail(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   int dx = vm.toInt(a[0]), dy = vm.toInt(a[1]);
-  if (!scriptOk(vm)) return false;
+  if (!vm.scriptGoesOn()) return false;
   r = Value::number(0);
   if ((dx == 0 && dy == 0) || std::abs(int64_t(dx)) >= b->width || std::abs(int64_t(dy)) >= b->height) return true;
   std::vector<uint32_t> old = b->pixels;
@@ -476,7 +473,7 @@ bool scroll(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 bool generateFilterRect(Vm&, Object* self, Args, Value& r) {
-  if (!liveBitmapData(self)) r = fail(-1);
+  if (!liveBitmapData(self)) r = refusal(-1);
   return true;
 }
 

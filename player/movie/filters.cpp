@@ -39,8 +39,6 @@ DisplacementMapFilterObject* asDisplacement(Object* o) {
   return o ? dynamic_cast<DisplacementMapFilterObject*>(o->nativeData) : nullptr;
 }
 
-bool scriptOk(Vm& vm) { return !vm.throwing && !vm.aborted; }
-
 // A number as the filter keeps an integer: NaN is the lowest int, others saturate.
 int32_t saturatedInt(double d) {
   if (std::isnan(d)) return INT32_MIN;
@@ -84,7 +82,7 @@ bool setMapPoint(Vm& vm, DisplacementMapFilterObject& f, const Value& v) {
 
 bool setMode(Vm& vm, DisplacementMapFilterObject& f, const Value& v) {
   std::u16string m = vm.toText(v);
-  if (!scriptOk(vm)) return false;
+  if (!vm.scriptGoesOn()) return false;
   f.mode = m == u"clamp" ? u"clamp" : m == u"ignore" ? u"ignore" : m == u"color" ? u"color" : u"wrap";
   return true;
 }
@@ -104,7 +102,7 @@ bool setField(Vm& vm, DisplacementMapFilterObject& f, int i, const Value& v) {
     case 7: f.color = Vm::toUint32(vm.toNumber(v)) & 0xFFFFFF; break;
     case 8: f.alpha = std::floor(clampAlsoNaN(vm.toNumber(v), 0, 1) * 255) / 255; break;
   }
-  return scriptOk(vm);
+  return vm.scriptGoesOn();
 }
 
 Value getField(Vm& vm, DisplacementMapFilterObject& f, int i, bool& ok) {
