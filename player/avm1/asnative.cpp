@@ -105,18 +105,34 @@ void forEachNativeName(const std::u16string& names, int32_t index, Each each) {
   }
 }
 
-// ASSetNative(object, category, "name,name,...", first index = 0): puts the natives of
-// one category on an object under the names, one index after the other. A name the
-// object already has just takes the new value; a new one gets the version flag.
+// The arguments ASSetNative and ASSetNativeAccessor take: (object, category,
+// "name,name,...", first index = 0). False when there is nothing to do, or when a
+// conversion stopped the script (vm.scriptGoesOn() tells which).
+struct NativeNames {
+  Object* target = nullptr;
+  int32_t category = 0;
+  std::u16string names;
+  int32_t first = 0;
+};
+bool readNativeNames(Vm& vm, Args a, NativeNames& out) {
+  out.target = a[0].asObject();
+  if (!out.target || a.size() < 3) return false;
+  out.category = vm.toInt(a[1]);
+  out.names = vm.toText(a[2]);
+  out.first = a.size() > 3 ? vm.toInt(a[3]) : 0;
+  return vm.scriptGoesOn();
+}
+
+// ASSetNative: puts the natives of one category on an object under the names, one index
+// after the other. A name the object already has just takes the new value; a new one
+// gets the version flag.
 bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
   ret = Value();
-  Object* o = a[0].asObject();
-  if (!o || a.size() < 3) return true;
-  int32_t category = vm.toInt(a[1]);
-  std::u16string names = vm.toText(a[2]);
-  int32_t index = a.size() > 3 ? vm.toInt(a[3]) : 0;
-  if (vm.throwing || vm.aborted) return false;
-  forEachNativeName(names, index, [&](const std::u16string& name, uint16_t flags, int32_t at) {
+  NativeNames call;
+  if (!readNativeNames(vm, a, call)) return vm.scriptGoesOn();
+  Object* o = call.target;
+  const int32_t category = call.category;
+  forEachNativeName(call.names, call.first, [&](const std::u16string& name, uint16_t flags, int32_t at) {
     Value fn = tableEntry(vm, category, at);
     Str* n = vm.atom(name);
     if (Property* p = o->props.find(vm.key(n)); p && !p->isAccessor()) p->value = fn;
@@ -125,18 +141,16 @@ bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
   return true;
 }
 
-// ASSetNativeAccessor(object, category, "name,...", first index = 0): like ASSetNative,
-// but each name becomes a getter/setter pair: the getter is the native at the name's
-// number, the setter the one after it. The property is always made anew.
+// ASSetNativeAccessor: like ASSetNative, but each name becomes a getter/setter pair: the
+// getter is the native at the name's number, the setter the one after it. The property
+// is always made anew.
 bool asSetNativeAccessor(Vm& vm, Object*, Args a, Value& ret) {
   ret = Value();
-  Object* o = a[0].asObject();
-  if (!o || a.size() < 3) return true;
-  int32_t category = vm.toInt(a[1]);
-  std::u16string names = vm.toText(a[2]);
-  int32_t index = a.size() > 3 ? vm.toInt(a[3]) : 0;
-  if (vm.throwing || vm.aborted) return false;
-  forEachNativeName(names, index, [&](const std::u16string& name, uint16_t flags, int32_t at) {
+  NativeNames call;
+  if (!readNativeNames(vm, a, call)) return vm.scriptGoesOn();
+  Object* o = call.target;
+  const int32_t category = call.category;
+  forEachNativeName(call.names, call.first, [&](const std::u16string& name, uint16_t flags, int32_t at) {
     Value getter = tableEntry(vm, category, at);
     Value setter = tableEntry(vm, category, at + 1);
     Str* n = vm.atom(name);
