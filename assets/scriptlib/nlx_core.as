@@ -47,6 +47,7 @@
   nlx.__hasEI = false;
   nlx.__tempPath = "";
   nlx.__lastFS = 0;
+  nlx.__commands = null;  // only namespace objects hand out kept command functions
 
   // ---- paths ----
   // Dotted path below nlx: "" for nlx, "System.Paths" for a namespace, the class's path
@@ -164,8 +165,7 @@
   // is made once and kept in the object's command table. Classes, instances and nlx
   // itself get a new function on every read.
   var resolver = function (name) {
-    if (name == "__commands") return undefined;  // asked below of objects without a table
-    var table = this.__commands;  // null or missing on everything but namespace objects
+    var table = this.__commands;  // null on everything but namespace objects
     if (table) {
       var known = table[name];
       if (known) return known;
@@ -365,6 +365,7 @@
     C.__instances = [];
     C.__params = [];
     C.__resolve = resolver;
+    C.__commands = null;
     C.prototype.__proto__ = nlx.prototype;
     C.prototype.__class = C;
     ASSetPropFlags(C.prototype, null, 1);
