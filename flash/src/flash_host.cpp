@@ -4,8 +4,8 @@
 
 #include "nlx/flash/scale_rules.h"
 #include "nlx/flash/served_files.h"
-#include "nlx/forms/form_definition.h"
 #include "nlx/platform/resources.h"
+#include "nlx/record/form_definition.h"
 
 namespace nlx::flash {
 

@@ -9,11 +9,11 @@
 #include "nlx/forms/form.h"
 
 #include <mmsystem.h>
-#include "nlx/forms/form_definition.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/form_registry.h"
 #include "nlx/forms/placement.h"
 #include "nlx/record/file_stream.h"
+#include "nlx/record/form_definition.h"
 
 namespace nlx::forms {
 namespace {

@@ -4,12 +4,12 @@
 
 #include "nlx/bridge/leading_integer.h"
 #include "nlx/forms/form.h"
-#include "nlx/forms/form_definition.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/shape_region.h"
 #include "nlx/forms/window_styles.h"
 #include "nlx/platform/dib_bitmap.h"
 #include "nlx/record/file_stream.h"
+#include "nlx/record/form_definition.h"
 
 namespace nlx::forms {
 namespace {

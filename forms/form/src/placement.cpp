@@ -1,6 +1,6 @@
 #include "nlx/forms/placement.h"
 
-#include "nlx/forms/form_definition.h"
+#include "nlx/record/form_definition.h"
 
 namespace nlx::forms {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "nlx/flash/control_messages.h"
+#include "nlx/control/control_messages.h"
 #include "resource_fetch.h"
 #include "trace_log.h"
 

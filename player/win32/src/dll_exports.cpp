@@ -3,7 +3,7 @@
 
 #include "control_window.h"
 #include "gdiplus_include.h"
-#include "nlx/flash/control_messages.h"
+#include "nlx/control/control_messages.h"
 #include "resource_fetch.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "nlx/flash/control_messages.h"
+#include "nlx/control/control_messages.h"
 
 namespace nlx::control {
 

@@ -1,7 +1,6 @@
 # cmake -DRUNNER=nlx-run -DSUITE=dir -DCOUNT_FILE=pass_count -P check.cmake
 if(NOT EXISTS ${SUITE})
-  message("conformance suite not found at ${SUITE}: skipped")
-  return()
+  message(FATAL_ERROR "conformance suite not found at ${SUITE}: nothing was checked")
 endif()
 execute_process(COMMAND ${RUNNER} --conformance ${SUITE} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

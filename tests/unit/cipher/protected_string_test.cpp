@@ -1,4 +1,4 @@
-#include "nlx/cipher/protected_string.h"
+#include "nlx/record/protected_string.h"
 
 #include <gtest/gtest.h>
 

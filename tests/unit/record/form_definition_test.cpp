@@ -1,5 +1,5 @@
 #include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
-#include "nlx/forms/form_definition.h"
+#include "nlx/record/form_definition.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -87,7 +87,7 @@ bool parseKnown(const Tag& tag, uint8_t version, std::string& error) {
 
 TEST(ConformanceMovies, EveryMovieAndTagParses) {
   std::filesystem::path root = NLX_CONFORMANCE_DIR;
-  if (!std::filesystem::exists(root)) GTEST_SKIP() << "no conformance suite at " << root;
+  ASSERT_TRUE(std::filesystem::is_directory(root)) << "the conformance suite is missing: no folder " << root;
   size_t movies = 0;
   for (const auto& entry : std::filesystem::directory_iterator(root)) {
     auto path = entry.path() / "test.swf";

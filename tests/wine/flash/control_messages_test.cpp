@@ -7,7 +7,7 @@
 #include "control_fixture.h"
 #include "nlx/flash/scale_rules.h"
 #include "nlx/flash/served_files.h"
-#include "nlx/forms/form_definition.h"
+#include "nlx/record/form_definition.h"
 
 namespace nlx::flash::test {
 namespace {

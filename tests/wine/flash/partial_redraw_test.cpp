@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
-#include "nlx/flash/control_messages.h"
+#include "nlx/control/control_messages.h"
 
 namespace nlx::flash::test {
 namespace {

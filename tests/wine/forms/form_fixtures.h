@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "nlx/forms/form.h"
-#include "nlx/forms/form_definition.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/placeholder_control.h"
+#include "nlx/record/form_definition.h"
 
 namespace nlx::test {
 

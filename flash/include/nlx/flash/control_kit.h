@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "nlx/flash/control_messages.h"
+#include "nlx/control/control_messages.h"
 
 namespace nlx::flash {
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <bcrypt.h>
 
-#include "nlx/cipher/blowfish_cipher.h"
+#include "nlx/record/blowfish_cipher.h"
 #include "sha384_hex.h"
 
 namespace nlx {

@@ -1,4 +1,4 @@
-#include "nlx/cipher/blowfish_cipher.h"
+#include "nlx/record/blowfish_cipher.h"
 
 #include <cstring>
 

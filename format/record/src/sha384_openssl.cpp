@@ -1,7 +1,7 @@
 // SHA-384 through OpenSSL's libcrypto, for the native build.
 #include <openssl/sha.h>
 
-#include "nlx/cipher/blowfish_cipher.h"
+#include "nlx/record/blowfish_cipher.h"
 #include "sha384_hex.h"
 
 namespace nlx {

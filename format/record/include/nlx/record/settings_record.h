@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "nlx/cipher/protected_string.h"
-#include "nlx/forms/form_definition.h"
 #include "nlx/record/embedded_file.h"
+#include "nlx/record/form_definition.h"
+#include "nlx/record/protected_string.h"
 #include "nlx/record/stored_image.h"
 
 namespace nlx {

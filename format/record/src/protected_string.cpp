@@ -1,8 +1,8 @@
-#include "nlx/cipher/protected_string.h"
+#include "nlx/record/protected_string.h"
 
 #include <new>
 
-#include "nlx/cipher/blowfish_cipher.h"
+#include "nlx/record/blowfish_cipher.h"
 #include "nlx/record/file_stream.h"
 #include "nlx/record/record_writer.h"
 

@@ -1,4 +1,4 @@
-#include "nlx/forms/form_definition.h"
+#include "nlx/record/form_definition.h"
 
 #include <zlib.h>
 
