@@ -18,7 +18,7 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 # Layers from the bottom up: (name, folders, layers it may include). A layer may always
-# include itself. A file belongs to the layer of its longest matching folder, so
+# include itself, and may name only layers listed before it, so no arrow points up. A file belongs to the layer of its longest matching folder, so
 # player/movie covers player/movie/display and player/movie/classes as one layer, and a
 # new folder under app/, bridge/ or forms/ joins that layer until it is given its own.
 LAYERS = [
@@ -30,7 +30,7 @@ LAYERS = [
     ("format/record", ["format/record"], ["common"]),
     # Windows services under the runtime. The temporary folder writes the record's carried
     # files, so the platform may read the record format.
-    ("platform/win32", ["platform"], ["common", "format/record"]),
+    ("platform/win32", ["platform/win32"], ["common", "format/record"]),
     # The player: portable up to its Win32 control DLL.
     ("player/avm1", ["player/avm1"], ["common", "format/swf"]),
     ("player/movie", ["player/movie"], ["common", "format/swf", "player/avm1"]),
@@ -109,20 +109,32 @@ def resolver(sources):
     return resolve
 
 
-def allowed(source_layer, target_layer, name):
-    if source_layer == target_layer:
-        return True
-    for layer, uses in ((l[0], l[2]) for l in LAYERS):
+def table_faults():
+    """A layer may only name layers listed before it, so every arrow points down."""
+    faults, below = [], set()
+    for name, _, uses in LAYERS:
+        faults += [f"layer table: {name} uses {u}, which is not a layer below it" for u in uses
+                   if u != "*" and u not in below]
+        below.add(name)
+    return faults
+
+
+def allowed(source_layer, target_layer, name, used_allowances):
+    for layer, _, uses in LAYERS:
         if layer == source_layer and ("*" in uses or target_layer in uses):
             return True
-    return any(s == source_layer and t == target_layer and n == name for s, t, n in ALLOWED_FOR_NOW)
+    for entry in ALLOWED_FOR_NOW:
+        if entry == (source_layer, target_layer, name):
+            used_allowances.add(entry)
+            return True
+    return False
 
 
 def main():
     list_edges = "--edges" in sys.argv[1:]
     sources = list(tree_sources())
     resolve = resolver(sources)
-    faults, edges, unplaced = [], {}, set()
+    faults, edges, unplaced, used_allowances = table_faults(), {}, set(), set()
     for path in sources:
         source_layer = layer_of(path)
         if source_layer is None:
@@ -139,12 +151,16 @@ def main():
                 if source_layer is None or target_layer is None or source_layer == target_layer:
                     continue
                 edges.setdefault((source_layer, target_layer), []).append(f"{path}:{number}")
-                if not allowed(source_layer, target_layer, match.group(1)):
+                if not allowed(source_layer, target_layer, match.group(1), used_allowances):
                     faults.append(f"{path}:{number}: includes \"{match.group(1)}\" ({target}): "
                                   f"forbidden edge {source_layer} -> {target_layer}")
     if list_edges:
         for (s, t), where in sorted(edges.items()):
             print(f"{s} -> {t}  ({len(where)}, e.g. {where[0]})")
+    for entry in ALLOWED_FOR_NOW:
+        if entry not in used_allowances:
+            print(f"layer check: nothing includes {entry[2]} from {entry[0]} any more; "
+                  f"delete its entry in ALLOWED_FOR_NOW")
     for path in sorted(unplaced):
         faults.append(f"{path}: belongs to no layer; add its folder to the table in scripts/check-layers.py")
     for fault in faults:
