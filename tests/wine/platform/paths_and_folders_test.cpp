@@ -36,7 +36,7 @@ TEST(Paths, ModulePathAndFileNameNameThisProgram) {
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.substr(1, 2), u":\\");
   EXPECT_EQ(getModuleFileName(), path.substr(path.rfind(u'\\') + 1));
-  EXPECT_EQ(getModuleFileName(), u"app_wine_test.exe");
+  EXPECT_EQ(getModuleFileName(), u"platform_wine_test.exe");
 }
 
 TEST(Paths, FileNameIsThePartAfterTheLastBackslash) {
