@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame_renderer.h"
-#include "movie/player.h"
+#include "movie/display/player.h"
 #include "movie_art.h"
 
 namespace nlx::control {

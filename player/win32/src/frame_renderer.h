@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "movie/player.h"
+#include "movie/display/player.h"
 #include "movie_art.h"
 #include "pixel_blend.h"
 #include "stage_layout.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "movie/color_transform.h"
+#include "movie/display/color_transform.h"
 
 namespace nlx::control {
 
