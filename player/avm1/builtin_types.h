@@ -73,9 +73,6 @@ class PrimitiveObject : public Object {
   void trace(Tracer& t) override { Object::trace(t); t.mark(value); }
 };
 
-// LoadVars, installed with the global functions it is built on (escape, unescape).
-void installLoadVarsBuiltins(Vm& vm);
-
 // Loading text for XML and LoadVars: starts reading `url` through the host and hands
 // the text (undefined when it failed) to target.onData on the next timer round.
 bool startTextLoad(Vm& vm, Object* target, const std::u16string& url);

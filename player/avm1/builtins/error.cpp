@@ -1,5 +1,6 @@
 // Error: message, name and toString.
-#include "builtin_types.h"
+#include "avm1/builtin_types.h"
+#include "builtin_installers.h"
 
 namespace nlx::avm1 {
 

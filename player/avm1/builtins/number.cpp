@@ -2,8 +2,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "builtin_types.h"
-#include "text.h"
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
 
 namespace nlx::avm1 {
 

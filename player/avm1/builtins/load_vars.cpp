@@ -1,7 +1,8 @@
 // LoadVars: variables as URL-encoded text ("a=1&b=two") both ways, and the default
 // onData that decodes what a load delivered.
-#include "builtin_types.h"
-#include "text.h"
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
 
 namespace nlx::avm1 {
 

@@ -2,8 +2,9 @@
 // player with its status codes, and serialization back to text.
 #include <algorithm>
 
-#include "builtin_types.h"
-#include "text.h"
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
 
 namespace nlx::avm1 {
 

@@ -2,7 +2,8 @@
 #include <cmath>
 #include <random>
 
-#include "builtin_types.h"
+#include "avm1/builtin_types.h"
+#include "builtin_installers.h"
 
 namespace nlx::avm1 {
 

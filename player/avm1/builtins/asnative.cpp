@@ -4,9 +4,10 @@
 // not move it. ASnew (2, 0) tells whether the running function was called with `new`.
 #include <string>
 
-#include "builtin_types.h"
-#include "frame.h"
-#include "text.h"
+#include "avm1/builtin_types.h"
+#include "avm1/frame.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
 
 namespace nlx::avm1 {
 

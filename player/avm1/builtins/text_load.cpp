@@ -1,8 +1,8 @@
 // Loading text for XML.load and LoadVars.load: the host reads the file, and the text is
 // handed to the object's onData on the next timer round, as the player delivers it after
 // the script that asked has finished.
-#include "builtin_types.h"
-#include "text.h"
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
 
 namespace nlx::avm1 {
 
