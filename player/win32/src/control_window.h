@@ -52,7 +52,7 @@ class ControlWindow {
   std::u16string externalCall(const std::u16string& request);
   void fsCommand(const std::u16string& command, const std::u16string& args);
   HWND notifyTarget() const;
-  StageLayout layout() const;
+  render::StageLayout layout() const;
   void restartTimer();
 
   HWND window_;

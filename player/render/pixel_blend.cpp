@@ -1,9 +1,9 @@
-#include "pixel_blend.h"
+#include "render/pixel_blend.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nlx::control {
+namespace nlx::render {
 
 namespace {
 
@@ -76,4 +76,4 @@ void applyMask(PixelPlane layer, const uint32_t* mask) {
   }
 }
 
-}  // namespace nlx::control
+}  // namespace nlx::render

@@ -2,9 +2,9 @@
 #pragma once
 #include "nlx/swf/shape_tags.h"
 
-namespace nlx::control {
+namespace nlx::render {
 
 // The shape at `t` (0 the start shape, 1 the end shape), with its bounds.
 swf::Shape morphShapeAt(const swf::DefineMorphShape& morph, double t, swf::Rect& bounds);
 
-}  // namespace nlx::control
+}  // namespace nlx::render

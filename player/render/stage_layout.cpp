@@ -1,8 +1,8 @@
-#include "stage_layout.h"
+#include "render/stage_layout.h"
 
 #include <algorithm>
 
-namespace nlx::control {
+namespace nlx::render {
 
 bool scaleModeFromText(const std::u16string& text, int32_t& mode) {
   std::u16string lower;
@@ -36,4 +36,4 @@ StageLayout layoutStage(double stageWidth, double stageHeight, double clientWidt
   return l;
 }
 
-}  // namespace nlx::control
+}  // namespace nlx::render

@@ -5,7 +5,7 @@
 
 #include "movie/display/color_transform.h"
 
-namespace nlx::control {
+namespace nlx::render {
 
 // A block of premultiplied BGRA pixels, rows `width` apart; only pixels inside the clip
 // rectangle (left, top inclusive; right, bottom exclusive) are written.
@@ -31,4 +31,4 @@ uint32_t transformPixel(uint32_t premultiplied, const movie::ColorTransform& col
 // Scales every pixel of `layer` by the alpha of the same pixel of `mask` (same size).
 void applyMask(PixelPlane layer, const uint32_t* mask);
 
-}  // namespace nlx::control
+}  // namespace nlx::render

@@ -1,9 +1,9 @@
-#include "morph_pose.h"
+#include "render/morph_pose.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nlx::control {
+namespace nlx::render {
 
 namespace {
 
@@ -111,4 +111,4 @@ swf::Shape morphShapeAt(const swf::DefineMorphShape& morph, double t, swf::Rect&
   return shape;
 }
 
-}  // namespace nlx::control
+}  // namespace nlx::render

@@ -1,45 +1,16 @@
-#include "gradient_fill.h"
+#include "render/gradient_fill.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace nlx::control {
+#include "render/gradient_ramp.h"
+
+namespace nlx::render {
 
 namespace {
 
 constexpr double kRadius = 16384;
-
-// 256 premultiplied colours along the gradient.
-std::array<uint32_t, 256> colourRamp(const swf::Gradient& g) {
-  std::array<uint32_t, 256> ramp{};
-  const auto& r = g.records;
-  for (int i = 0; i < 256; ++i) {
-    swf::Rgba c = r.empty() ? swf::Rgba{} : r.front().color;
-    if (!r.empty() && i >= r.back().ratio) c = r.back().color;
-    for (size_t k = 1; k < r.size(); ++k) {
-      if (i < r[k - 1].ratio || i > r[k].ratio) continue;
-      double span = r[k].ratio - r[k - 1].ratio, t = span > 0 ? (i - r[k - 1].ratio) / span : 0;
-      auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); };
-      c = swf::Rgba{mix(r[k - 1].color.r, r[k].color.r), mix(r[k - 1].color.g, r[k].color.g),
-                    mix(r[k - 1].color.b, r[k].color.b), mix(r[k - 1].color.a, r[k].color.a)};
-      break;
-    }
-    uint32_t a = c.a;
-    ramp[static_cast<size_t>(i)] = a << 24 | (c.r * a / 255) << 16 | (c.g * a / 255) << 8 | (c.b * a / 255);
-  }
-  return ramp;
-}
-
-double spread(double t, uint8_t mode) {
-  if (!std::isfinite(t)) return 1;
-  if (mode == 1) {  // reflect
-    double m = std::fmod(std::fabs(t), 2.0);
-    return m > 1 ? 2 - m : m;
-  }
-  if (mode == 2) return t - std::floor(t);  // repeat
-  return std::clamp(t, 0.0, 1.0);
-}
 
 }  // namespace
 
@@ -67,7 +38,7 @@ void fillRadialGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage,
   double det = a * d - b * c;
   if (!std::isfinite(det) || std::fabs(det) < 1e-12) return;
   double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-  const std::array<uint32_t, 256> ramp = colourRamp(fill.gradient);
+  const std::array<uint32_t, 256> ramp = gradientRamp(fill.gradient);
   const double focal = fill.type == swf::FillStyle::kFocalRadialGradient ? fill.gradient.focalPoint : 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -76,7 +47,7 @@ void fillRadialGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage,
       if (!cover) continue;
       double px = x + 0.5 - tx, py = y + 0.5 - ty;
       double gx = ia * px + ic * py, gy = ib * px + id * py;
-      double t = spread(radialPosition(gx, gy, focal), fill.gradient.spreadMode);
+      double t = spreadPosition(radialPosition(gx, gy, focal), fill.gradient.spreadMode);
       uint32_t s = ramp[static_cast<size_t>(std::lround(t * 255))];
       if (cover != 255) {
         uint32_t k = cover + (cover >> 7);
@@ -88,4 +59,4 @@ void fillRadialGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage,
   }
 }
 
-}  // namespace nlx::control
+}  // namespace nlx::render

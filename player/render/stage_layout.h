@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace nlx::control {
+namespace nlx::render {
 
 // The control's ScaleMode values.
 enum ScaleMode : int32_t { kShowAll = 0, kNoBorder = 1, kExactFit = 2, kNoScale = 3 };
@@ -22,4 +22,4 @@ struct StageLayout {
 StageLayout layoutStage(double stageWidth, double stageHeight, double clientWidth, double clientHeight,
                         int32_t scaleMode, int32_t alignMode);
 
-}  // namespace nlx::control
+}  // namespace nlx::render

@@ -6,7 +6,7 @@
 
 #include "nlx/swf/shape_tags.h"
 
-namespace nlx::control {
+namespace nlx::render {
 
 // A 2x3 matrix from shape twips to pixels: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct PixelMatrix {
@@ -22,4 +22,4 @@ void fillRadialGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage,
 // point) to 1 at the rim, before the spread mode applies.
 double radialPosition(double gx, double gy, double focal);
 
-}  // namespace nlx::control
+}  // namespace nlx::render
