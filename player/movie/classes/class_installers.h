@@ -8,8 +8,10 @@ namespace nlx::movie {
 
 class PlayerImpl;
 
-// MovieClip, TextField and Button, with the MovieClip parts below.
+// MovieClip (with the parts below), TextField and Button, in that order.
 void installMovieClipClass(PlayerImpl& p);
+void installTextFieldClass(PlayerImpl& p);
+void installButtonClass(PlayerImpl& p);
 void installClipGeometry(PlayerImpl& p, avm1::Object* movieClipProto);
 void installClipBlendMode(PlayerImpl& p, avm1::Object* movieClipProto);
 void installTextSnapshot(PlayerImpl& p, avm1::Object* movieClipProto);

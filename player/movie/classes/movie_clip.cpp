@@ -1,9 +1,10 @@
-// MovieClip.prototype and TextField.prototype.
+// MovieClip and its prototype's methods.
 #include <cmath>
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
 #include "display/player_impl.h"
+#include "display_object_natives.h"
 #include "class_installers.h"
 
 namespace nlx::movie {
@@ -34,12 +35,6 @@ bool mcGotoAndPlay(Vm& vm, Object* self, Args a, Value&) { return gotoImpl(vm, s
 bool mcGotoAndStop(Vm& vm, Object* self, Args a, Value&) { return gotoImpl(vm, self, a, false); }
 bool mcNextFrame(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->player->nextFrame(c); return true; }
 bool mcPrevFrame(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->player->prevFrame(c); return true; }
-bool mcGetDepth(Vm&, Object* self, Args, Value& r) { if (auto* c = clipOf(self)) r = Value::number(c->depth); return true; }
-
-bool mcToString(Vm& vm, Object* self, Args, Value& r) {
-  if (auto* c = clipOf(self)) r = vm.strValue(c->targetPath());
-  return true;
-}
 
 bool mcCreateEmptyMovieClip(Vm& vm, Object* self, Args a, Value& r) {
   MovieClip* c = clipOf(self);
@@ -92,12 +87,6 @@ bool mcDuplicateMovieClip(Vm& vm, Object* self, Args a, Value& r) {
   c->player->cloneSprite(vm, c, vm.toText(a[0]), vm.toInt(a[1]));
   auto it = c->parent->children.find(vm.toInt(a[1]));
   if (it != c->parent->children.end()) r = Value::object(it->second);
-  return true;
-}
-
-bool mcRemoveMovieClip(Vm& vm, Object* self, Args, Value&) {
-  MovieClip* c = clipOf(self);
-  if (c && c->parent && isRemovableDepth(c->depth)) c->player->removeChild(c->parent, c->depth);
   return true;
 }
 
@@ -167,7 +156,6 @@ bool mcGetBounds(Vm& vm, Object* self, Args, Value& r) {
 }
 
 bool mcFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
-bool mcNothing(Vm&, Object*, Args, Value&) { return true; }
 // Movies are read whole: what is loaded is all there is.
 bool mcBytes(Vm&, Object* self, Args, Value& r) {
   MovieClip* c = clipOf(self);
@@ -252,48 +240,31 @@ void installMovieClipClass(PlayerImpl& p) {
   Vm& vm = *p.vm;
   Object* proto = vm.newObject();
   p.movieClipProto = proto;
-  auto* ctor = vm.newNative(mcNothing, proto);
+  auto* ctor = vm.newNative(displayObjectNothing, proto);
   struct M { const char16_t* name; avm1::NativeFn fn; };
   M methods[] = {
       {u"play", mcPlay}, {u"stop", mcStop}, {u"gotoAndPlay", mcGotoAndPlay}, {u"gotoAndStop", mcGotoAndStop},
-      {u"nextFrame", mcNextFrame}, {u"prevFrame", mcPrevFrame}, {u"getDepth", mcGetDepth},
+      {u"nextFrame", mcNextFrame}, {u"prevFrame", mcPrevFrame}, {u"getDepth", displayObjectDepth},
       {u"createEmptyMovieClip", mcCreateEmptyMovieClip},
       {u"createTextField", mcCreateTextField}, {u"attachMovie", mcAttachMovie},
-      {u"duplicateMovieClip", mcDuplicateMovieClip}, {u"removeMovieClip", mcRemoveMovieClip},
+      {u"duplicateMovieClip", mcDuplicateMovieClip}, {u"removeMovieClip", removeDisplayObject},
       {u"swapDepths", mcSwapDepths}, {u"getNextHighestDepth", mcNextHighestDepth},
       {u"getInstanceAtDepth", mcInstanceAtDepth}, {u"getBounds", mcGetBounds}, {u"getRect", mcGetBounds},
       {u"hitTest", mcFalse}, {u"localToGlobal", mcLocalToGlobal}, {u"globalToLocal", mcGlobalToLocal},
       {u"getBytesLoaded", mcBytes}, {u"getBytesTotal", mcBytes},
       {u"unloadMovie", mcUnloadMovie}, {u"getURL", mcGetURL}, {u"setMask", mcSetMask},
-      {u"startDrag", mcNothing}, {u"stopDrag", mcNothing}, {u"lineStyle", mcNothing},
-      {u"beginFill", mcNothing}, {u"beginGradientFill", mcNothing}, {u"moveTo", mcNothing},
-      {u"lineTo", mcNothing}, {u"curveTo", mcNothing}, {u"endFill", mcNothing}, {u"clear", mcNothing},
-      {u"loadVariables", mcNothing}, {u"attachAudio", mcNothing}};
+      {u"startDrag", displayObjectNothing}, {u"stopDrag", displayObjectNothing},
+      {u"lineStyle", displayObjectNothing}, {u"beginFill", displayObjectNothing},
+      {u"beginGradientFill", displayObjectNothing}, {u"moveTo", displayObjectNothing},
+      {u"lineTo", displayObjectNothing}, {u"curveTo", displayObjectNothing}, {u"endFill", displayObjectNothing},
+      {u"clear", displayObjectNothing}, {u"loadVariables", displayObjectNothing},
+      {u"attachAudio", displayObjectNothing}};
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
   installClipGeometry(p, proto);
   installClipBlendMode(p, proto);
   vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);
   vm.defineValue(proto, u"useHandCursor", Value::boolean(true), avm1::kDontEnum);
   vm.defineValue(proto, u"enabled", Value::boolean(true), avm1::kDontEnum);
-
-  Object* tproto = vm.newObject();
-  p.textFieldProto = tproto;
-  auto* tctor = vm.newNative(mcNothing, tproto);
-  vm.defineMethod(tproto, u"toString", mcToString, avm1::kDontEnum);
-  vm.defineMethod(tproto, u"removeTextField", mcRemoveMovieClip, avm1::kDontEnum);
-  vm.defineMethod(tproto, u"getDepth", mcGetDepth, avm1::kDontEnum);
-  installTextFormat(p, tproto);
-  vm.defineValue(vm.global, u"TextField", Value::object(tctor), avm1::kDontEnum);
-  installStyleSheetClass(vm, tctor);
-
-  Object* bproto = vm.newObject();
-  p.buttonProto = bproto;
-  auto* bctor = vm.newNative(mcNothing, bproto);
-  vm.defineMethod(bproto, u"getDepth", mcGetDepth, avm1::kDontEnum);
-  vm.defineMethod(bproto, u"toString", mcToString, avm1::kDontEnum);
-  vm.defineValue(bproto, u"useHandCursor", Value::boolean(true), avm1::kDontEnum);
-  vm.defineValue(bproto, u"enabled", Value::boolean(true), avm1::kDontEnum);
-  vm.defineValue(vm.global, u"Button", Value::object(bctor), avm1::kDontEnum);
   (void)g_player;
 }
 

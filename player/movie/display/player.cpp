@@ -12,6 +12,8 @@ namespace nlx::movie {
 
 void PlayerImpl::installClasses() {
   installMovieClipClass(*this);
+  installTextFieldClass(*this);
+  installButtonClass(*this);
   setCurrentPlayer(this);
   avm1::Vm& v = *vm;
   installAsBroadcaster(v);
