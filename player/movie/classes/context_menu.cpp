@@ -1,6 +1,6 @@
-// ContextMenu and ContextMenuItem: the menu a movie attaches to the stage or a clip. The
-// objects hold what the movie sets (captions, callbacks, which built-in entries show);
-// the projector's window reads them when it shows a menu.
+// ContextMenu: the menu a movie attaches to the stage or a clip. It holds what the movie
+// sets (its callback, its custom items, which built-in entries show); the projector's
+// window reads them when it shows a menu.
 #include "avm1/builtin_types.h"
 #include "class_installers.h"
 
@@ -16,28 +16,6 @@ namespace {
 void put(Vm& vm, Object* o, const char16_t* name, const Value& v) {
   avm1::Str* n = vm.atom(name);
   o->setOwn(n, vm.key(n), v);
-}
-
-// new ContextMenuItem(caption, onSelect, separatorBefore = false, enabled = true, visible = true)
-bool itemCtor(Vm& vm, Object* self, Args a, Value&) {
-  if (!self) return true;
-  auto flag = [&](size_t i, bool dflt) { return i < a.size() ? Value::boolean(vm.toBoolean(a[i])) : Value::boolean(dflt); };
-  put(vm, self, u"caption", a[0]);
-  put(vm, self, u"onSelect", a[1]);
-  put(vm, self, u"separatorBefore", flag(2, false));
-  put(vm, self, u"enabled", flag(3, true));
-  put(vm, self, u"visible", flag(4, true));
-  return true;
-}
-
-bool itemCopy(Vm& vm, Object* self, Args, Value& ret) {
-  if (!self) return true;
-  Value ctor = vm.getOwnValue(vm.global, u"ContextMenuItem");
-  Value args[5];
-  const char16_t* names[] = {u"caption", u"onSelect", u"separatorBefore", u"enabled", u"visible"};
-  for (int i = 0; i < 5; ++i)
-    if (!vm.getMember(self, vm.atom(names[i]), args[i])) return false;
-  return vm.construct(ctor, Args{args, 5}, ret);
 }
 
 const char16_t* const kBuiltInItems[] = {u"print", u"forward_back", u"rewind", u"loop", u"play", u"quality", u"zoom", u"save"};
@@ -96,12 +74,7 @@ bool menuCopy(Vm& vm, Object* self, Args, Value& ret) {
 
 }  // namespace
 
-void installContextMenuClasses(Vm& vm) {
-  Object* itemProto = vm.newObject();
-  auto* item = vm.newNative(itemCtor, itemProto);
-  vm.defineMethod(itemProto, u"copy", itemCopy);
-  vm.defineValue(vm.global, u"ContextMenuItem", Value::object(item), avm1::kDontEnum);
-
+void installContextMenu(Vm& vm) {
   Object* menuProto = vm.newObject();
   auto* menu = vm.newNative(menuCtor, menuProto);
   vm.defineMethod(menuProto, u"hideBuiltInItems", menuHideBuiltInItems);

@@ -1,5 +1,5 @@
-// FileReference and FileReferenceList: the file type filters browse() accepts, the file
-// properties (unset until a file is chosen) and listener events. The player offers no file
+// FileReference: the file type filters browse() accepts, the file properties (unset until
+// a file is chosen) and listener events. The player offers no file
 // dialog, so a browse that was accepted ends with onCancel once the current scripts are done.
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
@@ -72,7 +72,20 @@ bool filtersValid(Vm& vm, Args a, bool& ok) {
   return true;
 }
 
-bool browse(Vm& vm, Object* self, Args a, Value& r) {
+bool nothing(Vm&, Object*, Args, Value&) { return true; }
+bool returnFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+
+bool makeBroadcasterOn(Vm& vm, Object* o) {
+  Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
+  Object* bc = init.asObject();
+  if (!bc) return true;
+  Value arg = Value::object(o), ret;
+  return vm.callMethod(bc, vm.atom(u"initialize"), Args{&arg, 1}, ret);
+}
+
+}  // namespace
+
+bool browseForFiles(Vm& vm, Object* self, Args a, Value& r) {
   bool ok;
   if (!self || !filtersValid(vm, a, ok)) return !self;
   r = Value::boolean(ok);
@@ -86,22 +99,9 @@ bool browse(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
-bool returnFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
-
-bool makeBroadcasterOn(Vm& vm, Object* o) {
-  Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
-  Object* bc = init.asObject();
-  if (!bc) return true;
-  Value arg = Value::object(o), ret;
-  return vm.callMethod(bc, vm.atom(u"initialize"), Args{&arg, 1}, ret);
-}
-
-bool ctor(Vm& vm, Object* self, Args, Value&) {
+bool fileDialogOwnerCtor(Vm& vm, Object* self, Args, Value&) {
   return !self || makeBroadcasterOn(vm, self);
 }
-
-}  // namespace
 
 // Every browse waiting for an answer is told the choice was cancelled.
 void answerFileDialogs(PlayerImpl& p) {
@@ -126,17 +126,12 @@ void installFileReference(PlayerImpl& p) {
   Object* net = flashPackage(vm, u"net");
 
   Object* proto = vm.newObject();
-  auto* fr = vm.newNative(ctor, proto);
-  vm.defineMethod(proto, u"browse", browse);
+  auto* fr = vm.newNative(fileDialogOwnerCtor, proto);
+  vm.defineMethod(proto, u"browse", browseForFiles);
   vm.defineMethod(proto, u"upload", returnFalse);
   vm.defineMethod(proto, u"download", returnFalse);
   vm.defineMethod(proto, u"cancel", nothing);
   vm.defineValue(net, u"FileReference", Value::object(fr), 0);
-
-  Object* listProto = vm.newObject();
-  auto* frl = vm.newNative(ctor, listProto);
-  vm.defineMethod(listProto, u"browse", browse);
-  vm.defineValue(net, u"FileReferenceList", Value::object(frl), 0);
 }
 
 }  // namespace nlx::movie

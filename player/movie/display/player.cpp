@@ -35,7 +35,8 @@ void PlayerImpl::installClasses() {
   installTransformClass(v, movieClipProto);
   installPrintJobClass(v);
   installLocalConnectionClass(v);
-  installContextMenuClasses(v);
+  installContextMenuItem(v);
+  installContextMenu(v);
   installFilterClasses(v);
   installCamera(v);
   installMicrophone(v);
@@ -46,6 +47,7 @@ void PlayerImpl::installClasses() {
   installSound(*this);
   installNetConnection(*this);
   installFileReference(*this);
+  installFileReferenceList(*this);
   installClipLoader(*this);
   installSelection(*this);
   installTextSnapshot(*this, movieClipProto);
