@@ -18,8 +18,8 @@ void installTextSnapshot(PlayerImpl& p, avm1::Object* movieClipProto);
 void installTextFormat(PlayerImpl& p, avm1::Object* textFieldProto);
 // TextField.StyleSheet on the TextField constructor.
 void installStyleSheetClass(avm1::Vm& vm, avm1::Object* textFieldCtor);
-// loadMovie, loadMovieNum and MovieClipLoader.
-void installClipLoader(PlayerImpl& p);
+// MovieClipLoader and MovieClip.loadMovie.
+void installMovieClipLoader(PlayerImpl& p);
 
 void installAsBroadcaster(avm1::Vm& vm);
 void installKey(PlayerImpl& p);

@@ -1,13 +1,13 @@
-// Movies loaded by scripts into levels and clips (loadMovie, loadMovieNum, the
-// MovieClipLoader class). Files come through the host's resource callback; loads run
-// between frames and report start, progress, completion, init or error to listeners.
+// Movies loaded by scripts into levels and clips (loadMovie, loadMovieNum and the
+// MovieClipLoader class queue them). Files come through the host's resource callback;
+// loads run between frames and report start, progress, completion, init or error to
+// listeners.
 #include <cmath>
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
 #include "nlx/swf/movie_reader.h"
 #include "player_impl.h"
-#include "classes/class_installers.h"
 #include "loader.h"
 #include "clip_loader.h"
 #include "classes/file_reference.h"
@@ -53,7 +53,7 @@ bool PlayerImpl::loadIntoClip(MovieClip* c, const std::vector<uint8_t>& bytes, c
 
 namespace {
 
-PlayerImpl* g_loaderPlayer = nullptr;
+PlayerImpl* g_loaderPlayer = nullptr;  // the player scripts' loads go to
 
 void notify(Vm& vm, Object* loader, const char16_t* event, std::vector<Value> args) {
   if (!loader) return;
@@ -99,9 +99,6 @@ void PlayerImpl::processLoads() {
   }
 }
 
-namespace {
-
-// The clip or level a load names: a clip, a level number or a target path.
 bool loadTarget(PlayerImpl& p, Vm& vm, const Value& t, MovieClip*& clip, int& level) {
   clip = nullptr;
   level = -1;
@@ -132,75 +129,8 @@ bool queueLoad(PlayerImpl& p, Object* loader, MovieClip* clip, int level, const 
   return true;
 }
 
-bool mclCtor(Vm& vm, Object* self, Args, Value&) {
-  if (!self) return true;
-  Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
-  if (Object* bc = init.asObject()) {
-    Value arg = Value::object(self), r;
-    vm.callMethod(bc, vm.atom(u"initialize"), Args{&arg, 1}, r);
-  }
-  // The loader hears its own events.
-  Value arg = Value::object(self), r;
-  vm.callMethod(self, vm.atom(u"addListener"), Args{&arg, 1}, r);
-  vm.clearAbort();
-  return true;
-}
-
-bool mclLoadClip(Vm& vm, Object* self, Args a, Value& r) {
-  if (!g_loaderPlayer || a.size() < 2) return true;
-  r = Value::boolean(false);
-  if (!a[0].isString()) return true;
-  MovieClip* clip;
-  int level;
-  if (!loadTarget(*g_loaderPlayer, vm, a[1], clip, level)) return true;
-  r = Value::boolean(queueLoad(*g_loaderPlayer, self, clip, level, a[0].s->text));
-  return true;
-}
-
-bool mclUnloadClip(Vm& vm, Object*, Args a, Value& r) {
-  r = Value::boolean(false);
-  if (!g_loaderPlayer || a.size() < 1) return true;
-  MovieClip* clip;
-  int level;
-  if (!loadTarget(*g_loaderPlayer, vm, a[0], clip, level)) return true;
-  PlayerImpl& p = *g_loaderPlayer;
-  if (!clip) clip = p.asClip(p.level(level));
-  if (!clip) return true;
-  for (auto& [d, ch] : clip->children) p.unloadClip(ch);
-  clip->children.clear();
-  clip->def = nullptr;
-  r = Value::boolean(true);
-  return true;
-}
-
-bool mclGetProgress(Vm& vm, Object*, Args a, Value& r) {
-  Object* o = vm.newObject();
-  vm.setMember(o, vm.atom(u"bytesLoaded"), Value::number(0));
-  vm.setMember(o, vm.atom(u"bytesTotal"), Value::number(0));
-  r = Value::object(o);
-  return true;
-}
-
-bool mcLoadMovie(Vm& vm, Object* self, Args a, Value&) {
-  MovieClip* c = g_loaderPlayer ? g_loaderPlayer->asClip(self) : nullptr;
-  if (!c || a.size() < 1) return true;
-  queueLoad(*g_loaderPlayer, nullptr, c, c->level, vm.toText(a[0]));
-  return true;
-}
-
-}  // namespace
-
-void installClipLoader(PlayerImpl& p) {
-  g_loaderPlayer = &p;
-  Vm& vm = *p.vm;
-  Object* proto = vm.newObject();
-  auto* ctor = vm.newNative(mclCtor, proto);
-  vm.defineMethod(proto, u"loadClip", mclLoadClip, avm1::kDontEnum);
-  vm.defineMethod(proto, u"unloadClip", mclUnloadClip, avm1::kDontEnum);
-  vm.defineMethod(proto, u"getProgress", mclGetProgress, avm1::kDontEnum);
-  vm.defineValue(vm.global, u"MovieClipLoader", Value::object(ctor), avm1::kDontEnum);
-  vm.defineMethod(p.movieClipProto, u"loadMovie", mcLoadMovie, avm1::kDontEnum);
-}
+PlayerImpl* scriptLoadPlayer() { return g_loaderPlayer; }
+void setScriptLoadPlayer(PlayerImpl* p) { g_loaderPlayer = p; }
 
 // Script loads: "_levelN" windows load levels, a target path loads into that clip.
 void queueScriptLoad(PlayerImpl& p, const std::u16string& url, const std::u16string& target) {

@@ -48,7 +48,7 @@ void PlayerImpl::installClasses() {
   installNetConnection(*this);
   installFileReference(*this);
   installFileReferenceList(*this);
-  installClipLoader(*this);
+  installMovieClipLoader(*this);
   installSelection(*this);
   installTextSnapshot(*this, movieClipProto);
 }
