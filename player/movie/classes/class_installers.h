@@ -13,6 +13,7 @@ void installMovieClipClass(PlayerImpl& p);
 void installTextFieldClass(PlayerImpl& p);
 void installButtonClass(PlayerImpl& p);
 void installClipGeometry(PlayerImpl& p, avm1::Object* movieClipProto);
+void installClipDrawing(PlayerImpl& p, avm1::Object* movieClipProto);
 void installClipBlendMode(PlayerImpl& p, avm1::Object* movieClipProto);
 void installTextSnapshot(PlayerImpl& p, avm1::Object* movieClipProto);
 void installTextFormat(PlayerImpl& p, avm1::Object* textFieldProto);

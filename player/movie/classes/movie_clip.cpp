@@ -261,6 +261,7 @@ void installMovieClipClass(PlayerImpl& p) {
       {u"attachAudio", displayObjectNothing}};
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
   installClipGeometry(p, proto);
+  installClipDrawing(p, proto);
   installClipBlendMode(p, proto);
   vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);
   vm.defineValue(proto, u"useHandCursor", Value::boolean(true), avm1::kDontEnum);
