@@ -67,8 +67,9 @@ void installBitmapDataOps(avm1::Vm& vm, avm1::Object* proto);
 void installBitmapDataDrawing(avm1::Vm& vm, avm1::Object* proto);
 // BitmapData.loadBitmap on the constructor.
 void installBitmapDataLoading(avm1::Vm& vm, avm1::Object* ctor);
-// flash.filters: BitmapFilter and DisplacementMapFilter, then the settings-only filters.
+// flash.filters: BitmapFilter, then the filter classes on its prototype.
 void installFilterClasses(avm1::Vm& vm);
+void installDisplacementMapFilter(avm1::Vm& vm, avm1::Object* filters, avm1::Object* baseProto);
 void installSettingsFilterClasses(avm1::Vm& vm, avm1::Object* package, avm1::Object* baseProto);
 void installTextRendererClass(avm1::Vm& vm);
 

@@ -1,6 +1,6 @@
-// flash.filters: the BitmapFilter base and DisplacementMapFilter, whose settings live
-// natively and are shown through accessors. The headless player applies no filters;
-// these keep and convert their settings as the reference player does.
+// flash.filters.DisplacementMapFilter, whose settings live natively and are shown through
+// accessors. The headless player applies no filters; it keeps and converts its settings
+// as the reference player does.
 #include <climits>
 #include <cmath>
 
@@ -180,17 +180,9 @@ void defineAccessors(Vm& vm, Object* proto, std::integer_sequence<int, I...>) {
   (vm.defineAccessor(proto, kNames[I], getter<I>, setter<I>, 0), ...);
 }
 
-bool baseClone(Vm&, Object*, Args, Value&) { return true; }
-
 }  // namespace
 
-void installFilterClasses(Vm& vm) {
-  Object* filters = flashPackage(vm, u"filters");
-  Object* baseProto = vm.newObject();
-  auto* base = vm.newNative(baseClone, baseProto);
-  vm.defineMethod(baseProto, u"clone", baseClone, 0);
-  vm.defineValue(filters, u"BitmapFilter", Value::object(base), 0);
-
+void installDisplacementMapFilter(Vm& vm, Object* filters, Object* baseProto) {
   Object* proto = vm.newObject(baseProto);
   vm.defineValue(vm.extraRoots, u"DisplacementMapFilter.prototype", Value::object(proto));
   auto* ctor = vm.newNative(displacementConstruct, proto);
@@ -198,7 +190,6 @@ void installFilterClasses(Vm& vm) {
   defineAccessors(vm, proto, std::make_integer_sequence<int, 9>{});
   vm.defineMethod(proto, u"clone", displacementClone, 0);
   vm.defineValue(filters, u"DisplacementMapFilter", Value::object(ctor), 0);
-  installSettingsFilterClasses(vm, filters, baseProto);
 }
 
 }  // namespace nlx::movie
