@@ -73,6 +73,9 @@ class PrimitiveObject : public Object {
   void trace(Tracer& t) override { Object::trace(t); t.mark(value); }
 };
 
+// valueOf of the Number and Boolean wrappers: the wrapped value, or the object itself.
+bool primitiveValueOf(Vm& vm, Object* self, Args a, Value& ret);
+
 // Loading text for XML and LoadVars: starts reading `url` through the host and hands
 // the text (undefined when it failed) to target.onData on the next timer round.
 bool startTextLoad(Vm& vm, Object* target, const std::u16string& url);

@@ -11,6 +11,8 @@ void installFunctionBuiltins(Vm& vm);
 void installArrayBuiltins(Vm& vm);
 void installStringBuiltins(Vm& vm);
 void installNumberBuiltins(Vm& vm);
+// Boolean, installed by installNumberBuiltins.
+void installBooleanBuiltins(Vm& vm);
 void installMathBuiltins(Vm& vm);
 void installDateBuiltins(Vm& vm);
 void installErrorBuiltins(Vm& vm);

@@ -1,4 +1,4 @@
-// Number and Boolean wrapper classes.
+// Number: the wrapper class and its constants.
 #include <cfloat>
 #include <cmath>
 
@@ -29,34 +29,14 @@ bool numberToString(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool numberValueOf(Vm& vm, Object* self, Args, Value& ret) {
+}  // namespace
+
+bool primitiveValueOf(Vm& vm, Object* self, Args, Value& ret) {
   Value p;
   if (self && self->primitive(p)) ret = p;
   else ret = Value::object(self);
   return true;
 }
-
-bool booleanCall(Vm& vm, Object*, Args a, Value& ret) {
-  // Called without an argument (not under `new`) Boolean gives undefined.
-  if (a.size() == 0) { ret = Value(); return true; }
-  ret = Value::boolean(vm.toBoolean(a[0]));
-  return true;
-}
-
-bool booleanConstruct(Vm& vm, Object* self, Args a, Value& ret) {
-  Value v = Value::boolean(a.size() > 0 && vm.toBoolean(a[0]));
-  ret = Value::object(vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.booleanProto, ObjKind::Boolean, v));
-  return true;
-}
-
-bool booleanToString(Vm& vm, Object* self, Args, Value& ret) {
-  Value p;
-  if (self && self->kind == ObjKind::Boolean && self->primitive(p)) ret = Value::string(p.b ? vm.s_true : vm.s_false);
-  else ret = vm.atomValue(u"[object Object]");
-  return true;
-}
-
-}  // namespace
 
 void installNumberBuiltins(Vm& vm) {
   Object* np = vm.heap.make<PrimitiveObject>(vm.objectProto, ObjKind::Number, Value::number(0));
@@ -64,7 +44,7 @@ void installNumberBuiltins(Vm& vm) {
   FunctionObject* nc = vm.newNative(numberCall, np);
   nc->nativeConstruct = numberConstruct;
   vm.defineMethod(np, u"toString", numberToString);
-  vm.defineMethod(np, u"valueOf", numberValueOf);
+  vm.defineMethod(np, u"valueOf", primitiveValueOf);
   uint16_t constFlags = kDontEnum | kDontDelete | kReadOnly;
   vm.defineValue(nc, u"MAX_VALUE", Value::number(DBL_MAX), constFlags);
   vm.defineValue(nc, u"MIN_VALUE", Value::number(4.9406564584124654e-324), constFlags);
@@ -73,13 +53,8 @@ void installNumberBuiltins(Vm& vm) {
   vm.defineValue(nc, u"NEGATIVE_INFINITY", Value::number(-INFINITY), constFlags);
   vm.defineValue(vm.global, u"Number", Value::object(nc), kDontEnum);
 
-  Object* bp = vm.heap.make<PrimitiveObject>(vm.objectProto, ObjKind::Boolean, Value::boolean(false));
-  vm.booleanProto = bp;
-  FunctionObject* bc = vm.newNative(booleanCall, bp);
-  bc->nativeConstruct = booleanConstruct;
-  vm.defineMethod(bp, u"toString", booleanToString);
-  vm.defineMethod(bp, u"valueOf", numberValueOf);
-  vm.defineValue(vm.global, u"Boolean", Value::object(bc), kDontEnum);
+  // Boolean shares valueOf with Number, so it is made here, right after it.
+  installBooleanBuiltins(vm);
 }
 
 }  // namespace nlx::avm1
