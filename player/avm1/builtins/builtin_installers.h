@@ -17,6 +17,8 @@ void installMathBuiltins(Vm& vm);
 void installDateBuiltins(Vm& vm);
 void installErrorBuiltins(Vm& vm);
 void installXmlBuiltins(Vm& vm);
+// XMLNode, installed by installXmlBuiltins before XML.
+void installXmlNodeBuiltins(Vm& vm);
 void installGlobalFunctions(Vm& vm);
 // LoadVars, installed with the global functions it is built on (escape, unescape).
 void installLoadVarsBuiltins(Vm& vm);
