@@ -283,18 +283,6 @@ bool arraySlice(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-void spliceItems(Vm& vm, std::vector<Value>& items, Args a, Value& ret);
-
-bool arraySplice(Vm& vm, Object* self, Args a, Value& ret) {
-  auto* arr = asArray(self);
-  if (!arr && self && a.size() > 0)
-    return editGeneric(vm, self, [&](std::vector<Value>& v) { spliceItems(vm, v, a, ret); });
-  if (!arr || a.size() == 0) return true;
-  arr->fillHoles();
-  spliceItems(vm, arr->items, a, ret);
-  return true;
-}
-
 void spliceItems(Vm& vm, std::vector<Value>& items, Args a, Value& ret) {
   long len = static_cast<long>(items.size());
   long s = clampIndex(vm.toNumber(a[0]), len);
@@ -307,6 +295,16 @@ void spliceItems(Vm& vm, std::vector<Value>& items, Args a, Value& ret) {
   items.erase(items.begin() + s, items.begin() + s + n);
   if (a.size() > 2) items.insert(items.begin() + s, a.data + 2, a.data + a.count);
   ret = Value::object(vm.newArray(removed));
+}
+
+bool arraySplice(Vm& vm, Object* self, Args a, Value& ret) {
+  auto* arr = asArray(self);
+  if (!arr && self && a.size() > 0)
+    return editGeneric(vm, self, [&](std::vector<Value>& v) { spliceItems(vm, v, a, ret); });
+  if (!arr || a.size() == 0) return true;
+  arr->fillHoles();
+  spliceItems(vm, arr->items, a, ret);
+  return true;
 }
 
 bool arrayConcat(Vm& vm, Object* self, Args a, Value& ret) {

@@ -55,7 +55,12 @@ bool asNew(Vm& vm, Object*, Args, Value& ret) {
   return true;
 }
 
-Value tableEntry(Vm& vm, int32_t category, int32_t index);
+Value tableEntry(Vm& vm, int32_t category, int32_t index) {
+  Object* table = vm.getOwnValue(vm.extraRoots, kTableName).asObject();
+  if (!table) return Value();
+  Property* p = table->props.find(vm.key(entryKey(vm, category, index)));
+  return p ? p->value : Value();
+}
 
 bool asNative(Vm& vm, Object*, Args a, Value& ret) {
   ret = Value();
@@ -66,13 +71,6 @@ bool asNative(Vm& vm, Object*, Args a, Value& ret) {
   if (vm.throwing || vm.aborted) return false;
   ret = tableEntry(vm, category, index);
   return true;
-}
-
-Value tableEntry(Vm& vm, int32_t category, int32_t index) {
-  Object* table = vm.getOwnValue(vm.extraRoots, kTableName).asObject();
-  if (!table) return Value();
-  Property* p = table->props.find(vm.key(entryKey(vm, category, index)));
-  return p ? p->value : Value();
 }
 
 // A name may start with the version it needs ("6" to "9", "10"); a leading "1" is

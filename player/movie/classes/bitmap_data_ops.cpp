@@ -185,7 +185,10 @@ bool merge(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-std::u16string indexName(int i);
+std::u16string indexName(int i) {
+  std::string d = std::to_string(i);
+  return std::u16string(d.begin(), d.end());
+}
 
 bool paletteMap(Vm& vm, Object* self, Args a, Value& r) {
   RegionCall c;
@@ -213,11 +216,6 @@ bool paletteMap(Vm& vm, Object* self, Args a, Value& r) {
     }
   r = refusal(-1);
   return true;
-}
-
-std::u16string indexName(int i) {
-  std::string d = std::to_string(i);
-  return std::u16string(d.begin(), d.end());
 }
 
 bool testThreshold(const std::u16string& op, uint32_t v, uint32_t t) {

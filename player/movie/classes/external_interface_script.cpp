@@ -45,6 +45,7 @@ bool jsQuoteStringFn(Vm& vm, Object*, Args a, Value& r) {
   return true;
 }
 
+// Declared ahead: the array and object writers below call it for their members.
 bool toXml(Vm& vm, const Value& v, int depth, std::u16string& out);
 
 bool arrayToXml(Vm& vm, const Value& v, int depth, size_t first, bool withIds, std::u16string& out) {
