@@ -73,8 +73,8 @@ class PrimitiveObject : public Object {
   void trace(Tracer& t) override { Object::trace(t); t.mark(value); }
 };
 
-// LoadVars, installed with the global functions it is built on (escape, unescape).
-void installLoadVarsBuiltins(Vm& vm);
+// valueOf of the Number and Boolean wrappers: the wrapped value, or the object itself.
+bool primitiveValueOf(Vm& vm, Object* self, Args a, Value& ret);
 
 // Loading text for XML and LoadVars: starts reading `url` through the host and hands
 // the text (undefined when it failed) to target.onData on the next timer round.

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "builtin_types.h"
+#include "builtins/builtin_installers.h"
 #include "frame.h"
 #include "text.h"
 

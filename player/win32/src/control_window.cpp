@@ -125,10 +125,10 @@ HWND ControlWindow::notifyTarget() const {
   return owner ? owner : GetParent(window_);
 }
 
-StageLayout ControlWindow::layout() const {
+render::StageLayout ControlWindow::layout() const {
   RECT client{};
   GetClientRect(window_, &client);
-  return layoutStage(arts_.first().stageWidth(), arts_.first().stageHeight(), client.right, client.bottom, scaleMode_, alignMode_);
+  return render::layoutStage(arts_.first().stageWidth(), arts_.first().stageHeight(), client.right, client.bottom, scaleMode_, alignMode_);
 }
 
 std::u16string ControlWindow::externalCall(const std::u16string& request) {
@@ -267,7 +267,7 @@ void ControlWindow::deliver(movie::InputEvent::Kind kind, LPARAM lParam, int key
   e.delta = wheelDelta;
   if (kind == movie::InputEvent::MouseMove || kind == movie::InputEvent::MouseDown || kind == movie::InputEvent::MouseUp ||
       kind == movie::InputEvent::MouseWheel) {
-    StageLayout l = layout();
+    render::StageLayout l = layout();
     e.x = (GET_X_LPARAM(lParam) - l.offsetX) / (l.scaleX ? l.scaleX : 1);
     e.y = (GET_Y_LPARAM(lParam) - l.offsetY) / (l.scaleY ? l.scaleY : 1);
   }
@@ -453,7 +453,7 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case flash::kMsgSetScale: {
       if (!textArg) return E_INVALIDARG;
       int32_t mode;
-      if (!scaleModeFromText(text(textArg->text), mode)) return textArg->result = E_INVALIDARG;
+      if (!render::scaleModeFromText(text(textArg->text), mode)) return textArg->result = E_INVALIDARG;
       scaleText_ = text(textArg->text);
       scaleMode_ = mode;
       if (drawn_) redraw(true);

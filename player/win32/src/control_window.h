@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame_renderer.h"
-#include "movie/player.h"
+#include "movie/display/player.h"
 #include "movie_art.h"
 
 namespace nlx::control {
@@ -52,7 +52,7 @@ class ControlWindow {
   std::u16string externalCall(const std::u16string& request);
   void fsCommand(const std::u16string& command, const std::u16string& args);
   HWND notifyTarget() const;
-  StageLayout layout() const;
+  render::StageLayout layout() const;
   void restartTimer();
 
   HWND window_;

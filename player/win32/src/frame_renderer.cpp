@@ -1,6 +1,6 @@
 #include "frame_renderer.h"
 
-#include "gradient_fill.h"
+#include "render/gradient_fill.h"
 
 #include <cmath>
 #include <cstring>
@@ -224,8 +224,8 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
       }
       std::vector<uint8_t> coverage(region.size());
       for (size_t i = 0; i < region.size(); ++i) coverage[i] = static_cast<uint8_t>(region[i] >> 24);
-      fillRadialGradient(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill,
-                         PixelMatrix{a, b, c, d, ox - entry.left, oy - entry.top});
+      render::fillRadialGradient(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill,
+                         render::PixelMatrix{a, b, c, d, ox - entry.left, oy - entry.top});
       continue;
     }
     if (!g) g = view(entry.pixels, bitmap);
@@ -259,9 +259,9 @@ struct FrameRenderer::Node {
 // blended by hand, so the view is flushed before every hand-made change.
 class FrameRenderer::Canvas {
  public:
-  explicit Canvas(PixelPlane plane) : plane_(plane) {}
-  const PixelPlane& area() const { return plane_; }
-  PixelPlane plane() {
+  explicit Canvas(render::PixelPlane plane) : plane_(plane) {}
+  const render::PixelPlane& area() const { return plane_; }
+  render::PixelPlane plane() {
     if (graphics_) graphics_->Flush(Gdiplus::FlushIntentionSync);
     return plane_;
   }
@@ -281,7 +281,7 @@ class FrameRenderer::Canvas {
   }
 
  private:
-  PixelPlane plane_;
+  render::PixelPlane plane_;
   std::unique_ptr<Gdiplus::Bitmap> bitmap_;
   std::unique_ptr<Gdiplus::Graphics> graphics_;
 };
@@ -291,8 +291,8 @@ namespace {
 // A frame-sized scratch plane, cleared, written only inside `clip`'s rectangle.
 struct ScratchPlane {
   std::vector<uint32_t> pixels;
-  PixelPlane plane;
-  explicit ScratchPlane(const PixelPlane& clip)
+  render::PixelPlane plane;
+  explicit ScratchPlane(const render::PixelPlane& clip)
       : pixels(static_cast<size_t>(clip.width) * clip.height, 0), plane(pixels.data(), clip.width, clip.height) {
     plane.left = clip.left, plane.top = clip.top, plane.right = clip.right, plane.bottom = clip.bottom;
   }
@@ -331,7 +331,7 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
   const movie::DisplayItem& item = *node.item;
   if (!drawable(node.world)) return;
   // Outside the area being drawn again, an item's pixels already stand.
-  const PixelPlane& area = canvas.area();
+  const render::PixelPlane& area = canvas.area();
   if (node.box.right <= area.left || node.box.left >= area.right || node.box.bottom <= area.top || node.box.top >= area.bottom)
     return;
   const MovieArt* art = nullptr;
@@ -339,7 +339,7 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
     // Shapes are in twips.
     Affine m = Affine{0.05, 0, 0, 0.05, 0, 0}.then(node.world);
     const CachedShape& drawn = cachedShape(item, *art, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
+    render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
                 static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
                 item.color);
   } else if (item.isTextField || !item.text.empty()) {
@@ -377,7 +377,7 @@ void FrameRenderer::drawList(const std::vector<Node*>& list, Canvas& canvas) {
 }
 
 void FrameRenderer::drawMasked(const std::vector<Node*>& content, Node& mask, Canvas& canvas) {
-  PixelPlane target = canvas.plane();
+  render::PixelPlane target = canvas.plane();
   ScratchPlane layer(target), coverage(target);
   {
     Canvas inside(layer.plane);
@@ -396,8 +396,8 @@ void FrameRenderer::drawMasked(const std::vector<Node*>& content, Node& mask, Ca
     Canvas shape(coverage.plane);
     drawCoverage(mask, shape);
   }
-  applyMask(layer.plane, coverage.pixels.data());
-  blendPixels(target, layer.pixels.data(), width_, height_, 0, 0, movie::ColorTransform{});
+  render::applyMask(layer.plane, coverage.pixels.data());
+  render::blendPixels(target, layer.pixels.data(), width_, height_, 0, 0, movie::ColorTransform{});
 }
 
 void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
@@ -409,7 +409,7 @@ void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
       const CachedShape& drawn = cachedShape(item, *art, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
       movie::ColorTransform solid;
       solid.alphaMultiplier = 0, solid.alphaOffset = 255;
-      blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
+      render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
                   static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
                   solid);
     }
@@ -417,7 +417,7 @@ void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
 }
 
 RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const MovieArtSet& arts,
-                         const StageLayout& layout, const uint32_t* background, bool full) {
+                         const render::StageLayout& layout, const uint32_t* background, bool full) {
   if (!pixels_) return RECT{};
   GdiFlush();
   if (arts_ != &arts) forgetShapes(), full = true;
@@ -507,7 +507,7 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
   for (LONG row = dirty.top; row < dirty.bottom; ++row)
     std::fill(pixels_ + static_cast<size_t>(row) * width_ + dirty.left, pixels_ + static_cast<size_t>(row) * width_ + dirty.right,
               clear);
-  PixelPlane plane(pixels_, width_, height_);
+  render::PixelPlane plane(pixels_, width_, height_);
   plane.left = dirty.left, plane.top = dirty.top, plane.right = dirty.right, plane.bottom = dirty.bottom;
   Canvas frame(plane);
   drawList(roots, frame);

@@ -8,10 +8,10 @@
 #include <tuple>
 #include <vector>
 
-#include "movie/player.h"
+#include "movie/display/player.h"
 #include "movie_art.h"
-#include "pixel_blend.h"
-#include "stage_layout.h"
+#include "render/pixel_blend.h"
+#include "render/stage_layout.h"
 #include "text_painter.h"
 
 namespace nlx::control {
@@ -29,7 +29,7 @@ class FrameRenderer {
   // drawn; otherwise it is filled with that colour (0x00RRGGBB) first. Unless `full`,
   // only the area where items changed since the last draw is drawn again. Answers the
   // area drawn (empty when nothing changed).
-  RECT draw(const std::vector<movie::DisplayItem>& items, const MovieArtSet& arts, const StageLayout& layout,
+  RECT draw(const std::vector<movie::DisplayItem>& items, const MovieArtSet& arts, const render::StageLayout& layout,
             const uint32_t* background, bool full = true);
   // Forgets cached shapes (a new movie replaces the definitions).
   void forgetShapes();

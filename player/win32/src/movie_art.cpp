@@ -5,41 +5,15 @@
 #include "nlx/swf/bitmap_tags.h"
 #include "nlx/swf/control_tags.h"
 #include "nlx/swf/movie_reader.h"
-#include "morph_pose.h"
+#include "render/morph_pose.h"
+#include "render/shape_path.h"
 #include "static_text_art.h"
 
 namespace nlx::control {
 
 namespace {
 
-struct Point {
-  int32_t x = 0, y = 0;
-  bool operator==(const Point&) const = default;
-  bool operator<(const Point& o) const { return x != o.x ? x < o.x : y < o.y; }
-};
-
-struct Edge {
-  Point from, control, to;
-  bool curved = false;
-  Edge reversed() const { return Edge{to, control, from, curved}; }
-};
-
-// Edges for one style; the style group counts how often new styles were declared, since
-// indexes restart with every new style list.
-struct StyleEdges {
-  int group = 0;
-  uint32_t index = 0;
-  std::vector<Edge> edges;
-};
-
-StyleEdges& edgesFor(std::vector<StyleEdges>& all, int group, uint32_t index) {
-  for (auto& s : all)
-    if (s.group == group && s.index == index) return s;
-  all.push_back(StyleEdges{group, index, {}});
-  return all.back();
-}
-
-void addEdge(Gdiplus::GraphicsPath& path, const Edge& e) {
+void addEdge(Gdiplus::GraphicsPath& path, const render::PathEdge& e) {
   if (!e.curved) {
     path.AddLine(static_cast<Gdiplus::REAL>(e.from.x), static_cast<Gdiplus::REAL>(e.from.y),
                  static_cast<Gdiplus::REAL>(e.to.x), static_cast<Gdiplus::REAL>(e.to.y));
@@ -52,38 +26,15 @@ void addEdge(Gdiplus::GraphicsPath& path, const Edge& e) {
                  f(e.to.y, e.control.y), static_cast<Gdiplus::REAL>(e.to.x), static_cast<Gdiplus::REAL>(e.to.y));
 }
 
-// Joins a fill's edges into closed contours: the edges of one fill come in any order, so
-// each contour follows end point to start point until it returns.
-std::unique_ptr<Gdiplus::GraphicsPath> fillPath(const std::vector<Edge>& edges) {
-  auto path = std::make_unique<Gdiplus::GraphicsPath>(Gdiplus::FillModeAlternate);
-  std::multimap<Point, size_t> byStart;
-  for (size_t i = 0; i < edges.size(); ++i) byStart.emplace(edges[i].from, i);
-  std::vector<bool> used(edges.size(), false);
-  for (size_t first = 0; first < edges.size(); ++first) {
-    if (used[first]) continue;
+// A style's figures as a GDI+ path: a fill's closed (and filled alternately, as the
+// player fills), a line's left open.
+std::unique_ptr<Gdiplus::GraphicsPath> graphicsPath(const render::StylePath& style) {
+  auto path = style.stroke ? std::make_unique<Gdiplus::GraphicsPath>()
+                           : std::make_unique<Gdiplus::GraphicsPath>(Gdiplus::FillModeAlternate);
+  for (const render::PathFigure& figure : style.figures) {
     path->StartFigure();
-    size_t at = first;
-    while (true) {
-      used[at] = true;
-      addEdge(*path, edges[at]);
-      if (edges[at].to == edges[first].from) break;
-      auto [lo, hi] = byStart.equal_range(edges[at].to);
-      size_t next = edges.size();
-      for (auto it = lo; it != hi; ++it)
-        if (!used[it->second]) { next = it->second; break; }
-      if (next == edges.size()) break;
-      at = next;
-    }
-    path->CloseFigure();
-  }
-  return path;
-}
-
-std::unique_ptr<Gdiplus::GraphicsPath> linePath(const std::vector<Edge>& edges) {
-  auto path = std::make_unique<Gdiplus::GraphicsPath>();
-  for (size_t i = 0; i < edges.size(); ++i) {
-    if (i == 0 || !(edges[i - 1].to == edges[i].from)) path->StartFigure();
-    addEdge(*path, edges[i]);
+    for (const render::PathEdge& e : figure) addEdge(*path, e);
+    if (!style.stroke) path->CloseFigure();
   }
   return path;
 }
@@ -148,60 +99,13 @@ std::shared_ptr<Gdiplus::Bitmap> bitmapFromImage(std::vector<uint8_t> image, con
 }  // namespace
 
 ShapeArt buildShapeArt(const swf::Shape& shape) {
-  std::vector<std::vector<swf::FillStyle>> fillGroups{shape.fillStyles};
-  std::vector<std::vector<swf::LineStyle>> lineGroups{shape.lineStyles};
-  std::vector<StyleEdges> fills, lines;
-  int group = 0;
-  uint32_t fill0 = 0, fill1 = 0, line = 0;
-  Point at;
-  for (const swf::ShapeRecord& r : shape.records) {
-    if (r.kind == swf::ShapeRecord::Kind::StyleChange) {
-      if (r.hasNewStyles) {
-        fillGroups.push_back(r.newFillStyles);
-        lineGroups.push_back(r.newLineStyles);
-        ++group;
-        fill0 = fill1 = line = 0;
-      }
-      if (r.moveX) at.x = *r.moveX;
-      if (r.moveY) at.y = *r.moveY;
-      if (r.fillStyle0) fill0 = *r.fillStyle0;
-      if (r.fillStyle1) fill1 = *r.fillStyle1;
-      if (r.lineStyle) line = *r.lineStyle;
-      continue;
-    }
-    Edge e;
-    e.from = at;
-    if (r.kind == swf::ShapeRecord::Kind::StraightEdge) {
-      e.to = Point{at.x + r.dx, at.y + r.dy};
-      e.control = e.to;
-    } else {
-      e.curved = true;
-      e.control = Point{at.x + r.dx, at.y + r.dy};
-      e.to = Point{e.control.x + r.anchorDx, e.control.y + r.anchorDy};
-    }
-    at = e.to;
-    // Fill 1 lies on the edge's right in drawing order, fill 0 on its left: reversing
-    // fill-0 edges makes every fill's contours run the same way.
-    if (fill1) edgesFor(fills, group, fill1).edges.push_back(e);
-    if (fill0) edgesFor(fills, group, fill0).edges.push_back(e.reversed());
-    if (line) edgesFor(lines, group, line).edges.push_back(e);
-  }
   ShapeArt art;
-  for (auto& f : fills) {
-    const auto& styles = fillGroups[f.group];
-    if (f.index == 0 || f.index > styles.size()) continue;
+  for (const render::StylePath& style : render::buildShapePaths(shape)) {
     ShapePart part;
-    part.path = fillPath(f.edges);
-    part.fill = styles[f.index - 1];
-    art.parts.push_back(std::move(part));
-  }
-  for (auto& l : lines) {
-    const auto& styles = lineGroups[l.group];
-    if (l.index == 0 || l.index > styles.size()) continue;
-    ShapePart part;
-    part.path = linePath(l.edges);
-    part.line = styles[l.index - 1];
-    part.stroke = true;
+    part.path = graphicsPath(style);
+    part.fill = style.fill;
+    part.line = style.line;
+    part.stroke = style.stroke;
     art.parts.push_back(std::move(part));
   }
   return art;
@@ -307,7 +211,7 @@ const ShapeArt* MovieArt::shape(uint16_t id, uint16_t ratio) const {
   if (pose != morphPoses_.end()) return &pose->second;
   if (morphPoses_.size() > 256) morphPoses_.clear();
   swf::Rect bounds;
-  swf::Shape shape = morphShapeAt(morph->second, ratio / 65535.0, bounds);
+  swf::Shape shape = render::morphShapeAt(morph->second, ratio / 65535.0, bounds);
   ShapeArt art = buildShapeArt(shape);
   art.bounds = bounds;
   return &morphPoses_.emplace(std::make_pair(id, ratio), std::move(art)).first->second;

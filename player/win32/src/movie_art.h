@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "movie/player.h"
+#include "movie/display/player.h"
 #include "nlx/swf/shape_tags.h"
 
 namespace nlx::control {

@@ -10,7 +10,7 @@
 #include <string>
 #include <tuple>
 
-#include "movie/player.h"
+#include "movie/display/player.h"
 
 namespace nlx::control {
 

@@ -1,0 +1,493 @@
+// Array: dense elements with computed "length" and index properties, and its methods.
+#include <algorithm>
+#include <cmath>
+
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
+
+namespace nlx::avm1 {
+
+long arrayIndex(const Str* key) {
+  const std::u16string& t = key->text;
+  if (t.empty() || t.size() > 10) return -1;
+  if (t.size() > 1 && t[0] == '0') return -1;
+  long v = 0;
+  for (char16_t c : t) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v < 0x7FFFFFFF ? v : -1;
+}
+
+void ArgumentsObject::makeDeferredProperties() {
+  setOwn(vm_.s_callee, vm_.key(vm_.s_callee), Value::object(callee_), kDontEnum);
+  setOwn(vm_.s_caller, vm_.key(vm_.s_caller), caller_, kDontEnum);
+}
+
+void ArgumentsObject::trace(Tracer& t) {
+  ArrayObject::trace(t);
+  t.mark(callee_);
+  t.mark(caller_);
+}
+
+// A property made with addProperty under an element name or "length" hides the element.
+// Properties still to be made (an arguments object's callee and caller) hide none.
+bool ArrayObject::getVirtual(Vm& vm, Str* key, Value& out) {
+  if (!props.deferred() && props.size() && props.find(key)) return false;
+  if (key == vm.key(vm.s_length)) { out = Value::number(length()); return true; }
+  long i = arrayIndex(key);
+  if (i < 0) return false;
+  if (static_cast<size_t>(i) < items.size() && !isHole(i)) { out = items[i]; return true; }
+  return false;
+}
+
+// A name of decimal digits, optionally negative, read as a 32-bit index: digits past
+// the range wrap around (the player reads "4294967296" as 0).
+static bool wrappedIndex(const Str* key, int32_t& out) {
+  const std::u16string& t = key->text;
+  size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (i == t.size()) return false;
+  uint32_t v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    v = v * 10u + static_cast<uint32_t>(t[i] - '0');
+  }
+  if (t[0] == '-') v = 0u - v;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+bool ArrayObject::setVirtual(Vm& vm, Str* key, const Value& v) {
+  if (props.size() && props.find(key)) {
+    long i = arrayIndex(key);
+    if (i < 0 || i > 10000000) growLength(key);
+    return false;
+  }
+  if (key == vm.key(vm.s_length)) {
+    double d = vm.toNumber(v);
+    negativeLength = 0;
+    if (!std::isnan(d) && d < 0 && d >= -2147483648.0) negativeLength = Vm::toInt32(d);
+    if (std::isnan(d) || d < 0) d = 0;
+    if (d > 1e7) d = 1e7;
+    resizeWithHoles(static_cast<size_t>(d));
+    return true;
+  }
+  long i = arrayIndex(key);
+  if (i >= 0 && i <= 10000000) {
+    put(static_cast<size_t>(i), v);
+    negativeLength = 0;
+    return true;
+  }
+  growLength(key);
+  return false;
+}
+
+void ArrayObject::growLength(Str* key) {
+  // Any other numeric name is stored as an ordinary property, but the length is a 32-bit
+  // integer that such a name can still push up: its index wraps to 32 bits, and at or
+  // past the length it makes the length index + 1, wrapping too (2147483647 gives
+  // -2147483648, which empties the elements).
+  int32_t idx;
+  if (!wrappedIndex(key, idx)) return;
+  double len = length();
+  if (idx >= len && len >= -2147483648.0) {
+    int32_t next = static_cast<int32_t>(static_cast<uint32_t>(idx) + 1u);
+    if (next < 0) {
+      resizeWithHoles(0);
+      negativeLength = next;
+    } else if (next <= 10000000) {
+      negativeLength = 0;
+      resizeWithHoles(static_cast<size_t>(next));
+    }
+  }
+}
+
+bool ArrayObject::deleteVirtual(Vm& vm, Str* key, bool& deleted) {
+  long i = arrayIndex(key);
+  if (i < 0 || static_cast<size_t>(i) >= items.size()) return false;
+  items[i] = Value();
+  if (hole.size() <= static_cast<size_t>(i)) hole.resize(i + 1, false);
+  hole[i] = true;
+  deleted = true;
+  return true;
+}
+
+void ArrayObject::virtualKeys(Vm& vm, std::vector<Str*>& out) {
+  // The player lists properties newest first; elements are usually written in index
+  // order, so the highest index comes first.
+  for (size_t i = items.size(); i-- > 0;)
+    if (!isHole(i)) out.push_back(vm.atom(numberToText(static_cast<double>(i))));
+}
+
+void ArrayObject::trace(Tracer& t) {
+  Object::trace(t);
+  for (auto& v : items) t.mark(v);
+}
+
+bool PrimitiveObject::getVirtual(Vm& vm, Str* key, Value& out) {
+  if (kind == ObjKind::String && value.isString() && key == vm.key(vm.s_length) && !props.find(key)) {
+    out = Value::number(static_cast<double>(value.s->text.size()));
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Reads array-like elements of any object (arrays fast).
+bool elementsOf(Vm& vm, Object* o, std::vector<Value>& out) {
+  if (!o) return true;
+  if (o->kind == ObjKind::Array) { out = static_cast<ArrayObject*>(o)->items; return true; }
+  // Any other object has as many elements as its length says; an element is the object's
+  // own stored value under the index name (prototypes and getters are not asked).
+  Value len;
+  if (!vm.getMember(o, vm.s_length, len)) return false;
+  double n = vm.toNumber(len);
+  if (std::isnan(n) || n < 0) return true;
+  out.resize(static_cast<size_t>(std::min(n, 1000000.0)));
+  for (size_t i = 0; i < out.size(); ++i) {
+    Property* p = o->props.find(vm.key(vm.atom(numberToText(static_cast<double>(i)))));
+    if (p && !p->isAccessor() && propertyVisible(p->flags, vm.swfVersion)) out[i] = p->value;
+  }
+  return true;
+}
+
+ArrayObject* asArray(Object* o) { return o && o->kind == ObjKind::Array ? static_cast<ArrayObject*>(o) : nullptr; }
+
+bool arrayCtor(Vm& vm, Object* self, Args a, Value& ret) {
+  auto* arr = vm.heap.make<ArrayObject>(vm.arrayProto);
+  if (self && self->proto && self->kind == ObjKind::Plain && self->proto != vm.objectProto) arr->proto = self->proto;
+  if (a.size() == 1 && a[0].isNumber()) {
+    double n = a[0].n;
+    if (n >= 0 && n <= 1e7 && n == std::floor(n)) arr->resizeWithHoles(static_cast<size_t>(n));
+    else if (n < 0 && n >= -2147483648.0 && n == std::floor(n)) arr->negativeLength = static_cast<int32_t>(n);
+    else arr->items.push_back(a[0]);
+  } else {
+    arr->items.assign(a.data, a.data + a.count);
+  }
+  ret = Value::object(arr);
+  return true;
+}
+
+bool arrayPush(Vm& vm, Object* self, Args a, Value& ret) {
+  if (auto* arr = asArray(self)) {
+    arr->items.insert(arr->items.end(), a.data, a.data + a.count);
+    ret = Value::number(static_cast<double>(arr->items.size()));
+    return true;
+  }
+  if (!self) return true;
+  Value len;
+  if (!vm.getMember(self, vm.s_length, len)) return false;
+  int n = vm.toInt(len);
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!vm.setMember(self, vm.atom(numberToText(n + static_cast<double>(i))), a[i])) return false;
+  ret = Value::number(n + static_cast<double>(a.size()));
+  return vm.setMember(self, vm.s_length, ret);
+}
+
+// Array methods called on other objects work on their "length" and index properties.
+bool writeElements(Vm& vm, Object* o, const std::vector<Value>& items, size_t oldLength) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!vm.setMember(o, vm.atom(numberToText(static_cast<double>(i))), items[i])) return false;
+  for (size_t i = items.size(); i < oldLength && i < 1000000; ++i)
+    vm.deleteMember(o, vm.atom(numberToText(static_cast<double>(i))));
+  return vm.setMember(o, vm.s_length, Value::number(static_cast<double>(items.size())));
+}
+
+// Runs `edit` on the elements of a non-array object and writes the result back.
+template <typename Edit>
+bool editGeneric(Vm& vm, Object* self, Edit edit) {
+  std::vector<Value> items;
+  if (!elementsOf(vm, self, items)) return false;
+  size_t oldLength = items.size();
+  edit(items);
+  return writeElements(vm, self, items, oldLength);
+}
+
+bool arrayPop(Vm& vm, Object* self, Args, Value& ret) {
+  auto* arr = asArray(self);
+  if (!arr && self)
+    return editGeneric(vm, self, [&](std::vector<Value>& v) { if (!v.empty()) { ret = v.back(); v.pop_back(); } });
+  if (!arr || arr->items.empty()) return true;
+  ret = arr->items.back();
+  arr->resizeWithHoles(arr->items.size() - 1);
+  return true;
+}
+
+bool arrayShift(Vm& vm, Object* self, Args, Value& ret) {
+  auto* arr = asArray(self);
+  if (!arr && self)
+    return editGeneric(vm, self, [&](std::vector<Value>& v) { if (!v.empty()) { ret = v.front(); v.erase(v.begin()); } });
+  if (!arr || arr->items.empty()) return true;
+  arr->fillHoles();
+  ret = arr->items.front();
+  arr->items.erase(arr->items.begin());
+  return true;
+}
+
+bool arrayUnshift(Vm& vm, Object* self, Args a, Value& ret) {
+  auto* arr = asArray(self);
+  if (!arr && self)
+    return editGeneric(vm, self, [&](std::vector<Value>& v) {
+      v.insert(v.begin(), a.data, a.data + a.count);
+      ret = Value::number(static_cast<double>(v.size()));
+    });
+  if (!arr) return true;
+  arr->fillHoles();
+  arr->items.insert(arr->items.begin(), a.data, a.data + a.count);
+  ret = Value::number(static_cast<double>(arr->items.size()));
+  return true;
+}
+
+bool joinWith(Vm& vm, Object* self, const std::u16string& sep, Value& ret) {
+  std::vector<Value> items;
+  if (!elementsOf(vm, self, items)) return false;
+  std::u16string out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += sep;
+    const Value& v = items[i];
+    if (v.isUndefined()) { if (vm.swfVersion >= 7) out += u"undefined"; }
+    else {
+      Str* s = vm.toStr(v);
+      if (vm.throwing || vm.aborted) return false;
+      out += s->text;
+    }
+  }
+  ret = vm.strValue(std::move(out));
+  return true;
+}
+
+bool arrayJoin(Vm& vm, Object* self, Args a, Value& ret) {
+  std::u16string sep = a.size() > 0 && !a[0].isUndefined() ? vm.toText(a[0]) : u",";
+  return joinWith(vm, self, sep, ret);
+}
+
+bool arrayToString(Vm& vm, Object* self, Args, Value& ret) { return joinWith(vm, self, u",", ret); }
+
+long clampIndex(double d, long len) {
+  if (std::isnan(d)) return 0;
+  if (d < 0) { d += len; return d < 0 ? 0 : static_cast<long>(d); }
+  return d > len ? len : static_cast<long>(d);
+}
+
+bool arraySlice(Vm& vm, Object* self, Args a, Value& ret) {
+  std::vector<Value> items;
+  if (!elementsOf(vm, self, items)) return false;
+  long len = static_cast<long>(items.size());
+  long s = clampIndex(argNumber(vm, a, 0, 0), len);
+  long e = clampIndex(argNumber(vm, a, 1, static_cast<double>(len)), len);
+  std::vector<Value> out;
+  for (long i = s; i < e; ++i) out.push_back(items[i]);
+  ret = Value::object(vm.newArray(out));
+  return true;
+}
+
+void spliceItems(Vm& vm, std::vector<Value>& items, Args a, Value& ret) {
+  long len = static_cast<long>(items.size());
+  long s = clampIndex(vm.toNumber(a[0]), len);
+  long n = len - s;
+  if (a.size() > 1) {
+    double d = vm.toNumber(a[1]);
+    n = std::isnan(d) || d < 0 ? 0 : (d > len - s ? len - s : static_cast<long>(d));
+  }
+  std::vector<Value> removed(items.begin() + s, items.begin() + s + n);
+  items.erase(items.begin() + s, items.begin() + s + n);
+  if (a.size() > 2) items.insert(items.begin() + s, a.data + 2, a.data + a.count);
+  ret = Value::object(vm.newArray(removed));
+}
+
+bool arraySplice(Vm& vm, Object* self, Args a, Value& ret) {
+  auto* arr = asArray(self);
+  if (!arr && self && a.size() > 0)
+    return editGeneric(vm, self, [&](std::vector<Value>& v) { spliceItems(vm, v, a, ret); });
+  if (!arr || a.size() == 0) return true;
+  arr->fillHoles();
+  spliceItems(vm, arr->items, a, ret);
+  return true;
+}
+
+bool arrayConcat(Vm& vm, Object* self, Args a, Value& ret) {
+  std::vector<Value> out;
+  if (!elementsOf(vm, self, out)) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (auto* other = asArray(a[i].asObject())) out.insert(out.end(), other->items.begin(), other->items.end());
+    else out.push_back(a[i]);
+  }
+  ret = Value::object(vm.newArray(out));
+  return true;
+}
+
+bool arrayReverse(Vm& vm, Object* self, Args, Value& ret) {
+  if (auto* arr = asArray(self)) { arr->fillHoles(); std::reverse(arr->items.begin(), arr->items.end()); }
+  ret = Value::object(self);
+  return true;
+}
+
+enum SortFlags { kCaseInsensitive = 1, kDescending = 2, kUniqueSort = 4, kReturnIndexedArray = 8, kNumeric = 16 };
+
+struct SortContext {
+  Vm& vm;
+  int flags;
+  Value compareFn;
+  bool failed = false;
+};
+
+int compareValues(SortContext& c, const Value& x, const Value& y, int flags) {
+  Vm& vm = c.vm;
+  if (c.compareFn.isObject()) {
+    Value args[2] = {x, y};
+    Value r;
+    if (!vm.call(c.compareFn, vm.defaultThis, Args{args, 2}, r)) { c.failed = true; return 0; }
+    double d = vm.toNumber(r);
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+  }
+  if (flags & kNumeric) {
+    if (x.isNumber() && y.isNumber()) return x.n < y.n ? -1 : (x.n > y.n ? 1 : 0);
+    double a = vm.toNumber(x), b = vm.toNumber(y);
+    if (!std::isnan(a) && !std::isnan(b)) return a < b ? -1 : (a > b ? 1 : 0);
+  }
+  // Undefined sorts last, as the player writes it: "undefined".
+  std::u16string a = x.isUndefined() ? u"undefined" : vm.toText(x);
+  std::u16string b = y.isUndefined() ? u"undefined" : vm.toText(y);
+  if (flags & kCaseInsensitive) { a = foldText(a); b = foldText(b); }
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// The player's sort: a quicksort on the first element of each range, the left range
+// first. Its order of comparisons and its placement of equal elements are what movies
+// see (compare functions that trace, unstable order of equal keys), so it is followed
+// exactly. Its worst case is quadratic, so very long arrays take a stable sort instead.
+constexpr size_t kPlayerSortLimit = 4096;
+
+template <typename Compare>
+void playerQuickSort(std::vector<size_t>& a, Compare compare, bool& failed) {
+  if (a.size() < 2) return;
+  std::vector<std::pair<long, long>> ranges{{0, static_cast<long>(a.size()) - 1}};
+  while (!ranges.empty() && !failed) {
+    auto [lo, hi] = ranges.back();
+    ranges.pop_back();
+    if (lo >= hi) continue;
+    size_t pivot = a[lo];
+    long i = lo + 1, j = hi;
+    // A compare function that answers at random could keep two elements swapping; the
+    // guard ends such a range (the player would hang until the script timeout).
+    for (size_t rounds = 0; rounds < a.size() * 4 + 16; ++rounds) {
+      while (i < j && !failed && compare(pivot, a[i]) > 0) ++i;
+      while (j > lo && !failed && compare(pivot, a[j]) <= 0) --j;
+      if (failed || i >= j) break;
+      std::swap(a[i], a[j]);
+    }
+    if (failed) return;
+    std::swap(a[lo], a[j]);
+    ranges.push_back({j + 1, hi});
+    ranges.push_back({lo, j - 1});
+  }
+}
+
+bool sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx,
+               const std::function<int(const Value&, const Value&)>& cmp, Value& ret) {
+  ArrayObject* arr = asArray(self);
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  bool desc = (ctx.flags & kDescending) != 0;
+  bool duplicate = false;
+  auto compare = [&](size_t i, size_t j) {
+    int r = cmp(items[i], items[j]);
+    if (r == 0 && i != j) duplicate = true;
+    return desc ? -r : r;
+  };
+  if (order.size() <= kPlayerSortLimit) {
+    playerQuickSort(order, compare, ctx.failed);
+  } else {
+    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+      return !ctx.failed && compare(i, j) < 0;
+    });
+  }
+  if (ctx.failed) return false;
+  if ((ctx.flags & kUniqueSort) && duplicate) { ret = Value::number(0); return true; }
+  if (ctx.flags & kReturnIndexedArray) {
+    std::vector<Value> idx;
+    for (size_t i : order) idx.push_back(Value::number(static_cast<double>(i)));
+    ret = Value::object(vm.newArray(idx));
+    return true;
+  }
+  std::vector<Value> sorted;
+  for (size_t i : order) sorted.push_back(items[i]);
+  if (arr) { arr->fillHoles(); arr->items = sorted; }
+  ret = Value::object(self);
+  return true;
+}
+
+bool arraySort(Vm& vm, Object* self, Args a, Value& ret) {
+  std::vector<Value> items;
+  if (!elementsOf(vm, self, items)) return false;
+  SortContext ctx{vm, 0, Value()};
+  size_t i = 0;
+  if (a.size() > 0 && a[0].isObject() && a[0].o->isCallable()) { ctx.compareFn = a[0]; i = 1; }
+  if (a.size() > i) ctx.flags = vm.toInt(a[i]);
+  auto cmp = [&](const Value& x, const Value& y) { return compareValues(ctx, x, y, ctx.flags); };
+  return sortItems(vm, self, items, ctx, cmp, ret);
+}
+
+bool arraySortOn(Vm& vm, Object* self, Args a, Value& ret) {
+  std::vector<Value> items;
+  if (!elementsOf(vm, self, items)) return false;
+  std::vector<Str*> fields;
+  std::vector<int> fieldFlags;
+  if (auto* list = asArray(a[0].asObject())) {
+    for (auto& v : list->items) fields.push_back(vm.atom(vm.toStr(v)));
+  } else if (!a[0].isUndefined()) {
+    fields.push_back(vm.atom(vm.toStr(a[0])));
+  }
+  int flags = 0;
+  if (auto* fl = asArray(a[1].asObject())) {
+    for (auto& v : fl->items) fieldFlags.push_back(vm.toInt(v));
+  } else if (a.size() > 1) {
+    flags = vm.toInt(a[1]);
+  }
+  SortContext ctx{vm, flags, Value()};
+  if (fieldFlags.size() == fields.size() && !fieldFlags.empty()) ctx.flags = fieldFlags[0] & (kUniqueSort | kReturnIndexedArray);
+  auto cmp = [&](const Value& x, const Value& y) {
+    for (size_t f = 0; f < fields.size(); ++f) {
+      Value vx, vy;
+      if (Object* ox = x.asObject()) vm.getMember(ox, fields[f], vx);
+      if (Object* oy = y.asObject()) vm.getMember(oy, fields[f], vy);
+      int fl = fieldFlags.size() == fields.size() ? fieldFlags[f] : flags;
+      int r = compareValues(ctx, vx, vy, fl);
+      if ((fl & kDescending) && fieldFlags.size() == fields.size()) r = -r;
+      if (r != 0) return r;
+    }
+    return 0;
+  };
+  return sortItems(vm, self, items, ctx, cmp, ret);
+}
+
+}  // namespace
+
+void installArrayBuiltins(Vm& vm) {
+  auto* proto = vm.heap.make<ArrayObject>(vm.objectProto);
+  vm.arrayProto = proto;
+  vm.arrayCtor = vm.newNative(arrayCtor, proto);
+  vm.defineMethod(proto, u"push", arrayPush);
+  vm.defineMethod(proto, u"pop", arrayPop);
+  vm.defineMethod(proto, u"shift", arrayShift);
+  vm.defineMethod(proto, u"unshift", arrayUnshift);
+  vm.defineMethod(proto, u"join", arrayJoin);
+  vm.defineMethod(proto, u"toString", arrayToString);
+  vm.defineMethod(proto, u"slice", arraySlice);
+  vm.defineMethod(proto, u"splice", arraySplice);
+  vm.defineMethod(proto, u"concat", arrayConcat);
+  vm.defineMethod(proto, u"reverse", arrayReverse);
+  vm.defineMethod(proto, u"sort", arraySort);
+  vm.defineMethod(proto, u"sortOn", arraySortOn);
+  Object* ctor = vm.arrayCtor;
+  vm.defineValue(ctor, u"CASEINSENSITIVE", Value::number(1));
+  vm.defineValue(ctor, u"DESCENDING", Value::number(2));
+  vm.defineValue(ctor, u"UNIQUESORT", Value::number(4));
+  vm.defineValue(ctor, u"RETURNINDEXEDARRAY", Value::number(8));
+  vm.defineValue(ctor, u"NUMERIC", Value::number(16));
+  vm.defineValue(vm.global, u"Array", Value::object(ctor), kDontEnum);
+}
+
+}  // namespace nlx::avm1

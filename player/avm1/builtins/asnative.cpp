@@ -1,0 +1,193 @@
+// ASnative(category, index): the player's numbered table of built-in functions, through
+// which movies reach natives by number. Each entry is the built-in function object
+// itself, taken when the table is made, so later script changes to Math or _global do
+// not move it. ASnew (2, 0) tells whether the running function was called with `new`.
+#include <string>
+
+#include "avm1/builtin_types.h"
+#include "avm1/frame.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+struct NativeEntry {
+  int category;
+  int index;
+  const char16_t* holder;  // global object holding the function, or null for _global
+  const char16_t* name;
+};
+
+const NativeEntry kEntries[] = {
+    {100, 0, nullptr, u"escape"},     {100, 1, nullptr, u"unescape"}, {100, 2, nullptr, u"parseInt"},
+    {100, 3, nullptr, u"parseFloat"}, {200, 0, u"Math", u"abs"},      {200, 1, u"Math", u"min"},
+    {200, 2, u"Math", u"max"},        {200, 3, u"Math", u"sin"},      {200, 4, u"Math", u"cos"},
+    {200, 5, u"Math", u"atan2"},      {200, 6, u"Math", u"tan"},      {200, 7, u"Math", u"exp"},
+    {200, 8, u"Math", u"log"},        {200, 9, u"Math", u"sqrt"},     {200, 10, u"Math", u"round"},
+    {200, 11, u"Math", u"random"},    {200, 12, u"Math", u"floor"},   {200, 13, u"Math", u"ceil"},
+    {200, 14, u"Math", u"atan"},      {200, 15, u"Math", u"asin"},    {200, 16, u"Math", u"acos"},
+    {200, 17, u"Math", u"pow"},
+};
+
+// Methods of a class prototype in the table.
+const NativeEntry kPrototypeEntries[] = {
+    {103, 16, u"Date", u"getTime"},
+};
+
+const char16_t kTableName[] = u"ASnative table";
+
+Str* entryKey(Vm& vm, int32_t category, int32_t index) {
+  return vm.atom(utf8ToUtf16(std::to_string(category) + "," + std::to_string(index)));
+}
+
+// trace() as a function: the same text the Trace action writes.
+bool nativeTrace(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value();
+  Str* s = (a[0].isUndefined() && vm.swfVersion < 7) ? vm.s_undefined : vm.toStr(a[0]);
+  vm.trace(s->text);
+  return !vm.throwing && !vm.aborted;
+}
+
+bool asNew(Vm& vm, Object*, Args, Value& ret) {
+  ret = Value::boolean(vm.frameTop && vm.frameTop->constructing);
+  return true;
+}
+
+Value tableEntry(Vm& vm, int32_t category, int32_t index) {
+  Object* table = vm.getOwnValue(vm.extraRoots, kTableName).asObject();
+  if (!table) return Value();
+  Property* p = table->props.find(vm.key(entryKey(vm, category, index)));
+  return p ? p->value : Value();
+}
+
+bool asNative(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value();
+  if (a.size() != 2) return true;
+  int32_t category = vm.toInt(a[0]);
+  if (vm.throwing || vm.aborted) return false;
+  int32_t index = vm.toInt(a[1]);
+  if (vm.throwing || vm.aborted) return false;
+  ret = tableEntry(vm, category, index);
+  return true;
+}
+
+// A name may start with the version it needs ("6" to "9", "10"); a leading "1" is
+// dropped. Returns the version flag and takes the prefix off.
+uint16_t versionPrefix(std::u16string& name) {
+  if (name.size() > 2 && name[0] == '1' && name[1] == '0') { name.erase(0, 2); return kVersion10; }
+  if (name.size() > 1 && name[0] == '1') { name.erase(0, 1); return 0; }
+  if (name.size() > 1 && name[0] >= '6' && name[0] <= '9') {
+    const uint16_t byDigit[] = {kVersion6, kVersion7, kVersion8, kVersion9};
+    uint16_t f = byDigit[name[0] - '6'];
+    name.erase(0, 1);
+    return f;
+  }
+  return 0;
+}
+
+// Walks the comma-separated names of ASSetNative and ASSetNativeAccessor: each name,
+// without its version prefix, with the prefix's flags and its number (from `index` on,
+// one each; an empty name still uses up its number and is skipped).
+template <typename Each>
+void forEachNativeName(const std::u16string& names, int32_t index, Each each) {
+  size_t pos = 0;
+  while (pos <= names.size()) {
+    size_t comma = names.find(u',', pos);
+    if (comma == std::u16string::npos) comma = names.size();
+    std::u16string name = names.substr(pos, comma - pos);
+    pos = comma + 1;
+    uint16_t flags = versionPrefix(name);
+    int32_t at = index++;
+    if (!name.empty()) each(name, flags, at);
+  }
+}
+
+// The arguments ASSetNative and ASSetNativeAccessor take: (object, category,
+// "name,name,...", first index = 0). False when there is nothing to do, or when a
+// conversion stopped the script (vm.scriptGoesOn() tells which).
+struct NativeNames {
+  Object* target = nullptr;
+  int32_t category = 0;
+  std::u16string names;
+  int32_t first = 0;
+};
+bool readNativeNames(Vm& vm, Args a, NativeNames& out) {
+  out.target = a[0].asObject();
+  if (!out.target || a.size() < 3) return false;
+  out.category = vm.toInt(a[1]);
+  out.names = vm.toText(a[2]);
+  out.first = a.size() > 3 ? vm.toInt(a[3]) : 0;
+  return vm.scriptGoesOn();
+}
+
+// ASSetNative: puts the natives of one category on an object under the names, one index
+// after the other. A name the object already has just takes the new value; a new one
+// gets the version flag.
+bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value();
+  NativeNames call;
+  if (!readNativeNames(vm, a, call)) return vm.scriptGoesOn();
+  Object* o = call.target;
+  const int32_t category = call.category;
+  forEachNativeName(call.names, call.first, [&](const std::u16string& name, uint16_t flags, int32_t at) {
+    Value fn = tableEntry(vm, category, at);
+    Str* n = vm.atom(name);
+    if (Property* p = o->props.find(vm.key(n)); p && !p->isAccessor()) p->value = fn;
+    else o->setOwn(n, vm.key(n), fn, flags);
+  });
+  return true;
+}
+
+// ASSetNativeAccessor: like ASSetNative, but each name becomes a getter/setter pair: the
+// getter is the native at the name's number, the setter the one after it. The property
+// is always made anew.
+bool asSetNativeAccessor(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value();
+  NativeNames call;
+  if (!readNativeNames(vm, a, call)) return vm.scriptGoesOn();
+  Object* o = call.target;
+  const int32_t category = call.category;
+  forEachNativeName(call.names, call.first, [&](const std::u16string& name, uint16_t flags, int32_t at) {
+    Value getter = tableEntry(vm, category, at);
+    Value setter = tableEntry(vm, category, at + 1);
+    Str* n = vm.atom(name);
+    Property* p = o->props.find(vm.key(n));
+    if (!p) p = &o->props.insert(n, vm.key(n));
+    p->value = Value();
+    p->getter = getter.asObject();
+    p->setter = setter.asObject();
+    p->flags = flags;
+  });
+  return true;
+}
+
+}  // namespace
+
+void installNativeTable(Vm& vm) {
+  Object* table = vm.heap.make<Object>(nullptr);
+  vm.defineValue(vm.extraRoots, kTableName, Value::object(table), kDontEnum);
+  auto put = [&](int category, int index, const Value& fn) {
+    Str* k = entryKey(vm, category, index);
+    table->setOwn(k, vm.key(k), fn);
+  };
+  for (const NativeEntry& e : kEntries) {
+    Object* holder = e.holder ? vm.getOwnValue(vm.global, e.holder).asObject() : vm.global;
+    Value fn = holder ? vm.getOwnValue(holder, e.name) : Value();
+    if (fn.isObject()) put(e.category, e.index, fn);
+  }
+  for (const NativeEntry& e : kPrototypeEntries) {
+    Object* ctor = vm.getOwnValue(vm.global, e.holder).asObject();
+    Object* proto = ctor ? vm.getOwnValue(ctor, u"prototype").asObject() : nullptr;
+    Value fn = proto ? vm.getOwnValue(proto, e.name) : Value();
+    if (fn.isObject()) put(e.category, e.index, fn);
+  }
+  put(100, 4, Value::object(vm.newNative(nativeTrace)));
+  put(2, 0, Value::object(vm.newNative(asNew)));
+  vm.defineMethod(vm.global, u"ASnative", asNative, kDontEnum);
+  vm.defineMethod(vm.global, u"ASSetNative", asSetNative, kDontEnum);
+  vm.defineMethod(vm.global, u"ASSetNativeAccessor", asSetNativeAccessor, kDontEnum);
+}
+
+}  // namespace nlx::avm1

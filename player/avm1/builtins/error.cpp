@@ -1,0 +1,35 @@
+// Error: message, name and toString.
+#include "avm1/builtin_types.h"
+#include "builtin_installers.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+bool errorCtor(Vm& vm, Object* self, Args a, Value& ret) {
+  Object* o = self && self->kind == ObjKind::Plain && self != vm.global ? self : vm.newObject(vm.errorProto);
+  if (a.size() > 0 && !a[0].isUndefined()) vm.setMember(o, vm.s_message, a[0]);
+  ret = Value::object(o);
+  return true;
+}
+
+bool errorToString(Vm& vm, Object* self, Args, Value& ret) {
+  Value m;
+  if (!self || !vm.getMember(self, vm.s_message, m)) return !vm.throwing;
+  ret = Value::string(vm.toStr(m));
+  return true;
+}
+
+}  // namespace
+
+void installErrorBuiltins(Vm& vm) {
+  Object* proto = vm.newObject();
+  vm.errorProto = proto;
+  FunctionObject* ctor = vm.newNative(errorCtor, proto);
+  vm.defineValue(proto, u"message", vm.atomValue(u"Error"), kDontEnum);
+  vm.defineValue(proto, u"name", vm.atomValue(u"Error"), kDontEnum);
+  vm.defineMethod(proto, u"toString", errorToString);
+  vm.defineValue(vm.global, u"Error", Value::object(ctor), kDontEnum);
+}
+
+}  // namespace nlx::avm1

@@ -1,0 +1,59 @@
+// Function: the constructor and call/apply.
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+// Function(x) gives x back; Function() a bare object, without even a prototype.
+bool functionCtor(Vm& vm, Object* self, Args a, Value& ret) {
+  if (a.size() > 0) ret = a[0];
+  else ret = Value::object(vm.heap.make<Object>(nullptr));
+  return true;
+}
+
+bool functionCall(Vm& vm, Object* self, Args a, Value& ret) {
+  Object* thisObj = a.size() > 0 ? vm.toObject(a[0]) : nullptr;
+  if (!thisObj) thisObj = vm.defaultThis;
+  Args rest{a.count > 0 ? a.data + 1 : nullptr, a.count > 0 ? a.count - 1 : 0};
+  --vm.unsafeDepth;  // the callee's frame roots everything from here on
+  bool ok = vm.call(Value::object(self), thisObj, rest, ret);
+  ++vm.unsafeDepth;
+  return ok;
+}
+
+bool functionApply(Vm& vm, Object* self, Args a, Value& ret) {
+  Object* thisObj = a.size() > 0 ? vm.toObject(a[0]) : nullptr;
+  if (!thisObj) thisObj = vm.defaultThis;
+  std::vector<Value> list;
+  if (Object* arr = a[1].asObject()) {
+    if (arr->kind == ObjKind::Array) list = static_cast<ArrayObject*>(arr)->items;
+    else {
+      Value len;
+      if (!vm.getMember(arr, vm.s_length, len)) return false;
+      int n = vm.toInt(len);
+      for (int i = 0; i < n && i < 100000; ++i) {
+        Value v;
+        if (!vm.getMember(arr, vm.atom(numberToText(i)), v)) return false;
+        list.push_back(v);
+      }
+    }
+  }
+  return vm.call(Value::object(self), thisObj, Args{list.data(), list.size()}, ret);
+}
+
+}  // namespace
+
+void installFunctionBuiltins(Vm& vm) {
+  Object* fp = vm.functionProto;
+  vm.functionCtor = vm.newNative(functionCtor, fp);
+  vm.defineMethod(fp, u"call", functionCall);
+  vm.defineMethod(fp, u"apply", functionApply);
+  vm.defineValue(vm.global, u"Function", Value::object(vm.functionCtor), kDontEnum);
+  // Functions made before Function existed get their prototype link now.
+  vm.objectCtor->proto = fp;
+}
+
+}  // namespace nlx::avm1

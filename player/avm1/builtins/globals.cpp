@@ -1,0 +1,188 @@
+// Global functions: parsing, escaping, timers, ASSetPropFlags, getVersion.
+#include <cmath>
+
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+bool gParseInt(Vm& vm, Object*, Args a, Value& ret) {
+  bool radixGiven = a.size() > 1 && !a[1].isUndefined();
+  int radix = radixGiven ? vm.toInt(a[1]) : 10;
+  ret = Value::number(parseIntText(vm.toText(a[0]), radix, radixGiven));
+  return true;
+}
+
+bool gParseFloat(Vm& vm, Object*, Args a, Value& ret) {
+  if (a.size() == 0) { ret = Value(); return true; }
+  ret = Value::number(parseFloatText(vm.toText(a[0])));
+  return true;
+}
+
+// Without an argument isNaN and isFinite test NaN (an undefined argument reads as 0
+// before SWF 7).
+bool gIsNaN(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value::boolean(a.size() == 0 || std::isnan(vm.toNumber(a[0])));
+  return true;
+}
+
+bool gIsFinite(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value::boolean(a.size() > 0 && std::isfinite(vm.toNumber(a[0])));
+  return true;
+}
+
+bool gEscape(Vm& vm, Object*, Args a, Value& ret) {
+  if (a.size() == 0) { ret = Value(); return true; }
+  std::u16string s = vm.toText(a[0]);
+  size_t nul = s.find(u'\0');
+  if (nul != std::u16string::npos) s.resize(nul);
+  std::string bytes = vm.swfVersion >= 6 ? utf16ToUtf8(s) : std::string();
+  if (vm.swfVersion < 6) for (char16_t c : s) bytes.push_back(static_cast<char>(c & 0xFF));
+  std::u16string out;
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned char c : bytes) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out.push_back(c);
+    else { out.push_back('%'); out.push_back(hex[c >> 4]); out.push_back(hex[c & 15]); }
+  }
+  ret = vm.strValue(out);
+  return true;
+}
+
+int hexDigit(char16_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool gUnescape(Vm& vm, Object*, Args a, Value& ret) {
+  if (a.size() == 0) { ret = Value(); return true; }
+  std::u16string s = vm.toText(a[0]);
+  std::string bytes;
+  std::u16string out;
+  auto flush = [&]() {
+    if (bytes.empty()) return;
+    out += vm.swfVersion >= 6 ? utf8ToUtf16(bytes) : latin1ToUtf16(bytes);
+    bytes.clear();
+  };
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() + 0 && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
+      bytes.push_back(static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2])));
+      i += 2;
+      continue;
+    }
+    flush();
+    if (s[i] == '+') out.push_back(' ');
+    else out.push_back(s[i]);
+  }
+  flush();
+  size_t nul = out.find(u'\0');
+  if (nul != std::u16string::npos) out.resize(nul);
+  ret = vm.strValue(out);
+  return true;
+}
+
+bool gGetTimer(Vm& vm, Object*, Args, Value& ret) {
+  ret = Value::number(std::floor(vm.nowMs - vm.startMs));
+  return true;
+}
+
+bool addTimer(Vm& vm, Args a, bool repeat, Value& ret) {
+  Vm::Timer t{};
+  size_t next;
+  if (a[0].isObject() && a[0].o->isCallable()) {
+    t.fn = a[0];
+    t.self = nullptr;
+    next = 1;
+  } else if (a[0].isObject() && a.size() > 1) {
+    t.self = a[0].o;
+    t.method = vm.atom(vm.toStr(a[1]));
+    next = 2;
+  } else {
+    ret = Value();
+    return true;
+  }
+  // Without an interval (or with an undefined one) nothing is scheduled; one that is no
+  // number counts as 0.
+  if (a[next].isUndefined()) { ret = Value(); return true; }
+  double interval = argNumber(vm, a, next, 0);
+  if (std::isnan(interval) || interval < 0) interval = 0;
+  t.interval = interval;
+  t.repeat = repeat;
+  t.next = vm.nowMs + (interval > 0 ? interval : 1);
+  for (size_t i = next + 1; i < a.size(); ++i) t.args.push_back(a[i]);
+  t.id = vm.nextTimerId++;
+  vm.timers.push_back(t);
+  ret = Value::number(t.id);
+  return true;
+}
+
+bool gSetInterval(Vm& vm, Object*, Args a, Value& ret) { return addTimer(vm, a, true, ret); }
+bool gSetTimeout(Vm& vm, Object*, Args a, Value& ret) { return addTimer(vm, a, false, ret); }
+
+bool gClearInterval(Vm& vm, Object*, Args a, Value& ret) {
+  int id = vm.toInt(a[0]);
+  for (size_t i = 0; i < vm.timers.size(); ++i)
+    if (vm.timers[i].id == id) { vm.timers.erase(vm.timers.begin() + i); break; }
+  return true;
+}
+
+bool gGetVersion(Vm& vm, Object*, Args, Value& ret) {
+  ret = vm.atomValue(u"WIN 9,0,115,0");
+  return true;
+}
+
+bool gASSetPropFlags(Vm& vm, Object*, Args a, Value& ret) {
+  Object* o = a[0].asObject();
+  if (!o) return true;
+  int set = vm.toInt(a[2]);
+  int clear = vm.toInt(a[3]);
+  auto apply = [&](Property& p) { p.flags = static_cast<uint16_t>((p.flags & ~clear) | set); };
+  if (a[1].isNull()) {
+    for (auto& p : o->props.entries()) if (p.alive) apply(p);
+    return true;
+  }
+  std::vector<Str*> names;
+  if (Object* list = a[1].asObject(); list && list->kind == ObjKind::Array) {
+    for (auto& v : static_cast<ArrayObject*>(list)->items) names.push_back(vm.toStr(v));
+  } else {
+    std::u16string s = vm.toText(a[1]);
+    size_t pos = 0;
+    while (true) {
+      size_t c = s.find(u',', pos);
+      names.push_back(vm.str(s.substr(pos, c == std::u16string::npos ? std::u16string::npos : c - pos)));
+      if (c == std::u16string::npos) break;
+      pos = c + 1;
+    }
+  }
+  for (Str* n : names)
+    if (Property* p = o->props.find(vm.key(n))) apply(*p);
+  return true;
+}
+
+}  // namespace
+
+void installGlobalFunctions(Vm& vm) {
+  Object* g = vm.global;
+  vm.defineMethod(g, u"parseInt", gParseInt, kDontEnum);
+  vm.defineMethod(g, u"parseFloat", gParseFloat, kDontEnum);
+  vm.defineMethod(g, u"isNaN", gIsNaN, kDontEnum);
+  vm.defineMethod(g, u"isFinite", gIsFinite, kDontEnum);
+  vm.defineMethod(g, u"escape", gEscape, kDontEnum);
+  vm.defineMethod(g, u"unescape", gUnescape, kDontEnum);
+  vm.defineMethod(g, u"getTimer", gGetTimer, kDontEnum);
+  vm.defineMethod(g, u"setInterval", gSetInterval, kDontEnum);
+  vm.defineMethod(g, u"clearInterval", gClearInterval, kDontEnum);
+  vm.defineMethod(g, u"setTimeout", gSetTimeout, kDontEnum);
+  vm.defineMethod(g, u"clearTimeout", gClearInterval, kDontEnum);
+  vm.defineMethod(g, u"getVersion", gGetVersion, kDontEnum);
+  vm.defineMethod(g, u"ASSetPropFlags", gASSetPropFlags, kDontEnum);
+  vm.defineValue(g, u"NaN", Value::number(NAN), kDontEnum | kVersion5);
+  vm.defineValue(g, u"Infinity", Value::number(INFINITY), kDontEnum | kVersion5);
+  installLoadVarsBuiltins(vm);
+}
+
+}  // namespace nlx::avm1

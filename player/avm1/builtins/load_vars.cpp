@@ -1,0 +1,102 @@
+// LoadVars: variables as URL-encoded text ("a=1&b=two") both ways, and the default
+// onData that decodes what a load delivered.
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+bool callGlobal(Vm& vm, std::u16string_view name, const Value& arg, Value& ret) {
+  Value fn = vm.getOwnValue(vm.global, name);
+  return vm.call(fn, vm.global, Args{&arg, 1}, ret);
+}
+
+// name=value pairs of the enumerable properties, in for..in order, both sides escaped.
+bool loadVarsToString(Vm& vm, Object* self, Args, Value& ret) {
+  if (!self) return true;
+  std::vector<Str*> names;
+  vm.enumerate(self, names);
+  std::u16string out;
+  for (Str* n : names) {
+    Value v, en, ev;
+    if (!vm.getMember(self, n, v)) return false;
+    if (!callGlobal(vm, u"escape", Value::string(n), en)) return false;
+    Str* text = vm.toStr(v);
+    if (vm.throwing || vm.aborted) return false;
+    if (!callGlobal(vm, u"escape", Value::string(text), ev)) return false;
+    if (!out.empty()) out += u"&";
+    out += vm.toText(en) + u"=" + vm.toText(ev);
+  }
+  ret = vm.strValue(std::move(out));
+  return true;
+}
+
+// Sets one variable per "name=value" pair; pairs are split at '&', names and values
+// unescaped ('+' stands for a space).
+bool decodeInto(Vm& vm, Object* self, const std::u16string& text) {
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t amp = text.find(u'&', pos);
+    if (amp == std::u16string::npos) amp = text.size();
+    std::u16string pair = text.substr(pos, amp - pos);
+    pos = amp + 1;
+    if (pair.empty()) continue;
+    size_t eq = pair.find(u'=');
+    std::u16string name = pair.substr(0, eq);
+    std::u16string value = eq == std::u16string::npos ? u"" : pair.substr(eq + 1);
+    Value un, uv;
+    if (!callGlobal(vm, u"unescape", vm.strValue(name), un)) return false;
+    if (!callGlobal(vm, u"unescape", vm.strValue(value), uv)) return false;
+    Str* key = vm.toStr(un);
+    if (key->text.empty()) continue;
+    if (!vm.setMember(self, vm.atom(key), uv)) return false;
+  }
+  return true;
+}
+
+bool loadVarsDecode(Vm& vm, Object* self, Args a, Value&) {
+  if (!self || a.size() == 0) return true;
+  return decodeInto(vm, self, vm.toText(a[0]));
+}
+
+bool loadVarsCtor(Vm& vm, Object* self, Args, Value& ret) {
+  ret = Value::object(self);
+  return true;
+}
+
+// The default onData: undefined means the load failed.
+bool loadVarsOnData(Vm& vm, Object* self, Args a, Value&) {
+  if (!self) return true;
+  Value ignored;
+  bool ok = !a[0].isUndefined();
+  if (ok && !decodeInto(vm, self, vm.toText(a[0]))) return false;
+  if (!vm.setMember(self, vm.atom(u"loaded"), Value::boolean(ok))) return false;
+  Value flag = Value::boolean(ok);
+  return vm.callMethod(self, vm.atom(u"onLoad"), Args{&flag, 1}, ignored);
+}
+
+bool noop(Vm&, Object*, Args, Value&) { return true; }
+bool returnsFalse(Vm&, Object*, Args, Value& ret) { ret = Value::boolean(false); return true; }
+
+}  // namespace
+
+void installLoadVarsBuiltins(Vm& vm) {
+  Object* proto = vm.newObject();
+  FunctionObject* ctor = vm.newNative(loadVarsCtor, proto);
+  vm.defineMethod(proto, u"toString", loadVarsToString);
+  vm.defineMethod(proto, u"decode", loadVarsDecode);
+  vm.defineMethod(proto, u"onData", loadVarsOnData);
+  vm.defineMethod(proto, u"onLoad", noop);
+  vm.defineMethod(proto, u"load", loadMethod);
+  vm.defineMethod(proto, u"send", returnsFalse);
+  vm.defineMethod(proto, u"sendAndLoad", sendAndLoadMethod);
+  vm.defineMethod(proto, u"addRequestHeader", noop);
+  vm.defineMethod(proto, u"getBytesLoaded", bytesLoadedMethod);
+  vm.defineMethod(proto, u"getBytesTotal", bytesTotalMethod);
+  vm.defineValue(proto, u"contentType", vm.atomValue(u"application/x-www-form-urlencoded"), kDontEnum);
+  vm.defineValue(vm.global, u"LoadVars", Value::object(ctor), kDontEnum);
+}
+
+}  // namespace nlx::avm1

@@ -1,0 +1,60 @@
+// Number: the wrapper class and its constants.
+#include <cfloat>
+#include <cmath>
+
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+bool numberCall(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value::number(a.size() > 0 ? vm.toNumber(a[0]) : 0);
+  return true;
+}
+
+bool numberConstruct(Vm& vm, Object* self, Args a, Value& ret) {
+  Value v = Value::number(a.size() > 0 ? vm.toNumber(a[0]) : 0);
+  ret = Value::object(vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.numberProto, ObjKind::Number, v));
+  return true;
+}
+
+bool numberToString(Vm& vm, Object* self, Args a, Value& ret) {
+  Value p;
+  if (!self || self->kind != ObjKind::Number || !self->primitive(p)) { ret = vm.atomValue(u"[object Object]"); return true; }
+  int radix = a.size() > 0 && !a[0].isUndefined() ? vm.toInt(a[0]) : 10;
+  ret = vm.strValue(numberToRadixText(p.n, radix));
+  return true;
+}
+
+}  // namespace
+
+bool primitiveValueOf(Vm& vm, Object* self, Args, Value& ret) {
+  Value p;
+  if (self && self->primitive(p)) ret = p;
+  else ret = Value::object(self);
+  return true;
+}
+
+void installNumberBuiltins(Vm& vm) {
+  Object* np = vm.heap.make<PrimitiveObject>(vm.objectProto, ObjKind::Number, Value::number(0));
+  vm.numberProto = np;
+  FunctionObject* nc = vm.newNative(numberCall, np);
+  nc->nativeConstruct = numberConstruct;
+  vm.defineMethod(np, u"toString", numberToString);
+  vm.defineMethod(np, u"valueOf", primitiveValueOf);
+  uint16_t constFlags = kDontEnum | kDontDelete | kReadOnly;
+  vm.defineValue(nc, u"MAX_VALUE", Value::number(DBL_MAX), constFlags);
+  vm.defineValue(nc, u"MIN_VALUE", Value::number(4.9406564584124654e-324), constFlags);
+  vm.defineValue(nc, u"NaN", Value::number(NAN), constFlags);
+  vm.defineValue(nc, u"POSITIVE_INFINITY", Value::number(INFINITY), constFlags);
+  vm.defineValue(nc, u"NEGATIVE_INFINITY", Value::number(-INFINITY), constFlags);
+  vm.defineValue(vm.global, u"Number", Value::object(nc), kDontEnum);
+
+  // Boolean shares valueOf with Number, so it is made here, right after it.
+  installBooleanBuiltins(vm);
+}
+
+}  // namespace nlx::avm1

@@ -1,0 +1,120 @@
+// Object: the root class and its property helpers (addProperty, watch).
+#include "avm1/builtin_types.h"
+#include "avm1/frame.h"
+#include "avm1/text.h"
+#include "builtin_installers.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+bool objectCtor(Vm& vm, Object* self, Args a, Value& ret) {
+  if (a.size() > 0 && !a[0].isNullish()) { ret = Value::object(vm.toObject(a[0])); return true; }
+  ret = Value::object(vm.newObject());
+  return true;
+}
+
+bool objectToString(Vm& vm, Object* self, Args, Value& ret) {
+  ret = vm.atomValue(self && self->isCallable() ? u"[type Function]" : u"[object Object]");
+  return true;
+}
+
+bool objectValueOf(Vm& vm, Object* self, Args, Value& ret) {
+  Value p;
+  if (self && self->primitive(p)) ret = p;
+  else ret = Value::object(self);
+  return true;
+}
+
+bool hasOwnProperty(Vm& vm, Object* self, Args a, Value& ret) {
+  ret = Value::boolean(false);
+  if (!self || a.size() == 0) return true;
+  Str* name = vm.atom(vm.toStr(a[0]));
+  if (name->text.empty()) return true;  // the empty name is never an own property
+  // Every object's prototype link is one of its own properties in the player.
+  if (vm.key(name) == vm.key(vm.s___proto__)) ret = Value::boolean(self->proto != nullptr);
+  else ret = Value::boolean(vm.hasOwnProperty(self, name));
+  return true;
+}
+
+bool isPropertyEnumerable(Vm& vm, Object* self, Args a, Value& ret) {
+  ret = Value::boolean(false);
+  if (!self || a.size() == 0) return true;
+  Str* k = vm.key(vm.toStr(a[0]));
+  Property* p = self->props.find(k);
+  if (p) ret = Value::boolean(!(p->flags & kDontEnum) && propertyVisible(p->flags, vm.swfVersion));
+  else {
+    Value tmp;
+    if (self->getVirtual(vm, k, tmp)) ret = Value::boolean(true);
+  }
+  return true;
+}
+
+bool isPrototypeOf(Vm& vm, Object* self, Args a, Value& ret) {
+  ret = Value::boolean(false);
+  Object* o = a[0].asObject();
+  int depth = 0;
+  for (Object* p = o ? o->proto : nullptr; p && depth < 256; p = p->proto, ++depth)
+    if (p == self) { ret = Value::boolean(true); break; }
+  return true;
+}
+
+bool addProperty(Vm& vm, Object* self, Args a, Value& ret) {
+  ret = Value::boolean(false);
+  if (!self || a.size() < 3) return true;
+  Str* name = vm.atom(vm.toStr(a[0]));
+  Object* getter = a[1].asObject();
+  Object* setter = a[2].asObject();
+  if (name->text.empty() || !getter || !getter->isCallable()) return true;
+  if (setter && !setter->isCallable() ) setter = nullptr;
+  Property* p = self->props.find(vm.key(name));
+  // An existing property keeps its stored value: watchers still see it as the old value.
+  if (!p) p = &self->props.insert(name, vm.key(name));
+  p->getter = getter;
+  p->setter = setter;
+  ret = Value::boolean(true);
+  return true;
+}
+
+bool watch(Vm& vm, Object* self, Args a, Value& ret) {
+  ret = Value::boolean(false);
+  if (!self || a.size() < 2) return true;
+  Object* cb = a[1].asObject();
+  if (!cb || !cb->isCallable()) return true;
+  Str* k = vm.key(vm.toStr(a[0]));
+  if (!self->watchers) self->watchers = std::make_unique<std::vector<Watcher>>();
+  for (auto& w : *self->watchers)
+    if (w.key == k) { w.callback = cb; w.userData = a[2]; ret = Value::boolean(true); return true; }
+  self->watchers->push_back(Watcher{k, cb, a[2]});
+  ret = Value::boolean(true);
+  return true;
+}
+
+bool unwatch(Vm& vm, Object* self, Args a, Value& ret) {
+  ret = Value::boolean(false);
+  if (!self || !self->watchers) return true;
+  Str* k = vm.key(vm.toStr(a[0]));
+  auto& w = *self->watchers;
+  for (size_t i = 0; i < w.size(); ++i)
+    if (w[i].key == k) { w.erase(w.begin() + i); ret = Value::boolean(true); break; }
+  return true;
+}
+
+}  // namespace
+
+void installObjectBuiltins(Vm& vm) {
+  Object* op = vm.objectProto;
+  vm.objectCtor = vm.newNative(objectCtor, op);
+  vm.defineMethod(op, u"toString", objectToString);
+  vm.defineMethod(op, u"toLocaleString", objectToString);
+  vm.defineMethod(op, u"valueOf", objectValueOf);
+  vm.defineMethod(op, u"hasOwnProperty", hasOwnProperty);
+  vm.defineMethod(op, u"isPropertyEnumerable", isPropertyEnumerable);
+  vm.defineMethod(op, u"isPrototypeOf", isPrototypeOf);
+  vm.defineMethod(op, u"addProperty", addProperty);
+  vm.defineMethod(op, u"watch", watch);
+  vm.defineMethod(op, u"unwatch", unwatch);
+  vm.defineValue(vm.global, u"Object", Value::object(vm.objectCtor), kDontEnum);
+}
+
+}  // namespace nlx::avm1

@@ -1,0 +1,79 @@
+// Loading text for XML.load and LoadVars.load: the host reads the file, and the text is
+// handed to the object's onData on the next timer round, as the player delivers it after
+// the script that asked has finished.
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+// Timer callback: args are (target, text or undefined, byte count).
+bool deliverLoad(Vm& vm, Object*, Args a, Value&) {
+  Object* target = a[0].asObject();
+  if (!target) return true;
+  if (a[1].isString()) {
+    vm.defineValue(target, u"_bytesLoaded", a[2], kDontEnum);
+    vm.defineValue(target, u"_bytesTotal", a[2], kDontEnum);
+  }
+  Value text = a[1], ignored;
+  return vm.callMethod(target, vm.atom(u"onData"), Args{&text, 1}, ignored);
+}
+
+std::u16string decodeLoadedText(Vm& vm, const std::vector<uint8_t>& bytes) {
+  std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (raw.size() >= 3 && raw.substr(0, 3) == "\xEF\xBB\xBF") return utf8ToUtf16(raw.substr(3));
+  if (raw.size() >= 2 && static_cast<uint8_t>(raw[0]) == 0xFF && static_cast<uint8_t>(raw[1]) == 0xFE) {
+    std::u16string out;
+    for (size_t i = 2; i + 1 < raw.size(); i += 2)
+      out.push_back(static_cast<char16_t>(static_cast<uint8_t>(raw[i]) | (static_cast<uint8_t>(raw[i + 1]) << 8)));
+    return out;
+  }
+  return vm.swfVersion >= 6 ? utf8ToUtf16(raw) : latin1ToUtf16(raw);
+}
+
+}  // namespace
+
+bool startTextLoad(Vm& vm, Object* target, const std::u16string& url) {
+  if (!target || url.empty()) return false;
+  std::vector<uint8_t> bytes;
+  bool ok = vm.host && vm.host->readResource(url, bytes);
+  vm.setMember(target, vm.atom(u"loaded"), Value::boolean(false));
+  vm.defineValue(target, u"_bytesLoaded", Value::number(0), kDontEnum);
+  Vm::Timer t{};
+  t.id = -1;  // not one of the ids setInterval hands out
+  t.fn = Value::object(vm.newNative(deliverLoad));
+  t.repeat = false;
+  t.interval = 0;
+  t.next = vm.nowMs + 1;
+  t.args.push_back(Value::object(target));
+  t.args.push_back(ok ? vm.strValue(decodeLoadedText(vm, bytes)) : Value());
+  t.args.push_back(Value::number(static_cast<double>(bytes.size())));
+  vm.timers.push_back(t);
+  return true;
+}
+
+bool loadMethod(Vm& vm, Object* self, Args a, Value& ret) {
+  ret = Value::boolean(a.size() > 0 && startTextLoad(vm, self, vm.toText(a[0])));
+  return true;
+}
+
+// sendAndLoad(url, target[, method]): the answer goes to target. The headless player
+// sends nothing; the answer is read like a load of `url`.
+bool sendAndLoadMethod(Vm& vm, Object*, Args a, Value& ret) {
+  Object* target = a[1].asObject();
+  ret = Value::boolean(target && startTextLoad(vm, target, vm.toText(a[0])));
+  return true;
+}
+
+bool bytesLoadedMethod(Vm& vm, Object* self, Args, Value& ret) {
+  if (self) ret = vm.getOwnValue(self, u"_bytesLoaded");
+  return true;
+}
+
+bool bytesTotalMethod(Vm& vm, Object* self, Args, Value& ret) {
+  if (self) ret = vm.getOwnValue(self, u"_bytesTotal");
+  return true;
+}
+
+}  // namespace nlx::avm1

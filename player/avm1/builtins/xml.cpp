@@ -1,0 +1,112 @@
+// XML: a document node with the declarations, parseXML, the node factories and loading.
+#include "avm1/text.h"
+#include "builtin_installers.h"
+#include "xml_tree.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+bool xmlCtor(Vm& vm, Object* self, Args a, Value& ret) {
+  Object* proto = self && self->proto ? self->proto : vm.xmlProto;
+  auto* doc = makeNode(vm, proto, kElementNode, nullptr);
+  if (self) {
+    Str* ck = vm.swfVersion >= 6 ? vm.s___constructor__ : vm.s_constructor;
+    Value c = vm.getOwnValue(self, ck->text);
+    if (!c.isUndefined()) doc->setOwn(ck, vm.key(ck), c, kDontEnum);
+  }
+  if (vm.swfVersion >= 8) doc->idMap = vm.newObject();
+  ret = Value::object(doc);
+  if (a.size() > 0 && !a[0].isNullish()) parseInto(vm, doc, vm.toText(a[0]));
+  return !vm.throwing;
+}
+
+bool createElement(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value::object(makeNode(vm, nullptr, kElementNode, vm.toStr(a[0])));
+  return true;
+}
+
+bool createTextNode(Vm& vm, Object*, Args a, Value& ret) {
+  ret = Value::object(makeNode(vm, nullptr, kTextNode, vm.toStr(a[0])));
+  return true;
+}
+
+bool parseXML(Vm& vm, Object* self, Args a, Value&) {
+  if (auto* n = asNode(self)) parseInto(vm, n, vm.toText(a[0]));
+  return !vm.throwing;
+}
+
+bool getXmlDecl(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self); n && n->xmlDecl) ret = Value::string(n->xmlDecl);
+  return true;
+}
+bool setXmlDecl(Vm& vm, Object* self, Args a, Value&) {
+  if (auto* n = asNode(self)) n->xmlDecl = a[0].isUndefined() ? nullptr : vm.toStr(a[0]);
+  return true;
+}
+bool getDocTypeDecl(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self); n && n->docTypeDecl) ret = Value::string(n->docTypeDecl);
+  return true;
+}
+bool setDocTypeDecl(Vm& vm, Object* self, Args a, Value&) {
+  if (auto* n = asNode(self)) n->docTypeDecl = a[0].isUndefined() ? nullptr : vm.toStr(a[0]);
+  return true;
+}
+bool getIdMap(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self); n && n->idMap) ret = Value::object(n->idMap);
+  return true;
+}
+bool setIdMap(Vm&, Object* self, Args a, Value&) {
+  if (auto* n = asNode(self)) n->idMap = a[0].asObject();
+  return true;
+}
+
+bool noop(Vm&, Object*, Args, Value&) { return true; }
+bool returnsFalse(Vm&, Object*, Args, Value& ret) { ret = Value::boolean(false); return true; }
+
+// The default onData: text arrives (or the load failed), the document is parsed, onLoad runs.
+bool onData(Vm& vm, Object* self, Args a, Value&) {
+  if (!self) return true;
+  Value ignored;
+  if (a[0].isUndefined()) {
+    vm.setMember(self, vm.atom(u"loaded"), Value::boolean(false));
+    Value f = Value::boolean(false);
+    return vm.callMethod(self, vm.atom(u"onLoad"), Args{&f, 1}, ignored);
+  }
+  if (auto* n = asNode(self)) parseInto(vm, n, vm.toText(a[0]));
+  if (vm.throwing) return false;
+  vm.setMember(self, vm.atom(u"loaded"), Value::boolean(true));
+  Value t = Value::boolean(true);
+  return vm.callMethod(self, vm.atom(u"onLoad"), Args{&t, 1}, ignored);
+}
+
+}  // namespace
+
+void installXmlBuiltins(Vm& vm) {
+  // XML inherits from XMLNode, so XMLNode is made first.
+  installXmlNodeBuiltins(vm);
+  Object* nodeProto = vm.xmlNodeProto;
+  constexpr uint16_t kAcc = kDontEnum | kDontDelete;
+  Object* proto = vm.newObject(nodeProto);
+  vm.xmlProto = proto;
+  FunctionObject* ctor = vm.newNative(xmlCtor, proto);
+  vm.defineMethod(proto, u"createElement", createElement);
+  vm.defineMethod(proto, u"createTextNode", createTextNode);
+  vm.defineMethod(proto, u"parseXML", parseXML);
+  vm.defineMethod(proto, u"load", loadMethod);
+  vm.defineMethod(proto, u"send", returnsFalse);
+  vm.defineMethod(proto, u"sendAndLoad", sendAndLoadMethod);
+  vm.defineMethod(proto, u"addRequestHeader", noop);
+  vm.defineMethod(proto, u"getBytesLoaded", bytesLoadedMethod);
+  vm.defineMethod(proto, u"getBytesTotal", bytesTotalMethod);
+  vm.defineMethod(proto, u"onLoad", noop);
+  vm.defineMethod(proto, u"onData", onData);
+  vm.defineAccessor(proto, u"xmlDecl", getXmlDecl, setXmlDecl, kAcc);
+  vm.defineAccessor(proto, u"docTypeDecl", getDocTypeDecl, setDocTypeDecl, kAcc);
+  vm.defineAccessor(proto, u"idMap", getIdMap, setIdMap, kAcc | kVersion8);
+  vm.defineValue(proto, u"ignoreWhite", Value::boolean(false), kDontEnum);
+  vm.defineValue(proto, u"contentType", vm.atomValue(u"application/x-www-form-urlencoded"), kDontEnum);
+  vm.defineValue(vm.global, u"XML", Value::object(ctor), kDontEnum);
+}
+
+}  // namespace nlx::avm1

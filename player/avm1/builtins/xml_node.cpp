@@ -1,0 +1,243 @@
+// XMLNode: a node of an XML tree, its properties as accessors and the methods that move,
+// copy and write nodes.
+#include "avm1/text.h"
+#include "builtin_installers.h"
+#include "xml_tree.h"
+
+namespace nlx::avm1 {
+
+namespace {
+
+bool nodeCtor(Vm& vm, Object* self, Args a, Value& ret) {
+  if (a.size() < 2) { ret = Value::object(self); return true; }
+  int type = vm.toInt(a[0]);
+  Object* proto = self && self->proto ? self->proto : vm.xmlNodeProto;
+  auto* n = makeNode(vm, proto, type == kElementNode ? kElementNode : type, vm.toStr(a[1]));
+  if (self) {
+    Value c = vm.getOwnValue(self, vm.swfVersion >= 6 ? u"__constructor__" : u"constructor");
+    if (!c.isUndefined())
+      n->setOwn(vm.swfVersion >= 6 ? vm.s___constructor__ : vm.s_constructor,
+                vm.key(vm.swfVersion >= 6 ? vm.s___constructor__ : vm.s_constructor), c, kDontEnum);
+  }
+  ret = Value::object(n);
+  return true;
+}
+
+Value strOrNull(Str* s) { return s ? Value::string(s) : Value::null(); }
+Value nodeOrNull(XmlNodeObject* n) { return n ? Value::object(n) : Value::null(); }
+
+XmlNodeObject* sibling(XmlNodeObject* n, int delta) {
+  if (!n->parent) return nullptr;
+  auto& c = n->parent->children;
+  auto it = std::find(c.begin(), c.end(), n);
+  if (it == c.end()) return nullptr;
+  long i = static_cast<long>(it - c.begin()) + delta;
+  return i >= 0 && i < static_cast<long>(c.size()) ? c[i] : nullptr;
+}
+
+bool getNodeType(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self)) ret = Value::number(n->type);
+  return true;
+}
+bool getNodeName(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self)) ret = strOrNull(n->name);
+  return true;
+}
+bool setNodeName(Vm& vm, Object* self, Args a, Value&) {
+  // Assigning undefined leaves the name as it was.
+  if (auto* n = asNode(self); n && !a[0].isUndefined()) n->name = a[0].isNull() ? nullptr : vm.toStr(a[0]);
+  return true;
+}
+bool getNodeValue(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self)) ret = strOrNull(n->value);
+  return true;
+}
+bool setNodeValue(Vm& vm, Object* self, Args a, Value&) {
+  if (auto* n = asNode(self)) n->value = a[0].isNullish() ? nullptr : vm.toStr(a[0]);
+  return true;
+}
+bool getAttributes(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self)) ret = Value::object(n->attributes);
+  return true;
+}
+bool setAttributes(Vm&, Object* self, Args a, Value&) {
+  if (auto* n = asNode(self); n && a[0].isObject()) n->attributes = a[0].o;
+  return true;
+}
+bool getChildNodes(Vm& vm, Object* self, Args, Value& ret) {
+  auto* n = asNode(self);
+  if (!n) return true;
+  if (!n->childArray) {
+    n->childArray = static_cast<ArrayObject*>(vm.newArray());
+    syncChildArray(vm, n);
+  }
+  ret = Value::object(n->childArray);
+  return true;
+}
+bool getParentNode(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self)) ret = nodeOrNull(n->parent);
+  return true;
+}
+bool getFirstChild(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self)) ret = nodeOrNull(n->children.empty() ? nullptr : n->children.front());
+  return true;
+}
+bool getLastChild(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self)) ret = nodeOrNull(n->children.empty() ? nullptr : n->children.back());
+  return true;
+}
+bool getNextSibling(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self)) ret = nodeOrNull(sibling(n, 1));
+  return true;
+}
+bool getPreviousSibling(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self)) ret = nodeOrNull(sibling(n, -1));
+  return true;
+}
+
+// Prefix and local name split an element name at its first colon.
+bool getPrefix(Vm& vm, Object* self, Args, Value& ret) {
+  auto* n = asNode(self);
+  if (!n) return true;
+  if (!n->name) { ret = Value::null(); return true; }
+  size_t c = n->name->text.find(u':');
+  ret = vm.strValue(c == std::u16string::npos ? u"" : n->name->text.substr(0, c));
+  return true;
+}
+bool getLocalName(Vm& vm, Object* self, Args, Value& ret) {
+  auto* n = asNode(self);
+  if (!n) return true;
+  if (!n->name) { ret = Value::null(); return true; }
+  size_t c = n->name->text.find(u':');
+  ret = c == std::u16string::npos ? Value::string(n->name) : vm.strValue(n->name->text.substr(c + 1));
+  return true;
+}
+
+// Namespace declared for a prefix ("" for the default) on the node or its ancestors.
+bool lookupNamespace(Vm& vm, XmlNodeObject* n, const std::u16string& prefix, Value& out) {
+  std::u16string attr = prefix.empty() ? u"xmlns" : u"xmlns:" + prefix;
+  for (size_t d = 0; n && d < 100000; n = n->parent, ++d) {
+    if (!n->attributes) continue;
+    Value v = vm.getOwnValue(n->attributes, attr);
+    if (!v.isUndefined()) { out = v; return true; }
+  }
+  return false;
+}
+
+bool getNamespaceURI(Vm& vm, Object* self, Args, Value& ret) {
+  auto* n = asNode(self);
+  if (!n) return true;
+  if (!n->name) { ret = Value::null(); return true; }
+  size_t c = n->name->text.find(u':');
+  std::u16string prefix = c == std::u16string::npos ? u"" : n->name->text.substr(0, c);
+  if (!lookupNamespace(vm, n, prefix, ret)) ret = vm.strValue(u"");
+  return true;
+}
+
+bool getNamespaceForPrefix(Vm& vm, Object* self, Args a, Value& ret) {
+  auto* n = asNode(self);
+  if (!n) return true;
+  if (!lookupNamespace(vm, n, a.size() ? vm.toText(a[0]) : u"", ret)) ret = Value::null();
+  return true;
+}
+
+bool getPrefixForNamespace(Vm& vm, Object* self, Args a, Value& ret) {
+  auto* n = asNode(self);
+  if (!n || a.size() == 0) return true;
+  std::u16string uri = vm.toText(a[0]);
+  for (size_t d = 0; n && d < 100000; n = n->parent, ++d) {
+    if (!n->attributes) continue;
+    for (auto& p : n->attributes->props.entries()) {
+      if (!p.alive || !p.value.isString() || p.value.s->text != uri) continue;
+      const std::u16string& k = p.name->text;
+      if (k == u"xmlns") { ret = vm.strValue(u""); return true; }
+      if (k.rfind(u"xmlns:", 0) == 0) { ret = vm.strValue(k.substr(6)); return true; }
+    }
+  }
+  ret = Value::null();
+  return true;
+}
+
+bool appendChild(Vm& vm, Object* self, Args a, Value&) {
+  auto* n = asNode(self);
+  auto* c = asNode(a[0]);
+  if (n && c) insertChild(vm, n, c, nullptr);
+  return true;
+}
+
+bool insertBefore(Vm& vm, Object* self, Args a, Value&) {
+  auto* n = asNode(self);
+  auto* c = asNode(a[0]);
+  auto* before = asNode(a[1]);
+  if (n && c && before) insertChild(vm, n, c, before);
+  return true;
+}
+
+bool removeNode(Vm& vm, Object* self, Args, Value&) {
+  if (auto* n = asNode(self)) detach(vm, n);
+  return true;
+}
+
+bool hasChildNodes(Vm&, Object* self, Args, Value& ret) {
+  if (auto* n = asNode(self)) ret = Value::boolean(!n->children.empty());
+  return true;
+}
+
+XmlNodeObject* cloneTree(Vm& vm, XmlNodeObject* n, bool deep, size_t depth) {
+  auto* c = makeNode(vm, n->proto, n->type, nullptr);
+  c->name = n->name;
+  c->value = n->value;
+  if (n->attributes)
+    for (auto& p : n->attributes->props.entries())
+      if (p.alive) c->attributes->setOwn(p.name, p.key, p.value, p.flags);
+  if (deep && depth < kMaxXmlDepth * 4)
+    for (auto* k : n->children) insertChild(vm, c, cloneTree(vm, k, true, depth + 1), nullptr);
+  return c;
+}
+
+bool cloneNode(Vm& vm, Object* self, Args a, Value& ret) {
+  if (auto* n = asNode(self)) ret = Value::object(cloneTree(vm, n, vm.toBoolean(a[0]), 0));
+  return true;
+}
+
+bool nodeToString(Vm& vm, Object* self, Args, Value& ret) {
+  auto* n = asNode(self);
+  if (!n) { ret = vm.atomValue(u"[object Object]"); return true; }
+  std::u16string out;
+  writeNode(vm, n, out, 0);
+  ret = vm.strValue(std::move(out));
+  return true;
+}
+
+}  // namespace
+
+void installXmlNodeBuiltins(Vm& vm) {
+  Object* nodeProto = vm.newObject();
+  vm.xmlNodeProto = nodeProto;
+  FunctionObject* nodeCtorFn = vm.newNative(nodeCtor, nodeProto);
+  constexpr uint16_t kAcc = kDontEnum | kDontDelete;
+  vm.defineAccessor(nodeProto, u"nodeType", getNodeType, nullptr, kAcc);
+  vm.defineAccessor(nodeProto, u"nodeName", getNodeName, setNodeName, kAcc);
+  vm.defineAccessor(nodeProto, u"nodeValue", getNodeValue, setNodeValue, kAcc);
+  vm.defineAccessor(nodeProto, u"attributes", getAttributes, setAttributes, kAcc);
+  vm.defineAccessor(nodeProto, u"childNodes", getChildNodes, nullptr, kAcc);
+  vm.defineAccessor(nodeProto, u"parentNode", getParentNode, nullptr, kAcc);
+  vm.defineAccessor(nodeProto, u"firstChild", getFirstChild, nullptr, kAcc);
+  vm.defineAccessor(nodeProto, u"lastChild", getLastChild, nullptr, kAcc);
+  vm.defineAccessor(nodeProto, u"nextSibling", getNextSibling, nullptr, kAcc);
+  vm.defineAccessor(nodeProto, u"previousSibling", getPreviousSibling, nullptr, kAcc);
+  vm.defineAccessor(nodeProto, u"prefix", getPrefix, nullptr, kAcc | kVersion8);
+  vm.defineAccessor(nodeProto, u"localName", getLocalName, nullptr, kAcc | kVersion8);
+  vm.defineAccessor(nodeProto, u"namespaceURI", getNamespaceURI, nullptr, kAcc | kVersion8);
+  vm.defineMethod(nodeProto, u"appendChild", appendChild);
+  vm.defineMethod(nodeProto, u"insertBefore", insertBefore);
+  vm.defineMethod(nodeProto, u"removeNode", removeNode);
+  vm.defineMethod(nodeProto, u"cloneNode", cloneNode);
+  vm.defineMethod(nodeProto, u"hasChildNodes", hasChildNodes);
+  vm.defineMethod(nodeProto, u"toString", nodeToString);
+  vm.defineMethod(nodeProto, u"getNamespaceForPrefix", getNamespaceForPrefix, kDontEnum | kDontDelete | kVersion8);
+  vm.defineMethod(nodeProto, u"getPrefixForNamespace", getPrefixForNamespace, kDontEnum | kDontDelete | kVersion8);
+  vm.defineValue(vm.global, u"XMLNode", Value::object(nodeCtorFn), kDontEnum);
+}
+
+}  // namespace nlx::avm1

@@ -1,0 +1,100 @@
+// AsBroadcaster: addListener, removeListener and broadcastMessage over an object's
+// _listeners array, and initialize that gives any object those methods.
+#include "as_broadcaster.h"
+
+#include "avm1/builtin_types.h"
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Str;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+avm1::ArrayObject* listenersOf(Vm& vm, Object* self) {
+  Value l;
+  if (!self || !vm.getMember(self, vm.atom(u"_listeners"), l)) return nullptr;
+  Object* o = l.asObject();
+  return o && o->kind == avm1::ObjKind::Array ? static_cast<avm1::ArrayObject*>(o) : nullptr;
+}
+
+bool addListener(Vm& vm, Object* self, Args a, Value& r) {
+  auto* l = listenersOf(vm, self);
+  r = Value::boolean(true);
+  if (!l) return true;
+  // A listener equal to the new one (as == compares) gives way to it.
+  for (size_t i = 0; i < l->items.size(); ++i) {
+    bool same = vm.looseEquals(l->items[i], a[0]);
+    if (vm.throwing || vm.aborted) return false;
+    if (same) { l->items.erase(l->items.begin() + i); break; }
+  }
+  l->items.push_back(a[0]);
+  return true;
+}
+
+bool removeListener(Vm& vm, Object* self, Args a, Value& r) {
+  auto* l = listenersOf(vm, self);
+  r = Value::boolean(false);
+  if (!l) return true;
+  for (size_t i = 0; i < l->items.size(); ++i) {
+    bool same = vm.looseEquals(l->items[i], a[0]);
+    if (vm.throwing || vm.aborted) return false;
+    if (same) { l->items.erase(l->items.begin() + i); r = Value::boolean(true); break; }
+  }
+  return true;
+}
+
+bool broadcastMessage(Vm& vm, Object* self, Args a, Value& r) {
+  auto* l = listenersOf(vm, self);
+  if (!l || a.size() == 0) return true;
+  Str* name = vm.atom(vm.toStr(a[0]));
+  std::vector<Value> list = l->items;
+  Args rest{a.data + 1, a.count - 1};
+  for (auto& v : list) {
+    Object* o = vm.toObject(v);
+    if (!o) continue;
+    Value ret;
+    // An empty message name calls each listener itself.
+    if (name->text.empty()) {
+      if (!vm.call(Value::object(o), o, rest, ret)) return false;
+    } else if (!vm.callMethod(o, name, rest, ret)) {
+      return false;
+    }
+  }
+  r = Value::boolean(!list.empty());
+  return true;
+}
+
+bool initializeBroadcaster(Vm& vm, Object*, Args a, Value&) {
+  if (Object* o = a[0].asObject()) makeBroadcaster(vm, o);
+  return true;
+}
+
+bool nothing(Vm&, Object*, Args, Value&) { return true; }
+
+}  // namespace
+
+void makeBroadcaster(Vm& vm, Object* o) {
+  vm.defineValue(o, u"_listeners", Value::object(vm.newArray()), avm1::kDontEnum);
+  Object* bc = vm.getOwnValue(vm.global, u"AsBroadcaster").asObject();
+  for (const char16_t* n : {u"addListener", u"removeListener", u"broadcastMessage"}) {
+    Value f = bc ? vm.getOwnValue(bc, n) : Value();
+    vm.defineValue(o, n, f, avm1::kDontEnum);
+  }
+}
+
+void installAsBroadcaster(Vm& vm) {
+  // A function, so its prototype is there for scripts that look for one.
+  Object* bc = vm.newNative(nothing, vm.newObject());
+  vm.defineMethod(bc, u"initialize", initializeBroadcaster);
+  vm.defineMethod(bc, u"addListener", addListener);
+  vm.defineMethod(bc, u"removeListener", removeListener);
+  vm.defineMethod(bc, u"broadcastMessage", broadcastMessage);
+  vm.defineValue(vm.global, u"AsBroadcaster", Value::object(bc), avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,11 @@
+// AsBroadcaster: objects that keep a listener list and send messages to it.
+#pragma once
+#include "avm1/vm.h"
+
+namespace nlx::movie {
+
+// Gives `o` an empty _listeners array and AsBroadcaster's three methods, as
+// AsBroadcaster.initialize does.
+void makeBroadcaster(avm1::Vm& vm, avm1::Object* o);
+
+}  // namespace nlx::movie

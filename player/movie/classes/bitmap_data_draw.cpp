@@ -1,0 +1,121 @@
+// BitmapData.draw and the other methods that render into a bitmap: draw paints another
+// bitmap through a matrix, colour transform and clip rectangle. Display objects need
+// the renderer, which the headless player does not have: drawing one leaves the
+// pixels as they are. applyFilter, perlinNoise and pixelDissolve check their target
+// and arguments the way the player does and leave the pixels unchanged.
+#include <algorithm>
+#include <cmath>
+
+#include "display/bitmap_data.h"
+#include "geom_color_transform.h"
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+// A script matrix's six numbers; anything that is not an object is the identity.
+bool readMatrix(Vm& vm, const Value& v, Affine& m) {
+  Object* o = v.asObject();
+  if (!o) return true;
+  const char16_t* names[] = {u"a", u"b", u"c", u"d", u"tx", u"ty"};
+  double* fields[] = {&m.a, &m.b, &m.c, &m.d, &m.tx, &m.ty};
+  for (int i = 0; i < 6; ++i) {
+    Value f;
+    if (!vm.getMember(o, vm.atom(names[i]), f)) return false;
+    *fields[i] = vm.toNumber(f);
+  }
+  return vm.scriptGoesOn();
+}
+
+uint32_t transformed(const ColorTransform& t, uint32_t argb) {
+  auto ch = [](uint32_t c, double mul, double add) {
+    double v = std::floor(c * mul + add);
+    return uint32_t(std::clamp(v, 0.0, 255.0));
+  };
+  return (ch(argb >> 24, t.alphaMultiplier, t.alphaOffset) << 24) |
+         (ch((argb >> 16) & 0xFF, t.redMultiplier, t.redOffset) << 16) |
+         (ch((argb >> 8) & 0xFF, t.greenMultiplier, t.greenOffset) << 8) |
+         ch(argb & 0xFF, t.blueMultiplier, t.blueOffset);
+}
+
+// Premultiplied source over premultiplied destination.
+uint32_t over(uint32_t dst, uint32_t src) {
+  uint32_t sa = src >> 24;
+  if (sa == 0xFF) return src;
+  uint32_t out = 0;
+  for (int sh = 0; sh < 32; sh += 8) {
+    uint32_t s = (src >> sh) & 0xFF, d = (dst >> sh) & 0xFF;
+    out |= std::min<uint32_t>(255, s + d * (256 - sa) / 256) << sh;
+  }
+  return out;
+}
+
+bool draw(Vm& vm, Object* self, Args a, Value& r) {
+  auto* dst = liveBitmapData(self);
+  if (!dst) { r = refusal(-1); return true; }
+  Affine m;
+  if (!readMatrix(vm, a[1], m)) return false;
+  auto* ct = asColorTransform(a[2].asObject());
+  // The area drawn: the clip rectangle, in the target's pixels, if one is given.
+  int64_t x0 = 0, y0 = 0, x1 = dst->width, y1 = dst->height;
+  if (a.size() > 4 && a[4].isObject()) {
+    PixelRect clip;
+    if (readPixelRect(vm, a[4], clip)) {
+      x0 = std::max<int64_t>(x0, clip.x);
+      y0 = std::max<int64_t>(y0, clip.y);
+      x1 = std::min<int64_t>(x1, int64_t(clip.x) + clip.w);
+      y1 = std::min<int64_t>(y1, int64_t(clip.y) + clip.h);
+    }
+    if (!vm.scriptGoesOn()) return false;
+  }
+  Object* sourceObject = a[0].asObject();
+  auto* src = asBitmapData(sourceObject);
+  if (src && src->disposed) { r = refusal(-3); return true; }
+  if (!src) {
+    if (!sourceObject || !sourceObject->isDisplayObject()) r = refusal(-2);
+    return true;
+  }
+  double det = m.a * m.d - m.b * m.c;
+  if (!std::isfinite(det) || det == 0) return true;
+  // Each target pixel centre maps back into the source; the nearest source pixel is used.
+  for (int64_t y = y0; y < y1; ++y)
+    for (int64_t x = x0; x < x1; ++x) {
+      double px = x + 0.5 - m.tx, py = y + 0.5 - m.ty;
+      double sx = (m.d * px - m.c * py) / det, sy = (m.a * py - m.b * px) / det;
+      if (!(sx >= 0 && sy >= 0 && sx < src->width && sy < src->height)) continue;
+      uint32_t p = src->at(int(sx), int(sy));
+      if (ct) p = premultiply(transformed(ct->value, unmultiply(p)));
+      uint32_t& d = dst->at(int(x), int(y));
+      d = dst->transparent ? over(d, p) : (over(d, p) | 0xFF000000u);
+    }
+  return true;
+}
+
+// Methods that only check their target and argument count here.
+template <size_t MinArgs>
+bool checkedNoOp(Vm&, Object* self, Args a, Value& r) {
+  if (!liveBitmapData(self) || a.size() < MinArgs) r = refusal(-1);
+  else r = Value::number(0);
+  return true;
+}
+
+}  // namespace
+
+void installBitmapDataDrawing(Vm& vm, Object* proto) {
+  vm.defineMethod(proto, u"draw", draw, 0);
+  vm.defineMethod(proto, u"applyFilter", checkedNoOp<4>, 0);
+  vm.defineMethod(proto, u"perlinNoise", checkedNoOp<6>, 0);
+  vm.defineMethod(proto, u"pixelDissolve", checkedNoOp<4>, 0);
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,50 @@
+// ContextMenuItem: one custom entry of a context menu, its caption, callback and flags as
+// the movie sets them.
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+void put(Vm& vm, Object* o, const char16_t* name, const Value& v) {
+  avm1::Str* n = vm.atom(name);
+  o->setOwn(n, vm.key(n), v);
+}
+
+// new ContextMenuItem(caption, onSelect, separatorBefore = false, enabled = true, visible = true)
+bool itemCtor(Vm& vm, Object* self, Args a, Value&) {
+  if (!self) return true;
+  auto flag = [&](size_t i, bool dflt) { return i < a.size() ? Value::boolean(vm.toBoolean(a[i])) : Value::boolean(dflt); };
+  put(vm, self, u"caption", a[0]);
+  put(vm, self, u"onSelect", a[1]);
+  put(vm, self, u"separatorBefore", flag(2, false));
+  put(vm, self, u"enabled", flag(3, true));
+  put(vm, self, u"visible", flag(4, true));
+  return true;
+}
+
+bool itemCopy(Vm& vm, Object* self, Args, Value& ret) {
+  if (!self) return true;
+  Value ctor = vm.getOwnValue(vm.global, u"ContextMenuItem");
+  Value args[5];
+  const char16_t* names[] = {u"caption", u"onSelect", u"separatorBefore", u"enabled", u"visible"};
+  for (int i = 0; i < 5; ++i)
+    if (!vm.getMember(self, vm.atom(names[i]), args[i])) return false;
+  return vm.construct(ctor, Args{args, 5}, ret);
+}
+
+}  // namespace
+
+void installContextMenuItem(Vm& vm) {
+  Object* itemProto = vm.newObject();
+  auto* item = vm.newNative(itemCtor, itemProto);
+  vm.defineMethod(itemProto, u"copy", itemCopy);
+  vm.defineValue(vm.global, u"ContextMenuItem", Value::object(item), avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

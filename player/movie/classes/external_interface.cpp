@@ -1,0 +1,82 @@
+// flash.external.ExternalInterface: available, addCallback and call, which sends the host
+// an <invoke> request and reads its answer.
+#include "class_installers.h"
+#include "display/external_xml.h"
+#include "display/player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+bool nothing(Vm&, Object*, Args, Value&) { return true; }
+
+bool eiAvailable(Vm&, Object*, Args, Value& r) {
+  PlayerImpl* player = currentPlayer();
+  r = Value::boolean(player && static_cast<bool>(player->owner_.onExternalCall));
+  return true;
+}
+
+bool eiAddCallback(Vm& vm, Object*, Args a, Value& r) {
+  r = Value::boolean(false);
+  PlayerImpl* player = currentPlayer();
+  if (!player || a.size() < 3 || !a[2].isObject() || !a[2].o->isCallable()) return true;
+  std::u16string name = vm.toText(a[0]);
+  player->externalCallbacks[name] = a[2].o;
+  if (Object* inst = a[1].asObject()) player->externalInstances[name] = inst;
+  else player->externalInstances.erase(name);
+  r = Value::boolean(true);
+  return true;
+}
+
+bool eiCall(Vm& vm, Object*, Args a, Value& r) {
+  r = Value::null();
+  PlayerImpl* current = currentPlayer();
+  if (!current || !current->owner_.onExternalCall || a.size() == 0) return true;
+  // The request is built in the player's kept text. A call made while another one waits
+  // (the host runs a script of this movie before it answers) builds its own: the outer
+  // request is still being read.
+  PlayerImpl& player = *current;
+  std::u16string& kept = player.externalRequest;
+  std::u16string own;
+  std::u16string& req = player.externalCallDepth == 0 ? kept : own;
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(d) { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting(player.externalCallDepth);
+  req.clear();
+  req.reserve(160);
+  req.append(std::u16string_view(u"<invoke name=\""));
+  appendEscapedXml(req, vm.toStr(a[0])->text.get());
+  req.append(std::u16string_view(u"\" returntype=\"xml\"><arguments>"));
+  for (size_t i = 1; i < a.size(); ++i) appendValueToXml(vm, req, a[i], 0);
+  req.append(std::u16string_view(u"</arguments></invoke>"));
+  std::u16string answer = player.owner_.onExternalCall(req);
+  // The host may have driven another movie while it answered (an event raised in another
+  // form); this movie's script goes on, so it is the current one again.
+  setCurrentPlayer(&player);
+  if (&req == &kept && kept.capacity() > 65536) std::u16string().swap(kept);  // no huge request held for good
+  if (answer.empty()) { r = Value(); return true; }
+  xmlToValue(vm, std::move(answer), r);
+  return true;
+}
+
+}  // namespace
+
+void installExternalInterface(Vm& vm) {
+  Object* external = flashPackage(vm, u"external");
+  Object* eiproto = vm.newObject();
+  auto* ei = vm.newNative(nothing, eiproto);
+  vm.defineAccessor(ei, u"available", eiAvailable, nullptr);
+  vm.defineMethod(ei, u"addCallback", eiAddCallback);
+  vm.defineMethod(ei, u"call", eiCall);
+  installExternalInterfaceHelpers(vm, ei);
+  vm.defineValue(external, u"ExternalInterface", Value::object(ei), 0);
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,155 @@
+// The helper methods ExternalInterface carries for scripts (_escapeXML, _toXML, ...). They
+// behave like script code working on any value: they read `length`, indexes and enumerable
+// members through ordinary property access, so array-likes and primitives pass through the
+// same paths as real arrays and objects.
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "display/player_impl.h"
+#include "class_installers.h"
+#include "display/player.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Str;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+constexpr int kMaxDepth = 64;  // deeper (or cyclic) values end in <null/>
+
+// An empty text gives null, as scripts see it ("" + null reads "null").
+Value textOrNull(Vm& vm, std::u16string s) { return s.empty() ? Value::null() : vm.strValue(std::move(s)); }
+
+bool escapeXmlFn(Vm& vm, Object*, Args a, Value& r) {
+  r = a.size() == 0 ? Value::null() : textOrNull(vm, escapeXml(vm.toText(a[0])));
+  return true;
+}
+
+bool unescapeXmlFn(Vm& vm, Object*, Args a, Value& r) {
+  r = a.size() == 0 ? Value::null() : textOrNull(vm, unescapeXml(vm.toText(a[0])));
+  return true;
+}
+
+// Quotes for a JavaScript string literal: only double quotes are escaped.
+bool jsQuoteStringFn(Vm& vm, Object*, Args a, Value& r) {
+  if (a.size() == 0) { r = Value::null(); return true; }
+  std::u16string out;
+  for (char16_t c : vm.toText(a[0])) {
+    if (c == u'"') out += u"\\\"";
+    else out.push_back(c);
+  }
+  r = textOrNull(vm, std::move(out));
+  return true;
+}
+
+// Declared ahead: the array and object writers below call it for their members.
+bool toXml(Vm& vm, const Value& v, int depth, std::u16string& out);
+
+bool arrayToXml(Vm& vm, const Value& v, int depth, size_t first, bool withIds, std::u16string& out) {
+  Value len;
+  if (!vm.getMemberOf(v, vm.s_length, len)) return false;
+  double n = vm.toNumber(len);
+  for (double i = static_cast<double>(first); i < n; i += 1) {
+    std::u16string id = avm1::numberToText(i);
+    Value item;
+    if (!vm.getMemberOf(v, vm.atom(id), item)) return false;
+    std::u16string x;
+    if (!toXml(vm, item, depth + 1, x)) return false;
+    out += withIds ? u"<property id=\"" + id + u"\">" + x + u"</property>" : x;
+  }
+  return true;
+}
+
+bool objectToXml(Vm& vm, const Value& v, int depth, std::u16string& out) {
+  Object* o = vm.toObject(v);
+  if (!o) return true;
+  std::vector<avm1::Str*> keys;
+  vm.enumerate(o, keys);
+  for (auto* k : keys) {
+    Value item;
+    if (!vm.getMember(o, k, item)) return false;
+    std::u16string x;
+    if (!toXml(vm, item, depth + 1, x)) return false;
+    // The id goes out as it is, without escaping.
+    out += u"<property id=\"" + k->text + u"\">" + x + u"</property>";
+  }
+  return true;
+}
+
+bool toXml(Vm& vm, const Value& v, int depth, std::u16string& out) {
+  if (depth > kMaxDepth) { out = u"<null/>"; return true; }
+  switch (v.type) {
+    case avm1::Type::Undefined: out = u"<undefined/>"; return true;
+    case avm1::Type::Null: out = u"<null/>"; return true;
+    case avm1::Type::Boolean: out = v.b ? u"<true/>" : u"<false/>"; return true;
+    case avm1::Type::Number: out = u"<number>" + avm1::numberToText(v.n) + u"</number>"; return true;
+    case avm1::Type::String: {
+      std::u16string e = escapeXml(v.s->text);
+      out = u"<string>" + (e.empty() ? std::u16string(u"null") : e) + u"</string>";
+      return true;
+    }
+    case avm1::Type::Object: break;
+  }
+  if (vm.typeOf(v) != vm.s_object) { out = u"<null/>"; return true; }
+  // Anything with a length is sent as an array.
+  Value len;
+  if (!vm.getMemberOf(v, vm.s_length, len)) return false;
+  if (!len.isUndefined()) {
+    out = u"<array>";
+    if (!arrayToXml(vm, v, depth, 0, true, out)) return false;
+    out += u"</array>";
+    return true;
+  }
+  out = u"<object>";
+  if (!objectToXml(vm, v, depth, out)) return false;
+  out += u"</object>";
+  return true;
+}
+
+Value arg0(Args a) { return a.size() ? a[0] : Value(); }
+
+bool toXmlFn(Vm& vm, Object*, Args a, Value& r) {
+  std::u16string out;
+  if (!toXml(vm, arg0(a), 0, out)) return false;
+  r = vm.strValue(std::move(out));
+  return true;
+}
+
+bool arrayToXmlFn(Vm& vm, Object*, Args a, Value& r) {
+  std::u16string out = u"<array>";
+  if (!arrayToXml(vm, arg0(a), 0, 0, true, out)) return false;
+  r = vm.strValue(out + u"</array>");
+  return true;
+}
+
+// The first element is the function name of a call, so the arguments start after it.
+bool argumentsToXmlFn(Vm& vm, Object*, Args a, Value& r) {
+  std::u16string out = u"<arguments>";
+  if (!arrayToXml(vm, arg0(a), 0, 1, false, out)) return false;
+  r = vm.strValue(out + u"</arguments>");
+  return true;
+}
+
+bool objectToXmlFn(Vm& vm, Object*, Args a, Value& r) {
+  std::u16string out = u"<object>";
+  if (!objectToXml(vm, arg0(a), 0, out)) return false;
+  r = vm.strValue(out + u"</object>");
+  return true;
+}
+
+}  // namespace
+
+void installExternalInterfaceHelpers(Vm& vm, Object* ei) {
+  vm.defineMethod(ei, u"_escapeXML", escapeXmlFn);
+  vm.defineMethod(ei, u"_unescapeXML", unescapeXmlFn);
+  vm.defineMethod(ei, u"_jsQuoteString", jsQuoteStringFn);
+  vm.defineMethod(ei, u"_toXML", toXmlFn);
+  vm.defineMethod(ei, u"_arrayToXML", arrayToXmlFn);
+  vm.defineMethod(ei, u"_argumentsToXML", argumentsToXmlFn);
+  vm.defineMethod(ei, u"_objectToXML", objectToXmlFn);
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,137 @@
+// FileReference: the file type filters browse() accepts, the file properties (unset until
+// a file is chosen) and listener events. The player offers no file
+// dialog, so a browse that was accepted ends with onCancel once the current scripts are done.
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "geom_ops.h"
+#include "display/player_impl.h"
+#include "class_installers.h"
+#include "file_reference.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Str;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+constexpr char16_t kPendingKey[] = u"fileDialogs";  // browses waiting for their answer
+
+// A filter needs its own non-empty description and extension; a getter that throws makes
+// the filter invalid, while a value whose text conversion throws stops the call.
+bool filterValid(Vm& vm, Object* filter, bool& ok) {
+  ok = false;
+  for (const char16_t* name : {u"description", u"extension"}) {
+    Str* key = vm.atom(name);
+    if (!vm.hasOwnProperty(filter, key)) return true;
+    Value v;
+    if (!vm.getMember(filter, key, v)) {
+      if (vm.aborted) return false;
+      vm.clearAbort();
+      return true;
+    }
+    Str* text = vm.toStr(v);
+    if (vm.throwing || vm.aborted) return false;
+    if (text->text.empty()) return true;
+  }
+  Str* mac = vm.atom(u"macType");
+  if (vm.hasOwnProperty(filter, mac)) {
+    Value v;
+    if (!vm.getMember(filter, mac, v)) return false;
+    vm.toStr(v);
+    if (vm.throwing || vm.aborted) return false;
+  }
+  ok = true;
+  return true;
+}
+
+// browse([filters]): no argument allows every file; otherwise a non-empty array of filters.
+bool filtersValid(Vm& vm, Args a, bool& ok) {
+  ok = true;
+  if (a.size() == 0) return true;
+  ok = false;
+  Object* list = a[0].asObject();
+  if (!list) return true;
+  Value len;
+  if (!vm.getMember(list, vm.s_length, len)) return false;
+  double n = vm.toNumber(len);
+  if (!(n >= 1)) return true;
+  for (double i = 0; i < n; i += 1) {
+    Value item;
+    if (!vm.getMember(list, vm.atom(avm1::numberToText(i)), item)) return false;
+    Object* filter = item.asObject();
+    if (!filter) return true;
+    bool one;
+    if (!filterValid(vm, filter, one)) return false;
+    if (!one) return true;
+  }
+  ok = true;
+  return true;
+}
+
+bool nothing(Vm&, Object*, Args, Value&) { return true; }
+bool returnFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+
+bool makeBroadcasterOn(Vm& vm, Object* o) {
+  Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
+  Object* bc = init.asObject();
+  if (!bc) return true;
+  Value arg = Value::object(o), ret;
+  return vm.callMethod(bc, vm.atom(u"initialize"), Args{&arg, 1}, ret);
+}
+
+}  // namespace
+
+bool browseForFiles(Vm& vm, Object* self, Args a, Value& r) {
+  bool ok;
+  if (!self || !filtersValid(vm, a, ok)) return !self;
+  r = Value::boolean(ok);
+  if (!ok) return true;
+  Object* pending = vm.getOwnValue(vm.extraRoots, kPendingKey).asObject();
+  if (!pending) {
+    pending = vm.newArray();
+    vm.defineValue(vm.extraRoots, kPendingKey, Value::object(pending), 0);
+  }
+  static_cast<avm1::ArrayObject*>(pending)->items.push_back(Value::object(self));
+  return true;
+}
+
+bool fileDialogOwnerCtor(Vm& vm, Object* self, Args, Value&) {
+  return !self || makeBroadcasterOn(vm, self);
+}
+
+// Every browse waiting for an answer is told the choice was cancelled.
+void answerFileDialogs(PlayerImpl& p) {
+  Vm& vm = *p.vm;
+  Object* pending = vm.getOwnValue(vm.extraRoots, kPendingKey).asObject();
+  if (!pending) return;
+  auto& items = static_cast<avm1::ArrayObject*>(pending)->items;
+  if (items.empty()) return;
+  std::vector<Value> list;
+  list.swap(items);
+  for (const Value& v : list) {
+    Object* o = v.asObject();
+    if (!o) continue;
+    Value args[2] = {vm.atomValue(u"onCancel"), v}, ret;
+    if (!vm.callMethod(o, vm.atom(u"broadcastMessage"), Args{args, 2}, ret)) vm.clearAbort();
+  }
+  p.runQueue();
+}
+
+void installFileReference(PlayerImpl& p) {
+  Vm& vm = *p.vm;
+  Object* net = flashPackage(vm, u"net");
+
+  Object* proto = vm.newObject();
+  auto* fr = vm.newNative(fileDialogOwnerCtor, proto);
+  vm.defineMethod(proto, u"browse", browseForFiles);
+  vm.defineMethod(proto, u"upload", returnFalse);
+  vm.defineMethod(proto, u"download", returnFalse);
+  vm.defineMethod(proto, u"cancel", nothing);
+  vm.defineValue(net, u"FileReference", Value::object(fr), 0);
+}
+
+}  // namespace nlx::movie

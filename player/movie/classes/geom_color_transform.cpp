@@ -1,0 +1,145 @@
+// flash.geom.ColorTransform.
+#include "geom_color_transform.h"
+
+#include "avm1/text.h"
+#include "geom_ops.h"
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+ColorTransformObject* asColorTransform(Object* o) {
+  if (auto* c = dynamic_cast<ColorTransformObject*>(o)) return c;
+  return o ? dynamic_cast<ColorTransformObject*>(o->nativeData) : nullptr;
+}
+
+namespace {
+
+using Field = double ColorTransform::*;
+
+struct FieldName {
+  const char16_t* name;
+  Field field;
+};
+// Declared in this order so for..in over the prototype lists them backwards.
+const FieldName kFields[] = {
+    {u"alphaMultiplier", &ColorTransform::alphaMultiplier},
+    {u"redMultiplier", &ColorTransform::redMultiplier},
+    {u"greenMultiplier", &ColorTransform::greenMultiplier},
+    {u"blueMultiplier", &ColorTransform::blueMultiplier},
+    {u"alphaOffset", &ColorTransform::alphaOffset},
+    {u"redOffset", &ColorTransform::redOffset},
+    {u"greenOffset", &ColorTransform::greenOffset},
+    {u"blueOffset", &ColorTransform::blueOffset},
+};
+
+// The class's own prototype, kept where scripts cannot replace it.
+Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"ColorTransform.prototype").asObject(); }
+
+bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
+  // super(...) from a script subclass: the instance is already a ColorTransform.
+  auto* ct = asColorTransform(self);
+  if (!ct) ct = vm.heap.make<ColorTransformObject>(self && self->proto ? self->proto : ownProto(vm));
+  if (self && self != ct) {
+    for (auto& p : self->props.entries())
+      if (p.alive) ct->setOwn(p.name, p.key, p.value, p.flags);
+  }
+  Field order[] = {&ColorTransform::redMultiplier, &ColorTransform::greenMultiplier,
+                   &ColorTransform::blueMultiplier, &ColorTransform::alphaMultiplier,
+                   &ColorTransform::redOffset, &ColorTransform::greenOffset,
+                   &ColorTransform::blueOffset, &ColorTransform::alphaOffset};
+  for (size_t i = 0; i < 8 && i < a.size(); ++i) {
+    ct->value.*order[i] = vm.toNumber(a[i]);
+    if (vm.throwing || vm.aborted) return false;
+  }
+  // Called through super() from a subclass, the instance keeps the numbers.
+  if (self && self != ct) self->nativeData = ct;
+  r = Value::object(ct);
+  return true;
+}
+
+template <size_t I>
+bool getField(Vm&, Object* self, Args, Value& r) {
+  if (auto* ct = asColorTransform(self)) r = Value::number(ct->value.*kFields[I].field);
+  return true;
+}
+template <size_t I>
+bool setField(Vm& vm, Object* self, Args a, Value&) {
+  double v = vm.toNumber(a[0]);
+  if (vm.throwing || vm.aborted) return false;
+  if (auto* ct = asColorTransform(self)) ct->value.*kFields[I].field = v;
+  return true;
+}
+
+bool getRgb(Vm&, Object* self, Args, Value& r) {
+  auto* ct = asColorTransform(self);
+  if (!ct) return true;
+  auto channel = [](double v) { return static_cast<uint32_t>(Vm::toInt32(v)) & 0xFF; };
+  const ColorTransform& c = ct->value;
+  r = Value::number((channel(c.redOffset) << 16) | (channel(c.greenOffset) << 8) | channel(c.blueOffset));
+  return true;
+}
+bool setRgb(Vm& vm, Object* self, Args a, Value&) {
+  uint32_t rgb = Vm::toUint32(vm.toNumber(a[0]));
+  if (vm.throwing || vm.aborted) return false;
+  auto* ct = asColorTransform(self);
+  if (!ct) return true;
+  ct->value.redOffset = (rgb >> 16) & 0xFF;
+  ct->value.greenOffset = (rgb >> 8) & 0xFF;
+  ct->value.blueOffset = rgb & 0xFF;
+  ct->value.redMultiplier = ct->value.greenMultiplier = ct->value.blueMultiplier = 0;
+  return true;
+}
+
+// this = this after other: other's colours are transformed first, then this one's.
+bool ctConcat(Vm&, Object* self, Args a, Value&) {
+  auto* t = asColorTransform(self);
+  auto* o = asColorTransform(a[0].asObject());
+  if (!t || !o) return true;
+  t->value = o->value.then(t->value);
+  return true;
+}
+
+bool ctToString(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  const char16_t* order[] = {u"redMultiplier", u"greenMultiplier", u"blueMultiplier", u"alphaMultiplier",
+                             u"redOffset", u"greenOffset", u"blueOffset", u"alphaOffset"};
+  Value acc = s.str(u"(");
+  for (size_t i = 0; i < 8; ++i) {
+    acc = s.add(acc, s.str(i ? u", " : u""));
+    acc = s.add(acc, s.str(order[i]));
+    acc = s.add(acc, s.str(u"="));
+    acc = s.add(acc, Value::string(vm.toStr(s.get(self, order[i]))));
+  }
+  r = s.add(acc, s.str(u")"));
+  return s.ok();
+}
+
+template <size_t... I>
+void defineFields(Vm& vm, Object* proto, std::index_sequence<I...>) {
+  (vm.defineAccessor(proto, kFields[I].name, getField<I>, setField<I>, 0), ...);
+}
+
+}  // namespace
+
+Object* ColorTransformObject::newInstance(Vm& vm, Object* proto) { return vm.heap.make<ColorTransformObject>(proto); }
+
+ColorTransformObject* newColorTransform(Vm& vm) { return vm.heap.make<ColorTransformObject>(ownProto(vm)); }
+
+void installColorTransformClass(Vm& vm) {
+  auto* proto = vm.heap.make<ColorTransformObject>(vm.objectProto);
+  vm.defineValue(vm.extraRoots, u"ColorTransform.prototype", Value::object(proto));
+  auto* ctor = vm.newNative(ctConstruct, proto);
+  ctor->nativeConstruct = ctConstruct;
+  defineFields(vm, proto, std::make_index_sequence<8>{});
+  vm.defineAccessor(proto, u"rgb", getRgb, setRgb, 0);
+  vm.defineMethod(proto, u"concat", ctConcat, 0);
+  vm.defineMethod(proto, u"toString", ctToString, 0);
+  vm.defineValue(flashPackage(vm, u"geom"), u"ColorTransform", Value::object(ctor), 0);
+}
+
+}  // namespace nlx::movie

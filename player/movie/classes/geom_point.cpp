@@ -1,0 +1,138 @@
+// flash.geom.Point: an x, y pair kept in plain properties.
+#include <cmath>
+
+#include "geom_ops.h"
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+bool pointCtor(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  if (a.size() == 0) {
+    // With no arguments y is written first, which for..in shows.
+    s.set(self, u"y", Value::number(0));
+    s.set(self, u"x", Value::number(0));
+  } else {
+    s.set(self, u"x", a[0]);
+    s.set(self, u"y", a[1]);
+  }
+  return s.ok();
+}
+
+bool pointLength(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  Value x = s.get(self, u"x"), y = s.get(self, u"y");
+  double x2 = s.num(s.mul(x, x)), y2 = s.num(s.mul(y, y));
+  r = Value::number(std::sqrt(x2 + y2));
+  return s.ok();
+}
+
+bool ignoreSet(Vm&, Object*, Args, Value&) { return true; }
+
+bool pointClone(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  Value y = s.get(self, u"y"), x = s.get(self, u"x");
+  r = s.construct(u"Point", {x, y});
+  return s.ok();
+}
+
+bool pointOffset(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  s.set(self, u"x", s.add(s.get(self, u"x"), a[0]));
+  s.set(self, u"y", s.add(s.get(self, u"y"), a[1]));
+  return s.ok();
+}
+
+bool pointEquals(Vm& vm, Object* self, Args a, Value& r) {
+  ScriptOps s(vm);
+  bool eq = s.instanceOf(a[0], u"Point") && s.eq(s.get(a[0], u"x"), s.get(self, u"x")) &&
+            s.eq(s.get(a[0], u"y"), s.get(self, u"y"));
+  r = Value::boolean(eq);
+  return s.ok();
+}
+
+bool pointSubtract(Vm& vm, Object* self, Args a, Value& r) {
+  ScriptOps s(vm);
+  Value y = s.sub(s.get(self, u"y"), s.get(a[0], u"y"));
+  Value x = s.sub(s.get(self, u"x"), s.get(a[0], u"x"));
+  r = s.construct(u"Point", {x, y});
+  return s.ok();
+}
+
+bool pointAdd(Vm& vm, Object* self, Args a, Value& r) {
+  ScriptOps s(vm);
+  Value y = s.add(s.get(self, u"y"), s.get(a[0], u"y"));
+  Value x = s.add(s.get(self, u"x"), s.get(a[0], u"x"));
+  r = s.construct(u"Point", {x, y});
+  return s.ok();
+}
+
+bool pointNormalize(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  Value len = s.get(self, u"length");
+  if (!s.ok() || s.le(len, Value::number(0))) return s.ok();
+  Value scale = s.div(a[0], len);
+  s.set(self, u"x", s.mul(s.get(self, u"x"), scale));
+  s.set(self, u"y", s.mul(s.get(self, u"y"), scale));
+  return s.ok();
+}
+
+bool pointToString(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  r = s.concat({s.str(u"(x="), s.get(self, u"x"), s.str(u", y="), s.get(self, u"y"), s.str(u")")});
+  return s.ok();
+}
+
+bool pointDistance(Vm& vm, Object*, Args a, Value& r) {
+  ScriptOps s(vm);
+  Value diff = s.callMethod(a[0], u"subtract", {a[1]});
+  r = s.get(diff, u"length");
+  return s.ok();
+}
+
+bool pointPolar(Vm& vm, Object*, Args a, Value& r) {
+  ScriptOps s(vm);
+  double len = s.num(a[0]), angle = s.num(a[1]);
+  Value y = Value::number(len * std::sin(angle));
+  Value x = Value::number(len * std::cos(angle));
+  r = s.construct(u"Point", {x, y});
+  return s.ok();
+}
+
+bool pointInterpolate(Vm& vm, Object*, Args a, Value& r) {
+  ScriptOps s(vm);
+  Value y2 = s.get(a[1], u"y");
+  Value y = s.add(y2, s.mul(s.sub(s.get(a[0], u"y"), y2), a[2]));
+  Value x2 = s.get(a[1], u"x");
+  Value x = s.add(x2, s.mul(s.sub(s.get(a[0], u"x"), x2), a[2]));
+  r = s.construct(u"Point", {x, y});
+  return s.ok();
+}
+
+}  // namespace
+
+void installPointClass(Vm& vm) {
+  Object* proto = vm.newObject();
+  auto* ctor = vm.newNative(pointCtor, proto);
+  vm.defineMethod(ctor, u"distance", pointDistance);
+  vm.defineMethod(ctor, u"polar", pointPolar);
+  vm.defineMethod(ctor, u"interpolate", pointInterpolate);
+  vm.defineAccessor(proto, u"length", pointLength, ignoreSet);
+  vm.defineMethod(proto, u"clone", pointClone);
+  vm.defineMethod(proto, u"offset", pointOffset);
+  vm.defineMethod(proto, u"equals", pointEquals);
+  vm.defineMethod(proto, u"subtract", pointSubtract);
+  vm.defineMethod(proto, u"add", pointAdd);
+  vm.defineMethod(proto, u"normalize", pointNormalize);
+  vm.defineMethod(proto, u"toString", pointToString);
+  vm.defineValue(flashPackage(vm, u"geom"), u"Point", Value::object(ctor), 0);
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,332 @@
+// flash.geom.Rectangle: x, y, width and height in plain properties; the edges and corner
+// points are computed from them on each read and write.
+#include "geom_ops.h"
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+// Writes the fields in the order that leaves for..in showing x, y, width, height last to first.
+void setEmpty(ScriptOps& s, Object* self) {
+  s.set(self, u"height", Value::number(0));
+  s.set(self, u"width", Value::number(0));
+  s.set(self, u"y", Value::number(0));
+  s.set(self, u"x", Value::number(0));
+}
+
+bool rectCtor(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  if (a.size() == 0) {
+    s.callMethod(Value::object(self), u"setEmpty", {});
+  } else {
+    s.set(self, u"x", a[0]);
+    s.set(self, u"y", a[1]);
+    s.set(self, u"width", a[2]);
+    s.set(self, u"height", a[3]);
+  }
+  return s.ok();
+}
+
+struct Rect {
+  Value x, y, w, h;
+};
+Rect read(ScriptOps& s, const Value& r) {
+  Rect o;
+  o.x = s.get(r, u"x");
+  o.y = s.get(r, u"y");
+  o.w = s.get(r, u"width");
+  o.h = s.get(r, u"height");
+  return o;
+}
+
+bool rectClone(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  Rect o = read(s, Value::object(self));
+  r = s.construct(u"Rectangle", {o.x, o.y, o.w, o.h});
+  return s.ok();
+}
+
+bool rectSetEmpty(Vm& vm, Object* self, Args, Value&) {
+  ScriptOps s(vm);
+  setEmpty(s, self);
+  return s.ok();
+}
+
+bool isEmpty(ScriptOps& s, const Value& r) {
+  Value w = s.get(r, u"width");
+  if (s.le(w, Value::number(0))) return true;
+  return s.le(s.get(r, u"height"), Value::number(0));
+}
+// Another rectangle is asked through its own isEmpty (a plain object has none: not empty).
+bool askEmpty(ScriptOps& s, const Value& r) { return s.truthy(s.callMethod(r, u"isEmpty", {})); }
+bool rectIsEmpty(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  r = Value::boolean(isEmpty(s, Value::object(self)));
+  return s.ok();
+}
+
+bool getLeft(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  r = s.get(self, u"x");
+  return s.ok();
+}
+bool setLeft(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  s.set(self, u"width", s.addNum(s.get(self, u"width"), s.sub(s.get(self, u"x"), a[0])));
+  s.set(self, u"x", a[0]);
+  return s.ok();
+}
+bool getRight(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  r = s.addNum(s.get(self, u"x"), s.get(self, u"width"));
+  return s.ok();
+}
+bool setRight(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  s.set(self, u"width", s.sub(a[0], s.get(self, u"x")));
+  return s.ok();
+}
+bool getTop(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  r = s.get(self, u"y");
+  return s.ok();
+}
+bool setTop(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  s.set(self, u"height", s.addNum(s.get(self, u"height"), s.sub(s.get(self, u"y"), a[0])));
+  s.set(self, u"y", a[0]);
+  return s.ok();
+}
+bool getBottom(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  r = s.addNum(s.get(self, u"y"), s.get(self, u"height"));
+  return s.ok();
+}
+bool setBottom(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  s.set(self, u"height", s.sub(a[0], s.get(self, u"y")));
+  return s.ok();
+}
+bool getTopLeft(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  r = s.construct(u"Point", {s.get(self, u"x"), s.get(self, u"y")});
+  return s.ok();
+}
+bool setTopLeft(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  Value px = s.get(a[0], u"x");
+  s.set(self, u"width", s.addNum(s.get(self, u"width"), s.sub(s.get(self, u"x"), px)));
+  Value py = s.get(a[0], u"y");
+  s.set(self, u"height", s.addNum(s.get(self, u"height"), s.sub(s.get(self, u"y"), py)));
+  s.set(self, u"x", s.get(a[0], u"x"));
+  s.set(self, u"y", s.get(a[0], u"y"));
+  return s.ok();
+}
+bool getBottomRight(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  Value x = s.addNum(s.get(self, u"x"), s.get(self, u"width"));
+  Value y = s.addNum(s.get(self, u"y"), s.get(self, u"height"));
+  r = s.construct(u"Point", {x, y});
+  return s.ok();
+}
+bool setBottomRight(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  s.set(self, u"width", s.sub(s.get(a[0], u"x"), s.get(self, u"x")));
+  s.set(self, u"height", s.sub(s.get(a[0], u"y"), s.get(self, u"y")));
+  return s.ok();
+}
+bool getSize(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  r = s.construct(u"Point", {s.get(self, u"width"), s.get(self, u"height")});
+  return s.ok();
+}
+bool setSize(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  s.set(self, u"width", s.get(a[0], u"x"));
+  s.set(self, u"height", s.get(a[0], u"y"));
+  return s.ok();
+}
+
+void inflateBy(ScriptOps& s, Object* self, const Value& dx, const Value& dy) {
+  Value two = Value::number(2);
+  s.set(self, u"x", s.sub(s.get(self, u"x"), dx));
+  s.set(self, u"width", s.addNum(s.get(self, u"width"), s.mul(dx, two)));
+  s.set(self, u"y", s.sub(s.get(self, u"y"), dy));
+  s.set(self, u"height", s.addNum(s.get(self, u"height"), s.mul(dy, two)));
+}
+bool rectInflate(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  inflateBy(s, self, a[0], a[1]);
+  return s.ok();
+}
+bool rectInflatePoint(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  Value dx = s.get(a[0], u"x");
+  Value dy = s.get(a[0], u"y");
+  inflateBy(s, self, dx, dy);
+  return s.ok();
+}
+bool rectOffset(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  s.set(self, u"x", s.addNum(s.get(self, u"x"), a[0]));
+  s.set(self, u"y", s.addNum(s.get(self, u"y"), a[1]));
+  return s.ok();
+}
+bool rectOffsetPoint(Vm& vm, Object* self, Args a, Value&) {
+  ScriptOps s(vm);
+  s.set(self, u"x", s.addNum(s.get(self, u"x"), s.get(a[0], u"x")));
+  s.set(self, u"y", s.addNum(s.get(self, u"y"), s.get(a[0], u"y")));
+  return s.ok();
+}
+
+// a && b && ... over comparison results: the first false or undefined one, else the last.
+template <typename... F>
+Value allOf(ScriptOps& s, F... tests) {
+  Value r = Value::boolean(true);
+  ((r = s.truthy(r) ? tests() : r), ...);
+  return r;
+}
+
+Value containsXY(ScriptOps& s, Object* self, const Value& x, const Value& y) {
+  Rect o = read(s, Value::object(self));
+  return allOf(s, [&] { return s.geV(x, o.x); }, [&] { return s.ltV(x, s.addNum(o.x, o.w)); },
+               [&] { return s.geV(y, o.y); }, [&] { return s.ltV(y, s.addNum(o.y, o.h)); });
+}
+bool rectContains(Vm& vm, Object* self, Args a, Value& r) {
+  ScriptOps s(vm);
+  r = containsXY(s, self, a[0], a[1]);
+  return s.ok();
+}
+bool rectContainsPoint(Vm& vm, Object* self, Args a, Value& r) {
+  ScriptOps s(vm);
+  Value x = s.get(a[0], u"x"), y = s.get(a[0], u"y");
+  r = containsXY(s, self, x, y);
+  return s.ok();
+}
+bool rectContainsRectangle(Vm& vm, Object* self, Args a, Value& r) {
+  ScriptOps s(vm);
+  Rect o = read(s, a[0]);
+  Value oRight = s.addNum(o.x, o.w), oBottom = s.addNum(o.y, o.h);
+  Rect t = read(s, Value::object(self));
+  Value right = s.addNum(t.x, t.w), bottom = s.addNum(t.y, t.h);
+  r = allOf(s, [&] { return s.geV(o.x, t.x); }, [&] { return s.ltV(o.x, right); }, [&] { return s.geV(o.y, t.y); },
+            [&] { return s.ltV(o.y, bottom); }, [&] { return s.gtV(oRight, t.x); }, [&] { return s.leV(oRight, right); },
+            [&] { return s.gtV(oBottom, t.y); }, [&] { return s.leV(oBottom, bottom); });
+  return s.ok();
+}
+
+// Math.max / Math.min of two values as numbers (NaN wins).
+Value maxOf(ScriptOps& s, const Value& a, const Value& b) {
+  double x = s.num(a), y = s.num(b);
+  return Value::number(std::isnan(x) || std::isnan(y) ? NAN : (x > y ? x : y));
+}
+Value minOf(ScriptOps& s, const Value& a, const Value& b) {
+  double x = s.num(a), y = s.num(b);
+  return Value::number(std::isnan(x) || std::isnan(y) ? NAN : (x < y ? x : y));
+}
+
+Value intersection(ScriptOps& s, Object* self, const Value& other) {
+  Value result = s.construct(u"Rectangle", {});
+  Object* out = result.asObject();
+  if (!out) return result;
+  if (isEmpty(s, Value::object(self)) || askEmpty(s, other)) {
+    setEmpty(s, out);
+    return result;
+  }
+  Rect t = read(s, Value::object(self)), o = read(s, other);
+  Value x = maxOf(s, t.x, o.x), y = maxOf(s, t.y, o.y);
+  s.set(out, u"x", x);
+  s.set(out, u"y", y);
+  Value w = s.sub(minOf(s, s.addNum(t.x, t.w), s.addNum(o.x, o.w)), x);
+  s.set(out, u"width", w);
+  Value h = s.sub(minOf(s, s.addNum(t.y, t.h), s.addNum(o.y, o.h)), y);
+  s.set(out, u"height", h);
+  if (s.le(w, Value::number(0)) || s.le(h, Value::number(0))) setEmpty(s, out);
+  return result;
+}
+bool rectIntersection(Vm& vm, Object* self, Args a, Value& r) {
+  ScriptOps s(vm);
+  r = intersection(s, self, a[0]);
+  return s.ok();
+}
+bool rectIntersects(Vm& vm, Object* self, Args a, Value& r) {
+  ScriptOps s(vm);
+  Value i = intersection(s, self, a[0]);
+  r = Value::boolean(!isEmpty(s, i));
+  return s.ok();
+}
+
+bool rectUnion(Vm& vm, Object* self, Args a, Value& r) {
+  ScriptOps s(vm);
+  if (isEmpty(s, Value::object(self))) {
+    r = s.callMethod(a[0], u"clone", {});
+    return s.ok();
+  }
+  if (askEmpty(s, a[0])) {
+    r = s.callMethod(Value::object(self), u"clone", {});
+    return s.ok();
+  }
+  r = s.construct(u"Rectangle", {});
+  Object* out = r.asObject();
+  Rect t = read(s, Value::object(self)), o = read(s, a[0]);
+  Value x = minOf(s, t.x, o.x), y = minOf(s, t.y, o.y);
+  s.set(out, u"x", x);
+  s.set(out, u"y", y);
+  s.set(out, u"width", s.sub(maxOf(s, s.addNum(t.x, t.w), s.addNum(o.x, o.w)), x));
+  s.set(out, u"height", s.sub(maxOf(s, s.addNum(t.y, t.h), s.addNum(o.y, o.h)), y));
+  return s.ok();
+}
+
+bool rectEquals(Vm& vm, Object* self, Args a, Value& r) {
+  ScriptOps s(vm);
+  bool eq = s.instanceOf(a[0], u"Rectangle") && s.eq(s.get(a[0], u"x"), s.get(self, u"x")) &&
+            s.eq(s.get(a[0], u"y"), s.get(self, u"y")) && s.eq(s.get(a[0], u"width"), s.get(self, u"width")) &&
+            s.eq(s.get(a[0], u"height"), s.get(self, u"height"));
+  r = Value::boolean(eq);
+  return s.ok();
+}
+
+bool rectToString(Vm& vm, Object* self, Args, Value& r) {
+  ScriptOps s(vm);
+  r = s.concat({s.str(u"(x="), s.get(self, u"x"), s.str(u", y="), s.get(self, u"y"), s.str(u", w="),
+                 s.get(self, u"width"), s.str(u", h="), s.get(self, u"height"), s.str(u")")});
+  return s.ok();
+}
+
+}  // namespace
+
+void installRectangleClass(Vm& vm) {
+  Object* proto = vm.newObject();
+  auto* ctor = vm.newNative(rectCtor, proto);
+  vm.defineMethod(proto, u"clone", rectClone);
+  vm.defineMethod(proto, u"setEmpty", rectSetEmpty);
+  vm.defineMethod(proto, u"isEmpty", rectIsEmpty);
+  vm.defineAccessor(proto, u"left", getLeft, setLeft);
+  vm.defineAccessor(proto, u"right", getRight, setRight);
+  vm.defineAccessor(proto, u"top", getTop, setTop);
+  vm.defineAccessor(proto, u"bottom", getBottom, setBottom);
+  vm.defineAccessor(proto, u"topLeft", getTopLeft, setTopLeft);
+  vm.defineAccessor(proto, u"bottomRight", getBottomRight, setBottomRight);
+  vm.defineAccessor(proto, u"size", getSize, setSize);
+  vm.defineMethod(proto, u"inflate", rectInflate);
+  vm.defineMethod(proto, u"inflatePoint", rectInflatePoint);
+  vm.defineMethod(proto, u"offset", rectOffset);
+  vm.defineMethod(proto, u"offsetPoint", rectOffsetPoint);
+  vm.defineMethod(proto, u"contains", rectContains);
+  vm.defineMethod(proto, u"containsPoint", rectContainsPoint);
+  vm.defineMethod(proto, u"containsRectangle", rectContainsRectangle);
+  vm.defineMethod(proto, u"intersection", rectIntersection);
+  vm.defineMethod(proto, u"intersects", rectIntersects);
+  vm.defineMethod(proto, u"union", rectUnion);
+  vm.defineMethod(proto, u"equals", rectEquals);
+  vm.defineMethod(proto, u"toString", rectToString);
+  vm.defineValue(flashPackage(vm, u"geom"), u"Rectangle", Value::object(ctor), 0);
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,29 @@
+#include "inert_class.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+bool nothing(Vm&, Object*, Args, Value& r) { r = Value(); return true; }
+bool refuse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+
+}  // namespace
+
+bool noDevice(Vm&, Object*, Args, Value& r) { r = Value::null(); return true; }
+
+Object* inertClass(Vm& vm, const char16_t* name, std::initializer_list<const char16_t*> methods,
+                   std::initializer_list<const char16_t*> refused) {
+  Object* proto = vm.newObject();
+  auto* ctor = vm.newNative(nothing, proto);
+  for (const char16_t* m : methods) vm.defineMethod(proto, m, nothing);
+  for (const char16_t* m : refused) vm.defineMethod(proto, m, refuse);
+  vm.defineValue(vm.global, name, Value::object(ctor), avm1::kDontEnum);
+  return ctor;
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,87 @@
+// MovieClipLoader, and MovieClip.loadMovie: loads into clips and levels, with the loader's
+// listeners told how each went.
+#include "avm1/builtin_types.h"
+#include "class_installers.h"
+#include "display/clip_loader.h"
+#include "display/player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+bool mclCtor(Vm& vm, Object* self, Args, Value&) {
+  if (!self) return true;
+  Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
+  if (Object* bc = init.asObject()) {
+    Value arg = Value::object(self), r;
+    vm.callMethod(bc, vm.atom(u"initialize"), Args{&arg, 1}, r);
+  }
+  // The loader hears its own events.
+  Value arg = Value::object(self), r;
+  vm.callMethod(self, vm.atom(u"addListener"), Args{&arg, 1}, r);
+  vm.clearAbort();
+  return true;
+}
+
+bool mclLoadClip(Vm& vm, Object* self, Args a, Value& r) {
+  if (!scriptLoadPlayer() || a.size() < 2) return true;
+  r = Value::boolean(false);
+  if (!a[0].isString()) return true;
+  MovieClip* clip;
+  int level;
+  if (!loadTarget(*scriptLoadPlayer(), vm, a[1], clip, level)) return true;
+  r = Value::boolean(queueLoad(*scriptLoadPlayer(), self, clip, level, a[0].s->text));
+  return true;
+}
+
+bool mclUnloadClip(Vm& vm, Object*, Args a, Value& r) {
+  r = Value::boolean(false);
+  if (!scriptLoadPlayer() || a.size() < 1) return true;
+  MovieClip* clip;
+  int level;
+  if (!loadTarget(*scriptLoadPlayer(), vm, a[0], clip, level)) return true;
+  PlayerImpl& p = *scriptLoadPlayer();
+  if (!clip) clip = p.asClip(p.level(level));
+  if (!clip) return true;
+  for (auto& [d, ch] : clip->children) p.unloadClip(ch);
+  clip->children.clear();
+  clip->def = nullptr;
+  r = Value::boolean(true);
+  return true;
+}
+
+bool mclGetProgress(Vm& vm, Object*, Args a, Value& r) {
+  Object* o = vm.newObject();
+  vm.setMember(o, vm.atom(u"bytesLoaded"), Value::number(0));
+  vm.setMember(o, vm.atom(u"bytesTotal"), Value::number(0));
+  r = Value::object(o);
+  return true;
+}
+
+bool mcLoadMovie(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* c = scriptLoadPlayer() ? scriptLoadPlayer()->asClip(self) : nullptr;
+  if (!c || a.size() < 1) return true;
+  queueLoad(*scriptLoadPlayer(), nullptr, c, c->level, vm.toText(a[0]));
+  return true;
+}
+
+}  // namespace
+
+void installMovieClipLoader(PlayerImpl& p) {
+  setScriptLoadPlayer(&p);
+  Vm& vm = *p.vm;
+  Object* proto = vm.newObject();
+  auto* ctor = vm.newNative(mclCtor, proto);
+  vm.defineMethod(proto, u"loadClip", mclLoadClip, avm1::kDontEnum);
+  vm.defineMethod(proto, u"unloadClip", mclUnloadClip, avm1::kDontEnum);
+  vm.defineMethod(proto, u"getProgress", mclGetProgress, avm1::kDontEnum);
+  vm.defineValue(vm.global, u"MovieClipLoader", Value::object(ctor), avm1::kDontEnum);
+  vm.defineMethod(p.movieClipProto, u"loadMovie", mcLoadMovie, avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

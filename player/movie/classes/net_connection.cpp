@@ -1,0 +1,108 @@
+// NetConnection: a local connection (connect(null)) opens at once and tells onStatus; a
+// remote one stays pending, as the player has no network to reach a server.
+#include "display/player_impl.h"
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+class NetConnectionObject : public Object {
+ public:
+  explicit NetConnectionObject(Object* proto) : Object(proto) {}
+  enum State { Closed, Local, Remote } state = Closed;
+  avm1::Str* uri = nullptr;
+  void trace(avm1::Tracer& t) override {
+    Object::trace(t);
+    t.mark(uri);
+  }
+};
+
+NetConnectionObject* connectionOf(Object* self) { return dynamic_cast<NetConnectionObject*>(self); }
+
+bool sendStatus(Vm& vm, Object* self, const char16_t* code) {
+  Object* info = vm.newObject();
+  vm.setMember(info, vm.atom(u"code"), vm.atomValue(code));
+  vm.setMember(info, vm.atom(u"level"), vm.atomValue(u"status"));
+  Value arg = Value::object(info), ret;
+  return vm.callMethod(self, vm.atom(u"onStatus"), Args{&arg, 1}, ret);
+}
+
+// Closing tells Closed; a pending remote connection then also reports its call
+// ending without an answer (an undefined status).
+bool closeConnection(Vm& vm, NetConnectionObject* c) {
+  auto was = c->state;
+  c->state = NetConnectionObject::Closed;
+  if (was == NetConnectionObject::Closed) return true;
+  if (!sendStatus(vm, c, u"NetConnection.Connect.Closed")) return false;
+  if (was == NetConnectionObject::Remote) {
+    Value arg, ret;
+    return vm.callMethod(c, vm.atom(u"onStatus"), Args{&arg, 1}, ret);
+  }
+  return true;
+}
+
+bool ctor(Vm& vm, Object* self, Args, Value& r) {
+  auto* c = vm.heap.make<NetConnectionObject>(self ? self->proto : nullptr);
+  if (self)
+    for (auto& prop : self->props.entries())
+      if (prop.alive) c->setOwn(prop.name, prop.key, prop.value, prop.flags);
+  r = Value::object(c);
+  return true;
+}
+
+bool connect(Vm& vm, Object* self, Args a, Value& r) {
+  auto* c = connectionOf(self);
+  if (!c || a.size() == 0) { r = Value::boolean(false); return true; }
+  if (!closeConnection(vm, c)) return false;
+  r = Value::boolean(true);
+  if (a[0].isNull() || (a[0].isString() && a[0].s->text == u"null")) {
+    c->uri = vm.atom(u"null");
+    c->state = NetConnectionObject::Local;
+    return sendStatus(vm, c, u"NetConnection.Connect.Success");
+  }
+  c->uri = vm.toStr(a[0]);
+  c->state = NetConnectionObject::Remote;
+  return true;
+}
+
+bool close(Vm& vm, Object* self, Args, Value&) {
+  auto* c = connectionOf(self);
+  return !c || closeConnection(vm, c);
+}
+
+bool isConnected(Vm&, Object* self, Args, Value& r) {
+  auto* c = connectionOf(self);
+  if (c) r = Value::boolean(c->state == NetConnectionObject::Local);
+  return true;
+}
+
+bool uri(Vm&, Object* self, Args, Value& r) {
+  auto* c = connectionOf(self);
+  if (c && c->uri) r = Value::string(c->uri);
+  return true;
+}
+
+bool nothing(Vm&, Object*, Args, Value&) { return true; }
+
+}  // namespace
+
+void installNetConnection(PlayerImpl& p) {
+  Vm& vm = *p.vm;
+  Object* proto = vm.newObject();
+  auto* c = vm.newNative(ctor, proto);
+  vm.defineMethod(proto, u"connect", connect);
+  vm.defineMethod(proto, u"close", close);
+  vm.defineMethod(proto, u"call", nothing);
+  vm.defineMethod(proto, u"addHeader", nothing);
+  vm.defineAccessor(proto, u"isConnected", isConnected, nullptr);
+  vm.defineAccessor(proto, u"uri", uri, nullptr);
+  vm.defineValue(vm.global, u"NetConnection", Value::object(c), avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

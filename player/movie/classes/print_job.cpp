@@ -1,0 +1,35 @@
+// PrintJob: the projector has no printer to hand pages to, so start() is refused and
+// nothing is ever sent. The page and paper sizes and the orientation read 0 until a job
+// has started (which here never happens); scripts cannot overwrite them.
+#include "avm1/vm.h"
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+bool printJobCtor(Vm&, Object*, Args, Value&) { return true; }
+bool refuse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+bool nothing(Vm&, Object*, Args, Value& r) { r = Value(); return true; }
+bool zero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
+
+}  // namespace
+
+void installPrintJobClass(Vm& vm) {
+  Object* proto = vm.newObject();
+  auto* ctor = vm.newNative(printJobCtor, proto);
+  vm.defineMethod(proto, u"start", refuse);
+  vm.defineMethod(proto, u"addPage", refuse);
+  vm.defineMethod(proto, u"send", nothing);
+  // Listed by for..in, newest first: orientation, pageWidth, pageHeight, paperWidth, paperHeight.
+  for (const char16_t* n : {u"paperHeight", u"paperWidth", u"pageHeight", u"pageWidth", u"orientation"})
+    vm.defineAccessor(proto, n, zero, nullptr, 0);
+  vm.defineValue(vm.global, u"PrintJob", Value::object(ctor), avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,33 @@
+// Object.registerClass: the constructor a library symbol's clips are made with.
+#include "avm1/text.h"
+#include "class_installers.h"
+#include "display/player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+bool registerClass(Vm& vm, Object*, Args a, Value& r) {
+  r = Value::boolean(false);
+  PlayerImpl* player = currentPlayer();
+  if (!player || a.size() < 2) return true;
+  // A class is a function; null or undefined removes one; anything else is refused.
+  Object* c = a[1].asObject();
+  if (c ? !c->isCallable() : !a[1].isNullish()) return true;
+  std::u16string name = avm1::foldText(vm.toText(a[0]));
+  if (c) player->registeredClasses[name] = c;
+  else player->registeredClasses.erase(name);
+  r = Value::boolean(true);
+  return true;
+}
+
+}  // namespace
+
+void installRegisterClass(Vm& vm) { vm.defineMethod(vm.objectCtor, u"registerClass", registerClass); }
+
+}  // namespace nlx::movie

@@ -1,0 +1,189 @@
+// The Selection object: which clip, button or text field holds the keyboard focus,
+// with focus-change events to the objects concerned and to Selection's listeners.
+#include <algorithm>
+#include <cmath>
+
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "display/player_impl.h"
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+PlayerImpl* g_selectionPlayer = nullptr;
+
+bool focusable(Vm& vm, MovieClip* c) {
+  if (c->removed) return false;
+  switch (c->displayKind) {
+    case MovieClip::Text: return true;
+    case MovieClip::Button: return true;
+    case MovieClip::Clip: {
+      // focusEnabled decides; without it a clip acting as a button (mouse handlers) takes focus.
+      Value v;
+      bool has = vm.getMember(c, vm.atom(u"focusEnabled"), v);
+      vm.clearAbort();
+      if (has && !v.isUndefined()) return vm.toBoolean(v);
+      for (const char16_t* h : {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver", u"onRollOut",
+                                u"onDragOver", u"onDragOut"}) {
+        Value fn;
+        bool found = vm.getMember(c, vm.atom(h), fn) && fn.isObject() && fn.o->isCallable();
+        vm.clearAbort();
+        if (found) return true;
+      }
+      return false;
+    }
+    default: return false;
+  }
+}
+
+Value asValue(MovieClip* c) { return c ? Value::object(c) : Value::null(); }
+
+void callIfFunction(Vm& vm, Object* o, const char16_t* name, const Value& arg) {
+  Value fn, r;
+  if (!o || !vm.getMember(o, vm.atom(name), fn) || !fn.isObject() || !fn.o->isCallable()) {
+    vm.clearAbort();
+    return;
+  }
+  Value a = arg;
+  vm.call(fn, o, Args{&a, 1}, r);
+  vm.clearAbort();
+}
+
+void changeFocus(PlayerImpl& p, MovieClip* next) {
+  Vm& vm = *p.vm;
+  MovieClip* old = p.focus;
+  if (old == next) return;
+  p.focus = next;
+  // The field's selection is unknown while the focus events run; then all its text is selected.
+  MovieClip* field = next && next->displayKind == MovieClip::Text ? next : nullptr;
+  if (field) field->textState.selBegin = field->textState.selEnd = field->textState.selCaret = -1;
+  if (old) callIfFunction(vm, old, u"onKillFocus", asValue(next));
+  if (next) callIfFunction(vm, next, u"onSetFocus", asValue(old));
+  Value args[3] = {vm.atomValue(u"onSetFocus"), asValue(old), asValue(next)};
+  Value r;
+  vm.callMethod(p.selectionObject, vm.atom(u"broadcastMessage"), Args{args, 3}, r);
+  vm.clearAbort();
+  if (field && p.focus == field) {
+    TextFieldState& ts = field->textState;
+    ts.selBegin = 0;
+    ts.selEnd = ts.selCaret = static_cast<int>(textFieldText(*field, vm).size());
+  }
+}
+
+bool selGetFocus(Vm& vm, Object*, Args, Value& r) {
+  PlayerImpl* p = g_selectionPlayer;
+  if (p && p->focus && p->focus->removed) p->focus = nullptr;
+  r = p && p->focus ? vm.strValue(p->focus->targetPath()) : Value::null();
+  return true;
+}
+
+bool selSetFocus(Vm& vm, Object*, Args a, Value& r) {
+  r = Value::boolean(false);
+  PlayerImpl* p = g_selectionPlayer;
+  if (!p || a.size() == 0) return true;
+  const Value& t = a[0];
+  if (t.isUndefined() || t.isNull()) {
+    changeFocus(*p, nullptr);
+    r = Value::boolean(true);
+    return true;
+  }
+  MovieClip* c = nullptr;
+  if (t.isString()) c = p->asClip(vm.resolveTargetPath(nullptr, t.s->text));
+  else if (t.isObject()) c = p->asClip(t.o);
+  if (!c || !focusable(vm, c)) return true;
+  changeFocus(*p, c);
+  r = Value::boolean(true);
+  return true;
+}
+
+MovieClip* focusedText(PlayerImpl* p) {
+  bool text = p && p->focus && !p->focus->removed && p->focus->displayKind == MovieClip::Text;
+  return text ? p->focus : nullptr;
+}
+
+// Caret and selection positions: -1 until a focused text field has a selection.
+bool selBegin(Vm&, Object*, Args, Value& r) {
+  MovieClip* t = focusedText(g_selectionPlayer);
+  r = Value::number(t ? t->textState.selBegin : -1);
+  return true;
+}
+bool selEnd(Vm&, Object*, Args, Value& r) {
+  MovieClip* t = focusedText(g_selectionPlayer);
+  r = Value::number(t ? t->textState.selEnd : -1);
+  return true;
+}
+bool selCaret(Vm&, Object*, Args, Value& r) {
+  MovieClip* t = focusedText(g_selectionPlayer);
+  r = Value::number(t ? t->textState.selCaret : -1);
+  return true;
+}
+
+// setSelection(from, to): positions kept inside the text, in order; the caret at `to`.
+bool selSetSelection(Vm& vm, Object*, Args a, Value&) {
+  PlayerImpl* p = g_selectionPlayer;
+  MovieClip* t = focusedText(p);
+  if (!t || a.size() == 0) return true;
+  int len = static_cast<int>(textFieldText(*t, vm).size());
+  auto clamp = [&](const Value& v) {
+    double d = vm.toNumber(v);
+    if (std::isnan(d)) return len;
+    return static_cast<int>(std::max(0.0, std::min<double>(len, std::trunc(d))));
+  };
+  int from = clamp(a[0]);
+  int to = a.size() > 1 ? clamp(a[1]) : len;
+  t->textState.selBegin = std::min(from, to);
+  t->textState.selEnd = std::max(from, to);
+  t->textState.selCaret = to;
+  return true;
+}
+
+// TextField.replaceSel(text): the field's selection, focused or not, becomes `text`.
+bool tfReplaceSel(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* t = self && self->isDisplayObject() ? static_cast<MovieClip*>(self) : nullptr;
+  if (!t || t->displayKind != MovieClip::Text || a.size() == 0) return true;
+  TextFieldState& ts = t->textState;
+  std::u16string text = textFieldText(*t, vm);
+  size_t b = std::min<size_t>(std::max(ts.selBegin, 0), text.size());
+  size_t e = std::min<size_t>(std::max(ts.selEnd, 0), text.size());
+  if (e < b) e = b;
+  std::u16string with = vm.toText(a[0]);
+  setTextFieldText(*t, vm, text.substr(0, b) + with + text.substr(e));
+  ts.selBegin = ts.selEnd = ts.selCaret = static_cast<int>(b + with.size());
+  return true;
+}
+
+}  // namespace
+
+void PlayerImpl::dropFocus(MovieClip* c) {
+  if (focus && focus == c && vm) changeFocus(*this, nullptr);
+}
+
+void installSelection(PlayerImpl& p) {
+  g_selectionPlayer = &p;
+  Vm& vm = *p.vm;
+  Object* sel = vm.newObject();
+  p.selectionObject = sel;
+  Value bc = vm.getOwnValue(vm.global, u"AsBroadcaster");
+  if (Object* b = bc.asObject()) {
+    Value arg = Value::object(sel), r;
+    vm.callMethod(b, vm.atom(u"initialize"), Args{&arg, 1}, r);
+    vm.clearAbort();
+  }
+  vm.defineMethod(sel, u"getFocus", selGetFocus, avm1::kDontEnum);
+  vm.defineMethod(sel, u"setFocus", selSetFocus, avm1::kDontEnum);
+  vm.defineMethod(sel, u"getBeginIndex", selBegin, avm1::kDontEnum);
+  vm.defineMethod(sel, u"getEndIndex", selEnd, avm1::kDontEnum);
+  vm.defineMethod(sel, u"getCaretIndex", selCaret, avm1::kDontEnum);
+  vm.defineMethod(sel, u"setSelection", selSetSelection, avm1::kDontEnum);
+  vm.defineValue(vm.global, u"Selection", Value::object(sel), avm1::kDontEnum);
+  if (p.textFieldProto) vm.defineMethod(p.textFieldProto, u"replaceSel", tfReplaceSel, avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,51 @@
+// SharedObject, kept in memory for the life of the player: getLocal gives one object per
+// name, flush reports success and nothing reaches the disk.
+#include "class_installers.h"
+#include "display/player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Str;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+bool returnZero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
+bool nothing(Vm&, Object*, Args, Value&) { return true; }
+
+bool sharedObjectGetLocal(Vm& vm, Object* self, Args a, Value& r) {
+  // Kept in memory for the life of the player: one object per name.
+  Object* store = vm.getOwnValue(vm.extraRoots, u"sharedObjects").asObject();
+  if (!store) { store = vm.newObject(); vm.defineValue(vm.extraRoots, u"sharedObjects", Value::object(store)); }
+  Str* name = vm.atom(vm.toStr(a[0]));
+  Value existing = vm.getOwnValue(store, name->text);
+  if (existing.isObject()) { r = existing; return true; }
+  Object* so = vm.newObject(self ? vm.getOwnValue(self, u"prototype").asObject() : nullptr);
+  vm.defineValue(so, u"data", Value::object(vm.newObject()), avm1::kDontDelete);
+  vm.defineValue(store, name->text, Value::object(so), 0);
+  r = Value::object(so);
+  return true;
+}
+bool soFlush(Vm&, Object*, Args, Value& r) { r = Value::boolean(true); return true; }
+bool soClear(Vm& vm, Object* self, Args, Value&) {
+  if (self) vm.defineValue(self, u"data", Value::object(vm.newObject()), avm1::kDontDelete);
+  return true;
+}
+
+}  // namespace
+
+void installSharedObject(Vm& vm) {
+  Object* soproto = vm.newObject();
+  auto* soctor = vm.newNative(nothing, soproto);
+  vm.defineMethod(soctor, u"getLocal", sharedObjectGetLocal);
+  vm.defineMethod(soproto, u"flush", soFlush);
+  vm.defineMethod(soproto, u"clear", soClear);
+  vm.defineMethod(soproto, u"getSize", returnZero);
+  vm.defineMethod(soproto, u"close", nothing);
+  vm.defineValue(vm.global, u"SharedObject", Value::object(soctor), avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

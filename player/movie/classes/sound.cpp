@@ -1,0 +1,203 @@
+// Sound: volume, pan and channel mix of a clip (or of the whole movie) and the length of
+// an attached library sound. The player is headless and plays nothing, but scripts read
+// back what they set exactly as they would with audio.
+#include <cmath>
+#include <cstdint>
+
+#include "avm1/text.h"
+#include "display/player_impl.h"
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Str;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+class SoundObject : public Object {
+ public:
+  explicit SoundObject(Object* proto) : Object(proto) {}
+  // The target is kept as a path and found again on every call, so a renamed or
+  // removed clip stops answering; no target means the whole movie.
+  bool global = true;
+  Str* path = nullptr;
+  double durationMs = -1;  // attached sound, -1 for none
+  void trace(avm1::Tracer& t) override {
+    Object::trace(t);
+    t.mark(path);
+  }
+};
+
+SoundObject* soundOf(Object* self) { return dynamic_cast<SoundObject*>(self); }
+
+// The player of the running script: the one its timeline belongs to.
+PlayerImpl* playerOf(Vm& vm) {
+  Object* t = vm.currentTarget();
+  if (!t || !t->isDisplayObject()) t = vm.defaultThis;
+  return t && t->isDisplayObject() ? static_cast<MovieClip*>(t)->player : nullptr;
+}
+
+// Volume and pan take numbers as a float-to-integer conversion does: NaN and values
+// outside 32 bits become the lowest integer. A missing argument counts as 0.
+int32_t levelArg(Vm& vm, Args a) {
+  if (a.size() == 0) return 0;
+  double d = vm.toNumber(a[0]);
+  if (!(d >= -2147483648.0 && d < 2147483648.0)) return INT32_MIN;
+  return static_cast<int32_t>(d);
+}
+
+MovieClip* ownerOf(Vm& vm, PlayerImpl& p, SoundObject* s) {
+  return s->global ? nullptr : p.asClip(vm.resolveTargetPath(vm.currentTarget(), s->path->text));
+}
+
+SoundTransform* transformOf(Vm& vm, SoundObject* s) {
+  PlayerImpl* p = playerOf(vm);
+  if (!s || !p) return nullptr;
+  if (s->global) return &p->globalSound;
+  MovieClip* clip = ownerOf(vm, *p, s);
+  return clip ? &clip->sound : nullptr;
+}
+
+bool soundCtor(Vm& vm, Object* self, Args a, Value& r) {
+  auto* s = vm.heap.make<SoundObject>(self ? self->proto : nullptr);
+  if (self)
+    for (auto& prop : self->props.entries())
+      if (prop.alive) s->setOwn(prop.name, prop.key, prop.value, prop.flags);
+  if (a.size() && !a[0].isUndefined() && !a[0].isNull()) {
+    s->global = false;
+    Object* o = a[0].asObject();
+    if (o && o->isDisplayObject()) s->path = vm.str(static_cast<MovieClip*>(o)->targetPath());
+    else s->path = vm.toStr(a[0]);  // a path, found from wherever the sound is used
+    if (vm.throwing || vm.aborted) return false;
+  }
+  r = Value::object(s);
+  return true;
+}
+
+bool getVolume(Vm& vm, Object* self, Args, Value& r) {
+  if (SoundTransform* t = transformOf(vm, soundOf(self))) r = Value::number(t->volume);
+  return true;
+}
+
+bool setVolume(Vm& vm, Object* self, Args a, Value&) {
+  SoundTransform* t = transformOf(vm, soundOf(self));
+  int32_t v = levelArg(vm, a);
+  if (t) t->volume = v;
+  return true;
+}
+
+// Pan is read from the left channel while it is off 100, else from the right one.
+bool getPan(Vm& vm, Object* self, Args, Value& r) {
+  if (SoundTransform* t = transformOf(vm, soundOf(self))) {
+    int64_t pan = t->ll != 100 ? 100 - std::llabs(t->ll) : std::llabs(t->rr) - 100;
+    r = Value::number(static_cast<double>(static_cast<int32_t>(pan)));
+  }
+  return true;
+}
+
+bool setPan(Vm& vm, Object* self, Args a, Value&) {
+  SoundTransform* t = transformOf(vm, soundOf(self));
+  int32_t p = levelArg(vm, a);
+  if (!t) return true;
+  if (p >= 0) { t->ll = static_cast<int32_t>(100 - static_cast<int64_t>(p)); t->rr = 100; }
+  else { t->ll = 100; t->rr = static_cast<int32_t>(100 + static_cast<int64_t>(p)); }
+  t->lr = t->rl = 0;
+  return true;
+}
+
+bool getTransform(Vm& vm, Object* self, Args, Value& r) {
+  SoundTransform* t = transformOf(vm, soundOf(self));
+  if (!t) return true;
+  Object* o = vm.newObject();
+  vm.setMember(o, vm.atom(u"ll"), Value::number(t->ll));
+  vm.setMember(o, vm.atom(u"lr"), Value::number(t->lr));
+  vm.setMember(o, vm.atom(u"rr"), Value::number(t->rr));
+  vm.setMember(o, vm.atom(u"rl"), Value::number(t->rl));
+  r = Value::object(o);
+  return true;
+}
+
+// Only the members the object has itself change; inherited ones are ignored.
+bool setTransform(Vm& vm, Object* self, Args a, Value&) {
+  SoundTransform* t = transformOf(vm, soundOf(self));
+  Object* o = a.size() ? a[0].asObject() : nullptr;
+  if (!t || !o) return true;
+  struct F { const char16_t* name; int32_t SoundTransform::*field; };
+  for (F f : {F{u"ll", &SoundTransform::ll}, F{u"lr", &SoundTransform::lr}, F{u"rl", &SoundTransform::rl},
+              F{u"rr", &SoundTransform::rr}}) {
+    Str* name = vm.atom(f.name);
+    if (!vm.hasOwnProperty(o, name)) continue;
+    Value v;
+    if (!vm.getMember(o, name, v)) return false;
+    t->*f.field = Vm::toInt32(vm.toNumber(v));
+  }
+  return true;
+}
+
+bool attachSound(Vm& vm, Object* self, Args a, Value&) {
+  SoundObject* s = soundOf(self);
+  PlayerImpl* p = playerOf(vm);
+  if (!s || !p || p->movies.empty()) return true;
+  std::u16string name = avm1::foldText(vm.toText(a.size() ? a[0] : Value()));
+  MovieClip* owner = ownerOf(vm, *p, s);
+  const MovieDef& movie = owner ? p->movieOf(owner) : *p->movies[0];
+  auto e = movie.exports.find(name);
+  if (e == movie.exports.end()) return true;
+  auto c = movie.characters.find(e->second);
+  if (c != movie.characters.end() && c->second.soundMs >= 0) s->durationMs = c->second.soundMs;
+  return true;
+}
+
+bool duration(Vm&, Object* self, Args, Value& r) {
+  SoundObject* s = soundOf(self);
+  if (s && s->durationMs >= 0) r = Value::number(s->durationMs);
+  return true;
+}
+
+// Nothing plays, so an attached sound stays at its start.
+bool position(Vm&, Object* self, Args, Value& r) {
+  SoundObject* s = soundOf(self);
+  if (s && s->durationMs >= 0) r = Value::number(0);
+  return true;
+}
+
+// Writing one of the read-only members leaves a plain member on the object in its place.
+template <const char16_t* Name>
+bool shadowSetter(Vm& vm, Object* self, Args a, Value&) {
+  if (self) self->setOwn(vm.atom(Name), vm.key(Name), a.size() ? a[0] : Value());
+  return true;
+}
+constexpr char16_t kDuration[] = u"duration";
+constexpr char16_t kPosition[] = u"position";
+constexpr char16_t kId3[] = u"id3";
+
+bool nothing(Vm&, Object*, Args, Value&) { return true; }
+bool returnZero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
+
+}  // namespace
+
+void installSound(PlayerImpl& p) {
+  Vm& vm = *p.vm;
+  Object* proto = vm.newObject();
+  auto* ctor = vm.newNative(soundCtor, proto);
+  constexpr uint16_t kAll = avm1::kDontEnum | avm1::kDontDelete;
+  constexpr uint16_t kSix = kAll | avm1::kVersion6;
+  struct M { const char16_t* name; avm1::NativeFn fn; uint16_t flags; };
+  for (M m : {M{u"getPan", getPan, kAll}, M{u"getTransform", getTransform, kAll}, M{u"getVolume", getVolume, kAll},
+              M{u"setPan", setPan, kAll}, M{u"setTransform", setTransform, kAll}, M{u"setVolume", setVolume, kAll},
+              M{u"stop", nothing, kAll}, M{u"attachSound", attachSound, kAll}, M{u"start", nothing, kAll},
+              M{u"getDuration", duration, kSix}, M{u"setDuration", nothing, kSix},
+              M{u"getPosition", position, kSix}, M{u"setPosition", nothing, kSix}, M{u"loadSound", nothing, kSix},
+              M{u"getBytesLoaded", returnZero, kSix}, M{u"getBytesTotal", returnZero, kSix}})
+    vm.defineMethod(proto, m.name, m.fn, m.flags);
+  vm.defineAccessor(proto, u"duration", duration, shadowSetter<kDuration>, kSix);
+  vm.defineAccessor(proto, u"position", position, shadowSetter<kPosition>, kSix);
+  vm.defineAccessor(proto, u"id3", nothing, shadowSetter<kId3>, kSix);
+  vm.defineValue(vm.global, u"Sound", Value::object(ctor), avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

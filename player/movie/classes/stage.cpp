@@ -1,0 +1,173 @@
+// Stage: scale mode, alignment, display state and size as scripts read and set them, and
+// the onResize / onFullScreen messages to its listeners.
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "as_broadcaster.h"
+#include "class_installers.h"
+#include "display/player_impl.h"
+#include "stage.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+PlayerImpl* playerOf(Vm& vm) {
+  Object* t = vm.defaultThis;
+  return t && t->isDisplayObject() ? static_cast<MovieClip*>(t)->player : nullptr;
+}
+
+void movieSize(const PlayerImpl& p, double& w, double& h) {
+  w = 550;
+  h = 400;
+  if (p.movies.empty()) return;
+  const swf::Rect& r = p.movies[0]->frameRect;
+  w = (r.xMax - r.xMin) / 20.0;
+  h = (r.yMax - r.yMin) / 20.0;
+}
+
+}  // namespace
+
+// Without scaling the stage is as large as the window; otherwise it keeps the movie's size.
+void stageSize(const PlayerImpl& p, double& w, double& h) {
+  movieSize(p, w, h);
+  if (p.stage.scaleMode == u"noScale" && p.stage.viewportWidth > 0) {
+    w = p.stage.viewportWidth;
+    h = p.stage.viewportHeight;
+  }
+}
+
+// Calls `method` on every listener of the Stage object, as broadcastMessage does.
+void broadcastStage(PlayerImpl& p, const char16_t* method, Args args) {
+  if (!p.vm || !p.stageObject) return;
+  Vm& vm = *p.vm;
+  Value l = vm.getOwnValue(p.stageObject, u"_listeners");
+  Object* lo = l.asObject();
+  if (!lo || lo->kind != avm1::ObjKind::Array) return;
+  std::vector<Value> list = static_cast<avm1::ArrayObject*>(lo)->items;
+  avm1::Str* name = vm.atom(method);
+  for (auto& v : list) {
+    Object* o = vm.toObject(v);
+    Value ret;
+    if (o && !vm.callMethod(o, name, args, ret)) break;
+  }
+}
+
+void setViewportSize(PlayerImpl& p, double w, double h) {
+  double ow, oh;
+  stageSize(p, ow, oh);
+  p.stage.viewportWidth = w;
+  p.stage.viewportHeight = h;
+  double nw, nh;
+  stageSize(p, nw, nh);
+  if (nw != ow || nh != oh) broadcastStage(p, u"onResize", Args{});
+}
+
+namespace {
+
+bool getWidth(Vm& vm, Object*, Args, Value& r) {
+  double w = 550, h = 400;
+  if (PlayerImpl* p = playerOf(vm)) stageSize(*p, w, h);
+  r = Value::number(w);
+  return true;
+}
+
+bool getHeight(Vm& vm, Object*, Args, Value& r) {
+  double w = 550, h = 400;
+  if (PlayerImpl* p = playerOf(vm)) stageSize(*p, w, h);
+  r = Value::number(h);
+  return true;
+}
+
+bool getScaleMode(Vm& vm, Object*, Args, Value& r) {
+  PlayerImpl* p = playerOf(vm);
+  r = vm.strValue(p ? p->stage.scaleMode : u"showAll");
+  return true;
+}
+
+// Names are matched without regard to case; anything else means showAll.
+bool setScaleMode(Vm& vm, Object*, Args a, Value&) {
+  PlayerImpl* p = playerOf(vm);
+  if (!p || a.size() == 0) return true;
+  std::u16string v = avm1::foldText(vm.toText(a[0]));
+  std::u16string mode = u"showAll";
+  for (const char16_t* m : {u"showAll", u"exactFit", u"noBorder", u"noScale"})
+    if (v == avm1::foldText(m)) mode = m;
+  double ow, oh;
+  stageSize(*p, ow, oh);
+  p->stage.scaleMode = mode;
+  double nw, nh;
+  stageSize(*p, nw, nh);
+  if (nw != ow || nh != oh) broadcastStage(*p, u"onResize", Args{});
+  return true;
+}
+
+constexpr char16_t kAlignLetters[] = u"LTRB";
+
+bool getAlign(Vm& vm, Object*, Args, Value& r) {
+  PlayerImpl* p = playerOf(vm);
+  std::u16string out;
+  for (int i = 0; i < 4; ++i)
+    if (p && (p->stage.align & (1 << i))) out.push_back(kAlignLetters[i]);
+  r = vm.strValue(std::move(out));
+  return true;
+}
+
+// Any of the letters L, T, R and B, in any case and order, among other characters.
+bool setAlign(Vm& vm, Object*, Args a, Value&) {
+  PlayerImpl* p = playerOf(vm);
+  if (!p || a.size() == 0) return true;
+  int flags = 0;
+  for (char16_t c : vm.toText(a[0])) {
+    char16_t u = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    for (int i = 0; i < 4; ++i)
+      if (u == kAlignLetters[i]) flags |= 1 << i;
+  }
+  p->stage.align = flags;
+  return true;
+}
+
+bool getDisplayState(Vm& vm, Object*, Args, Value& r) {
+  PlayerImpl* p = playerOf(vm);
+  r = vm.strValue(p && p->stage.fullScreen ? u"fullScreen" : u"normal");
+  return true;
+}
+
+// "normal" or "fullScreen" in any case; a change is told to the listeners at once.
+bool setDisplayState(Vm& vm, Object*, Args a, Value&) {
+  PlayerImpl* p = playerOf(vm);
+  if (!p || a.size() == 0) return true;
+  std::u16string v = avm1::foldText(vm.toText(a[0]));
+  bool full;
+  if (v == u"normal") full = false;
+  else if (v == u"fullscreen") full = true;
+  else return true;
+  if (full == p->stage.fullScreen) return true;
+  p->stage.fullScreen = full;
+  Value arg = Value::boolean(full);
+  broadcastStage(*p, u"onFullScreen", Args{&arg, 1});
+  return true;
+}
+
+}  // namespace
+
+void installStage(PlayerImpl& p) {
+  Vm& vm = *p.vm;
+  Object* stage = vm.newObject();
+  makeBroadcaster(vm, stage);
+  constexpr uint16_t kFlags = avm1::kDontEnum | avm1::kDontDelete;
+  vm.defineAccessor(stage, u"width", getWidth, nullptr, kFlags);
+  vm.defineAccessor(stage, u"height", getHeight, nullptr, kFlags);
+  vm.defineAccessor(stage, u"scaleMode", getScaleMode, setScaleMode, kFlags);
+  vm.defineAccessor(stage, u"align", getAlign, setAlign, kFlags);
+  vm.defineAccessor(stage, u"displayState", getDisplayState, setDisplayState, kFlags);
+  vm.defineValue(stage, u"showMenu", Value::boolean(true), avm1::kDontEnum);
+  vm.defineValue(vm.global, u"Stage", Value::object(stage), avm1::kDontEnum);
+  p.stageObject = stage;
+}
+
+}  // namespace nlx::movie

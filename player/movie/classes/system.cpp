@@ -1,0 +1,44 @@
+// System: capabilities as the projector's player reports them, System.security, and
+// the clipboard and settings calls, which change nothing here.
+#include "class_installers.h"
+#include "display/player_impl.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+bool nothing(Vm&, Object*, Args, Value&) { return true; }
+
+}  // namespace
+
+Object* installSystem(Vm& vm) {
+  Object* system = vm.newObject();
+  Object* caps = vm.newObject();
+  vm.defineValue(caps, u"os", vm.atomValue(u"Windows XP"), avm1::kDontDelete);
+  vm.defineValue(caps, u"version", vm.atomValue(u"WIN 9,0,115,0"), avm1::kDontDelete);
+  vm.defineValue(caps, u"playerType", vm.atomValue(u"ActiveX"), avm1::kDontDelete);
+  vm.defineValue(caps, u"manufacturer", vm.atomValue(u"Adobe Windows"), avm1::kDontDelete);
+  vm.defineValue(caps, u"language", vm.atomValue(u"en"), avm1::kDontDelete);
+  vm.defineValue(caps, u"screenResolutionX", Value::number(1024), avm1::kDontDelete);
+  vm.defineValue(caps, u"screenResolutionY", Value::number(768), avm1::kDontDelete);
+  vm.defineValue(caps, u"hasAudio", Value::boolean(true), avm1::kDontDelete);
+  vm.defineValue(caps, u"isDebugger", Value::boolean(false), avm1::kDontDelete);
+  vm.defineValue(system, u"capabilities", Value::object(caps), avm1::kDontDelete);
+  vm.defineValue(system, u"useCodepage", Value::boolean(false), avm1::kDontDelete);
+  vm.defineMethod(system, u"setClipboard", nothing);
+  vm.defineMethod(system, u"showSettings", nothing);
+  Object* security = vm.newObject();
+  vm.defineMethod(security, u"allowDomain", nothing);
+  vm.defineMethod(security, u"allowInsecureDomain", nothing);
+  vm.defineMethod(security, u"loadPolicyFile", nothing);
+  vm.defineValue(system, u"security", Value::object(security), avm1::kDontDelete);
+  vm.defineValue(vm.global, u"System", Value::object(system), avm1::kDontEnum);
+  return system;
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,361 @@
+// TextFormat objects and the text field methods that read and write character formats.
+#include "display/text_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "display/clip.h"
+#include "display/player_impl.h"
+#include "display/text_field.h"
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Value;
+using avm1::Vm;
+
+void TextFormatValues::apply(const TextFormatValues& other) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (other.v[i].set) v[i] = other.v[i];
+}
+
+void TextFormatValues::intersect(const TextFormatValues& other) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!(v[i] == other.v[i])) v[i] = TextFormatValue{};
+}
+
+namespace {
+
+enum class Kind { Text, Number, Flag, List };
+
+struct FieldInfo { const char16_t* name; Kind kind; };
+const FieldInfo kFields[kFmtFieldCount] = {
+    {u"font", Kind::Text}, {u"size", Kind::Number}, {u"color", Kind::Number}, {u"bold", Kind::Flag},
+    {u"italic", Kind::Flag}, {u"underline", Kind::Flag}, {u"url", Kind::Text}, {u"target", Kind::Text},
+    {u"align", Kind::Text}, {u"leftMargin", Kind::Number}, {u"rightMargin", Kind::Number},
+    {u"indent", Kind::Number}, {u"leading", Kind::Number}, {u"blockIndent", Kind::Number},
+    {u"bullet", Kind::Flag}, {u"tabStops", Kind::List}, {u"kerning", Kind::Flag},
+    {u"letterSpacing", Kind::Number}, {u"display", Kind::Text}};
+
+TextFormatValue textValue(std::u16string t) { TextFormatValue f; f.set = true; f.text = std::move(t); return f; }
+TextFormatValue numberValue(double n) { TextFormatValue f; f.set = true; f.number = n; return f; }
+
+MovieClip* fieldOf(Object* o) {
+  if (!o || !o->isDisplayObject()) return nullptr;
+  auto* c = static_cast<MovieClip*>(o);
+  return c->displayKind == MovieClip::Text ? c : nullptr;
+}
+
+// A TextFormat keeps its values natively; the prototype's accessors convert on write.
+class TextFormatObject : public Object {
+ public:
+  TextFormatValues values;
+};
+
+TextFormatObject* formatStore(Object* o) { return dynamic_cast<TextFormatObject*>(o); }
+
+// Whole numbers as the player stores them: rounded to even from SWF 8 on, truncated
+// before; values outside 32 bits and NaN become the lowest 32-bit integer.
+double storedInteger(Vm& vm, double d) {
+  double r = vm.swfVersion >= 8 ? std::nearbyint(d) : std::trunc(d);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return -2147483648.0;
+  return r;
+}
+
+// The value a field takes from a script value; an unset result clears the field, and
+// `keep` says the value is refused and the field keeps what it had.
+TextFormatValue convertField(Vm& vm, int i, const Value& x, bool& keep, bool fromConstructor = false) {
+  keep = false;
+  if (i == kFmtDisplay) {
+    std::u16string d = x.isString() ? vm.toText(x) : u"";
+    return textValue(d == u"inline" || d == u"none" ? d : u"block");
+  }
+  if (x.isUndefined() || x.isNull()) {
+    keep = i == kFmtAlign;  // an alignment is only ever replaced by another
+    return {};
+  }
+  switch (kFields[i].kind) {
+    case Kind::Text: {
+      std::u16string t = vm.toText(x);
+      if (i == kFmtAlign) {
+        t = avm1::foldText(t);
+        if (t != u"left" && t != u"center" && t != u"right" && t != u"justify") { keep = true; return {}; }
+      }
+      return textValue(t);
+    }
+    case Kind::Number: {
+      double d = vm.toNumber(x);
+      if (i == kFmtLetterSpacing) return numberValue(d);  // kept fractional
+      if (i == kFmtColor) {  // 32-bit unsigned, truncated
+        double t = std::isfinite(d) ? std::fmod(std::trunc(d), 4294967296.0) : 0;
+        return numberValue(t < 0 ? t + 4294967296.0 : t + 0.0);
+      }
+      // Margins set on a format are never negative; indents and leading may be from SWF 8 on.
+      bool margin = i == kFmtLeftMargin || i == kFmtRightMargin;
+      bool spacing = i == kFmtIndent || i == kFmtLeading || i == kFmtBlockIndent;
+      bool clamps = !fromConstructor && (margin || (spacing && vm.swfVersion < 8));
+      if (clamps && !(d >= 0)) d = 0;
+      return numberValue(storedInteger(vm, d));
+    }
+    case Kind::Flag: return numberValue(vm.toBoolean(x) ? 1 : 0);
+    case Kind::List: {  // any object with a length reads as a list of stops
+      Object* arr = x.asObject();
+      if (!arr) return {};
+      Value len;
+      if (!vm.getMember(arr, vm.atom(u"length"), len)) { vm.clearAbort(); return {}; }
+      double n = vm.toNumber(len);
+      size_t count = n > 0 ? static_cast<size_t>(std::min(n, 65536.0)) : 0;  // bounded on bad input
+      TextFormatValue f;
+      f.set = true;
+      for (size_t k = 0; k < count; ++k) {
+        Value item;
+        if (!vm.getMember(arr, vm.atom(avm1::utf8ToUtf16(std::to_string(k))), item)) { vm.clearAbort(); break; }
+        f.list.push_back(storedInteger(vm, vm.toNumber(item)));
+      }
+      return f;
+    }
+  }
+  return {};
+}
+
+void storeField(Vm& vm, TextFormatValues& values, int i, const Value& x, bool fromConstructor = false) {
+  bool keep;
+  TextFormatValue f = convertField(vm, i, x, keep, fromConstructor);
+  if (!keep) values.v[i] = f;
+}
+
+Value fieldValue(Vm& vm, const TextFormatValue& f, int i) {
+  if (!f.set) return Value::null();
+  switch (kFields[i].kind) {
+    case Kind::Text: return vm.strValue(f.text);
+    case Kind::Number: return Value::number(f.number);
+    case Kind::Flag: return Value::boolean(f.number != 0);
+    case Kind::List: {
+      std::vector<Value> items;
+      for (double d : f.list) items.push_back(Value::number(d));
+      return Value::object(vm.newArray(items));
+    }
+  }
+  return Value::null();
+}
+
+template <int I>
+bool getFormatField(Vm& vm, Object* self, Args, Value& r) {
+  if (auto* t = formatStore(self)) r = fieldValue(vm, t->values.v[I], I);
+  return true;
+}
+
+template <int I>
+bool setFormatField(Vm& vm, Object* self, Args a, Value&) {
+  if (auto* t = formatStore(self)) storeField(vm, t->values, I, a[0]);
+  return true;
+}
+
+template <int... I>
+void defineFormatAccessors(Vm& vm, Object* proto, std::integer_sequence<int, I...>) {
+  (vm.defineAccessor(proto, kFields[I].name, getFormatField<I>, setFormatField<I>, avm1::kDontEnum), ...);
+}
+
+// The format a script hands to a text field: a TextFormat's own values, or the fields a
+// plain object carries.
+TextFormatValues readFormat(Vm& vm, Object* o) {
+  if (auto* t = formatStore(o)) return t->values;
+  TextFormatValues out;
+  if (!o) return out;
+  for (int i = 0; i < kFmtFieldCount; ++i) {
+    Value x;
+    if (!vm.getMember(o, vm.atom(kFields[i].name), x)) { vm.clearAbort(); continue; }
+    if (i != kFmtDisplay && (x.isUndefined() || x.isNull())) continue;
+    storeField(vm, out, i, x);
+  }
+  return out;
+}
+
+Object* textFormatPrototype(Vm& vm) {
+  Object* ctor = vm.getOwnValue(vm.global, u"TextFormat").asObject();
+  return ctor ? vm.getOwnValue(ctor, u"prototype").asObject() : nullptr;
+}
+
+TextFormatObject* makeFormatObject(Vm& vm, Object* proto) {
+  auto* t = vm.heap.make<TextFormatObject>();
+  t->proto = proto;
+  t->kind = avm1::ObjKind::Other;
+  t->values.v[kFmtDisplay] = textValue(u"block");
+  return t;
+}
+
+Value newFormatObject(Vm& vm, const TextFormatValues& fmt) {
+  TextFormatObject* t = makeFormatObject(vm, textFormatPrototype(vm));
+  t->values = fmt;
+  if (!t->values.v[kFmtDisplay].set) t->values.v[kFmtDisplay] = textValue(u"block");
+  return Value::object(t);
+}
+
+// new TextFormat(font, size, color, bold, italic, underline, url, target, align,
+//                leftMargin, rightMargin, indent, leading): omitted arguments read null.
+bool textFormatCtor(Vm& vm, Object* self, Args a, Value& r) {
+  TextFormatObject* t = makeFormatObject(vm, self ? self->proto : textFormatPrototype(vm));
+  if (self) t->props = self->props;  // the constructor link the VM gave the new object
+  for (size_t i = 0; i < a.size() && i <= kFmtLeading; ++i) storeField(vm, t->values, static_cast<int>(i), a[i], true);
+  r = Value::object(t);
+  return true;
+}
+
+// The character formats of a field, one per character of its current text.
+std::vector<TextFormatValues>& charFormats(MovieClip& f, Vm& vm) {
+  TextFieldState& s = f.textState;
+  ensureTextFormats(s);
+  size_t n = textFieldText(f, vm).size();
+  if (s.charFormats.size() != n) s.charFormats.resize(n, s.newFormat);
+  return s.charFormats;
+}
+
+// The character range [begin, end) named by optional index arguments, clamped to the text.
+bool rangeOf(Vm& vm, Args a, size_t count, size_t length, size_t& begin, size_t& end) {
+  begin = 0;
+  end = length;
+  auto index = [&](const Value& v, size_t& out) {
+    double d = vm.toNumber(v);
+    out = !std::isfinite(d) || d < 0 ? 0 : static_cast<size_t>(std::min(d, static_cast<double>(length)));
+  };
+  if (count >= 1) {
+    index(a[0], begin);
+    end = count >= 2 ? 0 : begin + 1;
+    if (count >= 2) index(a[1], end);
+    end = std::min(end, length);
+  }
+  return begin < end;
+}
+
+bool tfGetTextFormat(Vm& vm, Object* self, Args a, Value& r) {
+  MovieClip* f = fieldOf(self);
+  if (!f) return true;
+  auto& formats = charFormats(*f, vm);
+  size_t begin, end;
+  if (!rangeOf(vm, a, std::min<size_t>(a.size(), 2), formats.size(), begin, end)) {
+    // An empty field reports the format new text takes; an empty range inside text, nothing set.
+    r = newFormatObject(vm, formats.empty() && a.size() == 0 ? f->textState.newFormat : TextFormatValues{});
+    return true;
+  }
+  TextFormatValues merged = formats[begin];
+  for (size_t i = begin + 1; i < end; ++i) merged.intersect(formats[i]);
+  r = newFormatObject(vm, merged);
+  return true;
+}
+
+// setTextFormat([begin, [end,]] format): the format is the last argument.
+bool tfSetTextFormat(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* f = fieldOf(self);
+  if (!f || a.size() == 0) return true;
+  Object* fo = a[a.size() - 1].asObject();
+  if (!fo) return true;
+  TextFormatValues fmt = readFormat(vm, fo);
+  auto& formats = charFormats(*f, vm);
+  size_t begin, end;
+  if (!rangeOf(vm, a, std::min<size_t>(a.size() - 1, 2), formats.size(), begin, end)) return true;
+  for (size_t i = begin; i < end; ++i) formats[i].apply(fmt);
+  return true;
+}
+
+bool tfGetNewTextFormat(Vm& vm, Object* self, Args, Value& r) {
+  MovieClip* f = fieldOf(self);
+  if (!f) return true;
+  ensureTextFormats(f->textState);
+  r = newFormatObject(vm, f->textState.newFormat);
+  return true;
+}
+
+bool tfSetNewTextFormat(Vm& vm, Object* self, Args a, Value&) {
+  MovieClip* f = fieldOf(self);
+  Object* fo = a[0].asObject();
+  if (!f || !fo) return true;
+  TextFieldState& s = f->textState;
+  ensureTextFormats(s);
+  s.newFormat.apply(readFormat(vm, fo));
+  s.textColor = static_cast<uint32_t>(s.newFormat.v[kFmtColor].number);
+  return true;
+}
+
+}  // namespace
+
+// A fixed metric stands in for font outlines, so layouts are the same on every machine:
+// each character advances half its size plus the letter spacing, a line is 1.15 sizes
+// high plus the leading of the line above it.
+void measureTextField(MovieClip& f, Vm& vm, double& width, double& height) {
+  width = height = 0;
+  std::u16string text = textFieldText(f, vm);
+  if (text.empty()) return;
+  auto& formats = charFormats(f, vm);
+  double line = 0, lineSize = 0, leading = 0;
+  auto endLine = [&] {
+    width = std::max(width, line);
+    height += std::round(lineSize * 1.15);
+    line = 0;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const TextFormatValues& fmt = formats[i];
+    double size = fmt.v[kFmtSize].set ? std::max(0.0, fmt.v[kFmtSize].number) : 12;
+    lineSize = std::max(lineSize, size);
+    if (text[i] == u'\r' || text[i] == u'\n') {
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      endLine();
+      leading = fmt.v[kFmtLeading].number;
+      height += leading;
+      lineSize = 0;
+      continue;
+    }
+    line += size * 0.5 + fmt.v[kFmtLetterSpacing].number;
+  }
+  if (lineSize == 0) height -= leading;  // a trailing line break opens no line
+  else endLine();
+  width = std::round(std::max(0.0, width));
+  height = std::max(0.0, height);
+}
+
+TextFormatValues defaultTextFormat(double sizePx, uint32_t color) {
+  TextFormatValues f;
+  f.v[kFmtFont] = textValue(u"Times New Roman");
+  f.v[kFmtSize] = numberValue(sizePx);
+  f.v[kFmtColor] = numberValue(color);
+  for (int i : {kFmtBold, kFmtItalic, kFmtUnderline, kFmtBullet, kFmtKerning, kFmtLeftMargin, kFmtRightMargin,
+                kFmtIndent, kFmtLeading, kFmtBlockIndent, kFmtLetterSpacing})
+    f.v[i] = numberValue(0);
+  f.v[kFmtUrl] = textValue(u"");
+  f.v[kFmtTarget] = textValue(u"");
+  f.v[kFmtAlign] = textValue(u"left");
+  f.v[kFmtTabStops].set = true;
+  f.v[kFmtDisplay] = textValue(u"block");
+  return f;
+}
+
+void ensureTextFormats(TextFieldState& s) {
+  if (s.formatsReady) return;
+  s.formatsReady = true;
+  s.newFormat = defaultTextFormat(s.fontSizePx, s.textColor);
+}
+
+void setTextFieldColor(TextFieldState& s, uint32_t color) {
+  ensureTextFormats(s);
+  s.textColor = color;
+  s.newFormat.v[kFmtColor] = numberValue(color);
+  for (auto& c : s.charFormats) c.v[kFmtColor] = numberValue(color);
+}
+
+void installTextFormat(PlayerImpl& p, Object* textFieldProto) {
+  Vm& vm = *p.vm;
+  Object* proto = vm.newObject();
+  auto* ctor = vm.newNative(textFormatCtor, proto);
+  defineFormatAccessors(vm, proto, std::make_integer_sequence<int, kFmtFieldCount>{});
+  vm.defineValue(vm.global, u"TextFormat", Value::object(ctor), avm1::kDontEnum);
+  vm.defineMethod(textFieldProto, u"getTextFormat", tfGetTextFormat, avm1::kDontEnum);
+  vm.defineMethod(textFieldProto, u"setTextFormat", tfSetTextFormat, avm1::kDontEnum);
+  vm.defineMethod(textFieldProto, u"getNewTextFormat", tfGetNewTextFormat, avm1::kDontEnum);
+  vm.defineMethod(textFieldProto, u"setNewTextFormat", tfSetNewTextFormat, avm1::kDontEnum);
+}
+
+}  // namespace nlx::movie

@@ -1,0 +1,145 @@
+// Movies loaded by scripts into levels and clips (loadMovie, loadMovieNum and the
+// MovieClipLoader class queue them). Files come through the host's resource callback;
+// loads run between frames and report start, progress, completion, init or error to
+// listeners.
+#include <cmath>
+
+#include "avm1/builtin_types.h"
+#include "avm1/text.h"
+#include "nlx/swf/movie_reader.h"
+#include "player_impl.h"
+#include "loader.h"
+#include "clip_loader.h"
+#include "classes/file_reference.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Object;
+using avm1::Str;
+using avm1::Value;
+using avm1::Vm;
+
+bool PlayerImpl::loadIntoClip(MovieClip* c, const std::vector<uint8_t>& bytes, const std::u16string& url) {
+  swf::Movie movie;
+  std::string err;
+  if (!swf::readMovie(std::span<const uint8_t>(bytes.data(), bytes.size()), movie, err)) {
+    error(u"cannot load movie: " + avm1::utf8ToUtf16(err));
+    return false;
+  }
+  auto def = std::make_unique<MovieDef>();
+  def->version = movie.header.version;
+  def->frameRate = movie.header.frameRate() > 0 ? movie.header.frameRate() : 12;
+  def->frameRect = movie.header.frameRect;
+  def->url = url;
+  def->root.id = c->characterId;
+  parseMovieDefinition(*this, *def, movie);
+  for (auto& w : def->warnings) error(avm1::utf8ToUtf16(w));
+  // The clip keeps its place and name; what it showed makes way for the new movie.
+  for (auto& [d, ch] : c->children) unloadClip(ch);
+  c->children.clear();
+  MovieDef& d = *def;
+  d.source = std::make_shared<const std::vector<uint8_t>>(bytes);
+  movies.push_back(std::move(def));
+  c->def = &d.root;
+  c->movie = &d;
+  c->displayKind = MovieClip::Clip;
+  c->playing = true;
+  c->currentFrame = 0;
+  c->createdTick = tick;
+  runFrameTags(c, 0, true);
+  return true;
+}
+
+namespace {
+
+PlayerImpl* g_loaderPlayer = nullptr;  // the player scripts' loads go to
+
+void notify(Vm& vm, Object* loader, const char16_t* event, std::vector<Value> args) {
+  if (!loader) return;
+  args.insert(args.begin(), vm.atomValue(event));
+  Value r;
+  vm.callMethod(loader, vm.atom(u"broadcastMessage"), Args{args.data(), args.size()}, r);
+  vm.clearAbort();
+}
+
+}  // namespace
+
+void PlayerImpl::processLoads() {
+  answerFileDialogs(*this);
+  for (int round = 0; round < 64 && !pendingLoads.empty(); ++round) {
+    std::vector<PendingLoad> batch;
+    batch.swap(pendingLoads);
+    for (PendingLoad& l : batch) {
+      MovieClip* target = l.clip;
+      if (target && target->removed) continue;
+      std::vector<uint8_t> bytes;
+      bool ok = readResource(l.url, bytes);
+      Value who = target ? Value::object(target) : Value();
+      if (ok && !target) {
+        ok = load(bytes, resolveUrl(l.url), l.level);
+        if (ok) target = asClip(level(l.level));
+        who = target ? Value::object(target) : Value();
+      } else if (ok) {
+        ok = loadIntoClip(target, bytes, resolveUrl(l.url));
+      }
+      if (!ok) {
+        notify(*vm, l.loader, u"onLoadError", {who, vm->atomValue(u"URLNotFound"), Value::number(0)});
+        runQueue();
+        continue;
+      }
+      double n = static_cast<double>(bytes.size());
+      notify(*vm, l.loader, u"onLoadStart", {who});
+      notify(*vm, l.loader, u"onLoadProgress", {who, Value::number(n), Value::number(n)});
+      notify(*vm, l.loader, u"onLoadComplete", {who, Value::number(0)});
+      runQueue();
+      notify(*vm, l.loader, u"onLoadInit", {who});
+      runQueue();
+    }
+  }
+}
+
+bool loadTarget(PlayerImpl& p, Vm& vm, const Value& t, MovieClip*& clip, int& level) {
+  clip = nullptr;
+  level = -1;
+  if (t.isNumber()) {
+    if (!std::isfinite(t.n) || t.n < 0) return false;
+    level = static_cast<int>(t.n);
+    return true;
+  }
+  if (Object* o = t.asObject()) {
+    clip = p.asClip(o);
+    return clip != nullptr;
+  }
+  if (!t.isString()) return false;
+  std::u16string path = t.s->text;
+  if (path.size() > 6 && avm1::foldText(path.substr(0, 6)) == u"_level" &&
+      path.find_first_of(u"./:", 6) == std::u16string::npos) {
+    level = std::atoi(avm1::utf16ToUtf8(path.substr(6)).c_str());
+    return true;
+  }
+  clip = p.asClip(vm.resolveTargetPath(nullptr, path));
+  return clip != nullptr;
+}
+
+bool queueLoad(PlayerImpl& p, Object* loader, MovieClip* clip, int level, const std::u16string& url) {
+  // A level root named as a clip loads as that level.
+  if (clip && !clip->parent) { level = clip->level < 0 ? 0 : clip->level; clip = nullptr; }
+  p.pendingLoads.push_back({loader, clip, level, url});
+  return true;
+}
+
+PlayerImpl* scriptLoadPlayer() { return g_loaderPlayer; }
+void setScriptLoadPlayer(PlayerImpl* p) { g_loaderPlayer = p; }
+
+// Script loads: "_levelN" windows load levels, a target path loads into that clip.
+void queueScriptLoad(PlayerImpl& p, const std::u16string& url, const std::u16string& target) {
+  g_loaderPlayer = &p;
+  MovieClip* clip;
+  int level;
+  Value t = p.vm->strValue(target);
+  if (!loadTarget(p, *p.vm, t, clip, level)) return;
+  queueLoad(p, nullptr, clip, level, url);
+}
+
+}  // namespace nlx::movie

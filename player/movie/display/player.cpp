@@ -1,0 +1,331 @@
+#include "player.h"
+
+#include <cmath>
+
+#include "avm1/text.h"
+#include "classes/class_installers.h"
+#include "classes/stage.h"
+#include "external_xml.h"
+#include "player_impl.h"
+
+namespace nlx::movie {
+
+void PlayerImpl::installClasses() {
+  installMovieClipClass(*this);
+  installTextFieldClass(*this);
+  installButtonClass(*this);
+  setCurrentPlayer(this);
+  avm1::Vm& v = *vm;
+  installAsBroadcaster(v);
+  installKey(*this);
+  installMouse(*this);
+  installStage(*this);
+  avm1::Object* system = installSystem(v);
+  installAccessibility(v);
+  installIme(v, system);
+  installColorClass(v);
+  installSharedObject(v);
+  installRegisterClass(v);
+  installExternalInterface(v);
+  installPointClass(v);
+  installRectangleClass(v);
+  installMatrixClass(v);
+  installColorTransformClass(v);
+  installBitmapDataClass(v);
+  installTransformClass(v, movieClipProto);
+  installPrintJobClass(v);
+  installLocalConnectionClass(v);
+  installContextMenuItem(v);
+  installContextMenu(v);
+  installFilterClasses(v);
+  installCamera(v);
+  installMicrophone(v);
+  installNetStream(v);
+  installVideo(v);
+  installXmlSocket(v);
+  installTextRendererClass(v);
+  installSound(*this);
+  installNetConnection(*this);
+  installFileReference(*this);
+  installFileReferenceList(*this);
+  installMovieClipLoader(*this);
+  installSelection(*this);
+  installTextSnapshot(*this, movieClipProto);
+}
+
+Player::Player() : impl_(std::make_unique<PlayerImpl>(*this)) {}
+Player::~Player() {
+  // Script classes reach their player through the current one: a player that goes must
+  // not stay current.
+  forgetCurrentPlayer(impl_.get());
+}
+
+void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
+void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
+void Player::setViewportSize(double width, double height) {
+  setCurrentPlayer(impl_.get());
+  movie::setViewportSize(*impl_, width, height);
+  if (impl_->vm) impl_->runQueue();
+}
+
+bool Player::load(const std::vector<uint8_t>& bytes, const std::u16string& url) {
+  setCurrentPlayer(impl_.get());
+  if (!impl_->load(bytes, url, 0)) return false;
+  impl_->runQueue();
+  impl_->processLoads();
+  return true;
+}
+
+bool Player::loaded() const { return impl_->vm != nullptr && !impl_->levels.empty(); }
+int Player::swfVersion() const { return impl_->vm ? impl_->vm->swfVersion : 0; }
+double Player::frameRate() const { return impl_->movies.empty() ? 12 : impl_->movies.front()->frameRate; }
+
+void Player::advanceFrame() {
+  setCurrentPlayer(impl_.get());
+  impl_->runTick();
+}
+
+void Player::advanceTime(double ms) {
+  if (!loaded()) return;
+  impl_->pendingMs += ms;
+  double frame = 1000.0 / frameRate();
+  while (impl_->pendingMs >= frame) {
+    impl_->pendingMs -= frame;
+    advanceFrame();
+  }
+}
+
+bool Player::setVariable(const std::u16string& path, const std::u16string& value) {
+  if (!loaded()) return false;
+  setCurrentPlayer(impl_.get());
+  avm1::Vm& vm = *impl_->vm;
+  bool ok = vm.setVariable(path, vm.strValue(value));
+  vm.clearAbort();
+  impl_->runQueue();
+  return ok;
+}
+
+bool Player::getVariable(const std::u16string& path, std::u16string& value) {
+  if (!loaded()) return false;
+  setCurrentPlayer(impl_.get());
+  avm1::Vm& vm = *impl_->vm;
+  avm1::Value v;
+  if (!vm.getVariable(path, v)) { vm.clearAbort(); return false; }
+  if (v.isUndefined()) return false;
+  value = vm.toText(v);
+  vm.clearAbort();
+  return true;
+}
+
+std::u16string Player::callFunction(const std::u16string& request) {
+  if (!loaded()) return u"<undefined/>";
+  setCurrentPlayer(impl_.get());
+  return invokeCallback(*impl_, request);
+}
+
+static MovieClip* targetClip(PlayerImpl& p, const std::u16string& target) {
+  avm1::Object* root = p.level(0);
+  if (target.empty() || target == u"/") return p.asClip(root);
+  return p.asClip(p.vm->resolveTargetPath(root, target));
+}
+
+bool Player::gotoFrame(const std::u16string& target, int frame0) {
+  if (!loaded()) return false;
+  setCurrentPlayer(impl_.get());
+  MovieClip* mc = targetClip(*impl_, target);
+  if (!mc) return false;
+  impl_->gotoFrameIndex(mc, frame0, false);
+  impl_->runQueue();
+  return true;
+}
+
+bool Player::gotoLabel(const std::u16string& target, const std::u16string& label) {
+  if (!loaded()) return false;
+  setCurrentPlayer(impl_.get());
+  MovieClip* mc = targetClip(*impl_, target);
+  if (!mc || !mc->def) return false;
+  int f = mc->def->findLabel(label, false);
+  if (f < 0) return false;
+  impl_->gotoFrameIndex(mc, f, false);
+  impl_->runQueue();
+  return true;
+}
+
+std::u16string PlayerImpl::resolveUrl(const std::u16string& url) const {
+  if (baseUrl.empty() || url.find(u':') != std::u16string::npos) return url;
+  std::u16string full = baseUrl;
+  if (full.back() != '/' && full.back() != '\\') full += u"/";
+  return full + url;
+}
+
+bool PlayerImpl::readResource(const std::u16string& url, std::vector<uint8_t>& bytes) {
+  std::u16string full = resolveUrl(url);
+  if (url.empty() || !owner_.onResourceRequest || !owner_.onResourceRequest(full, bytes)) {
+    error(u"cannot load " + full);
+    return false;
+  }
+  return true;
+}
+
+bool Player::loadMovieIntoLevel(int level, const std::u16string& url) {
+  setCurrentPlayer(impl_.get());
+  std::vector<uint8_t> bytes;
+  std::u16string full = impl_->resolveUrl(url);
+  if (!impl_->readResource(url, bytes)) return false;
+  if (!impl_->vm) return load(bytes, full);
+  return impl_->load(bytes, full, level);
+}
+
+// The deepest visible clip or text field drawn at a stage point (twips), the clip that
+// holds a hit shape standing for it.
+static MovieClip* topmostAt(MovieClip* c, double x, double y) {
+  for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) {
+    MovieClip* ch = it->second;
+    if (!ch->visible || ch->removed) continue;
+    if (ch->displayKind == MovieClip::Shape) {
+      if (coversStagePoint(*ch, x, y)) return c;
+    } else if (MovieClip* hit = topmostAt(ch, x, y)) {
+      return hit;
+    }
+  }
+  if (c->displayKind == MovieClip::Text && coversStagePoint(*c, x, y)) return c;
+  return nullptr;
+}
+
+void Player::input(const InputEvent& event) {
+  if (!loaded()) return;
+  setCurrentPlayer(impl_.get());
+  avm1::Vm& vm = *impl_->vm;
+  avm1::Object* target = nullptr;
+  const char16_t* method = nullptr;
+  switch (event.kind) {
+    case InputEvent::KeyDown: target = impl_->keyObject; method = u"onKeyDown"; break;
+    case InputEvent::KeyUp: target = impl_->keyObject; method = u"onKeyUp"; break;
+    case InputEvent::MouseDown: target = impl_->mouseObject; method = u"onMouseDown"; break;
+    case InputEvent::MouseUp: target = impl_->mouseObject; method = u"onMouseUp"; break;
+    case InputEvent::MouseMove: target = impl_->mouseObject; method = u"onMouseMove"; break;
+    case InputEvent::MouseWheel: {
+      // onMouseWheel(delta, scrollTarget): the topmost clip or field under the pointer.
+      MovieClip* under = nullptr;
+      for (auto it = impl_->levels.rbegin(); it != impl_->levels.rend() && !under; ++it)
+        under = topmostAt(it->second, event.x * 20, event.y * 20);
+      avm1::Value args[3] = {vm.atomValue(u"onMouseWheel"), avm1::Value::number(event.delta),
+                             under ? avm1::Value::object(under) : avm1::Value()};
+      avm1::Value r;
+      vm.callMethod(impl_->mouseObject, vm.atom(u"broadcastMessage"), avm1::Args{args, 3}, r);
+      vm.clearAbort();
+      impl_->runQueue();
+      return;
+    }
+    default: return;
+  }
+  avm1::Value args[1] = {vm.atomValue(method)};
+  avm1::Value r;
+  vm.callMethod(target, vm.atom(u"broadcastMessage"), avm1::Args{args, 1}, r);
+  vm.clearAbort();
+  impl_->runQueue();
+}
+
+namespace {
+
+// What the control needs to draw a text field: the box and the format of its first
+// character (or of new text when it has none).
+void describeTextField(MovieClip& f, DisplayItem& it) {
+  const TextFieldState& s = f.textState;
+  it.isTextField = true;
+  it.textWidth = s.widthTwips / 20.0;
+  it.textHeight = s.heightTwips / 20.0;
+  it.border = s.border;
+  it.background = s.background;
+  it.wordWrap = s.wordWrap;
+  it.multiline = s.multiline;
+  it.borderColor = s.borderColor;
+  it.backgroundColor = s.backgroundColor;
+  it.textColor = s.textColor;
+  it.fontSizePx = s.fontSizePx;
+  const TextFormatValues* fmt = !s.charFormats.empty() ? &s.charFormats.front() : s.formatsReady ? &s.newFormat : nullptr;
+  if (!fmt) return;
+  const auto& v = fmt->v;
+  if (v[kFmtColor].set) it.textColor = static_cast<uint32_t>(v[kFmtColor].number) & 0xFFFFFFu;
+  if (v[kFmtSize].set && v[kFmtSize].number > 0) it.fontSizePx = v[kFmtSize].number;
+  if (v[kFmtFont].set) it.font = v[kFmtFont].text;
+  if (v[kFmtAlign].set) it.align = v[kFmtAlign].text;
+  it.bold = v[kFmtBold].set && v[kFmtBold].number != 0;
+  it.italic = v[kFmtItalic].set && v[kFmtItalic].number != 0;
+}
+
+}  // namespace
+
+static int movieIndex(const PlayerImpl& p, const MovieDef& def) {
+  for (size_t i = 0; i < p.movies.size(); ++i)
+    if (p.movies[i].get() == &def) return static_cast<int>(i);
+  return 0;
+}
+
+std::shared_ptr<const std::vector<uint8_t>> Player::movieSource(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= impl_->movies.size()) return nullptr;
+  return impl_->movies[static_cast<size_t>(index)]->source;
+}
+
+// A clip's own colour transform with its _alpha as the alpha multiplier.
+static ColorTransform ownColorTransform(const MovieClip& c) {
+  ColorTransform t = c.colorTransform;
+  t.alphaMultiplier = c.alpha / 100;
+  return t;
+}
+
+std::vector<DisplayItem> Player::snapshot() {
+  std::vector<DisplayItem> out;
+  // Paths grow from the parent's, as targetPath() would build them one by one.
+  std::function<void(MovieClip*, const std::u16string&, const ColorTransform&, int)> walk =
+      [&](MovieClip* c, const std::u16string& path, const ColorTransform& outer, int movie) {
+    for (auto& [d, ch] : c->children) {
+      DisplayItem it;
+      it.path = path + u"." + (ch->name ? ch->name->text : u"");
+      it.depth = d;
+      it.characterId = ch->characterId;
+      it.movie = ch->movie ? movieIndex(*impl_, *ch->movie) : movie;
+      it.x = ch->xTwips / 20.0;
+      it.y = ch->yTwips / 20.0;
+      it.xscale = ch->xscale;
+      it.yscale = ch->yscale;
+      it.rotation = ch->rotation;
+      it.skew = ch->skew;
+      it.alpha = ch->alpha;
+      it.visible = ch->visible;
+      it.color = ownColorTransform(*ch).then(outer);
+      it.isMask = ch->isClipMask;
+      it.clipDepth = ch->clipDepth;
+      if (ch->maskClip && !ch->maskClip->removed) it.maskPath = ch->maskClip->targetPath();
+      it.ratio = ch->ratio;
+      it.drawing = publishedDrawing(ch->drawing);
+      it.text = ch->text;
+      if (ch->displayKind == MovieClip::Text) describeTextField(*ch, it);
+      // Copies: the list grows while the children are walked.
+      std::u16string childPath = it.path;
+      ColorTransform childColor = it.color;
+      int childMovie = it.movie;
+      out.push_back(std::move(it));
+      walk(ch, childPath, childColor, childMovie);
+    }
+  };
+  for (auto& [l, root] : impl_->levels) {
+    ColorTransform rootColor = ownColorTransform(*root);
+    int rootMovie = root->movie ? movieIndex(*impl_, *root->movie) : 0;
+    // A level is listed only when its own timeline was drawn on: its children place
+    // themselves on the stage either way.
+    if (auto drawn = publishedDrawing(root->drawing)) {
+      DisplayItem it;
+      it.path = root->targetPath();
+      it.depth = l;
+      it.movie = rootMovie;
+      it.color = rootColor;
+      it.drawing = drawn;
+      out.push_back(it);
+    }
+    walk(root, root->targetPath(), rootColor, rootMovie);
+  }
+  return out;
+}
+
+}  // namespace nlx::movie

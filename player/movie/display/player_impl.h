@@ -1,0 +1,152 @@
+// Internal state of a Player: the movie definition, levels, the action queue and the
+// timeline operations the virtual machine calls.
+#pragma once
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "avm1/vm.h"
+#include "nlx/swf/movie_reader.h"
+#include "clip.h"
+#include "definitions.h"
+#include "player.h"
+
+namespace nlx::movie {
+
+class PlayerImpl : public avm1::Host {
+ public:
+  explicit PlayerImpl(Player& owner) : owner_(owner) {}
+  ~PlayerImpl() override;
+
+  Player& owner_;
+  std::unique_ptr<avm1::Vm> vm;
+  std::vector<std::unique_ptr<MovieDef>> movies;  // level 0 first, then loaded ones
+  std::map<int, MovieClip*> levels;
+  std::u16string flashVars;
+  std::u16string baseUrl;
+  long tick = 0;
+  double timeMs = 0;
+  double pendingMs = 0;
+  int instanceCounter = 0;
+  int replaying = 0;  // frames being run again after a rewind
+  bool focusRect = true;  // the player's _focusrect: the roots' (every clip's before SWF 6)
+  std::map<uint16_t, bool> initActionsDone;
+  std::map<std::u16string, avm1::Object*> registeredClasses;  // folded symbol -> constructor
+  std::map<std::u16string, avm1::Object*> externalCallbacks;   // name -> function (instance in second map)
+  std::map<std::u16string, avm1::Object*> externalInstances;
+  // ExternalInterface.call builds its request here, so the text keeps its capacity from
+  // one call to the next; a call made while another waits builds its own.
+  std::u16string externalRequest;
+  int externalCallDepth = 0;
+  avm1::Object* movieClipProto = nullptr;
+  avm1::Object* textFieldProto = nullptr;
+  avm1::Object* buttonProto = nullptr;
+  avm1::Object* selectionObject = nullptr;
+  MovieClip* focus = nullptr;  // holder of the keyboard focus
+  // A clip that is removed or hidden gives up the focus, telling the listeners.
+  void dropFocus(MovieClip* c);
+  avm1::Object* keyObject = nullptr;
+  avm1::Object* mouseObject = nullptr;
+  avm1::Object* stageObject = nullptr;
+  struct StageState {
+    std::u16string scaleMode = u"showAll";
+    int align = 0;  // bits for L, T, R, B
+    bool fullScreen = false;
+    double viewportWidth = 0, viewportHeight = 0;  // the window's size, 0 until known
+  } stage;
+  SoundTransform globalSound;  // Sound objects made without a target
+
+  struct QueuedAction {
+    MovieClip* clip;
+    avm1::CodeBlock* code;  // frame script or clip event handler
+    avm1::Str* method;      // or an event method name (onLoad, onEnterFrame ...)
+    bool unload = false;    // unload handlers still run after their clip is gone
+  };
+  // Queued actions run by priority: initialize handlers, then constructors, then the rest,
+  // each level first in first out.
+  enum Priority { kNormal = 0, kConstruct = 1, kInitialize = 2, kPriorities = 3 };
+  std::deque<QueuedAction> queues[kPriorities];
+  void enqueue(Priority p, const QueuedAction& a) { queues[p].push_back(a); }
+  bool popAction(QueuedAction& out);
+  // Clips in the order they were created; each tick runs them newest first.
+  std::vector<MovieClip*> execList;
+
+  bool load(const std::vector<uint8_t>& bytes, const std::u16string& url, int level);
+  void setSandboxType(const swf::Movie& movie, const std::u16string& url);
+
+  // Movie loads asked for by scripts (loadMovie, loadMovieNum, MovieClipLoader): done
+  // between frames, reported to the loader's listeners.
+  struct PendingLoad {
+    avm1::Object* loader = nullptr;  // MovieClipLoader, or null
+    MovieClip* clip = nullptr;       // target clip, or null for a level
+    int level = -1;
+    std::u16string url;
+  };
+  std::vector<PendingLoad> pendingLoads;
+  void processLoads();
+  bool loadIntoClip(MovieClip* clip, const std::vector<uint8_t>& bytes, const std::u16string& url);
+  void runTick();
+  void runQueue();
+  void installClasses();
+
+  // Timeline
+  // ownScript false leaves out the frame's own scripts while clips it places still start.
+  void runFrameTags(MovieClip* mc, int frame, bool queueActions, bool ownScript = true);
+  void placeObject(MovieClip* mc, const FrameItem& item, bool queueActions);
+  void removeChild(MovieClip* mc, int depth);
+  void unloadClip(MovieClip* mc);
+  bool hasUnloadHandler(MovieClip* c);
+  static bool underPendingUnload(const MovieClip* c);
+  void removeTimelineChild(MovieClip* mc, int depth);
+  MovieClip* createClip(MovieClip* parent, const MovieDef& movie, uint16_t charId, int depth, avm1::Str* name);
+  // Readies a new clip; `init` (script-made clips) holds properties set before the
+  // registered class's constructor runs at once.
+  void initClip(MovieClip* clip, bool queueActions, avm1::Object* init = nullptr);
+  avm1::Object* applyRegisteredClass(MovieClip* clip);
+  // Runs a registered class's constructor on a clip.
+  void constructClip(MovieClip* clip, avm1::Object* ctor);
+  void gotoFrameIndex(MovieClip* mc, int target, bool play);
+  void runClipFrame(MovieClip* mc);
+  void queueEvent(MovieClip* mc, uint32_t event, const char16_t* method, Priority priority = kNormal);
+  void bindTextVariables(MovieClip* mc);
+  const MovieDef& movieOf(const MovieClip* mc) const;
+  int resolveFrame(MovieClip* mc, const avm1::Value& frame, int bias);
+
+  // Host
+  void trace(const std::u16string& text) override;
+  void error(const std::u16string& text) override;
+  avm1::Object* level(int n) override;
+  void gotoFrame(avm1::Object* clip, int frame0, bool play) override;
+  void gotoFrameValue(avm1::Vm& vm, avm1::Object* clip, const avm1::Value& frame, bool play, int bias) override;
+  void gotoLabel(avm1::Object* clip, const std::u16string& label) override;
+  void nextFrame(avm1::Object* clip) override;
+  void prevFrame(avm1::Object* clip) override;
+  void play(avm1::Object* clip) override;
+  void stop(avm1::Object* clip) override;
+  void callFrame(avm1::Vm& vm, avm1::Object* clip, const avm1::Value& frame) override;
+  bool frameLoaded(avm1::Object* clip, const avm1::Value& frame) override;
+  void cloneSprite(avm1::Vm& vm, avm1::Object* source, const std::u16string& name, int depth) override;
+  void removeSprite(avm1::Vm& vm, avm1::Object* clip) override;
+  void getURL(avm1::Vm& vm, avm1::Object* clip, const std::u16string& url, const std::u16string& window,
+              int method, bool loadTarget, bool loadVariables) override;
+  std::u16string targetPath(avm1::Object* clip) override;
+  bool getProperty(avm1::Vm& vm, avm1::Object* clip, int index, avm1::Value& out) override;
+  // Files named by the movie come from the host, relative to the base URL.
+  bool readResource(const std::u16string& url, std::vector<uint8_t>& bytes) override;
+  std::u16string resolveUrl(const std::u16string& url) const;
+
+  MovieClip* asClip(avm1::Object* o) {
+    return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr;
+  }
+  std::u16string decodeText(const std::string& s, int version) const;
+};
+
+// The player whose script classes are being called: natives reach their player through
+// it. A player makes itself current before it runs scripts; one that goes is forgotten.
+PlayerImpl* currentPlayer();
+void setCurrentPlayer(PlayerImpl* p);
+void forgetCurrentPlayer(PlayerImpl* p);
+
+}  // namespace nlx::movie
