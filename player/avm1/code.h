@@ -7,13 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "nlx/swf/action_codes.h"
 #include "value.h"
 
 namespace nlx::avm1 {
 
-// Opcodes below 0x100 are the SWF action codes; the rest are decoder-made.
+using Action = swf::ActionCode;
+
+// The opcode an SWF action runs as: opcodes below 0x100 are the action codes.
+constexpr uint16_t op(Action action) { return static_cast<uint16_t>(action); }
+
+// Opcodes the decoder makes, above the action codes.
 enum Op : uint16_t {
-  OpEnd = 0x00,
+  OpEnd = op(Action::End),
   OpPushValue = 0x100,  // consts[a]
   OpPushPool,           // constant pool entry a
   OpPushRegister,       // register a

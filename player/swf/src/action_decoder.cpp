@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
-#include "nlx/swf/byte_reader.h"
 
 namespace nlx::swf {
 
@@ -22,12 +22,84 @@ bool payloadError(const ActionRecord& record, std::string& error) {
   return false;
 }
 
+void setFault(ActionFault* fault, ActionFault value) {
+  if (fault) *fault = value;
+}
+
+// Reads operands out of a payload. Bytes past its end read as zero and mark the payload
+// as cut short; the position goes on counting past the end, so every field after a short
+// one reads as zero too.
+class PayloadReader {
+ public:
+  explicit PayloadReader(std::span<const uint8_t> data) : data_(data) {}
+
+  bool ok() const { return !short_; }
+  bool atEnd() const { return pos_ >= data_.size(); }
+  size_t remaining() const { return atEnd() ? 0 : data_.size() - pos_; }
+  void fail() { short_ = true; }
+
+  uint8_t u8() {
+    if (pos_ < data_.size()) return data_[pos_++];
+    ++pos_;
+    short_ = true;
+    return 0;
+  }
+  uint16_t u16() {
+    uint16_t low = u8();
+    return static_cast<uint16_t>(low | u8() << 8);
+  }
+  uint32_t u32() {
+    uint32_t low = u16();
+    return low | static_cast<uint32_t>(u16()) << 16;
+  }
+  // A float cut short reads as zero rather than as its bytes padded.
+  float f32() {
+    float value = 0;
+    if (remaining() >= 4) std::memcpy(&value, data_.data() + pos_, 4);
+    else short_ = true;
+    pos_ += 4;
+    return value;
+  }
+  // The Push layout: the high 32-bit word first, each word little-endian.
+  double f64Swapped() {
+    uint32_t high = u32();
+    uint64_t bits = static_cast<uint64_t>(high) << 32 | u32();
+    double value;
+    std::memcpy(&value, &bits, 8);
+    return value;
+  }
+  // Up to the terminator, or to the end of the payload when it has none.
+  std::string cString() {
+    size_t start = pos_;
+    while (pos_ < data_.size() && data_[pos_] != 0) ++pos_;
+    std::string text = start < pos_ ? std::string(reinterpret_cast<const char*>(data_.data() + start), pos_ - start)
+                                    : std::string();
+    if (pos_ < data_.size()) ++pos_;
+    else short_ = true;
+    return text;
+  }
+
+ private:
+  std::span<const uint8_t> data_;
+  size_t pos_ = 0;
+  bool short_ = false;
+};
+
+// The size of a function body: the payload's last two bytes (one byte gives the low half).
+uint16_t functionBodySize(std::span<const uint8_t> payload) {
+  size_t n = payload.size();
+  if (n >= 2) return static_cast<uint16_t>(payload[n - 2] | payload[n - 1] << 8);
+  return n == 1 ? payload[0] : 0;
+}
+
 }  // namespace
 
-bool decodeActionAt(std::span<const uint8_t> block, uint32_t offset, ActionRecord& record, std::string& error) {
+bool decodeActionAt(std::span<const uint8_t> block, uint32_t offset, ActionRecord& record, std::string& error,
+                    ActionFault* fault) {
   if (offset >= block.size()) {
     error = "action offset " + std::to_string(offset) + " is outside its block of " + std::to_string(block.size()) +
             " bytes";
+    setFault(fault, ActionFault::OutsideBlock);
     return false;
   }
   record = ActionRecord{};
@@ -36,11 +108,13 @@ bool decodeActionAt(std::span<const uint8_t> block, uint32_t offset, ActionRecor
   if (record.code < 0x80) return true;
   if (block.size() - offset < 3) {
     error = actionLabel(record.code) + " at offset " + std::to_string(offset) + " is cut short";
+    setFault(fault, ActionFault::HeaderCutShort);
     return false;
   }
   uint32_t length = block[offset + 1] | (block[offset + 2] << 8);
   if (block.size() - offset - 3 < length) {
     error = actionLabel(record.code) + " at offset " + std::to_string(offset) + " runs past the end of its block";
+    setFault(fault, ActionFault::PayloadPastEnd);
     return false;
   }
   record.payload = block.subspan(offset + 3, length);
@@ -48,13 +122,16 @@ bool decodeActionAt(std::span<const uint8_t> block, uint32_t offset, ActionRecor
   return true;
 }
 
-bool decodePush(const ActionRecord& record, std::vector<PushValue>& values, std::string& error) {
+bool decodePush(const ActionRecord& record, std::vector<PushValue>& values, std::string& error, ActionFault* fault) {
   values.clear();
-  ByteReader in(record.payload);
-  while (in.ok() && !in.atEnd()) {
+  PayloadReader in(record.payload);
+  while (!in.atEnd()) {
     PushValue v;
     uint8_t type = in.u8();
-    if (type > 9) return payloadError(record, error);
+    if (type > 9) {
+      setFault(fault, ActionFault::UnknownPushType);
+      return payloadError(record, error);
+    }
     v.type = static_cast<PushValue::Type>(type);
     switch (v.type) {
       case PushValue::Type::String: v.text = in.cString(); break;
@@ -64,28 +141,32 @@ bool decodePush(const ActionRecord& record, std::vector<PushValue>& values, std:
       case PushValue::Type::Register: v.index = in.u8(); break;
       case PushValue::Type::Boolean: v.boolean = in.u8() != 0; break;
       case PushValue::Type::Double: v.number = in.f64Swapped(); break;
-      case PushValue::Type::Integer: v.integer = in.s32(); break;
+      case PushValue::Type::Integer: v.integer = static_cast<int32_t>(in.u32()); break;
       case PushValue::Type::Constant8: v.index = in.u8(); break;
       case PushValue::Type::Constant16: v.index = in.u16(); break;
     }
-    if (in.ok()) values.push_back(std::move(v));
+    values.push_back(std::move(v));
   }
-  if (!in.ok()) return payloadError(record, error);
+  if (!in.ok()) {
+    setFault(fault, ActionFault::PayloadCutShort);
+    return payloadError(record, error);
+  }
+  setFault(fault, ActionFault::None);
   return true;
 }
 
 bool decodeConstantPool(const ActionRecord& record, std::vector<std::string>& constants, std::string& error) {
   constants.clear();
-  ByteReader in(record.payload);
+  PayloadReader in(record.payload);
   unsigned count = in.u16();
-  for (unsigned i = 0; i < count && in.ok(); ++i) constants.push_back(in.cString());
-  if (!in.ok()) return payloadError(record, error);
+  while (constants.size() < count && !in.atEnd()) constants.push_back(in.cString());
+  if (!in.ok() || constants.size() < count) return payloadError(record, error);
   return true;
 }
 
 bool decodeDefineFunction(const ActionRecord& record, DefineFunctionInfo& info, std::string& error) {
   info = DefineFunctionInfo{};
-  ByteReader in(record.payload);
+  PayloadReader in(record.payload);
   info.version2 = record.action() == ActionCode::DefineFunction2;
   info.name = in.cString();
   unsigned count = in.u16();
@@ -93,24 +174,24 @@ bool decodeDefineFunction(const ActionRecord& record, DefineFunctionInfo& info, 
     info.registerCount = in.u8();
     info.flags = in.u16();
   }
-  for (unsigned i = 0; i < count && in.ok(); ++i) {
+  while (info.parameters.size() < count && !in.atEnd()) {
     DefineFunctionInfo::Parameter p;
     if (info.version2) p.reg = in.u8();
     p.name = in.cString();
     info.parameters.push_back(std::move(p));
   }
-  info.codeSize = in.u16();
-  if (!in.ok()) return payloadError(record, error);
+  info.codeSize = functionBodySize(record.payload);
+  if (!in.ok() || info.parameters.size() < count || in.remaining() < 2) return payloadError(record, error);
   return true;
 }
 
 bool decodeTry(const ActionRecord& record, TryInfo& info, std::string& error) {
   info = TryInfo{};
-  ByteReader in(record.payload);
+  PayloadReader in(record.payload);
   uint8_t flags = in.u8();
-  info.hasCatch = flags & 0x01;
-  info.hasFinally = flags & 0x02;
-  info.catchInRegister = flags & 0x04;
+  info.hasCatch = flags & try_flags::kCatch;
+  info.hasFinally = flags & try_flags::kFinally;
+  info.catchInRegister = flags & try_flags::kCatchInRegister;
   info.trySize = in.u16();
   info.catchSize = in.u16();
   info.finallySize = in.u16();
@@ -123,8 +204,62 @@ bool decodeTry(const ActionRecord& record, TryInfo& info, std::string& error) {
 }
 
 bool decodeBranchOffset(const ActionRecord& record, int16_t& offset, std::string& error) {
-  ByteReader in(record.payload);
-  offset = in.s16();
+  PayloadReader in(record.payload);
+  offset = static_cast<int16_t>(in.u16());
+  if (!in.ok()) return payloadError(record, error);
+  return true;
+}
+
+bool decodeWith(const ActionRecord& record, uint16_t& size, std::string& error) {
+  PayloadReader in(record.payload);
+  size = in.u16();
+  if (!in.ok()) return payloadError(record, error);
+  return true;
+}
+
+bool decodeGotoFrame(const ActionRecord& record, uint16_t& frame, std::string& error) {
+  PayloadReader in(record.payload);
+  frame = in.u16();
+  if (!in.ok()) return payloadError(record, error);
+  return true;
+}
+
+bool decodeGetURL(const ActionRecord& record, GetURLInfo& info, std::string& error) {
+  PayloadReader in(record.payload);
+  info.url = in.cString();
+  info.target = in.cString();
+  if (!in.ok()) return payloadError(record, error);
+  return true;
+}
+
+bool decodeWaitForFrame(const ActionRecord& record, WaitForFrameInfo& info, std::string& error) {
+  PayloadReader in(record.payload);
+  info = WaitForFrameInfo{};
+  if (record.action() == ActionCode::WaitForFrame) info.frame = in.u16();
+  info.skipCount = in.u8();
+  if (!in.ok()) return payloadError(record, error);
+  return true;
+}
+
+bool decodeStringOperand(const ActionRecord& record, std::string& text, std::string& error) {
+  PayloadReader in(record.payload);
+  text = in.cString();
+  if (!in.ok()) return payloadError(record, error);
+  return true;
+}
+
+bool decodeByteOperand(const ActionRecord& record, uint8_t& value, std::string& error) {
+  PayloadReader in(record.payload);
+  value = in.u8();
+  if (!in.ok()) return payloadError(record, error);
+  return true;
+}
+
+bool decodeGotoFrame2(const ActionRecord& record, GotoFrame2Info& info, std::string& error) {
+  PayloadReader in(record.payload);
+  info = GotoFrame2Info{};
+  info.flags = in.u8();
+  if (info.flags & gotoframe2_flags::kSceneBias) info.sceneBias = in.u16();
   if (!in.ok()) return payloadError(record, error);
   return true;
 }
@@ -169,7 +304,6 @@ std::string numberText(double d) {
 
 std::string operands(const ActionRecord& r, std::string& error, bool& ok) {
   ok = true;
-  ByteReader in(r.payload);
   std::string text;
   switch (r.action()) {
     case ActionCode::Push: {
@@ -247,45 +381,58 @@ std::string operands(const ActionRecord& r, std::string& error, bool& ok) {
       if (!(ok = decodeBranchOffset(r, offset, error))) return {};
       return "-> " + std::to_string(static_cast<int64_t>(r.nextOffset()) + offset);
     }
-    case ActionCode::GotoFrame: text = std::to_string(in.u16()); break;
-    case ActionCode::GetURL: {
-      std::string url = in.cString();
-      std::string target = in.cString();
-      text = quoted(url) + ", " + quoted(target);
-      break;
+    case ActionCode::GotoFrame: {
+      uint16_t frame;
+      ok = decodeGotoFrame(r, frame, error);
+      return std::to_string(frame);
     }
-    case ActionCode::StoreRegister: text = "r" + std::to_string(in.u8()); break;
-    case ActionCode::WaitForFrame: {
-      unsigned frame = in.u16();
-      unsigned skip = in.u8();
-      text = std::to_string(frame) + " skip " + std::to_string(skip);
-      break;
+    case ActionCode::GetURL: {
+      GetURLInfo info;
+      ok = decodeGetURL(r, info, error);
+      return quoted(info.url) + ", " + quoted(info.target);
+    }
+    case ActionCode::StoreRegister: {
+      uint8_t reg;
+      ok = decodeByteOperand(r, reg, error);
+      return "r" + std::to_string(reg);
+    }
+    case ActionCode::WaitForFrame:
+    case ActionCode::WaitForFrame2: {
+      WaitForFrameInfo info;
+      ok = decodeWaitForFrame(r, info, error);
+      if (r.action() == ActionCode::WaitForFrame) text = std::to_string(info.frame) + " ";
+      return text + "skip " + std::to_string(info.skipCount);
     }
     case ActionCode::SetTarget:
-    case ActionCode::GoToLabel: text = quoted(in.cString()); break;
-    case ActionCode::WaitForFrame2: text = "skip " + std::to_string(in.u8()); break;
-    case ActionCode::With: text = "size=" + std::to_string(in.u16()); break;
+    case ActionCode::GoToLabel: {
+      std::string name;
+      ok = decodeStringOperand(r, name, error);
+      return quoted(name);
+    }
+    case ActionCode::With: {
+      uint16_t size;
+      ok = decodeWith(r, size, error);
+      return "size=" + std::to_string(size);
+    }
     case ActionCode::GetURL2: {
-      uint8_t flags = in.u8();
+      uint8_t flags;
+      ok = decodeByteOperand(r, flags, error);
       static const char* methods[] = {"none", "GET", "POST", "?"};
       text = std::string("method=") + methods[flags >> 6 & 3];
       if (flags & 0x02) text += " loadTarget";
       if (flags & 0x01) text += " loadVariables";
-      break;
+      return text;
     }
     case ActionCode::GotoFrame2: {
-      uint8_t flags = in.u8();
-      text = flags & 0x01 ? "play" : "stop";
-      if (flags & 0x02) text += " bias=" + std::to_string(in.u16());
-      break;
+      GotoFrame2Info info;
+      ok = decodeGotoFrame2(r, info, error);
+      text = info.flags & gotoframe2_flags::kPlay ? "play" : "stop";
+      if (info.flags & gotoframe2_flags::kSceneBias) text += " bias=" + std::to_string(info.sceneBias);
+      return text;
     }
     default:
       if (!r.payload.empty()) text = std::to_string(r.payload.size()) + " payload bytes";
       return text;
-  }
-  if (!in.ok()) {
-    ok = false;
-    payloadError(r, error);
   }
   return text;
 }
@@ -324,8 +471,9 @@ std::string disassembleActions(std::span<const uint8_t> block, const std::string
       decodeDefineFunction(r, info, error);
       nestedSize = info.codeSize;
     } else if (r.action() == ActionCode::With) {
-      ByteReader in(r.payload);
-      nestedSize = in.u16();
+      uint16_t size;
+      decodeWith(r, size, error);
+      nestedSize = size;
     } else if (r.action() == ActionCode::Try) {
       TryInfo info;
       decodeTry(r, info, error);

@@ -126,6 +126,16 @@ constexpr uint16_t kPreloadThis = 0x0001, kSuppressThis = 0x0002, kPreloadArgume
                    kPreloadRoot = 0x0040, kPreloadParent = 0x0080, kPreloadGlobal = 0x0100;
 }
 
+// Flags of GotoFrame2: play after going, and whether a scene bias follows.
+namespace gotoframe2_flags {
+constexpr uint8_t kPlay = 0x01, kSceneBias = 0x02;
+}
+
+// Try: which parts the statement has and where the caught value goes.
+namespace try_flags {
+constexpr uint8_t kCatch = 0x01, kFinally = 0x02, kCatchInRegister = 0x04;
+}
+
 // Property indexes of GetProperty/SetProperty.
 enum class PropertyIndex : uint8_t {
   X = 0, Y, XScale, YScale, CurrentFrame, TotalFrames, Alpha, Visible, Width, Height, Rotation, Target,
