@@ -24,6 +24,13 @@ const char16_t* const kPropertyNames[] = {
     u"_droptarget", u"_url", u"_highquality", u"_focusrect", u"_soundbuftime", u"_quality",
     u"_xmouse", u"_ymouse"};
 
+// A count popped from the stack, at most the values the stack holds: NaN and negatives
+// count none, and a count too large for an integer is never converted to one.
+size_t countOnStack(double count, size_t available) {
+  if (!(count > 0)) return 0;
+  return count >= static_cast<double>(available) ? available : static_cast<size_t>(count);
+}
+
 bool isPathName(const std::u16string& s) {
   for (char16_t c : s) if (c == ':' || c == '.' || c == '/') return true;
   return false;
@@ -585,9 +592,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
   };
   auto popArgs = [&](std::vector<Value>& big, Args& args) {
     double nd = popNum();
-    size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
     size_t avail = st.size() - base;
-    if (n > avail) n = avail;
+    size_t n = countOnStack(nd, avail);
     Value* dst = tmpArgs;
     if (n > 8) { big.resize(n); dst = big.data(); }
     for (size_t i = 0; i < n; ++i) dst[i] = pop();
@@ -737,7 +743,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         double idx = popNum();
         Value t = pop();
         Object* clip = f.targetLost ? nullptr : in.evalTarget(t);
-        int i = std::isnan(idx) ? -1 : static_cast<int>(idx);
+        int i = idx > -1 && idx < 22 ? static_cast<int>(idx) : -1;
         Value out;
         if (clip && i >= 0 && i < 22) {
           if (!host || !host->getProperty(*this, clip, i, out))
@@ -751,7 +757,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         double idx = popNum();
         Value t = pop();
         Object* clip = f.targetLost ? nullptr : in.evalTarget(t);
-        int i = std::isnan(idx) ? -1 : static_cast<int>(idx);
+        int i = idx > -1 && idx < 22 ? static_cast<int>(idx) : -1;
         if (clip && i >= 0 && i < 22) {
           push(v);
           bool ok = setMember(clip, atom(kPropertyNames[i]), v);
@@ -803,7 +809,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case op(Action::StringGreater): { Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv); pushBool((a->text > b->text)); break; }
       case op(Action::RandomNumber): {
         double m = popNum();
-        int mx = std::isnan(m) || m <= 0 ? 0 : static_cast<int>(m);
+        int mx = std::isnan(m) || m <= 0 ? 0 : m >= 2147483647.0 ? 2147483647 : static_cast<int>(m);
         pushNum((mx > 0 ? std::rand() % mx : 0));
         break;
       }
