@@ -1,7 +1,6 @@
 #include "code.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
 #include "nlx/swf/action_decoder.h"
