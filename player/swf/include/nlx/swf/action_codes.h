@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace nlx::swf {
 
@@ -118,6 +119,8 @@ enum class ActionCode : uint8_t {
 
 // The action's name, or nullptr for an unassigned code.
 const char* actionName(uint8_t code);
+// The action's name, or "Unknown0xNN" for an unassigned code.
+std::string actionLabel(uint8_t code);
 
 // Flags of DefineFunction2: which values are preloaded into registers or suppressed.
 namespace function2_flags {
