@@ -1,9 +1,9 @@
 #include "code.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
+#include "nlx/swf/action_decoder.h"
 #include "text.h"
 
 namespace nlx::avm1 {
@@ -33,33 +33,32 @@ class Decoder {
   void run() {
     offsetIndex_.assign(size_ + 1, -1);
     std::vector<std::pair<size_t, int32_t>> jumps;  // (target offset, insn index)
+    std::span<const uint8_t> block(data_, size_);
     size_t pos = 0;
     // Actions after an End still run when a jump reaches them, so decoding goes on to the
     // end of the block; what follows an End may be padding, and problems there are quiet.
     bool afterEnd = false;
     size_t errorsAtEnd = 0;
+    swf::ActionRecord record;
+    std::string why;  // the format's message; the block keeps its own
     while (pos < size_) {
       emitMarkers(pos);
       if (offsetIndex_[pos] < 0) offsetIndex_[pos] = static_cast<int32_t>(b_->code.size());
-      uint8_t op = data_[pos];
-      size_t len = 0;
-      size_t body = pos + 1;
-      if (op >= 0x80) {
-        if (pos + 3 > size_) { error(u"action header past the end of the block"); break; }
-        len = data_[pos + 1] | (data_[pos + 2] << 8);
-        body = pos + 3;
-        if (body + len > size_) { error(u"action body past the end of the block"); break; }
+      swf::ActionFault fault = swf::ActionFault::None;
+      if (!swf::decodeActionAt(block, static_cast<uint32_t>(pos), record, why, &fault)) {
+        error(fault == swf::ActionFault::HeaderCutShort ? u"action header past the end of the block"
+                                                        : u"action body past the end of the block");
+        break;
       }
-      size_t next = body + len;
-      if (op == 0) {
+      if (record.action() == Action::End) {
         if (!afterEnd) errorsAtEnd = b_->errors.size();
         afterEnd = true;
         b_->code.push_back(Insn{OpEnd});
-        pos = next;
+        pos = record.nextOffset();
         continue;
       }
-      decodeOne(op, body, len, next, jumps);
-      pos = next;
+      decodeOne(record, jumps);
+      pos = record.nextOffset();
     }
     if (afterEnd && b_->errors.size() > errorsAtEnd) b_->errors.resize(errorsAtEnd);
     size_t endPos = pos < size_ ? pos : size_;
@@ -85,8 +84,12 @@ class Decoder {
       if (f.def->end < f.def->start) f.def->end = f.def->start;
       f.def->needsScope = false;
       for (int32_t i = f.def->start; i < f.def->end; ++i) {
-        uint16_t op = b_->code[i].op;
-        if (op == 0x3C || op == 0x41 || op == 0x9B || op == 0x8E || op == 0x8F) { f.def->needsScope = true; break; }
+        uint16_t code = b_->code[i].op;
+        if (code == op(Action::DefineLocal) || code == op(Action::DefineLocal2) ||
+            code == op(Action::DefineFunction) || code == op(Action::DefineFunction2) || code == op(Action::Try)) {
+          f.def->needsScope = true;
+          break;
+        }
       }
     }
     for (auto& t : pendingTries_) {
@@ -133,33 +136,40 @@ class Decoder {
       size_t room = nextEdge < bodyEdges.size() ? bodyEdges[nextEdge] - i : c.size() - i;
       if (room < 2) continue;
       uint16_t next = c[i + 1].op;
-      if (c[i].op == OpPushRegister && room > 3 && next == 0x50 && c[i + 2].op == 0x87 &&
-          c[i + 2].a == c[i].a && c[i + 3].op == 0x17)
+      if (c[i].op == OpPushRegister && room > 3 && next == op(Action::Increment) &&
+          c[i + 2].op == op(Action::StoreRegister) && c[i + 2].a == c[i].a && c[i + 3].op == op(Action::Pop))
         c[i].op = OpIncrementRegister;
-      else if (c[i].op == OpPushValue && (next == 0x47 || next == 0x0B || next == 0x0C || next == 0x3F)) {
+      else if (c[i].op == OpPushValue && (next == op(Action::Add2) || next == op(Action::Subtract) ||
+                                          next == op(Action::Multiply) || next == op(Action::Modulo))) {
         c[i].op = OpPushValueArith;
         c[i].x = next;  // the next instruction may itself be fused later
       }
-      else if (c[i].op == 0x47 && room > 2 && next == 0x87 && c[i + 2].op == 0x17)
+      else if (c[i].op == op(Action::Add2) && room > 2 && next == op(Action::StoreRegister) &&
+               c[i + 2].op == op(Action::Pop))
         c[i].op = OpAddStoreRegister;
-      else if (c[i].op == 0x87 && c[i + 1].op == 0x17) c[i].op = OpStoreRegisterPop;
-      else if (room > 2 && c[i].op == 0x48 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
+      else if (c[i].op == op(Action::StoreRegister) && c[i + 1].op == op(Action::Pop))
+        c[i].op = OpStoreRegisterPop;
+      else if (room > 2 && c[i].op == op(Action::Less2) && c[i + 1].op == op(Action::Not) &&
+               c[i + 2].op == op(Action::If))
         c[i].op = OpLessNotIf;
-      else if (room > 2 && c[i].op == 0x49 && c[i + 1].op == 0x12 && c[i + 2].op == 0x9D)
+      else if (room > 2 && c[i].op == op(Action::Equals2) && c[i + 1].op == op(Action::Not) &&
+               c[i + 2].op == op(Action::If))
         c[i].op = OpEqualsNotIf;
-      else if (c[i].op == 0x12 && next == 0x9D) c[i].op = OpNotIf;
+      else if (c[i].op == op(Action::Not) && next == op(Action::If)) c[i].op = OpNotIf;
       // Members of a variable or a register named from the constant pool.
-      else if (c[i].op == OpPushPool && room > 3 && next == 0x1C && c[i + 2].op == OpPushPool &&
-               c[i + 3].op == 0x4E)
+      else if (c[i].op == OpPushPool && room > 3 && next == op(Action::GetVariable) &&
+               c[i + 2].op == OpPushPool && c[i + 3].op == op(Action::GetMember))
         c[i].op = OpVarPoolGetMember;
-      else if (c[i].op == OpPushRegister && room > 2 && next == OpPushPool && c[i + 2].op == 0x4E)
+      else if (c[i].op == OpPushRegister && room > 2 && next == OpPushPool &&
+               c[i + 2].op == op(Action::GetMember))
         c[i].op = OpRegPoolGetMember;
-      else if (c[i].op == OpPushRegister && room > 2 && next == OpPushPool && c[i + 2].op == 0x52)
+      else if (c[i].op == OpPushRegister && room > 2 && next == OpPushPool &&
+               c[i + 2].op == op(Action::CallMethod))
         c[i].op = OpRegPoolCallMethod;
       // A name pushed from the constant pool and read at once (variables, members, methods).
-      else if (c[i].op == OpPushPool && next == 0x1C) c[i].op = OpPoolGetVariable;
-      else if (c[i].op == OpPushPool && next == 0x4E) c[i].op = OpPoolGetMember;
-      else if (c[i].op == OpPushPool && next == 0x52) c[i].op = OpPoolCallMethod;
+      else if (c[i].op == OpPushPool && next == op(Action::GetVariable)) c[i].op = OpPoolGetVariable;
+      else if (c[i].op == OpPushPool && next == op(Action::GetMember)) c[i].op = OpPoolGetMember;
+      else if (c[i].op == OpPushPool && next == op(Action::CallMethod)) c[i].op = OpPoolCallMethod;
     }
   }
 
@@ -180,11 +190,7 @@ class Decoder {
     }
   }
 
-  std::u16string readString(size_t& p, size_t end) {
-    size_t s = p;
-    while (p < end && data_[p] != 0) ++p;
-    std::string raw(reinterpret_cast<const char*>(data_ + s), p - s);
-    if (p < end) ++p;
+  std::u16string text(const std::string& raw) const {
     return b_->swfVersion >= 6 ? utf8ToUtf16(raw) : latin1ToUtf16(raw);
   }
 
@@ -193,182 +199,150 @@ class Decoder {
     return static_cast<int32_t>(b_->consts.size() - 1);
   }
 
-  void emit(uint16_t op, int32_t a = 0, int32_t b = 0, uint16_t x = 0) {
-    b_->code.push_back(Insn{op, x, a, b});
+  void emit(uint16_t opcode, int32_t a = 0, int32_t b = 0, uint16_t x = 0) {
+    b_->code.push_back(Insn{opcode, x, a, b});
   }
 
-  void decodeOne(uint8_t op, size_t p, size_t len, size_t next,
-                 std::vector<std::pair<size_t, int32_t>>& jumps) {
-    size_t end = p + len;
-    auto u8 = [&](size_t at) -> uint32_t { return at < end ? data_[at] : 0; };
-    auto u16 = [&](size_t at) -> uint32_t { return u8(at) | (u8(at + 1) << 8); };
-    switch (op) {
-      case 0x81:  // GotoFrame
-        emit(op, static_cast<int32_t>(u16(p)));
-        return;
-      case 0x83: {  // GetURL
-        size_t q = p;
-        Str* url = heap_.string(readString(q, end));
-        Str* target = heap_.string(readString(q, end));
-        emit(op, addConst(Value::string(url)), addConst(Value::string(target)));
+  // Operands come from the format's decoders, which read a malformed payload the same way
+  // every time (missing bytes as zero); the block runs what they read without complaint,
+  // except for a push of a type no player knows.
+  void decodeOne(const swf::ActionRecord& r, std::vector<std::pair<size_t, int32_t>>& jumps) {
+    uint16_t code = r.code;
+    size_t next = r.nextOffset();
+    std::string why;
+    switch (r.action()) {
+      case Action::GotoFrame: {
+        uint16_t frame;
+        swf::decodeGotoFrame(r, frame, why);
+        emit(code, frame);
         return;
       }
-      case 0x8A:  // WaitForFrame: frame, skip count
-        emit(op, static_cast<int32_t>(u16(p)), static_cast<int32_t>(u8(p + 2)));
-        return;
-      case 0x8B: {  // SetTarget
-        size_t q = p;
-        emit(op, addConst(Value::string(heap_.string(readString(q, end)))));
-        return;
-      }
-      case 0x8C: {  // GotoLabel
-        size_t q = p;
-        emit(op, addConst(Value::string(heap_.string(readString(q, end)))));
+      case Action::GetURL: {
+        swf::GetURLInfo info;
+        swf::decodeGetURL(r, info, why);
+        Str* url = heap_.string(text(info.url));
+        Str* target = heap_.string(text(info.target));
+        emit(code, addConst(Value::string(url)), addConst(Value::string(target)));
         return;
       }
-      case 0x8D:  // WaitForFrame2: skip count
-        emit(op, static_cast<int32_t>(u8(p)));
+      case Action::WaitForFrame:
+      case Action::WaitForFrame2: {
+        swf::WaitForFrameInfo info;
+        swf::decodeWaitForFrame(r, info, why);
+        if (r.action() == Action::WaitForFrame)
+          emit(code, info.frame, info.skipCount);
+        else
+          emit(code, info.skipCount);
         return;
-      case 0x96: {  // Push
-        size_t q = p;
-        while (q < end) {
-          uint8_t t = data_[q++];
-          switch (t) {
-            case 0: emit(OpPushValue, addConst(Value::string(heap_.atom(readString(q, end))))); break;
-            case 1: {
-              float f = 0;
-              if (q + 4 <= end) std::memcpy(&f, data_ + q, 4);
-              q += 4;
-              emit(OpPushValue, addConst(Value::number(f)));
-              break;
-            }
-            case 2: emit(OpPushValue, addConst(Value::null())); break;
-            case 3: emit(OpPushValue, addConst(Value::undefined())); break;
-            case 4: emit(OpPushRegister, static_cast<int32_t>(u8(q))); q += 1; break;
-            case 5: emit(OpPushValue, addConst(Value::boolean(u8(q) != 0))); q += 1; break;
-            case 6: {
-              // Doubles are stored as two little-endian 32-bit halves, high half first.
-              uint8_t bytes[8] = {};
-              for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(u8(q + i));
-              uint8_t fixed[8];
-              std::memcpy(fixed, bytes + 4, 4);
-              std::memcpy(fixed + 4, bytes, 4);
-              double d;
-              std::memcpy(&d, fixed, 8);
-              q += 8;
-              emit(OpPushValue, addConst(Value::number(d)));
-              break;
-            }
-            case 7: {
-              int32_t i = static_cast<int32_t>(u8(q) | (u8(q + 1) << 8) | (u8(q + 2) << 16) | (u8(q + 3) << 24));
-              q += 4;
-              emit(OpPushValue, addConst(Value::number(i)));
-              break;
-            }
-            case 8: emit(OpPushPool, static_cast<int32_t>(u8(q))); q += 1; break;
-            case 9: emit(OpPushPool, static_cast<int32_t>(u16(q))); q += 2; break;
-            default:
-              error(u"unknown push type");
-              q = end;
-              break;
+      }
+      case Action::SetTarget:
+      case Action::GoToLabel: {
+        std::string name;
+        swf::decodeStringOperand(r, name, why);
+        emit(code, addConst(Value::string(heap_.string(text(name)))));
+        return;
+      }
+      case Action::Push: {
+        swf::ActionFault fault = swf::ActionFault::None;
+        swf::decodePush(r, pushValues_, why, &fault);
+        for (const swf::PushValue& v : pushValues_) {
+          using Type = swf::PushValue::Type;
+          switch (v.type) {
+            case Type::String: emit(OpPushValue, addConst(Value::string(heap_.atom(text(v.text))))); break;
+            case Type::Float:
+            case Type::Double: emit(OpPushValue, addConst(Value::number(v.number))); break;
+            case Type::Null: emit(OpPushValue, addConst(Value::null())); break;
+            case Type::Undefined: emit(OpPushValue, addConst(Value::undefined())); break;
+            case Type::Register: emit(OpPushRegister, v.index); break;
+            case Type::Boolean: emit(OpPushValue, addConst(Value::boolean(v.boolean))); break;
+            case Type::Integer: emit(OpPushValue, addConst(Value::number(v.integer))); break;
+            case Type::Constant8:
+            case Type::Constant16: emit(OpPushPool, v.index); break;
           }
         }
+        if (fault == swf::ActionFault::UnknownPushType) error(u"unknown push type");
         return;
       }
-      case 0x99:  // Jump
-      case 0x9D: {  // If
-        int16_t off = static_cast<int16_t>(u16(p));
+      case Action::Jump:
+      case Action::If: {
+        int16_t off;
+        swf::decodeBranchOffset(r, off, why);
         long target = static_cast<long>(next) + off;
         jumps.emplace_back(target < 0 ? size_ + 100 : static_cast<size_t>(target),
                            static_cast<int32_t>(b_->code.size()));
-        emit(op, 0);
+        emit(code, 0);
         return;
       }
-      case 0x9A:  // GetURL2
-        emit(op, static_cast<int32_t>(u8(p)));
-        return;
-      case 0x9F: {  // GotoFrame2: flags, optional scene bias
-        uint32_t flags = u8(p);
-        int32_t bias = (flags & 2) ? static_cast<int32_t>(u16(p + 1)) : 0;
-        emit(op, static_cast<int32_t>(flags), bias);
+      case Action::GetURL2:
+      case Action::StoreRegister: {
+        uint8_t value;
+        swf::decodeByteOperand(r, value, why);
+        emit(code, value);
         return;
       }
-      case 0x87:  // StoreRegister
-        emit(op, static_cast<int32_t>(u8(p)));
+      case Action::GotoFrame2: {
+        swf::GotoFrame2Info info;
+        swf::decodeGotoFrame2(r, info, why);
+        emit(code, info.flags, info.sceneBias);
         return;
-      case 0x88: {  // ConstantPool
-        uint32_t count = u16(p);
-        size_t q = p + 2;
+      }
+      case Action::ConstantPool: {
+        swf::decodeConstantPool(r, poolNames_, why);
         std::vector<Value> pool;
-        for (uint32_t i = 0; i < count && q < end; ++i)
-          pool.push_back(Value::string(heap_.atom(readString(q, end))));
+        for (const std::string& name : poolNames_) pool.push_back(Value::string(heap_.atom(text(name))));
         b_->pools.push_back(std::move(pool));
-        emit(op, static_cast<int32_t>(b_->pools.size() - 1));
+        emit(code, static_cast<int32_t>(b_->pools.size() - 1));
         return;
       }
-      case 0x94: {  // With
-        uint32_t size = u16(p);
+      case Action::With: {
+        uint16_t size;
+        swf::decodeWith(r, size, why);
         int32_t id = static_cast<int32_t>(b_->withEnds.size());
         b_->withEnds.push_back(0);
         markers_[next + size].push_back(Marker{OpWithEnd, id});
-        emit(op, id);
+        emit(code, id);
         return;
       }
-      case 0x9B:  // DefineFunction
-      case 0x8E: {  // DefineFunction2
+      case Action::DefineFunction:
+      case Action::DefineFunction2: {
+        swf::DefineFunctionInfo info;
+        swf::decodeDefineFunction(r, info, why);
         auto def = std::make_unique<FunctionDef>();
-        size_t q = p;
-        std::u16string name = readString(q, end);
+        std::u16string name = text(info.name);
         def->name = name.empty() ? nullptr : heap_.atom(name);
-        uint32_t count = u16(q);
-        q += 2;
-        if (op == 0x8E) {
-          def->v2 = true;
-          def->registerCount = static_cast<uint8_t>(u8(q));
-          def->flags = static_cast<uint16_t>(u16(q + 1));
-          q += 3;
-          for (uint32_t i = 0; i < count && q < end; ++i) {
-            def->paramRegs.push_back(static_cast<uint8_t>(u8(q)));
-            ++q;
-            def->params.push_back(heap_.atom(readString(q, end)));
-          }
-        } else {
-          for (uint32_t i = 0; i < count && q < end; ++i) {
-            def->params.push_back(heap_.atom(readString(q, end)));
-            def->paramRegs.push_back(0);
-          }
+        def->v2 = info.version2;
+        def->registerCount = info.registerCount;
+        def->flags = info.flags;
+        for (const auto& p : info.parameters) {
+          def->paramRegs.push_back(p.reg);
+          def->params.push_back(heap_.atom(text(p.name)));
         }
-        uint32_t codeSize = u16(end - 2 >= p ? end - 2 : p);
-        if (len >= 2) codeSize = data_[end - 2] | (data_[end - 1] << 8);
-        pendingFns_.push_back(PendingFn{def.get(), next, next + codeSize});
+        pendingFns_.push_back(PendingFn{def.get(), next, next + info.codeSize});
         b_->functions.push_back(std::move(def));
-        emit(op, static_cast<int32_t>(b_->functions.size() - 1));
+        emit(code, static_cast<int32_t>(b_->functions.size() - 1));
         return;
       }
-      case 0x8F: {  // Try
-        uint32_t flags = u8(p);
-        uint32_t trySize = u16(p + 1), catchSize = u16(p + 3), finallySize = u16(p + 5);
-        size_t q = p + 7;
+      case Action::Try: {
+        swf::TryInfo info;
+        swf::decodeTry(r, info, why);
         TryDef d;
-        d.catchInRegister = (flags & 4) != 0;
-        if (d.catchInRegister) d.catchRegister = static_cast<uint8_t>(u8(q));
-        else d.catchName = heap_.atom(readString(q, end));
+        d.catchInRegister = info.catchInRegister;
+        if (d.catchInRegister) d.catchRegister = info.catchRegister;
+        else d.catchName = heap_.atom(text(info.catchName));
         int32_t id = static_cast<int32_t>(b_->tries.size());
         b_->tries.push_back(d);
-        size_t catchOff = next + trySize;
-        size_t finallyOff = catchOff + catchSize;
-        size_t endOff = finallyOff + finallySize;
-        bool hasCatch = (flags & 1) != 0;
-        bool hasFinally = (flags & 2) != 0;
+        size_t catchOff = next + info.trySize;
+        size_t finallyOff = catchOff + info.catchSize;
+        size_t endOff = finallyOff + info.finallySize;
         markers_[catchOff].push_back(Marker{OpTryBodyEnd, id});
         markers_[finallyOff].push_back(Marker{OpCatchEnd, id});
-        if (hasFinally) markers_[endOff].push_back(Marker{OpFinallyEnd, id});
-        pendingTries_.push_back(PendingTry{id, catchOff, finallyOff, endOff, hasCatch, hasFinally});
-        emit(op, id);
+        if (info.hasFinally) markers_[endOff].push_back(Marker{OpFinallyEnd, id});
+        pendingTries_.push_back(PendingTry{id, catchOff, finallyOff, endOff, info.hasCatch, info.hasFinally});
+        emit(code, id);
         return;
       }
       default:
-        emit(op);
+        emit(code);
         return;
     }
   }
@@ -382,6 +356,8 @@ class Decoder {
   std::map<size_t, int32_t> markerEnd_;
   std::vector<PendingFn> pendingFns_;
   std::vector<PendingTry> pendingTries_;
+  std::vector<swf::PushValue> pushValues_;  // reused from one Push to the next
+  std::vector<std::string> poolNames_;
 };
 
 }  // namespace

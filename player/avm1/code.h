@@ -7,13 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "nlx/swf/action_codes.h"
 #include "value.h"
 
 namespace nlx::avm1 {
 
-// Opcodes below 0x100 are the SWF action codes; the rest are decoder-made.
+using Action = swf::ActionCode;
+
+// The opcode an SWF action runs as: opcodes below 0x100 are the action codes.
+constexpr uint16_t op(Action action) { return static_cast<uint16_t>(action); }
+
+// The End action, and the opcodes the decoder makes above the action codes.
 enum Op : uint16_t {
-  OpEnd = 0x00,
+  OpEnd = op(Action::End),
   OpPushValue = 0x100,  // consts[a]
   OpPushPool,           // constant pool entry a
   OpPushRegister,       // register a
@@ -60,10 +66,14 @@ struct FunctionDef {
   bool needsScope = true;
 };
 
+// DefineFunction2's preload and suppress bits, as the format has them.
 enum FunctionFlags : uint16_t {
-  kPreloadThis = 0x01, kSuppressThis = 0x02, kPreloadArguments = 0x04, kSuppressArguments = 0x08,
-  kPreloadSuper = 0x10, kSuppressSuper = 0x20, kPreloadRoot = 0x40, kPreloadParent = 0x80,
-  kPreloadGlobal = 0x100,
+  kPreloadThis = swf::function2_flags::kPreloadThis, kSuppressThis = swf::function2_flags::kSuppressThis,
+  kPreloadArguments = swf::function2_flags::kPreloadArguments,
+  kSuppressArguments = swf::function2_flags::kSuppressArguments,
+  kPreloadSuper = swf::function2_flags::kPreloadSuper, kSuppressSuper = swf::function2_flags::kSuppressSuper,
+  kPreloadRoot = swf::function2_flags::kPreloadRoot, kPreloadParent = swf::function2_flags::kPreloadParent,
+  kPreloadGlobal = swf::function2_flags::kPreloadGlobal,
 };
 
 struct TryDef {

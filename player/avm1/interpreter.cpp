@@ -24,6 +24,13 @@ const char16_t* const kPropertyNames[] = {
     u"_droptarget", u"_url", u"_highquality", u"_focusrect", u"_soundbuftime", u"_quality",
     u"_xmouse", u"_ymouse"};
 
+// A count popped from the stack, at most the values the stack holds: NaN and negatives
+// count none, and a count too large for an integer is never converted to one.
+size_t countOnStack(double count, size_t available) {
+  if (!(count > 0)) return 0;
+  return count >= static_cast<double>(available) ? available : static_cast<size_t>(count);
+}
+
 bool isPathName(const std::u16string& s) {
   for (char16_t c : s) if (c == ':' || c == '.' || c == '/') return true;
   return false;
@@ -585,9 +592,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
   };
   auto popArgs = [&](std::vector<Value>& big, Args& args) {
     double nd = popNum();
-    size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
     size_t avail = st.size() - base;
-    if (n > avail) n = avail;
+    size_t n = countOnStack(nd, avail);
     Value* dst = tmpArgs;
     if (n > 8) { big.resize(n); dst = big.data(); }
     for (size_t i = 0; i < n; ++i) dst[i] = pop();
@@ -628,54 +634,54 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case OpPushRegister: push(I.a < nregs ? regs[I.a] : Value()); break;
 
       // --- timeline (SWF 3) ---
-      case 0x04: if (host) host->nextFrame(f.target); break;
-      case 0x05: if (host) host->prevFrame(f.target); break;
-      case 0x06: if (host) host->play(f.target); break;
-      case 0x07: if (host) host->stop(f.target); break;
-      case 0x08: break;  // ToggleQuality
-      case 0x09: if (host) host->stopSounds(); break;
-      case 0x81: if (host) host->gotoFrame(f.target, I.a, false); break;
-      case 0x83:
+      case op(Action::NextFrame): if (host) host->nextFrame(f.target); break;
+      case op(Action::PreviousFrame): if (host) host->prevFrame(f.target); break;
+      case op(Action::Play): if (host) host->play(f.target); break;
+      case op(Action::Stop): if (host) host->stop(f.target); break;
+      case op(Action::ToggleQuality): break;
+      case op(Action::StopSounds): if (host) host->stopSounds(); break;
+      case op(Action::GotoFrame): if (host) host->gotoFrame(f.target, I.a, false); break;
+      case op(Action::GetURL):
         if (host) host->getURL(*this, f.target, consts[I.a].s->text, consts[I.b].s->text, 0, false, false);
         break;
-      case 0x8A: {  // WaitForFrame
+      case op(Action::WaitForFrame): {
         bool loaded = host ? host->frameLoaded(f.target, Value::number(I.a)) : true;
         if (!loaded) {
           for (int k = 0; k < I.b && pc < end; ++k) { /* skip I.b actions */ ++pc; }
         }
         break;
       }
-      case 0x8B:  // SetTarget
+      case op(Action::SetTarget):
         in.setTargetPath(consts[I.a].s->text);
         break;
-      case 0x8C:
+      case op(Action::GoToLabel):
         if (host) host->gotoLabel(f.target, consts[I.a].s->text);
         break;
 
       // --- SWF 4 arithmetic and strings ---
-      case 0x0A: { double a, b; popNums(a, b); pushNum((a + b)); break; }
+      case op(Action::Add): { double a, b; popNums(a, b); pushNum((a + b)); break; }
       // Subtract and Divide convert their right operand first, as Equals does.
-      case 0x0B: { double b = popNum(); double a = popNum(); pushNum((a - b)); break; }
-      case 0x0C: { double a, b; popNums(a, b); pushNum((a * b)); break; }
-      case 0x0D: {
+      case op(Action::Subtract): { double b = popNum(); double a = popNum(); pushNum((a - b)); break; }
+      case op(Action::Multiply): { double a, b; popNums(a, b); pushNum((a * b)); break; }
+      case op(Action::Divide): {
         double b = popNum(); double a = popNum();
         if (b == 0 && version < 5) push(atomValue(u"#ERROR#"));
         else pushNum((a / b));
         break;
       }
-      case 0x0E: {  // Equals (SWF 4): unlike the other operators it reads the right operand first
+      case op(Action::Equals): {  // Equals (SWF 4): unlike the other operators it reads the right operand first
         double b = popNum(); double a = popNum();
         push(boolResult(a == b));
         break;
       }
-      case 0x0F: { double a, b; popNums(a, b); push(boolResult(a < b)); break; }
-      case 0x10: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) && toBoolean(b))); break; }
-      case 0x11: { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) || toBoolean(b))); break; }
-      case 0x12: { Value a = pop(); push(boolResult(!truth(a))); break; }
+      case op(Action::Less): { double a, b; popNums(a, b); push(boolResult(a < b)); break; }
+      case op(Action::And): { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) && toBoolean(b))); break; }
+      case op(Action::Or): { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) || toBoolean(b))); break; }
+      case op(Action::Not): { Value a = pop(); push(boolResult(!truth(a))); break; }
       // The string actions of SWF 4 convert the right operand first.
-      case 0x13: { Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av); push(boolResult(a->text == b->text)); break; }
-      case 0x14: case 0x31: { Str* a = toStr(pop()); pushNum((static_cast<double>(a->text.size()))); break; }
-      case 0x15: case 0x35: {  // StringExtract: string, index (1-based), count
+      case op(Action::StringEquals): { Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av); push(boolResult(a->text == b->text)); break; }
+      case op(Action::StringLength): case op(Action::MBStringLength): { Str* a = toStr(pop()); pushNum((static_cast<double>(a->text.size()))); break; }
+      case op(Action::StringExtract): case op(Action::MBStringExtract): {  // StringExtract: string, index (1-based), count
         double cnt = popNum(); double idx = popNum(); Str* s = toStr(pop());
         long i = std::isnan(idx) ? 0 : static_cast<long>(idx) - 1;
         long n = std::isnan(cnt) ? 0 : static_cast<long>(cnt);
@@ -686,8 +692,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         push(strValue(s->text.substr(i, n)));
         break;
       }
-      case 0x17: pop(); break;
-      case 0x18: {
+      case op(Action::Pop): pop(); break;
+      case op(Action::ToInteger): {
         double d = popNum();
         pushNum((std::isnan(d) ? 0 : (std::isinf(d) ? d : std::trunc(d))));
         break;
@@ -696,7 +702,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         operand = poolValue(I.a);
         ++pc;
         goto get_variable;
-      case 0x1C: {  // GetVariable
+      case op(Action::GetVariable): {
         operand = pop();
       get_variable:
         Value name = operand;
@@ -707,14 +713,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         push(out);
         break;
       }
-      case 0x1D: {  // SetVariable
+      case op(Action::SetVariable): {
         Value v = pop(); Value name = pop();
         push(v);  // keep the value rooted while setters run
         if (!in.setVar(atom(toStr(name)), v)) goto handle_throw;
         pop();
         break;
       }
-      case 0x20: {  // SetTarget2
+      case op(Action::SetTarget2): {
         Value t = pop();
         if (t.isObject() && t.o->isDisplayObject()) {
           // A clip stands for its target path, found again from the root.
@@ -728,16 +734,16 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x21: {
+      case op(Action::StringAdd): {
         Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av);
         push(Value::string(heap.concat(a, b)));
         break;
       }
-      case 0x22: {  // GetProperty
+      case op(Action::GetProperty): {
         double idx = popNum();
         Value t = pop();
         Object* clip = f.targetLost ? nullptr : in.evalTarget(t);
-        int i = std::isnan(idx) ? -1 : static_cast<int>(idx);
+        int i = idx > -1 && idx < 22 ? static_cast<int>(idx) : -1;
         Value out;
         if (clip && i >= 0 && i < 22) {
           if (!host || !host->getProperty(*this, clip, i, out))
@@ -746,12 +752,12 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         push(out);
         break;
       }
-      case 0x23: {  // SetProperty
+      case op(Action::SetProperty): {
         Value v = pop();
         double idx = popNum();
         Value t = pop();
         Object* clip = f.targetLost ? nullptr : in.evalTarget(t);
-        int i = std::isnan(idx) ? -1 : static_cast<int>(idx);
+        int i = idx > -1 && idx < 22 ? static_cast<int>(idx) : -1;
         if (clip && i >= 0 && i < 22) {
           push(v);
           bool ok = setMember(clip, atom(kPropertyNames[i]), v);
@@ -767,7 +773,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x24: {  // CloneSprite
+      case op(Action::CloneSprite): {
         double depth = popNum(); Str* name = toStr(pop()); Value src = pop();
         Object* clip = in.evalTarget(src, false);
         // The action's depth counts from the bottom of the timeline range.
@@ -775,12 +781,12 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (host && clip) host->cloneSprite(*this, clip, name->text, d);
         break;
       }
-      case 0x25: {  // RemoveSprite
+      case op(Action::RemoveSprite): {
         Object* clip = in.evalTarget(pop(), false);
         if (host && clip) host->removeSprite(*this, clip);
         break;
       }
-      case 0x26: {  // Trace
+      case op(Action::Trace): {
         Value v = pop();
         Str* s = (v.isUndefined() && version < 7) ? s_undefined : toStr(v);
         trace(s->text);
@@ -788,7 +794,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (throwing || aborted) goto handle_throw;
         break;
       }
-      case 0x27: {  // StartDrag
+      case op(Action::StartDrag): {
         Object* clip = in.evalTarget(pop());
         // The flags are read through valueOf, as numbers would be.
         bool lock = toBoolean(toPrimitive(pop()));
@@ -798,28 +804,28 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (host && clip) host->startDrag(clip, lock, constrain ? b : nullptr);
         break;
       }
-      case 0x28: if (host) host->endDrag(); break;
-      case 0x29: { Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av); push(boolResult(a->text < b->text)); break; }
-      case 0x68: { Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv); pushBool((a->text > b->text)); break; }
-      case 0x30: {  // RandomNumber
+      case op(Action::EndDrag): if (host) host->endDrag(); break;
+      case op(Action::StringLess): { Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av); push(boolResult(a->text < b->text)); break; }
+      case op(Action::StringGreater): { Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv); pushBool((a->text > b->text)); break; }
+      case op(Action::RandomNumber): {
         double m = popNum();
-        int mx = std::isnan(m) || m <= 0 ? 0 : static_cast<int>(m);
+        int mx = std::isnan(m) || m <= 0 ? 0 : m >= 2147483647.0 ? 2147483647 : static_cast<int>(m);
         pushNum((mx > 0 ? std::rand() % mx : 0));
         break;
       }
-      case 0x32: case 0x36: {
+      case op(Action::CharToAscii): case op(Action::MBCharToAscii): {
         Str* s = toStr(pop());
         pushNum((s->text.empty() ? 0 : s->text[0]));
         break;
       }
-      case 0x33: case 0x37: {
+      case op(Action::AsciiToChar): case op(Action::MBAsciiToChar): {
         double c = popNum();
         char16_t ch = static_cast<char16_t>(toInt32(c) & 0xFFFF);
         push(ch ? strValue(std::u16string(1, ch)) : Value::string(s_empty));
         break;
       }
-      case 0x34: pushNum((std::floor(nowMs - startMs))); break;
-      case 0x8D: {  // WaitForFrame2
+      case op(Action::GetTime): pushNum((std::floor(nowMs - startMs))); break;
+      case op(Action::WaitForFrame2): {
         Value fr = pop();
         // An object names its frame by its text.
         if (fr.isObject()) fr = Value::string(toStr(fr));
@@ -828,14 +834,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (!loaded) for (int k = 0; k < I.a && pc < end; ++k) ++pc;
         break;
       }
-      case 0x99: {  // Jump
+      case op(Action::Jump): {
         if (I.b) report(u"jump out of the action block");
         bool backwards = I.a < pc;
         pc = I.a;
         if (backwards && !withinBudget()) return false;
         break;
       }
-      case 0x9D: {  // If
+      case op(Action::If): {
         Value c = pop();
         if (truth(c)) {
           if (I.b) report(u"jump out of the action block");
@@ -854,7 +860,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x9A: {  // GetURL2
+      case op(Action::GetURL2): {
         Value target = pop(); Value url = pop();
         if (host) {
           int method = I.a & 3;
@@ -868,7 +874,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x9E: {  // Call
+      case op(Action::Call): {
         Value fr = pop();
         if (host) {
           std::u16string t = toText(fr);
@@ -889,7 +895,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (in.baseRemoved()) { ret = Value(); return true; }
         break;
       }
-      case 0x9F: {  // GotoFrame2
+      case op(Action::GotoFrame2): {
         Value fr = pop();
         if (host) {
           Object* clip = f.target;
@@ -907,13 +913,13 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
 
       // --- SWF 5 ---
-      case 0x3A: {  // Delete
+      case op(Action::Delete): {
         Str* name = toStr(pop()); Value o = pop();
         Object* obj = o.asObject();
         pushBool((obj ? deleteMember(obj, name) : false));
         break;
       }
-      case 0x3B: {  // Delete2
+      case op(Action::Delete2): {
         Str* name = atom(toStr(pop()));
         if (isPathName(name)) {
           // "o.a" and "/clip:v" delete the variable where the path leads.
@@ -927,7 +933,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         pushBool((found && holder ? deleteMember(holder, name) : false));
         break;
       }
-      case 0x3C: {  // DefineLocal
+      case op(Action::DefineLocal): {
         Value v = pop(); Str* name = atom(toStr(pop()));
         Object* o = in.localScope();
         push(v);
@@ -939,7 +945,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (!ok) goto handle_throw;
         break;
       }
-      case 0x41: {  // DefineLocal2
+      case op(Action::DefineLocal2): {
         Str* name = atom(toStr(pop()));
         Object* o = in.localScope();
         if (o != f.activation && isPathName(name)) {
@@ -954,7 +960,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x3D: {  // CallFunction
+      case op(Action::CallFunction): {
         Str* name = atom(toStr(pop()));
         std::vector<Value> big;
         Args args;
@@ -998,7 +1004,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         operand = poolValue(code[pc].a);
         pc += 2;
         goto call_method_on;
-      case 0x52: {  // CallMethod
+      case op(Action::CallMethod): {
         operand = pop();
       call_method:
         objOperand = pop();
@@ -1072,11 +1078,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (in.baseRemoved()) { ret = Value(); return true; }
         break;
       }
-      case 0x3E: {  // Return
+      case op(Action::Return): {
         ret = pop();
         goto do_return;
       }
-      case 0x3F: {
+      case op(Action::Modulo): {
         double a, b; popNums(a, b);
         // Whole non-negative operands take the integer path; anything else keeps fmod's
         // sign and NaN rules.
@@ -1087,7 +1093,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           pushNum((std::fmod(a, b)));
         break;
       }
-      case 0x40: {  // NewObject
+      case op(Action::NewObject): {
         Str* name = atom(toStr(pop()));
         std::vector<Value> big;
         Args args;
@@ -1099,7 +1105,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (in.baseRemoved()) { ret = Value(); return true; }
         break;
       }
-      case 0x53: {  // NewMethod
+      case op(Action::NewMethod): {
         Value nameV = pop();
         Value objV = pop();
         std::vector<Value> big;
@@ -1113,7 +1119,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (objV.isObject() && in.baseRemoved()) { ret = Value(); return true; }
         break;
       }
-      case 0x42: {  // InitArray
+      case op(Action::InitArray): {
         double nd = popNum();
         // A count larger than the stack holds gives undefined and takes nothing.
         if (!(nd <= static_cast<double>(st.size() - base))) { push(Value()); break; }
@@ -1124,7 +1130,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         push(Value::object(a));
         break;
       }
-      case 0x43: {  // InitObject
+      case op(Action::InitObject): {
         double nd = popNum();
         if (!(nd * 2 <= static_cast<double>(st.size() - base))) { push(Value()); break; }
         size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
@@ -1142,18 +1148,18 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         push(holder);
         break;
       }
-      case 0x44: push(Value::string(typeOf(pop()))); break;
-      case 0x45: {  // TargetPath
+      case op(Action::TypeOf): push(Value::string(typeOf(pop()))); break;
+      case op(Action::TargetPath): {
         Value v = pop();
         if (v.isObject() && v.o->isDisplayObject() && host) push(strValue(host->targetPath(v.o)));
         else push(Value());
         break;
       }
-      case 0x46:    // Enumerate
-      case 0x55: {  // Enumerate2
+      case op(Action::Enumerate):
+      case op(Action::Enumerate2): {
         Value v = pop();
         Object* o = nullptr;
-        if (I.op == 0x46) {
+        if (I.op == op(Action::Enumerate)) {
           Value ov;
           if (!in.getVar(atom(toStr(v)), ov)) goto handle_throw;
           o = ov.asObject();
@@ -1168,7 +1174,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x47: {  // Add2
+      case op(Action::Add2): {
       generic_add:
         Value b = pop(); Value a = pop();
         if (a.type == Type::Number && b.type == Type::Number) { pushNum((a.n + b.n)); break; }
@@ -1179,7 +1185,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         push(r);
         break;
       }
-      case 0x48: {  // Less2
+      case op(Action::Less2): {
       generic_less:
         Value b = pop(); Value a = pop();
         if (a.isNumber() && b.isNumber()) {
@@ -1194,7 +1200,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         push(r);
         break;
       }
-      case 0x67: {  // Greater
+      case op(Action::Greater): {
         Value b = pop(); Value a = pop();
         push(a); push(b);
         Value r = lessThan(b, a);
@@ -1203,7 +1209,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         push(r);
         break;
       }
-      case 0x49: {  // Equals2
+      case op(Action::Equals2): {
         Value b = pop(); Value a = pop();
         push(a); push(b);
         bool r = looseEquals(a, b);
@@ -1227,11 +1233,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x66: { Value b = pop(); Value a = pop(); pushBool((strictEquals(a, b))); break; }
-      case 0x4A: { Value a = pop(); pushNum((toNumber(a))); if (throwing || aborted) goto handle_throw; break; }
-      case 0x4B: { Value a = pop(); push(Value::string(toStr(a))); if (throwing || aborted) goto handle_throw; break; }
-      case 0x4C: { Value a = st.size() > base ? st.back() : Value(); push(a); break; }
-      case 0x4D: { Value b = pop(); Value a = pop(); push(b); push(a); break; }
+      case op(Action::StrictEquals): { Value b = pop(); Value a = pop(); pushBool((strictEquals(a, b))); break; }
+      case op(Action::ToNumber): { Value a = pop(); pushNum((toNumber(a))); if (throwing || aborted) goto handle_throw; break; }
+      case op(Action::ToString): { Value a = pop(); push(Value::string(toStr(a))); if (throwing || aborted) goto handle_throw; break; }
+      case op(Action::PushDuplicate): { Value a = st.size() > base ? st.back() : Value(); push(a); break; }
+      case op(Action::StackSwap): { Value b = pop(); Value a = pop(); push(b); push(a); break; }
       case OpPoolGetMember:
         operand = poolValue(I.a);
         ++pc;
@@ -1250,7 +1256,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         pc += 3;
         goto get_member_on;
       }
-      case 0x4E: {  // GetMember
+      case op(Action::GetMember): {
         operand = pop();
       get_member:
         objOperand = pop();
@@ -1267,7 +1273,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         push(out);
         break;
       }
-      case 0x4F: {  // SetMember
+      case op(Action::SetMember): {
         Value v = pop(); Value nameV = pop(); Value objV = pop();
         Object* o = objV.asObject();
         if (o) {
@@ -1278,14 +1284,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x50: { double a = popNum(); pushNum((a + 1)); break; }
-      case 0x51: { double a = popNum(); pushNum((a - 1)); break; }
-      case 0x60: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a & b)); break; }
-      case 0x61: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a | b)); break; }
-      case 0x62: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a ^ b)); break; }
-      case 0x63: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
-      case 0x64: { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a >> (b & 31))); break; }
-      case 0x65: { double ad, bd; popNums(ad, bd); uint32_t a = toUint32(ad); int32_t b = toInt32(bd);
+      case op(Action::Increment): { double a = popNum(); pushNum((a + 1)); break; }
+      case op(Action::Decrement): { double a = popNum(); pushNum((a - 1)); break; }
+      case op(Action::BitAnd): { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a & b)); break; }
+      case op(Action::BitOr): { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a | b)); break; }
+      case op(Action::BitXor): { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a ^ b)); break; }
+      case op(Action::BitLShift): { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
+      case op(Action::BitRShift): { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a >> (b & 31))); break; }
+      case op(Action::BitURShift): { double ad, bd; popNums(ad, bd); uint32_t a = toUint32(ad); int32_t b = toInt32(bd);
         // SWF 8 movies read the unsigned result back as a signed 32-bit number.
         uint32_t r = a >> (b & 31);
         pushNum(version >= 8 ? static_cast<double>(static_cast<int32_t>(r)) : static_cast<double>(r)); break; }
@@ -1302,9 +1308,9 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (st.size() > base && c.type == Type::Number && st.back().type == Type::Number) {
           double a = st.back().n, b = c.n, r;
           switch (I.x) {
-            case 0x47: r = a + b; break;
-            case 0x0B: r = a - b; break;
-            case 0x0C: r = a * b; break;
+            case op(Action::Add2): r = a + b; break;
+            case op(Action::Subtract): r = a - b; break;
+            case op(Action::Multiply): r = a * b; break;
             default:
               if (a >= 0 && b > 0 && a < 9007199254740992.0 && b < 9007199254740992.0 &&
                   a == static_cast<double>(static_cast<int64_t>(a)) && b == static_cast<double>(static_cast<int64_t>(b)))
@@ -1367,10 +1373,10 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         goto generic_less;
       }
-      case 0x87:  // StoreRegister
+      case op(Action::StoreRegister):
         if (I.a < nregs) regs[I.a] = st.size() > base ? st.back() : Value();
         break;
-      case 0x88:  // ConstantPool
+      case op(Action::ConstantPool):
         f.pool = &f.code->pools[I.a];
         f.poolOwner = f.code;
         poolData = f.pool->data();
@@ -1378,7 +1384,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         lastPool = f.pool;
         lastPoolOwner = f.code;
         break;
-      case 0x94: {  // With
+      case op(Action::With): {
         Value v = pop();
         Object* o = toObject(v);
         if (o) {
@@ -1392,8 +1398,8 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       case OpWithEnd:
         if (f.scope && f.scope->kind == Scope::With && f.scope->withId == I.a) f.scope = f.scope->parent;
         break;
-      case 0x9B:    // DefineFunction
-      case 0x8E: {  // DefineFunction2
+      case op(Action::DefineFunction):
+      case op(Action::DefineFunction2): {
         const FunctionDef* def = f.code->functions[I.a].get();
         auto* fn = heap.make<FunctionObject>();
         fn->proto = functionProto;
@@ -1421,14 +1427,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
 
       // --- SWF 6 and 7 ---
-      case 0x54: {  // InstanceOf
+      case op(Action::InstanceOf): {
         Value c = pop(); Value o = pop();
         Object* obj = o.asObject();
         if (!obj && !o.isNullish()) obj = toObject(o);
         pushBool((o.isObject() && c.isObject() && isInstanceOf(obj, c.o)));
         break;
       }
-      case 0x69: {  // Extends
+      case op(Action::Extends): {
         Value superV = pop(); Value subV = pop();
         Object* sub = subV.asObject();
         Object* sup = superV.asObject();
@@ -1442,13 +1448,13 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x2B: {  // CastOp
+      case op(Action::CastOp): {
         Value o = pop(); Value c = pop();
         Object* obj = o.asObject();
         push(obj && c.isObject() && isInstanceOf(obj, c.o) ? o : Value::null());
         break;
       }
-      case 0x2C: {  // ImplementsOp
+      case op(Action::ImplementsOp): {
         Value c = pop();
         double nd = popNum();
         size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
@@ -1462,11 +1468,11 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         }
         break;
       }
-      case 0x2A:  // Throw
+      case op(Action::Throw):
         thrown = pop();
         throwing = true;
         goto handle_throw;
-      case 0x8F: {  // Try
+      case op(Action::Try): {
         TryHandler h;
         h.def = &f.code->tries[I.a];
         h.tryStart = pc;

@@ -330,19 +330,6 @@ class Vm {
   void installBuiltins();
 };
 
-// Installers for the built-in classes (one file each).
-void installObjectBuiltins(Vm& vm);
-void installFunctionBuiltins(Vm& vm);
-void installArrayBuiltins(Vm& vm);
-void installStringBuiltins(Vm& vm);
-void installNumberBuiltins(Vm& vm);
-void installMathBuiltins(Vm& vm);
-void installDateBuiltins(Vm& vm);
-void installErrorBuiltins(Vm& vm);
-void installXmlBuiltins(Vm& vm);
-void installGlobalFunctions(Vm& vm);
-void installNativeTable(Vm& vm);  // after the others: it takes their functions
-
 // Shared helpers of the built-ins.
 double argNumber(Vm& vm, Args a, size_t i, double dflt);
 

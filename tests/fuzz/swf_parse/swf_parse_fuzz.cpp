@@ -30,6 +30,21 @@ void actions(std::span<const uint8_t> block) {
     decodeConstantPool(r, pool, error);
     decodeDefineFunction(r, function, error);
     decodeTry(r, t, error);
+    int16_t branch;
+    uint16_t size;
+    uint8_t byte;
+    std::string text;
+    GetURLInfo url;
+    WaitForFrameInfo wait;
+    GotoFrame2Info gotoFrame;
+    decodeBranchOffset(r, branch, error);
+    decodeWith(r, size, error);
+    decodeGotoFrame(r, size, error);
+    decodeGetURL(r, url, error);
+    decodeWaitForFrame(r, wait, error);
+    decodeStringOperand(r, text, error);
+    decodeByteOperand(r, byte, error);
+    decodeGotoFrame2(r, gotoFrame, error);
     offset = r.nextOffset();
   }
   disassembleActions(block);

@@ -63,7 +63,7 @@ TEST(ActionDecoder, RecordsThatRunPastTheirBlockAreRefused) {
 }
 
 TEST(ActionDecoder, FunctionAndTryHeaders) {
-  const std::vector<uint8_t> function2 = {0x8e, 14, 0, 'f', 0, 1, 0, 3, 0x05, 0x00, 2, 'a', 0, 4, 0, 0, 0,
+  const std::vector<uint8_t> function2 = {0x8e, 12, 0, 'f', 0, 1, 0, 3, 0x05, 0x00, 2, 'a', 0, 4, 0,
                                           0x07, 0x07, 0x07, 0x07};
   ActionRecord r;
   std::string error;
@@ -78,6 +78,12 @@ TEST(ActionDecoder, FunctionAndTryHeaders) {
   EXPECT_EQ(info.parameters[0].reg, 2);
   EXPECT_EQ(info.parameters[0].name, "a");
   EXPECT_EQ(info.codeSize, 4);
+
+  // A parameter count the payload does not hold: the body size is still its last two bytes.
+  const std::vector<uint8_t> lyingCount = {0x9b, 6, 0, 'f', 0, 9, 0, 2, 0, 0x07, 0x07};
+  ASSERT_TRUE(decodeActionAt(lyingCount, 0, r, error));
+  EXPECT_FALSE(decodeDefineFunction(r, info, error));
+  EXPECT_EQ(info.codeSize, 2);
 
   const std::vector<uint8_t> tryRecord = {0x8f, 8, 0, 0x07, 1, 0, 2, 0, 3, 0, 4};
   ASSERT_TRUE(decodeActionAt(tryRecord, 0, r, error));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace nlx::swf {
 
@@ -118,12 +119,24 @@ enum class ActionCode : uint8_t {
 
 // The action's name, or nullptr for an unassigned code.
 const char* actionName(uint8_t code);
+// The action's name, or "Unknown0xNN" for an unassigned code.
+std::string actionLabel(uint8_t code);
 
 // Flags of DefineFunction2: which values are preloaded into registers or suppressed.
 namespace function2_flags {
 constexpr uint16_t kPreloadThis = 0x0001, kSuppressThis = 0x0002, kPreloadArguments = 0x0004,
                    kSuppressArguments = 0x0008, kPreloadSuper = 0x0010, kSuppressSuper = 0x0020,
                    kPreloadRoot = 0x0040, kPreloadParent = 0x0080, kPreloadGlobal = 0x0100;
+}
+
+// Flags of GotoFrame2: play after going, and whether a scene bias follows.
+namespace gotoframe2_flags {
+constexpr uint8_t kPlay = 0x01, kSceneBias = 0x02;
+}
+
+// Try: which parts the statement has and where the caught value goes.
+namespace try_flags {
+constexpr uint8_t kCatch = 0x01, kFinally = 0x02, kCatchInRegister = 0x04;
 }
 
 // Property indexes of GetProperty/SetProperty.
