@@ -1,6 +1,5 @@
 #include "nlx/forms/form_host.h"
 
-#include "nlx/bridge/command_bridge.h"
 #include "nlx/platform/paths.h"
 #include "nlx/platform/resources.h"
 
@@ -12,17 +11,6 @@ FormHost* installedHost = nullptr;
 }  // namespace
 
 std::u16string FormHost::currentDirectory() { return platform::getCurrentDirectory(); }
-
-std::u16string FormHost::handleFlashCall(std::u16string_view request) {
-  return CommandBridge::instance().handleFlashCall(request);
-}
-
-void FormHost::unregisterForm(uint32_t id) { CommandBridge::instance().unregisterForm(static_cast<int32_t>(id)); }
-
-void FormHost::mainWindowDestroyed() {
-  CommandBridge::instance().stopCommandThread();
-  CommandBridge::instance().unloadRuntimeModules();
-}
 
 bool FormHost::scriptLibrary(const uint8_t** bytes, size_t* size) {
   return platform::loadResource(platform::kScriptLibraryResource, bytes, size);

@@ -11,7 +11,6 @@
 #include <mmsystem.h>
 #include "nlx/forms/form_definition.h"
 #include "nlx/forms/form_host.h"
-#include "nlx/forms/form_registry.h"
 #include "nlx/forms/placement.h"
 #include "nlx/record/file_stream.h"
 
@@ -119,9 +118,9 @@ bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definiti
                                   ? createTransparentWindows(definition, instance, x, y, width, height, parent)
                                   : createFormWindows(definition, instance, x, y, width, height, parent, embedded,
                                                       fullScreen);
-  // Entered and subclassed whatever happened, so releasing the form undoes both.
+  // Marked and subclassed whatever happened, so releasing the form undoes both.
   if (controlWindow_ != nullptr) {
-    FormRegistry::instance().add(controlWindow_, this);
+    SetPropW(controlWindow_, kControlFormProperty, this);
     previousControlProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         controlWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::controlWindowProc)));
   }
@@ -297,7 +296,7 @@ void Form::close() {
 
 void Form::releaseFormWindows() {
   stopFadeThread();
-  if (controlWindow_ != nullptr) FormRegistry::instance().remove(controlWindow_);
+  if (controlWindow_ != nullptr && IsWindow(controlWindow_)) RemovePropW(controlWindow_, kControlFormProperty);
   if (previousControlProcedure_ != nullptr && controlWindow_ != nullptr && IsWindow(controlWindow_))
     SetWindowLongPtrW(controlWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousControlProcedure_));
   previousControlProcedure_ = nullptr;

@@ -9,7 +9,6 @@
 
 #include <windowsx.h>
 #include "nlx/forms/form_host.h"
-#include "nlx/forms/form_registry.h"
 #include "nlx/platform/dib_bitmap.h"
 
 namespace nlx::forms {
@@ -270,8 +269,12 @@ void Form::requestClose() {
 
 // ---- The control window --------------------------------------------------------------
 
+Form* Form::fromControlWindow(HWND window) {
+  return window != nullptr ? static_cast<Form*>(GetPropW(window, kControlFormProperty)) : nullptr;
+}
+
 LRESULT CALLBACK Form::controlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Form* form = FormRegistry::instance().find(window);
+  Form* form = fromControlWindow(window);
   if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   return form->handleControlMessage(message, wParam, lParam);
 }

@@ -275,7 +275,7 @@ TEST_F(CommandDispatcherTest, FirstRegistrationOfANameOrIdStays) {
   EXPECT_TRUE(bridge.unregisterForm(0));
   EXPECT_FALSE(bridge.unregisterForm(0));
   EXPECT_EQ(bridge.findFormByName(u"Main"), &other);
-  EXPECT_EQ(bridge.formIds(), (std::vector<int32_t>{1, 5}));
+  EXPECT_EQ(bridge.formIds(), (std::vector<uint32_t>{1, 5}));
 }
 
 TEST_F(CommandDispatcherTest, PollingWaitsForTheReadyFlagAndFollowsRegistryOrder) {
@@ -327,7 +327,7 @@ TEST_F(CommandDispatcherTest, FormLookupsFromAnotherThreadWhileFormsComeAndGo) {
   done = true;
   reader.join();
   EXPECT_GT(seen.load(), 0);
-  EXPECT_EQ(bridge.formIds(), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(bridge.formIds(), (std::vector<uint32_t>{0, 1}));
 }
 
 }  // namespace

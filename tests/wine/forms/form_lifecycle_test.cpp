@@ -8,7 +8,6 @@
 
 #include "form_fixtures.h"
 #include "nlx/bridge/command_bridge.h"
-#include "nlx/forms/form_registry.h"
 #include "nlx/runtime/projector_app.h"
 #include "test_support.h"
 
@@ -214,7 +213,7 @@ TEST_F(FormLifecycle, CloseReleasesOtherFormsAndTheDestructorTheMainForm) {
   ASSERT_TRUE(created);
   EXPECT_EQ(GetWindow(child->formWindow(), GW_OWNER), main->formWindow());
   HWND childControl = child->controlWindow();
-  EXPECT_EQ(nlx::forms::FormRegistry::instance().find(childControl), child.get());
+  EXPECT_EQ(nlx::forms::Form::fromControlWindow(childControl), child.get());
   EXPECT_TRUE(child->fadeThreadRunning());
 
   child->close();
@@ -222,7 +221,7 @@ TEST_F(FormLifecycle, CloseReleasesOtherFormsAndTheDestructorTheMainForm) {
   EXPECT_EQ(child->formWindow(), nullptr);
   EXPECT_EQ(child->controlWindow(), nullptr);
   EXPECT_FALSE(child->fadeThreadRunning());
-  EXPECT_EQ(nlx::forms::FormRegistry::instance().find(childControl), nullptr);
+  EXPECT_EQ(nlx::forms::Form::fromControlWindow(childControl), nullptr);
   child->close();  // again: nothing left to release
 
   HWND mainWindow = main->formWindow();
@@ -264,15 +263,15 @@ TEST_F(FormLifecycle, ShakeEndsWhereItStarted) {
 }
 
 TEST_F(FormLifecycle, RunTimeFormsOfTheApplication) {
-  nlx::runtime::ProjectorApp& app = nlx::runtime::ProjectorApp::instance();
-  nlx::CommandBridge& bridge = nlx::CommandBridge::instance();
-  nlx::forms::setFormHost(&host);  // the application installs its own host when it is made
+  nlx::runtime::ProjectorApp app;
+  nlx::CommandBridge& bridge = app.bridge();
+  nlx::forms::setFormHost(&host);  // in place of the host the application installed
   const std::u16string movie = scratch.path() + u"\\movie.swf";
   ASSERT_TRUE(writeBytes(movie, movieText(10)));
   host.directory = scratch.path();
 
   ASSERT_TRUE(app.createForm(u"first", u"tool", movie, 10, 20, 160, 90));
-  nlx::forms::Form* first = app.formList().back().get();
+  nlx::forms::Form* first = app.forms().all().back();
   EXPECT_EQ(first->id(), 0u);
   EXPECT_EQ(bridge.findFormByName(u"first"), first);
   EXPECT_EQ(first->getTitle(), u"form");  // the caption until a title is set
@@ -282,28 +281,28 @@ TEST_F(FormLifecycle, RunTimeFormsOfTheApplication) {
   EXPECT_FALSE(app.createForm(u"first", u"standard", movie, 0, 0, 100, 100));  // name taken: no id used
   EXPECT_FALSE(app.createForm(u"second", u"standard", scratch.path() + u"\\missing.swf", 0, 0, 100, 100));
   ASSERT_TRUE(app.createForm(u"second", u"standard", movie, 0, 0, 100, 100));
-  EXPECT_EQ(app.formList().back()->id(), 2u);  // id 1 went to the missing file
+  EXPECT_EQ(app.forms().all().back()->id(), 2u);  // id 1 went to the missing file
 
   // A failed sequence leaves the form neither listed nor registered.
   const std::u16string oldMovie = scratch.path() + u"\\old.swf";
   ASSERT_TRUE(writeBytes(oldMovie, movieText(6)));
   host.library.clear();
-  const size_t listed = app.formList().size();
+  const size_t listed = app.forms().all().size();
   EXPECT_FALSE(app.createForm(u"third", u"standard", oldMovie, 0, 0, 100, 100));
-  EXPECT_EQ(app.formList().size(), listed);
+  EXPECT_EQ(app.forms().all().size(), listed);
   EXPECT_EQ(bridge.findFormByName(u"third"), nullptr);
   EXPECT_EQ(bridge.findForm(3), nullptr);
 
   // A closed form's name is free again.
-  app.formList().back()->close();
+  app.forms().all().back()->close();
   ASSERT_EQ(host.unregistered.size(), 1u);
   EXPECT_EQ(host.unregistered.back(), 2u);
-  bridge.unregisterForm(2);  // what the runtime's host does
+  app.forms().close(2);  // what the runtime's host does
   ASSERT_TRUE(app.createForm(u"second", u"standard", movie, 0, 0, 100, 100));
-  EXPECT_EQ(app.formList().back()->id(), 4u);
+  EXPECT_EQ(app.forms().all().back()->id(), 4u);
 
   app.deleteAllForms();
-  EXPECT_TRUE(app.formList().empty());
+  EXPECT_TRUE(app.forms().empty());
   EXPECT_EQ(bridge.findFormByName(u"first"), nullptr);
 }
 

@@ -30,6 +30,9 @@ namespace nlx::forms {
 
 // Private message by which other threads run a piece of form work on the window thread.
 inline constexpr UINT kRunOnWindowThreadMessage = WM_APP + 0x3A1;
+// The window property by which the subclassed control window finds its form (the
+// control's own code may use the window's user data).
+inline constexpr wchar_t kControlFormProperty[] = L"nlx.form";
 
 class Form : public FormBase {
  public:
@@ -182,6 +185,8 @@ class Form : public FormBase {
 
   static LRESULT CALLBACK formWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK controlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The form whose subclassed control window `window` is; null for any other window.
+  static Form* fromControlWindow(HWND window);
 
   // ---- State other parts of the runtime read ---------------------------------------------
   uint32_t id() const { return id_; }
