@@ -56,7 +56,6 @@ void RuntimeFormHost::mainWindowDestroyed() {
 }
 
 ProjectorApp::ProjectorApp() {
-  forms::setFormHost(&formHost_);
   bridge_.useFormDirectory(&forms_);
   comInitialised_ = SUCCEEDED(CoInitialize(nullptr));
   ITaskbarList* taskbar = nullptr;
@@ -74,7 +73,6 @@ ProjectorApp::~ProjectorApp() {
   if (taskbarList_ != nullptr) taskbarList_->Release();
   taskbarList_ = nullptr;
   if (comInitialised_) CoUninitialize();
-  if (&forms::formHost() == &formHost_) forms::setFormHost(nullptr);
 }
 
 bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
@@ -194,7 +192,7 @@ bool ProjectorApp::createFormsFromSettings(HWND hostWindow) {
   for (const auto& definition : settings_.forms) {
     HWND owner = mainForm_ != nullptr ? mainForm_->formWindow() : nullptr;
     const uint32_t id = formCounter_++;
-    forms::Form* form = forms_.add(std::make_unique<forms::Form>(id, owner, instanceHandle_, hostWindow));
+    forms::Form* form = forms_.add(std::make_unique<forms::Form>(*formHostInUse_, id, owner, instanceHandle_, hostWindow));
     const std::u16string formVars = formFlashVars(flashVars, id, *definition);
     if (!formVars.empty()) form->setFlashVars(formVars);
     if (id == 0) mainForm_ = form;
@@ -223,7 +221,7 @@ bool ProjectorApp::createForm(const std::u16string& name, const std::u16string& 
                               const std::u16string& sourcePath, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (forms_.findReachableByName(name) != nullptr) return false;
   const uint32_t id = formCounter_++;
-  auto form = std::make_unique<forms::Form>(id, mainForm_ != nullptr ? mainForm_->formWindow() : nullptr,
+  auto form = std::make_unique<forms::Form>(*formHostInUse_, id, mainForm_ != nullptr ? mainForm_->formWindow() : nullptr,
                                             instanceHandle_, nullptr);
   FormDefinition definition;
   definition.name = name;

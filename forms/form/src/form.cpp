@@ -24,8 +24,9 @@ constexpr int kStatusBarId = 100;
 
 }  // namespace
 
-Form::Form(uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow)
-    : constructionInstance_(instanceHandle),
+Form::Form(FormHost& host, uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow)
+    : host_(host),
+      constructionInstance_(instanceHandle),
       id_(id),
       ownerWindow_(ownerWindow),
       shape_(std::make_unique<platform::DibBitmap>()),
@@ -195,12 +196,12 @@ void Form::showStatusBar() {
 }
 
 bool Form::enableDrag() {
-  dragEnabled_ = dragEnabledToo_ = true;
+  dragEnabled_ = true;
   return true;
 }
 
 bool Form::disableDrag() {
-  dragEnabled_ = dragEnabledToo_ = false;
+  dragEnabled_ = false;
   return false;
 }
 

@@ -4,12 +4,6 @@
 #include "nlx/platform/resources.h"
 
 namespace nlx::forms {
-namespace {
-
-FormHost* installedHost = nullptr;
-
-}  // namespace
-
 std::u16string FormHost::currentDirectory() { return platform::getCurrentDirectory(); }
 
 bool FormHost::scriptLibrary(const uint8_t** bytes, size_t* size) {
@@ -17,12 +11,5 @@ bool FormHost::scriptLibrary(const uint8_t** bytes, size_t* size) {
 }
 
 void FormHost::minimiseApplication(uint32_t) {}
-
-FormHost& formHost() {
-  static FormHost defaultHost;
-  return installedHost != nullptr ? *installedHost : defaultHost;
-}
-
-void setFormHost(FormHost* host) { installedHost = host; }
 
 }  // namespace nlx::forms

@@ -101,7 +101,7 @@ bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definiti
   bool embedded = false, fullScreen = false;
   if (!isMainForm()) {
     parent = ownerWindow_;
-  } else if (formHost().isScreensaverProject() && hostWindow_ != nullptr) {
+  } else if (host_.isScreensaverProject() && hostWindow_ != nullptr) {
     RECT client = {};
     GetClientRect(hostWindow_, &client);
     embeddedSmall_ = !(client.right == GetSystemMetrics(SM_CXSCREEN) && client.bottom == GetSystemMetrics(SM_CYSCREEN));
@@ -110,7 +110,7 @@ bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definiti
     height = client.bottom - client.top;
     parent = hostWindow_;
     embedded = true;
-  } else if (formHost().isKioskProject()) {
+  } else if (host_.isKioskProject()) {
     fullScreen = true;
   }
 
@@ -141,7 +141,7 @@ bool Form::loadMovie(const FormDefinition& definition, const std::u16string& tem
   const int version = definition.movieSwfVersion();
   if (version >= 9) {
     // Script version 3: from memory, with the current directory as the base.
-    if (!setBaseUrlChecked(formHost().currentDirectory())) return false;
+    if (!setBaseUrlChecked(host_.currentDirectory())) return false;
     std::vector<uint8_t> movie;
     if (!(embeddedSmall_ ? definition.copyPreviewMovie(movie) : definition.copyMovie(movie))) return false;
     if (control_->loadMovieFromMemory(movie.data(), movie.size()) < 0) return false;
@@ -170,7 +170,7 @@ bool Form::loadScriptVersion2Movie(FormDefinition& definition, const std::u16str
   if (!definition.writeMovieFile(dataPath)) return false;
   const uint8_t* library = nullptr;
   size_t librarySize = 0;
-  if (!formHost().scriptLibrary(&library, &librarySize)) return false;
+  if (!host_.scriptLibrary(&library, &librarySize)) return false;
   std::vector<uint8_t> patched(library, library + librarySize);
   patched.push_back(0);
   auto marker = std::search(patched.begin(), patched.end() - 1, kFormIdMarker, kFormIdMarker + kFormIdMarkerLength);
@@ -287,7 +287,7 @@ void Form::stopFadeThread() {
 void Form::close() {
   if (!isMainForm()) {
     ShowWindow(formWindow_, SW_HIDE);
-    formHost().unregisterForm(id_);
+    host_.unregisterForm(id_);
     releaseFormWindows();
     return;
   }
@@ -311,15 +311,15 @@ void Form::releaseFormWindows() {
 // ---- Modal show and shake -----------------------------------------------------------
 
 std::u16string Form::showModal() {
-  formHost().setModalResult(u"");
+  host_.setModalResult(u"");
   show();
   MSG message;
-  while (formWindow_ != nullptr && IsWindowVisible(formWindow_) && !formHost().applicationEnding()) {
+  while (formWindow_ != nullptr && IsWindowVisible(formWindow_) && !host_.applicationEnding()) {
     GetMessageW(&message, nullptr, 0, 0);
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  return formHost().modalResult();
+  return host_.modalResult();
 }
 
 void Form::shake(const std::u16string& count) {

@@ -54,7 +54,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_DESTROY:
-      if (isMainForm()) formHost().mainWindowDestroyed();
+      if (isMainForm()) host_.mainWindowDestroyed();
       break;
     case WM_MOVE:
     case WM_MOVING:
@@ -112,7 +112,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                                               ? std::u16string_view(reinterpret_cast<const char16_t*>(notification->request))
                                               : std::u16string_view();
       // The bridge's answer is already the <string> element the control hands back.
-      control_->setReturnValue(formHost().handleFlashCall(request));
+      control_->setReturnValue(host_.handleFlashCall(request));
       return 1;
     }
     case WM_KEYDOWN:
@@ -125,11 +125,11 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_COMMAND:
-      if (HIWORD(wParam) == 0) formHost().handleMenuCommand(*this, LOWORD(wParam));
+      if (HIWORD(wParam) == 0) host_.handleMenuCommand(*this, LOWORD(wParam));
       break;
     case WM_SYSCOMMAND:
       if (wParam == SC_MINIMIZE) {
-        formHost().minimiseApplication(id_);
+        host_.minimiseApplication(id_);
       } else if (wParam == SC_MAXIMIZE) {
         raiseMaximize();
       } else if (wParam == SC_RESTORE) {
@@ -138,7 +138,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_INITMENU:
       if (menuBar_ != nullptr && reinterpret_cast<HMENU>(wParam) == menuBar_) {
-        formHost().rebuildMainMenu(*this);
+        host_.rebuildMainMenu(*this);
         DrawMenuBar(window);
         debugText(L"WM_INITMENU\n");
       }
@@ -148,8 +148,8 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DragFinish(reinterpret_cast<HDROP>(wParam));
       break;
     case kTrayCallbackMessage:
-      if (isMainForm()) formHost().handleTrayNotification(wParam, lParam);
-      if (lParam == kBalloonClicked) callMovieFunction(formHost().balloonTag(), u"", u"");
+      if (isMainForm()) host_.handleTrayNotification(wParam, lParam);
+      if (lParam == kBalloonClicked) callMovieFunction(host_.balloonTag(), u"", u"");
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
@@ -286,7 +286,7 @@ void Form::notifyScreensaverHost() {
 LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = controlWindow_;
   const WNDPROC previous = previousControlProcedure_;
-  const bool screensaver = formHost().isScreensaverProject();
+  const bool screensaver = host_.isScreensaverProject();
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -386,8 +386,8 @@ bool Form::handleMouseButton(UINT message, LPARAM lParam, LRESULT* result) {
 
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (formHost().isScreensaverProject() && mouseMoveExits_) notifyScreensaverHost();
-      if (dragEnabledToo_) {
+      if (host_.isScreensaverProject() && mouseMoveExits_) notifyScreensaverHost();
+      if (dragEnabled_) {
         startDrag(lParam);
         SetCapture(formWindow_);
       }
@@ -401,7 +401,7 @@ bool Form::handleMouseButton(UINT message, LPARAM lParam, LRESULT* result) {
     case WM_RBUTTONUP: {
       RECT control = {};
       GetWindowRect(controlWindow_, &control);
-      formHost().popupContextMenu(*this, control.left + GET_X_LPARAM(lParam), control.top + GET_Y_LPARAM(lParam));
+      host_.popupContextMenu(*this, control.left + GET_X_LPARAM(lParam), control.top + GET_Y_LPARAM(lParam));
       break;
     }
   }

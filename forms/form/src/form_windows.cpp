@@ -104,7 +104,7 @@ bool Form::createTransparentWindows(const FormDefinition& definition, HINSTANCE 
 
   controlWindow_ = control_->createWindow(WS_EX_LAYERED, WS_POPUP | kControlStyleBit, x, y, width, height, formWindow_);
   if (controlWindow_ == nullptr) return false;
-  if (isMainForm()) formHost().runSplash();
+  if (isMainForm()) host_.runSplash();
   UpdateWindow(controlWindow_);
   if (!(flags_ & kVisible)) {
     ShowWindow(controlWindow_, SW_HIDE);

@@ -48,7 +48,7 @@ class FormLifecycle : public ::testing::Test {
   }
 
   std::unique_ptr<Form> create(const FormDefinition& definition, uint32_t id = 0, HWND owner = nullptr) {
-    auto form = std::make_unique<Form>(id, owner, GetModuleHandleW(nullptr), nullptr);
+    auto form = std::make_unique<Form>(host, id, owner, GetModuleHandleW(nullptr), nullptr);
     created = form->createFormSequence(GetModuleHandleW(nullptr), definition, scratch.path());
     return form;
   }
@@ -117,18 +117,18 @@ TEST_F(FormLifecycle, FailuresLeaveTheFormUncreated) {
   auto markerMissing = create(old, 2);
   EXPECT_FALSE(created);
 
-  auto unwritable = std::make_unique<Form>(4, nullptr, GetModuleHandleW(nullptr), nullptr);
+  auto unwritable = std::make_unique<Form>(host, 4, nullptr, GetModuleHandleW(nullptr), nullptr);
   host.library.assign(noMarker.begin(), noMarker.end());
   EXPECT_FALSE(unwritable->createFormSequence(GetModuleHandleW(nullptr), old, scratch.path() + u"\\missing"));
 
-  auto refusing = std::make_unique<Form>(5, nullptr, GetModuleHandleW(nullptr), nullptr);
+  auto refusing = std::make_unique<Form>(host, 5, nullptr, GetModuleHandleW(nullptr), nullptr);
   placeholderOf(*refusing).setRefusing(true);  // a control that takes no base and no movie
   EXPECT_FALSE(refusing->createFormSequence(GetModuleHandleW(nullptr), basicDefinition(), scratch.path()));
   EXPECT_FALSE(refusing->created());
 }
 
 TEST_F(FormLifecycle, PendingFlashVarsReachTheControlBeforeTheMovie) {
-  Form form(0, nullptr, GetModuleHandleW(nullptr), nullptr);
+  Form form(host, 0, nullptr, GetModuleHandleW(nullptr), nullptr);
   form.setFlashVars(u"");
   EXPECT_TRUE(form.pendingFlashVars().empty());
   form.setFlashVars(u"a=x y&b=2");
@@ -265,7 +265,7 @@ TEST_F(FormLifecycle, ShakeEndsWhereItStarted) {
 TEST_F(FormLifecycle, RunTimeFormsOfTheApplication) {
   nlx::runtime::ProjectorApp app;
   nlx::CommandBridge& bridge = app.bridge();
-  nlx::forms::setFormHost(&host);  // in place of the host the application installed
+  app.replaceFormHost(host);
   const std::u16string movie = scratch.path() + u"\\movie.swf";
   ASSERT_TRUE(writeBytes(movie, movieText(10)));
   host.directory = scratch.path();

@@ -51,7 +51,7 @@ class RuntimeFormHost : public forms::FormHost {
 
 class ProjectorApp {
  public:
-  // Installs its form host for the forms it makes; COM and the taskbar list are set up.
+  // Hands the bridge its form set; COM and the taskbar list are set up.
   ProjectorApp();
   // Runs shutDown, then releases COM.
   ~ProjectorApp();
@@ -122,7 +122,10 @@ class ProjectorApp {
   // The id the next form gets: ids start at 0 and are never reused.
   uint32_t nextFormId() const { return formCounter_; }
   CommandBridge& bridge() { return bridge_; }
-  forms::FormHost& formHost() { return formHost_; }
+  forms::FormHost& formHost() { return *formHostInUse_; }
+  // The host the forms made from now on get instead of the runtime's own (borrowed; a
+  // test of the forms' side records what they ask).
+  void replaceFormHost(forms::FormHost& host) { formHostInUse_ = &host; }
   application::ApplicationModule& applicationModule() { return applicationModule_; }
   library::LibraryModule& libraryModule() { return libraryModule_; }
   bool isScreensaverProject() const { return screensaverProject_; }
@@ -176,6 +179,7 @@ class ProjectorApp {
   RuntimeApplicationHost applicationHost_{*this};
   application::ApplicationModule applicationModule_{&applicationHost_};
   RuntimeFormHost formHost_{*this};
+  forms::FormHost* formHostInUse_ = &formHost_;
   uint32_t formCounter_ = 0;
   forms::FormSet forms_;  // closed forms stay until shutdown
   forms::Form* mainForm_ = nullptr;

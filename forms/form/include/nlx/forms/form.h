@@ -16,7 +16,7 @@
 
 #include "nlx/forms/form_control.h"
 #include "nlx/forms/form_flags.h"
-#include "nlx/sdk/form_base.h"
+#include "nlx/forms/form_menu_slots.h"
 
 namespace nlx {
 class FormDefinition;
@@ -34,9 +34,12 @@ inline constexpr UINT kRunOnWindowThreadMessage = WM_APP + 0x3A1;
 // control's own code may use the window's user data).
 inline constexpr wchar_t kControlFormProperty[] = L"nlx.form";
 
-class Form : public FormBase {
+class FormHost;
+
+class Form : public FormMenuAndTraySlots {
  public:
-  Form(uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow);
+  // `host` is borrowed: the application around the form, which outlives it.
+  Form(FormHost& host, uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow);
   ~Form() override;
 
   // ---- FormBase operations, in slot order --------------------------------------------
@@ -109,42 +112,7 @@ class Form : public FormBase {
   bool setBaseUrlChecked(const std::u16string& path) override;
   bool setMovieVariableChecked(const std::u16string& name, const std::u16string& value) override;
   void enableExitHandler() override { exitHandler_ = true; }
-  // Menus, tray and context menu: the application's menu service fills these in.
-  void addMenuSeparator(const std::u16string&) override {}
-  void addMenu(const std::u16string&) override {}
-  void addMenuItem(const std::u16string&, const std::u16string&) override {}
-  void setMenuItemChecked(const std::u16string&, const std::u16string&, bool) override {}
-  void setMenuItemEnabled(const std::u16string&, const std::u16string&, bool) override {}
-  void setMenuItemVisible(const std::u16string&, const std::u16string&, bool) override {}
-  void removeMenu(const std::u16string&) override {}
-  void removeMenuItem(const std::u16string&, const std::u16string&) override {}
-  void setMenuAction(const std::u16string& action) override { mainMenuAction = action; }
-  void removeTrayIcon() override {}
-  void addTraySeparator() override {}
-  void addTrayItem(const std::u16string&) override {}
-  void setTrayItemChecked(const std::u16string&, bool) override {}
-  void setTrayItemEnabled(const std::u16string&, bool) override {}
-  void setTrayItemVisible(const std::u16string&, bool) override {}
-  void removeTrayItem(const std::u16string&) override {}
-  void setTrayIcon(const std::u16string&) override {}
-  void showTrayBalloon(const std::u16string&, const std::u16string&, const std::u16string&, int32_t,
-                       const std::u16string&) override {}
-  void showTrayIcon() override {}
-  void setTrayMenuAction(const std::u16string& action) override { trayMenuAction = action; }
-  void setTrayTip(const std::u16string&) override {}
-  void disableContextMenu() override {}
-  void enableContextMenu() override {}
-  void addContextSeparator() override {}
-  void addContextItem(const std::u16string&) override {}
-  void setContextItemChecked(const std::u16string&, bool) override {}
-  void setContextItemEnabled(const std::u16string&, bool) override {}
-  void setContextItemVisible(const std::u16string&, bool) override {}
-  void removeContextItem(const std::u16string&) override {}
-  void setContextMenuAction(const std::u16string& action) override { contextMenuAction_ = action; }
-  std::u16string getAppMenuType1() override { return {}; }
-  void setAppMenuType1(const std::u16string&) override {}
-  std::u16string getAppMenuType2() override { return {}; }
-  void setAppMenuType2(const std::u16string&) override {}
+  // Slots 67 to 100, menus, tray and context menu: FormMenuAndTraySlots.
   bool setMouseMoveExits(bool exits) override { return mouseMoveExits_ = exits; }
   bool setKeyPressExits(bool exits) override { return keyPressExits_ = exits; }
   bool callFunctionXml(const std::u16string& request) override;
@@ -243,6 +211,7 @@ class Form : public FormBase {
   // Tells the screen saver's host window that the user wants it to end.
   void notifyScreensaverHost();
 
+  FormHost& host_;
   HINSTANCE creationInstance_ = nullptr;
   HWND formWindow_ = nullptr;
   HWND controlWindow_ = nullptr;
@@ -273,7 +242,6 @@ class Form : public FormBase {
   uint32_t savedStyle_ = 0;
   WNDPROC previousControlProcedure_ = nullptr;
   int32_t dragAnchorX_ = 0, dragAnchorY_ = 0, dragControlLeft_ = 0, dragControlTop_ = 0;
-  bool dragEnabledToo_ = false;
   int32_t dragging_ = 0;
   HMENU menuBar_ = nullptr;
   int32_t mouseMode_ = 0;
@@ -281,7 +249,6 @@ class Form : public FormBase {
   bool keyPressExits_ = false;
   bool mouseMoveExits_ = true;
   POINT firstCursor_ = {0, 0};
-  std::u16string contextMenuAction_ = u"normal";
   HWND hostWindow_ = nullptr;
   int32_t leftButtonMode_ = 1, middleButtonMode_ = 1, rightButtonMode_ = 1;
   bool embeddedSmall_ = false;

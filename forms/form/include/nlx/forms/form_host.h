@@ -1,7 +1,8 @@
 // What forms need from the application around them: the project kind, the application
 // menus and tray, the splash, the modal result, the command bridge and the script
-// library. The runtime installs its own host; the default one answers for a plain
-// ordinary projector without a command bridge.
+// library. Every form is given its host when it is made: the runtime's answers from the
+// projector's state; the defaults here answer for a plain ordinary projector without a
+// command bridge.
 #pragma once
 #include <windows.h>
 
@@ -55,9 +56,5 @@ class FormHost {
  private:
   std::u16string modalResult_;
 };
-
-// The host in force; the default host until one is installed (not owned).
-FormHost& formHost();
-void setFormHost(FormHost* host);
 
 }  // namespace nlx::forms
