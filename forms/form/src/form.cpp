@@ -10,8 +10,6 @@
 
 #include "nlx/bridge/leading_integer.h"
 #include "nlx/platform/dib_bitmap.h"
-#include "nlx/wire/movie_calls.h"
-#include "nlx/wire/text_operations.h"
 
 namespace nlx::forms {
 namespace {
@@ -19,7 +17,6 @@ namespace {
 const wchar_t* wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 int toInt(const std::u16string& text) { return leadingInteger(text); }
 
-constexpr long kCallAnswerBuffer = 1024;
 constexpr int kStatusBarId = 100;
 
 }  // namespace
@@ -30,8 +27,7 @@ Form::Form(FormHost& host, uint32_t id, HWND ownerWindow, HINSTANCE instanceHand
       id_(id),
       ownerWindow_(ownerWindow),
       shape_(std::make_unique<platform::DibBitmap>()),
-      hostWindow_(hostWindow),
-      control_(makeFormControl()) {}
+      hostWindow_(hostWindow) {}
 
 Form::~Form() { releaseFormWindows(); }
 
@@ -48,96 +44,26 @@ bool Form::onWindowThread(const std::function<void()>& work) {
 // ---- Calls into the movie -----------------------------------------------------------
 
 bool Form::callFunctionXml(const std::u16string& request) {
-  onWindowThread([&] {
-    if (controlWindow_ == nullptr) return;
-    std::vector<char16_t> answer(kCallAnswerBuffer, u'\0');
-    control_->callFunction(request, answer.data(), kCallAnswerBuffer);  // the answer is not used
-  });
+  onWindowThread([&] { movie_.callFunctionXml(request); });
   return true;
 }
 
 bool Form::setCallFunctionVariable(const std::u16string& functionPath, const std::u16string& joinedArguments) {
   bool accepted = false;
-  onWindowThread([&] {
-    if (controlWindow_ == nullptr) return;
-    accepted = control_->setVariable(u"nlx.__callFunction", wire::variableCallText(functionPath, joinedArguments)) >= 0;
-  });
+  onWindowThread([&] { accepted = movie_.setCallFunctionVariable(functionPath, joinedArguments); });
   return accepted;
 }
 
 bool Form::callMovieFunction(const std::u16string& functionPath, const std::u16string& argumentText,
                              const std::u16string& delimiter) {
-  const std::vector<std::u16string> pieces = splitText(argumentText, delimiter);
-  if (!scriptVersion3) return setCallFunctionVariable(functionPath, wire::joinCallArguments(pieces));
-  // The movie's own answer is dropped; what is reported is whether the control took the call.
   bool accepted = false;
-  onWindowThread([&] {
-    if (controlWindow_ == nullptr) return;
-    std::vector<char16_t> answer(kCallAnswerBuffer, u'\0');
-    accepted = control_->callFunction(wire::directCallRequest(functionPath, pieces), answer.data(),
-                                      kCallAnswerBuffer) >= 0;
-  });
+  onWindowThread([&] { accepted = movie_.callMovieFunction(functionPath, argumentText, delimiter, scriptVersion3); });
   return accepted;
 }
 
 bool Form::callMovieFunctionAgain(const std::u16string& functionPath, const std::u16string& argumentText,
                                   const std::u16string& delimiter) {
   return callMovieFunction(functionPath, argumentText, delimiter);
-}
-
-// ---- Control operations -------------------------------------------------------------
-
-void Form::gotoFrame(const std::u16string& frame) {
-  if (controlWindow_ != nullptr) control_->gotoFrame(toInt(frame));
-}
-
-void Form::gotoLabel(const std::u16string& label) {
-  if (controlWindow_ != nullptr) control_->gotoLabel(u"/", label);
-}
-
-void Form::setBaseUrl(const std::u16string& path) {
-  if (controlWindow_ != nullptr) control_->setBase(path);
-}
-
-void Form::setBgColor(const std::u16string& colour) {
-  if (controlWindow_ != nullptr) control_->setBgColor(colour);
-}
-
-void Form::setMovieVariable(const std::u16string& name, const std::u16string& value) {
-  if (controlWindow_ != nullptr) control_->setVariable(name, value);
-}
-
-bool Form::setScaleMode(int32_t mode) { return controlWindow_ != nullptr && control_->setScaleMode(mode) >= 0; }
-bool Form::setAlignMode(int32_t mode) { return controlWindow_ != nullptr && control_->setAlignMode(mode) >= 0; }
-
-std::u16string Form::getMovieVariable(const std::u16string& name) {
-  if (controlWindow_ == nullptr) return {};
-  const ResultCode length = control_->getVariable(name, nullptr, 0);
-  if (length < 0) return {};
-  std::vector<char16_t> buffer(static_cast<size_t>(length) + 1, u'\0');
-  if (control_->getVariable(name, buffer.data(), static_cast<long>(length)) < 0) return {};
-  return std::u16string(buffer.data());
-}
-
-bool Form::loadMovieInLevel(int32_t level, const std::u16string& url) {
-  return controlWindow_ != nullptr && control_->loadMovie(level, url) >= 0;
-}
-
-bool Form::setBaseUrlChecked(const std::u16string& path) {
-  return controlWindow_ != nullptr && control_->setBase(path) >= 0;
-}
-
-bool Form::setMovieVariableChecked(const std::u16string& name, const std::u16string& value) {
-  return controlWindow_ != nullptr && control_->setVariable(name, value) >= 0;
-}
-
-void Form::setFlashVars(const std::u16string& text) {
-  if (text.empty()) return;
-  if (controlWindow_ == nullptr) {
-    pendingFlashVars_ = text;
-    return;
-  }
-  control_->setFlashVars(text);
 }
 
 // ---- Window operations --------------------------------------------------------------
@@ -156,12 +82,12 @@ void Form::enableFileDrop() { DragAcceptFiles(formWindow_, TRUE); }
 
 void Form::hide() {
   ShowWindow(formWindow_, SW_HIDE);
-  ShowWindow(controlWindow_, SW_HIDE);
+  ShowWindow(movie_.window(), SW_HIDE);
 }
 
 void Form::show() {
   ShowWindow(formWindow_, SW_SHOW);
-  ShowWindow(controlWindow_, SW_SHOW);
+  ShowWindow(movie_.window(), SW_SHOW);
 }
 
 void Form::maximize() {

@@ -119,18 +119,18 @@ bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definiti
                                   : createFormWindows(definition, instance, x, y, width, height, parent, embedded,
                                                       fullScreen);
   // Marked and subclassed whatever happened, so releasing the form undoes both.
-  if (controlWindow_ != nullptr) {
-    SetPropW(controlWindow_, kControlFormProperty, this);
+  if (movie_.window() != nullptr) {
+    SetPropW(movie_.window(), kControlFormProperty, this);
     previousControlProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        controlWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::controlWindowProc)));
+        movie_.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::controlWindowProc)));
   }
   if (!windowsCreated) return false;
 
   paintReady_ = true;
-  control_->setContextMenu(1);
+  movie_.control().setContextMenu(1);
   SetWindowTextW(formWindow_, reinterpret_cast<const wchar_t*>(definition.title.c_str()));
   definedTitle_ = definition.title;
-  if (!pendingFlashVars_.empty()) control_->setFlashVars(pendingFlashVars_);
+  movie_.applyPendingFlashVars();
 
   const bool loaded = loadMovie(definition, temporaryFolder);
   if (loaded) created_ = true;
@@ -144,8 +144,8 @@ bool Form::loadMovie(const FormDefinition& definition, const std::u16string& tem
     if (!setBaseUrlChecked(host_.currentDirectory())) return false;
     std::vector<uint8_t> movie;
     if (!(embeddedSmall_ ? definition.copyPreviewMovie(movie) : definition.copyMovie(movie))) return false;
-    if (control_->loadMovieFromMemory(movie.data(), movie.size()) < 0) return false;
-    control_->setScale(scaleText(flags_, false));
+    if (movie_.control().loadMovieFromMemory(movie.data(), movie.size()) < 0) return false;
+    movie_.control().setScale(scaleText(flags_, false));
     return true;
   }
   FormDefinition copy = definition;  // the record keeps its own movie as stored
@@ -161,8 +161,8 @@ bool Form::loadScriptVersion2Movie(FormDefinition& definition, const std::u16str
   if (embeddedSmall_) {
     std::vector<uint8_t> preview;
     if (!definition.copyPreviewMovie(preview)) return false;
-    if (control_->loadMovieFromMemory(preview.data(), preview.size()) < 0) return false;
-    control_->setScale(scaleText(flags_, false));
+    if (movie_.control().loadMovieFromMemory(preview.data(), preview.size()) < 0) return false;
+    movie_.control().setScale(scaleText(flags_, false));
     return true;
   }
 
@@ -180,10 +180,10 @@ bool Form::loadScriptVersion2Movie(FormDefinition& definition, const std::u16str
   std::memcpy(&*marker, digits, kFormIdMarkerLength);  // ids beyond six digits keep their low ones out
   if (!FileStream::writeFile(moviePath, patched.data(), librarySize)) return false;
 
-  if (control_->setMovie(moviePath) < 0) return false;
-  if (controlWindow_ != nullptr) control_->setScale(scaleText(flags_, true));
+  if (movie_.control().setMovie(moviePath) < 0) return false;
+  if (movie_.window() != nullptr) movie_.control().setScale(scaleText(flags_, true));
   const uint32_t colour = static_cast<uint32_t>(definition.backgroundColor);
-  control_->setBackgroundColor(static_cast<int32_t>((colour & 0x0000FF00) | ((colour & 0xFF) << 16) |
+  movie_.control().setBackgroundColor(static_cast<int32_t>((colour & 0x0000FF00) | ((colour & 0xFF) << 16) |
                                                     ((colour >> 16) & 0xFF)));
   return true;
 }
@@ -296,12 +296,12 @@ void Form::close() {
 
 void Form::releaseFormWindows() {
   stopFadeThread();
-  if (controlWindow_ != nullptr && IsWindow(controlWindow_)) RemovePropW(controlWindow_, kControlFormProperty);
-  if (previousControlProcedure_ != nullptr && controlWindow_ != nullptr && IsWindow(controlWindow_))
-    SetWindowLongPtrW(controlWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousControlProcedure_));
+  if (movie_.window() != nullptr && IsWindow(movie_.window())) RemovePropW(movie_.window(), kControlFormProperty);
+  if (previousControlProcedure_ != nullptr && movie_.window() != nullptr && IsWindow(movie_.window()))
+    SetWindowLongPtrW(movie_.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousControlProcedure_));
   previousControlProcedure_ = nullptr;
-  if (controlWindow_ != nullptr && IsWindow(controlWindow_)) DestroyWindow(controlWindow_);
-  controlWindow_ = nullptr;
+  if (movie_.window() != nullptr && IsWindow(movie_.window())) DestroyWindow(movie_.window());
+  movie_.forgetWindow();
   if (formWindow_ != nullptr && IsWindow(formWindow_)) DestroyWindow(formWindow_);
   formWindow_ = nullptr;
   statusBar_ = nullptr;

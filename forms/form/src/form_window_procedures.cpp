@@ -60,7 +60,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOVING:
       if (transparent) {
         const Bounds bounds = outerBounds();
-        SendMessageW(controlWindow_, WM_MOVE, 0, MAKELPARAM(bounds.left, bounds.top));
+        SendMessageW(movie_.window(), WM_MOVE, 0, MAKELPARAM(bounds.left, bounds.top));
       }
       raiseReposition();
       break;
@@ -79,7 +79,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       debugLine(L"setfocus main form %u\n", id_);
       return 0;
     case WM_KILLFOCUS:
-      if (reinterpret_cast<HWND>(wParam) != controlWindow_) raiseFocusChange(false);
+      if (reinterpret_cast<HWND>(wParam) != movie_.window()) raiseFocusChange(false);
       debugLine(L"killfocus main form %u\n", id_);
       return 0;
     case WM_PAINT:
@@ -104,7 +104,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_NOTIFY: {
       const auto* notification = reinterpret_cast<const ExternalCallNotification*>(lParam);
-      if (notification == nullptr || controlWindow_ == nullptr || notification->header.hwndFrom != controlWindow_ ||
+      if (notification == nullptr || movie_.window() == nullptr || notification->header.hwndFrom != movie_.window() ||
           notification->header.code != kExternalCallNotification)
         break;
       // The request is read where the control keeps it, for the length of this message.
@@ -112,7 +112,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                                               ? std::u16string_view(reinterpret_cast<const char16_t*>(notification->request))
                                               : std::u16string_view();
       // The bridge's answer is already the <string> element the control hands back.
-      control_->setReturnValue(host_.handleFlashCall(request));
+      movie_.control().setReturnValue(host_.handleFlashCall(request));
       return 1;
     }
     case WM_KEYDOWN:
@@ -186,15 +186,15 @@ void Form::handleSize(WPARAM wParam, LRESULT* result, bool* answered) {
   } else {
     int clientWidth = 0, clientHeight = 0;
     clientSize(&clientWidth, &clientHeight);
-    MoveWindow(controlWindow_, 0, 0, clientWidth, clientHeight, TRUE);
+    MoveWindow(movie_.window(), 0, 0, clientWidth, clientHeight, TRUE);
   }
   raiseResize();
 }
 
 void Form::moveControlOntoFormWindow() {
-  if (controlWindow_ == nullptr) return;
+  if (movie_.window() == nullptr) return;
   const Bounds bounds = outerBounds();
-  MoveWindow(controlWindow_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+  MoveWindow(movie_.window(), bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
 }
 
 void Form::handlePaint() {
@@ -256,7 +256,7 @@ void Form::requestClose() {
     ShowWindow(formWindow_, SW_HIDE);
     // A transparent form's movie is a pop-up of its own, which hiding the (invisible)
     // form window would leave on the screen.
-    if (transparent) ShowWindow(controlWindow_, SW_HIDE);
+    if (transparent) ShowWindow(movie_.window(), SW_HIDE);
     return;
   }
   if (fadeOut_) {
@@ -284,7 +284,7 @@ void Form::notifyScreensaverHost() {
 }
 
 LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = controlWindow_;
+  HWND window = movie_.window();
   const WNDPROC previous = previousControlProcedure_;
   const bool screensaver = host_.isScreensaverProject();
   switch (message) {
@@ -347,7 +347,7 @@ LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Form::startDrag(LPARAM pressPosition) {
   RECT control = {};
-  GetWindowRect(controlWindow_, &control);
+  GetWindowRect(movie_.window(), &control);
   dragAnchorX_ = GET_X_LPARAM(pressPosition) + control.left;
   dragAnchorY_ = GET_Y_LPARAM(pressPosition) + control.top;
   dragControlLeft_ = control.left;
@@ -400,7 +400,7 @@ bool Form::handleMouseButton(UINT message, LPARAM lParam, LRESULT* result) {
       break;
     case WM_RBUTTONUP: {
       RECT control = {};
-      GetWindowRect(controlWindow_, &control);
+      GetWindowRect(movie_.window(), &control);
       host_.popupContextMenu(*this, control.left + GET_X_LPARAM(lParam), control.top + GET_Y_LPARAM(lParam));
       break;
     }

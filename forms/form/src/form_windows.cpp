@@ -75,11 +75,11 @@ bool Form::createFormWindows(const FormDefinition& definition, HINSTANCE instanc
 
   RECT client = {};
   GetClientRect(formWindow_, &client);
-  controlWindow_ = control_->createWindow(0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | kControlStyleBit, client.left,
+  movie_.createWindow(0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | kControlStyleBit, client.left,
                                           client.top, client.right - client.left, client.bottom - client.top,
                                           formWindow_);
-  control_->setWindowMode(u"opaque");
-  if (controlWindow_ == nullptr) return false;
+  movie_.control().setWindowMode(u"opaque");
+  if (movie_.window() == nullptr) return false;
   if (definition.fixedMovieSize) centreFixedSizeControl();
   return true;
 }
@@ -87,13 +87,13 @@ bool Form::createFormWindows(const FormDefinition& definition, HINSTANCE instanc
 void Form::centreFixedSizeControl() {
   int clientWidth = 0, clientHeight = 0;
   clientSize(&clientWidth, &clientHeight);
-  MoveWindow(controlWindow_, clientWidth / 2 - movieWidth_ / 2, clientHeight / 2 - movieHeight_ / 2, movieWidth_,
+  MoveWindow(movie_.window(), clientWidth / 2 - movieWidth_ / 2, clientHeight / 2 - movieHeight_ / 2, movieWidth_,
              movieHeight_, TRUE);
 }
 
 bool Form::createTransparentWindows(const FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
                                     int height, HWND parent) {
-  if (!control_->transparencyAvailable()) return false;
+  if (!movie_.control().transparencyAvailable()) return false;
   formWindow_ = CreateWindowExW(WS_EX_LAYERED, kFormWindowClass, L"", kTransparentFormStyle, x, y, width, height,
                                 parent, nullptr, instance, this);
   if (formWindow_ == nullptr) return false;
@@ -102,20 +102,20 @@ bool Form::createTransparentWindows(const FormDefinition& definition, HINSTANCE 
   SetWindowLongW(formWindow_, GWL_EXSTYLE, GetWindowLongW(formWindow_, GWL_EXSTYLE) | WS_EX_LAYERED);
   SetLayeredWindowAttributes(formWindow_, 0, 0, LWA_ALPHA);
 
-  controlWindow_ = control_->createWindow(WS_EX_LAYERED, WS_POPUP | kControlStyleBit, x, y, width, height, formWindow_);
-  if (controlWindow_ == nullptr) return false;
+  movie_.createWindow(WS_EX_LAYERED, WS_POPUP | kControlStyleBit, x, y, width, height, formWindow_);
+  if (movie_.window() == nullptr) return false;
   if (isMainForm()) host_.runSplash();
-  UpdateWindow(controlWindow_);
+  UpdateWindow(movie_.window());
   if (!(flags_ & kVisible)) {
-    ShowWindow(controlWindow_, SW_HIDE);
+    ShowWindow(movie_.window(), SW_HIDE);
   } else if (flags_ & kStartMinimised) {
-    ShowWindow(controlWindow_, SW_MINIMIZE);
+    ShowWindow(movie_.window(), SW_MINIMIZE);
   } else if (flags_ & kStartMaximised) {
-    ShowWindow(controlWindow_, SW_SHOWMAXIMIZED);
+    ShowWindow(movie_.window(), SW_SHOWMAXIMIZED);
   } else {
-    ShowWindow(controlWindow_, SW_SHOW);
+    ShowWindow(movie_.window(), SW_SHOW);
   }
-  if (flags_ & kTopMost) SetWindowPos(controlWindow_, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
+  if (flags_ & kTopMost) SetWindowPos(movie_.window(), HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
   alphaTarget_ = alphaTarget_ < 0 ? 0 : (alphaTarget_ > 255 ? 255 : alphaTarget_.load());
   applyAlpha(alphaTarget_);
   SetFocus(formWindow_);
@@ -126,7 +126,7 @@ bool Form::applyAlpha(int alpha) {
   bool applied = false;
   onWindowThread([&] {
     if (transparent) {
-      applied = control_->setTransparentAlpha(alpha & 0xFF) >= 0;
+      applied = movie_.control().setTransparentAlpha(alpha & 0xFF) >= 0;
       return;
     }
     const LONG extended = GetWindowLongW(formWindow_, GWL_EXSTYLE);

@@ -17,6 +17,7 @@
 #include "nlx/forms/form_control.h"
 #include "nlx/forms/form_flags.h"
 #include "nlx/forms/form_menu_slots.h"
+#include "nlx/forms/form_movie.h"
 
 namespace nlx {
 class FormDefinition;
@@ -46,7 +47,7 @@ class Form : public FormMenuAndTraySlots {
   uint32_t getId() override { return id_; }
   WindowHandle getWindow() override { return formWindow_; }
   InstanceHandle getInstance() override { return constructionInstance_; }
-  WindowHandle getControlWindow() override { return controlWindow_; }
+  WindowHandle getControlWindow() override { return movie_.window(); }
   bool isTopMost() override { return (flags_ & form_flag::kTopMost) != 0; }
   const char16_t* getDefinedTitle() override { return definedTitle_.c_str(); }
   void setShapeAt(const std::u16string& x, const std::u16string& y, const std::u16string& bitmapPath) override;
@@ -58,8 +59,8 @@ class Form : public FormMenuAndTraySlots {
                      const std::u16string& minHeight) override;
   void disableFileDrop() override;
   void enableFileDrop() override;
-  void gotoFrame(const std::u16string& frame) override;
-  void gotoLabel(const std::u16string& label) override;
+  void gotoFrame(const std::u16string& frame) override { movie_.gotoFrame(frame); }
+  void gotoLabel(const std::u16string& label) override { movie_.gotoLabel(label); }
   void hide() override;
   void clearShape() override;
   void hideTitleBar(const std::u16string& value) override;
@@ -78,8 +79,8 @@ class Form : public FormMenuAndTraySlots {
   bool enableDrag() override;
   bool disableDrag() override;
   bool setAlpha(const std::u16string& alpha) override;
-  void setBaseUrl(const std::u16string& path) override;
-  void setBgColor(const std::u16string& colour) override;
+  void setBaseUrl(const std::u16string& path) override { movie_.setBaseUrl(path); }
+  void setBgColor(const std::u16string& colour) override { movie_.setBgColor(colour); }
   int32_t getHeight() override;
   void setHeight(const std::u16string& height) override;
   bool reservedSlot37() override { return false; }
@@ -104,13 +105,19 @@ class Form : public FormMenuAndTraySlots {
   void setMouseButtonMode(const std::u16string& modeName) override;
   void reservedSlot57(const std::u16string& modeName) override {}
   void reservedSlot58(const std::u16string& modeName) override {}
-  void setMovieVariable(const std::u16string& name, const std::u16string& value) override;
-  bool setScaleMode(int32_t mode) override;
-  bool setAlignMode(int32_t mode) override;
-  std::u16string getMovieVariable(const std::u16string& name) override;
-  bool loadMovieInLevel(int32_t level, const std::u16string& url) override;
-  bool setBaseUrlChecked(const std::u16string& path) override;
-  bool setMovieVariableChecked(const std::u16string& name, const std::u16string& value) override;
+  void setMovieVariable(const std::u16string& name, const std::u16string& value) override {
+    movie_.setMovieVariable(name, value);
+  }
+  bool setScaleMode(int32_t mode) override { return movie_.setScaleMode(mode); }
+  bool setAlignMode(int32_t mode) override { return movie_.setAlignMode(mode); }
+  std::u16string getMovieVariable(const std::u16string& name) override { return movie_.getMovieVariable(name); }
+  bool loadMovieInLevel(int32_t level, const std::u16string& url) override {
+    return movie_.loadMovieInLevel(level, url);
+  }
+  bool setBaseUrlChecked(const std::u16string& path) override { return movie_.setBaseUrlChecked(path); }
+  bool setMovieVariableChecked(const std::u16string& name, const std::u16string& value) override {
+    return movie_.setMovieVariableChecked(name, value);
+  }
   void enableExitHandler() override { exitHandler_ = true; }
   // Slots 67 to 100, menus, tray and context menu: FormMenuAndTraySlots.
   bool setMouseMoveExits(bool exits) override { return mouseMoveExits_ = exits; }
@@ -133,7 +140,7 @@ class Form : public FormMenuAndTraySlots {
   // Stops the fade thread and destroys the control and form windows.
   void releaseFormWindows();
   // FlashVars for the control; kept until the control exists when given earlier.
-  void setFlashVars(const std::u16string& text);
+  void setFlashVars(const std::u16string& text) { movie_.setFlashVars(text); }
   // The close rule of Escape, of the close box without exit handler and of an exit.
   void requestClose();
 
@@ -160,8 +167,8 @@ class Form : public FormMenuAndTraySlots {
   uint32_t id() const { return id_; }
   bool isMainForm() const { return id_ == 0; }
   HWND formWindow() const { return formWindow_; }
-  HWND controlWindow() const { return controlWindow_; }
-  FormControl* control() const { return control_.get(); }
+  HWND controlWindow() const { return movie_.window(); }
+  FormControl* control() const { return movie_.controlPointer(); }
   FormFlags flags() const { return flags_; }
   bool created() const { return created_.load(); }
   bool paintReady() const { return paintReady_; }
@@ -173,7 +180,7 @@ class Form : public FormMenuAndTraySlots {
   bool dragging() const { return dragging_ != 0; }
   bool dragEnabled() const { return dragEnabled_; }
   int32_t mouseMode() const { return mouseMode_; }
-  const std::u16string& pendingFlashVars() const { return pendingFlashVars_; }
+  const std::u16string& pendingFlashVars() const { return movie_.pendingFlashVars(); }
   HBITMAP shapeBitmap() const;
   bool fadeThreadRunning() const { return fadeThread_ != nullptr; }
 
@@ -214,7 +221,6 @@ class Form : public FormMenuAndTraySlots {
   FormHost& host_;
   HINSTANCE creationInstance_ = nullptr;
   HWND formWindow_ = nullptr;
-  HWND controlWindow_ = nullptr;
   HINSTANCE constructionInstance_ = nullptr;
   uint32_t id_ = 0;
   bool escapeCloses_ = true;
@@ -245,7 +251,6 @@ class Form : public FormMenuAndTraySlots {
   int32_t dragging_ = 0;
   HMENU menuBar_ = nullptr;
   int32_t mouseMode_ = 0;
-  std::u16string pendingFlashVars_;
   bool keyPressExits_ = false;
   bool mouseMoveExits_ = true;
   POINT firstCursor_ = {0, 0};
@@ -256,7 +261,7 @@ class Form : public FormMenuAndTraySlots {
   COLORREF movieBgColor_ = 0;
   bool paintReady_ = false;
   std::u16string definedTitle_;
-  std::unique_ptr<FormControl> control_;
+  FormMovie movie_;
 };
 
 }  // namespace nlx::forms
