@@ -142,7 +142,6 @@ void Form::applyShapeFile(const std::u16string& path, int dx, int dy) {
   std::vector<uint8_t> image;
   if (!readWholeFile(path, &image)) return;
   if (!loadShapeBitmap(image.data(), image.size())) return;  // the old bitmap is gone already
-  savedStyle_ = static_cast<uint32_t>(GetWindowLongW(formWindow_, GWL_STYLE));
   if (HRGN region = bitmapToRegion(shape_->handle(), dx, dy)) SetWindowRgn(formWindow_, region, TRUE);
   flags_ |= kShapeMode;
 }

@@ -245,11 +245,9 @@ class Form : public FormMenuAndTraySlots {
   HWND ownerWindow_ = nullptr;
   std::unique_ptr<platform::DibBitmap> shape_;
   bool exitHandler_ = false;
-  uint32_t savedStyle_ = 0;
   WNDPROC previousControlProcedure_ = nullptr;
   int32_t dragAnchorX_ = 0, dragAnchorY_ = 0, dragControlLeft_ = 0, dragControlTop_ = 0;
   int32_t dragging_ = 0;
-  HMENU menuBar_ = nullptr;
   int32_t mouseMode_ = 0;
   bool keyPressExits_ = false;
   bool mouseMoveExits_ = true;

@@ -3,6 +3,7 @@
 // until it exists they only keep the actions the movie chose. A class of its own between
 // FormBase and Form: overriding here leaves the slot order, which FormBase fixes, as it is.
 #pragma once
+#include <windows.h>
 
 #include <string>
 
@@ -54,6 +55,11 @@ class FormMenuAndTraySlots : public FormBase {
   void setAppMenuType2(const std::u16string&) override {}
 
   const std::u16string& contextMenuAction() const { return contextMenuAction_; }
+
+ protected:
+  // The form's menu bar, once the menu service builds one; the form window asks for it
+  // to be rebuilt whenever it opens.
+  HMENU menuBar_ = nullptr;
 
  private:
   std::u16string contextMenuAction_ = u"normal";
