@@ -128,7 +128,7 @@ bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definiti
 
   paintReady_ = true;
   movie_.control().setContextMenu(1);
-  SetWindowTextW(formWindow_, reinterpret_cast<const wchar_t*>(definition.title.c_str()));
+  SetWindowTextW(window_.handle(), reinterpret_cast<const wchar_t*>(definition.title.c_str()));
   definedTitle_ = definition.title;
   movie_.applyPendingFlashVars();
 
@@ -252,14 +252,14 @@ void Form::runFade() {
         if (level < 0) {
           level = alphaTarget_;
           outFinished = true;
-          ShowWindow(formWindow_, SW_HIDE);
+          ShowWindow(window_.handle(), SW_HIDE);
         }
         fadeLevel_ = static_cast<int32_t>(level);
         applyAlpha(fadeLevel_);
         if (outFinished && isMainForm()) {
           closeFinished_ = true;
           // Wakes the message loop so it sees the finished close at once.
-          PostMessageW(formWindow_, WM_NULL, 0, 0);
+          PostMessageW(window_.handle(), WM_NULL, 0, 0);
         }
       }
     }
@@ -286,7 +286,7 @@ void Form::stopFadeThread() {
 
 void Form::close() {
   if (!isMainForm()) {
-    ShowWindow(formWindow_, SW_HIDE);
+    ShowWindow(window_.handle(), SW_HIDE);
     host_.unregisterForm(id_);
     releaseFormWindows();
     return;
@@ -302,10 +302,8 @@ void Form::releaseFormWindows() {
   previousControlProcedure_ = nullptr;
   if (movie_.window() != nullptr && IsWindow(movie_.window())) DestroyWindow(movie_.window());
   movie_.forgetWindow();
-  if (formWindow_ != nullptr && IsWindow(formWindow_)) DestroyWindow(formWindow_);
-  formWindow_ = nullptr;
-  statusBar_ = nullptr;
-  statusBarCreated_ = false;
+  if (window_.handle() != nullptr && IsWindow(window_.handle())) DestroyWindow(window_.handle());
+  window_.forget();
 }
 
 // ---- Modal show and shake -----------------------------------------------------------
@@ -314,7 +312,7 @@ std::u16string Form::showModal() {
   host_.setModalResult(u"");
   show();
   MSG message;
-  while (formWindow_ != nullptr && IsWindowVisible(formWindow_) && !host_.applicationEnding()) {
+  while (window_.handle() != nullptr && IsWindowVisible(window_.handle()) && !host_.applicationEnding()) {
     GetMessageW(&message, nullptr, 0, 0);
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -322,16 +320,6 @@ std::u16string Form::showModal() {
   return host_.modalResult();
 }
 
-void Form::shake(const std::u16string& count) {
-  const Bounds bounds = outerBounds();
-  const int times = leadingInteger(count);
-  for (int i = 0; i < times; ++i) {
-    MoveWindow(formWindow_, bounds.left + 2, bounds.top + 2, bounds.width, bounds.height, TRUE);
-    Sleep(10);
-    MoveWindow(formWindow_, bounds.left - 2, bounds.top - 2, bounds.width, bounds.height, TRUE);
-    Sleep(10);
-  }
-  MoveWindow(formWindow_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
-}
+void Form::shake(const std::u16string& count) { window_.shake(leadingInteger(count)); }
 
 }  // namespace nlx::forms

@@ -33,20 +33,20 @@ LRESULT CALLBACK Form::formWindowProc(HWND window, UINT message, WPARAM wParam, 
   if (message == WM_CREATE) {
     auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    if (form != nullptr) form->formWindow_ = window;  // messages during creation need it already
+    if (form != nullptr) form->window_.setHandle(window);  // messages during creation need it already
   }
   auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    form->formWindow_ = nullptr;
+    form->window_.forget();
     return DefWindowProcW(window, message, wParam, lParam);
   }
   return form->handleFormMessage(message, wParam, lParam);
 }
 
 LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = formWindow_;
+  HWND window = window_.handle();
   switch (message) {
     case kRunOnWindowThreadMessage:
       (*reinterpret_cast<const std::function<void()>*>(lParam))();
@@ -172,7 +172,7 @@ void Form::handleSize(WPARAM wParam, LRESULT* result, bool* answered) {
       height = maxHeight_;
     }
     if (width != bounds.width || height != bounds.height) {
-      MoveWindow(formWindow_, bounds.left, bounds.top, width, height, TRUE);
+      MoveWindow(window_.handle(), bounds.left, bounds.top, width, height, TRUE);
       *result = 1;
       *answered = true;
       return;
@@ -199,10 +199,10 @@ void Form::moveControlOntoFormWindow() {
 
 void Form::handlePaint() {
   PAINTSTRUCT paint;
-  HDC context = BeginPaint(formWindow_, &paint);
+  HDC context = BeginPaint(window_.handle(), &paint);
   if ((flags_ & kFixedMovieSize) && paintReady_) {
     RECT client;
-    GetClientRect(formWindow_, &client);
+    GetClientRect(window_.handle(), &client);
     HBRUSH brush = CreateSolidBrush(movieBgColor_);
     HGDIOBJ previous = SelectObject(context, brush);
     Rectangle(context, client.left, client.top, client.right, client.bottom);
@@ -216,12 +216,12 @@ void Form::handlePaint() {
     SelectObject(memory, previous);
     DeleteDC(memory);
   }
-  EndPaint(formWindow_, &paint);
+  EndPaint(window_.handle(), &paint);
 }
 
 void Form::handleEdgeHits() {
   RECT rect = {}, work = {};
-  GetWindowRect(formWindow_, &rect);
+  GetWindowRect(window_.handle(), &rect);
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   if (rect.left <= work.left) raiseEdgeHit(Edge::Left);
   if (rect.right >= work.right) raiseEdgeHit(Edge::Right);
@@ -253,7 +253,7 @@ void Form::handleAltF4() {
 
 void Form::requestClose() {
   if (!isMainForm()) {
-    ShowWindow(formWindow_, SW_HIDE);
+    ShowWindow(window_.handle(), SW_HIDE);
     // A transparent form's movie is a pop-up of its own, which hiding the (invisible)
     // form window would leave on the screen.
     if (transparent) ShowWindow(movie_.window(), SW_HIDE);
@@ -264,7 +264,7 @@ void Form::requestClose() {
     return;
   }
   closeFinished_ = true;
-  ShowWindow(formWindow_, SW_HIDE);
+  ShowWindow(window_.handle(), SW_HIDE);
 }
 
 // ---- The control window --------------------------------------------------------------
@@ -300,7 +300,7 @@ LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       debugLine(L"setfocus child form %u\n", id_);
       return 0;
     case WM_KILLFOCUS:
-      if (reinterpret_cast<HWND>(wParam) != formWindow_) raiseFocusChange(false);
+      if (reinterpret_cast<HWND>(wParam) != window_.handle()) raiseFocusChange(false);
       debugLine(L"killfocus child form %u\n", id_);
       return 0;
     case WM_KEYDOWN:
@@ -327,7 +327,7 @@ LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
         const int x0 = dragAnchorX_ - dragControlLeft_, y0 = dragAnchorY_ - dragControlTop_;
         const Bounds bounds = outerBounds();
-        MoveWindow(formWindow_, bounds.left + x - x0, bounds.top + y - y0, bounds.width, bounds.height, TRUE);
+        MoveWindow(window_.handle(), bounds.left + x - x0, bounds.top + y - y0, bounds.width, bounds.height, TRUE);
       }
       break;
     case WM_LBUTTONDOWN:
@@ -389,7 +389,7 @@ bool Form::handleMouseButton(UINT message, LPARAM lParam, LRESULT* result) {
       if (host_.isScreensaverProject() && mouseMoveExits_) notifyScreensaverHost();
       if (dragEnabled_) {
         startDrag(lParam);
-        SetCapture(formWindow_);
+        SetCapture(window_.handle());
       }
       break;
     case WM_LBUTTONUP:

@@ -1,6 +1,11 @@
 // One top-level window of the projector playing one movie in its control. Modules reach
 // it through the FormBase operations; the runtime creates, shows, fades and closes it.
 //
+// Its parts, by concern: FormWindow (the window and its styles), FormMovie (the control,
+// the movie and the calls into it), FormMenuAndTraySlots (the menu, tray and context-menu
+// slots). Form itself is the slot-ordered table modules call: it hands each slot to its
+// part and keeps what joins them (creation, events, the window procedures, fades, close).
+//
 // Threads: everything runs on the window thread except the form's fade thread, which
 // polls a few atomic fields, and calls into the movie made on other threads (timers,
 // the command thread), which are carried over to the window thread.
@@ -18,6 +23,7 @@
 #include "nlx/forms/form_flags.h"
 #include "nlx/forms/form_menu_slots.h"
 #include "nlx/forms/form_movie.h"
+#include "nlx/forms/form_window.h"
 
 namespace nlx {
 class FormDefinition;
@@ -43,9 +49,9 @@ class Form : public FormMenuAndTraySlots {
   Form(FormHost& host, uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow);
   ~Form() override;
 
-  // ---- FormBase operations, in slot order --------------------------------------------
+  // ---- FormBase operations, in slot order (67 to 100 in FormMenuAndTraySlots) ----------
   uint32_t getId() override { return id_; }
-  WindowHandle getWindow() override { return formWindow_; }
+  WindowHandle getWindow() override { return window_.handle(); }
   InstanceHandle getInstance() override { return constructionInstance_; }
   WindowHandle getControlWindow() override { return movie_.window(); }
   bool isTopMost() override { return (flags_ & form_flag::kTopMost) != 0; }
@@ -57,50 +63,50 @@ class Form : public FormMenuAndTraySlots {
                               const std::u16string& delimiter) override;
   void setSizeLimits(const std::u16string& maxWidth, const std::u16string& maxHeight, const std::u16string& minWidth,
                      const std::u16string& minHeight) override;
-  void disableFileDrop() override;
-  void enableFileDrop() override;
+  void disableFileDrop() override { window_.acceptFileDrops(false); }
+  void enableFileDrop() override { window_.acceptFileDrops(true); }
   void gotoFrame(const std::u16string& frame) override { movie_.gotoFrame(frame); }
   void gotoLabel(const std::u16string& label) override { movie_.gotoLabel(label); }
   void hide() override;
   void clearShape() override;
-  void hideTitleBar(const std::u16string& value) override;
+  void hideTitleBar(const std::u16string& value) override { window_.hideTitleBar(value); }
   void maximize() override;
   void minimize() override;
   void restore() override;
-  void setFocus() override;
-  void setStatusText(const std::u16string& text) override;
+  void setFocus() override { window_.setFocus(); }
+  void setStatusText(const std::u16string& text) override { window_.setStatusText(text); }
   void shake(const std::u16string& count) override;
   void show() override;
   void reservedSlot25(int32_t) override {}
   void reservedSlot26(int32_t) override {}
   void setShape(const std::u16string& bitmapPath) override;
   std::u16string showModal() override;
-  void showStatusBar() override;
+  void showStatusBar() override { window_.showStatusBar(creationInstance_); }
   bool enableDrag() override;
   bool disableDrag() override;
   bool setAlpha(const std::u16string& alpha) override;
   void setBaseUrl(const std::u16string& path) override { movie_.setBaseUrl(path); }
   void setBgColor(const std::u16string& colour) override { movie_.setBgColor(colour); }
-  int32_t getHeight() override;
+  int32_t getHeight() override { return window_.outerBounds().height; }
   void setHeight(const std::u16string& height) override;
   bool reservedSlot37() override { return false; }
-  void setTitle(const std::u16string& title) override;
+  void setTitle(const std::u16string& title) override { window_.setTitle(title); }
   void setTitleUnicode(const std::u16string& title) override { setTitle(title); }
-  std::u16string getTitle() override;
-  bool isVisible() override;
+  std::u16string getTitle() override { return window_.title(); }
+  bool isVisible() override { return window_.isVisible(); }
   void setVisible(const std::u16string& value) override;
-  int32_t getWidth() override;
+  int32_t getWidth() override { return window_.outerBounds().width; }
   void setWidth(const std::u16string& width) override;
-  std::u16string getWindowState() override;
-  int32_t getX() override;
+  std::u16string getWindowState() override { return window_.windowState(); }
+  int32_t getX() override { return window_.outerBounds().left; }
   void setX(const std::u16string& x) override;
-  int32_t getY() override;
+  int32_t getY() override { return window_.outerBounds().top; }
   void setY(const std::u16string& y) override;
-  void showMaxButton(bool shown) override;
-  void showMinButton(bool shown) override;
-  void showSysButton(bool shown) override;
+  void showMaxButton(bool shown) override { window_.showMaxButton(shown); }
+  void showMinButton(bool shown) override { window_.showMinButton(shown); }
+  void showSysButton(bool shown) override { window_.showSysButton(shown); }
   void close() override;
-  void setStyle(const std::u16string& styleName) override;
+  void setStyle(const std::u16string& styleName) override { window_.setStyle(styleName); }
   void reservedSlot55(int32_t) override {}
   void setMouseButtonMode(const std::u16string& modeName) override;
   void reservedSlot57(const std::u16string& modeName) override {}
@@ -166,7 +172,7 @@ class Form : public FormMenuAndTraySlots {
   // ---- State other parts of the runtime read ---------------------------------------------
   uint32_t id() const { return id_; }
   bool isMainForm() const { return id_ == 0; }
-  HWND formWindow() const { return formWindow_; }
+  HWND formWindow() const { return window_.handle(); }
   HWND controlWindow() const { return movie_.window(); }
   FormControl* control() const { return movie_.controlPointer(); }
   FormFlags flags() const { return flags_; }
@@ -185,11 +191,9 @@ class Form : public FormMenuAndTraySlots {
   bool fadeThreadRunning() const { return fadeThread_ != nullptr; }
 
  private:
-  struct Bounds {
-    int left = 0, top = 0, width = 0, height = 0;
-  };
-  Bounds outerBounds() const;
-  void clientSize(int* width, int* height) const;
+  using Bounds = FormWindow::Bounds;
+  Bounds outerBounds() const { return window_.outerBounds(); }
+  void clientSize(int* width, int* height) const { window_.clientSize(width, height); }
   void copyOptions(const FormDefinition& definition);
   bool loadMovie(const FormDefinition& definition, const std::u16string& temporaryFolder);
   bool loadScriptVersion2Movie(FormDefinition& definition, const std::u16string& temporaryFolder);
@@ -220,7 +224,6 @@ class Form : public FormMenuAndTraySlots {
 
   FormHost& host_;
   HINSTANCE creationInstance_ = nullptr;
-  HWND formWindow_ = nullptr;
   HINSTANCE constructionInstance_ = nullptr;
   uint32_t id_ = 0;
   bool escapeCloses_ = true;
@@ -234,9 +237,7 @@ class Form : public FormMenuAndTraySlots {
   std::atomic<bool> created_{false};
   std::atomic<bool> closeRequested_{false};
   std::atomic<bool> closeFinished_{false};
-  bool statusBarCreated_ = false;
   bool dragEnabled_ = false;
-  HWND statusBar_ = nullptr;
   bool sizeLimitsSet_ = false;
   int32_t minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
   DWORD fadeThreadId_ = 0;
@@ -259,6 +260,7 @@ class Form : public FormMenuAndTraySlots {
   COLORREF movieBgColor_ = 0;
   bool paintReady_ = false;
   std::u16string definedTitle_;
+  FormWindow window_;
   FormMovie movie_;
 };
 
