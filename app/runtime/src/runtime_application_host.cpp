@@ -22,12 +22,8 @@ void RuntimeApplicationHost::restoreAll() {
   for (const auto& [id, form] : app_.forms().reachableForms()) form->restore();
 }
 
-std::u16string RuntimeApplicationHost::title() { return titleSet_ ? title_ : app_.applicationTitle(); }
-
-void RuntimeApplicationHost::setTitle(const std::u16string& title) {
-  title_ = title;
-  titleSet_ = true;
-}
+std::u16string RuntimeApplicationHost::title() { return app_.applicationTitle(); }
+void RuntimeApplicationHost::setTitle(const std::u16string& title) { app_.setApplicationTitle(title); }
 
 bool RuntimeApplicationHost::createForm(const std::u16string& name, const std::u16string& style,
                                         const std::u16string& source, int32_t x, int32_t y, int32_t width,

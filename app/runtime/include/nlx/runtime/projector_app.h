@@ -134,7 +134,9 @@ class ProjectorApp {
   int exitCode() const { return exitCode_; }
   HINSTANCE instanceHandle() const { return instanceHandle_; }
   const SettingsRecord& settings() const { return settings_; }
+  // The record's title until a movie sets another.
   const std::u16string& applicationTitle() const { return applicationTitle_; }
+  void setApplicationTitle(const std::u16string& title) { applicationTitle_ = title; }
   const std::u16string& temporaryFolder() const { return temporaryFolder_; }
   const std::u16string& startDirectory() const { return currentDirectory_; }
 

@@ -31,7 +31,7 @@ class RuntimeApplicationHost : public application::ApplicationHost {
   void setMinimizeToTray(bool toTray) override { minimizeToTray_ = toTray; }
   bool minimizeToTray() const { return minimizeToTray_; }
 
-  // The title starts as the record's; a title the movie set is held here.
+  // The application's title: the record's until the movie sets another.
   std::u16string title() override;
   void setTitle(const std::u16string& title) override;
 
@@ -43,8 +43,6 @@ class RuntimeApplicationHost : public application::ApplicationHost {
  private:
   ProjectorApp& app_;
   bool minimizeToTray_ = false;
-  bool titleSet_ = false;
-  std::u16string title_;
 };
 
 }  // namespace nlx::runtime
