@@ -274,27 +274,6 @@ void ProjectorApp::removeTempFolder() {
 
 bool ProjectorApp::extractRuntimeModules() { return temp::extractRuntimeModules(settings_, temporaryFolder_); }
 
-void ProjectorApp::extractNamedFile(const std::u16string& name, const std::u16string& path) const {
-  temp::extractNamedFile(settings_, name, path);
-}
-
-void ProjectorApp::extractAllNamedFiles(const std::u16string& folder) const {
-  temp::extractAllNamedFiles(settings_, folder);
-}
-
-void ProjectorApp::extractAllNamedFilesToCurrentDirectory() const {
-  temp::extractAllNamedFilesToCurrentDirectory(settings_);
-}
-
-void ProjectorApp::extractNamedFileToCurrentDirectory(const std::u16string& name,
-                                                      const std::u16string& fileName) const {
-  temp::extractNamedFileToCurrentDirectory(settings_, name, fileName);
-}
-
-std::u16string ProjectorApp::namedFileAsText(const std::u16string& name) const {
-  return temp::namedFileAsText(settings_, name);
-}
-
 void ProjectorApp::shutDown() {
   removeTrayIcon();
   deleteAllForms();

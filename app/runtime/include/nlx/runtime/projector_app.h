@@ -82,13 +82,6 @@ class ProjectorApp {
   void removeTempFolder();
   bool extractRuntimeModules();
 
-  // Carried named files, written anew on every call (the Library module's operations).
-  void extractNamedFile(const std::u16string& name, const std::u16string& path) const;
-  void extractAllNamedFiles(const std::u16string& folder) const;
-  void extractAllNamedFilesToCurrentDirectory() const;
-  void extractNamedFileToCurrentDirectory(const std::u16string& name, const std::u16string& fileName) const;
-  std::u16string namedFileAsText(const std::u16string& name) const;
-
   // 1 screen saver, 2 kiosk, 0 ordinary.
   int projectMode() const;
   void requestExit(int code);
