@@ -19,7 +19,7 @@ int toInt(const std::u16string& text) { return leadingInteger(text); }
 
 Form::Form(FormHost& host, uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow)
     : host_(host),
-      constructionInstance_(instanceHandle),
+      instance_(instanceHandle),
       id_(id),
       ownerWindow_(ownerWindow),
       shape_(std::make_unique<platform::DibBitmap>()),

@@ -89,7 +89,6 @@ void Form::copyOptions(const FormDefinition& definition) {
 
 bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definition,
                               const std::u16string& temporaryFolder) {
-  creationInstance_ = instance;
   if (!startFadeThread()) return false;
   name = definition.name;
   const FormPlacement placement =

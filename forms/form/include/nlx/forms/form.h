@@ -52,7 +52,7 @@ class Form : public FormMenuAndTraySlots {
   // ---- FormBase operations, in slot order (67 to 100 in FormMenuAndTraySlots) ----------
   uint32_t getId() override { return id_; }
   WindowHandle getWindow() override { return window_.handle(); }
-  InstanceHandle getInstance() override { return constructionInstance_; }
+  InstanceHandle getInstance() override { return instance_; }
   WindowHandle getControlWindow() override { return movie_.window(); }
   bool isTopMost() override { return (flags_ & form_flag::kTopMost) != 0; }
   const char16_t* getDefinedTitle() override { return definedTitle_.c_str(); }
@@ -81,7 +81,7 @@ class Form : public FormMenuAndTraySlots {
   void reservedSlot26(int32_t) override {}
   void setShape(const std::u16string& bitmapPath) override;
   std::u16string showModal() override;
-  void showStatusBar() override { window_.showStatusBar(creationInstance_); }
+  void showStatusBar() override { window_.showStatusBar(instance_); }
   bool enableDrag() override;
   bool disableDrag() override;
   bool setAlpha(const std::u16string& alpha) override;
@@ -223,8 +223,7 @@ class Form : public FormMenuAndTraySlots {
   void notifyScreensaverHost();
 
   FormHost& host_;
-  HINSTANCE creationInstance_ = nullptr;
-  HINSTANCE constructionInstance_ = nullptr;
+  HINSTANCE instance_ = nullptr;  // given at construction
   uint32_t id_ = 0;
   bool escapeCloses_ = true;
   bool altF4Closes_ = true;
