@@ -61,10 +61,8 @@ LAYERS = [
 
 # Edges allowed for now, each with the reason; delete an entry once its reason is gone.
 ALLOWED_FOR_NOW = [
-    # The modules reach ProjectorApp through nlx/runtime/projector_app.h until the runtime
-    # object that owns forms, bridge and modules takes ProjectorAppHost and
-    # ProjectorAppFiles out of app/runtime.
-    ("modules", "app", "nlx/runtime/projector_app.h"),
+    # (source layer, target layer, include name): an edge against the order that is known and
+    # being worked off, with the reason beside it. Empty: the tree follows the table.
 ]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inc", ".rc")

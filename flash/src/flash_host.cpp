@@ -43,6 +43,11 @@ bool loadControlCode() {
 
 ControlCode* controlCode() { return holder().code; }
 
+void unloadControlCode() {
+  if (holder().code) unloadCode(holder().code);
+  holder().code = nullptr;
+}
+
 HWND FlashHost::createControlWindow(HWND formWindow, bool transparent, int x, int y, int width, int height) {
   if (!formWindow) return nullptr;
   if (!transparent) {

@@ -4,16 +4,11 @@
 #include <cstdio>
 #include <shobjidl.h>
 
-#include "nlx/application/application_module.h"
-#include "nlx/application/projector_app_host.h"
-#include "nlx/bridge/command_bridge.h"
 #include "nlx/flash/flash_host.h"
 #include "nlx/flash/kit_form_control.h"
 #include "nlx/forms/form.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/window_styles.h"
-#include "nlx/library/library_module.h"
-#include "nlx/library/projector_app_files.h"
 #include "nlx/platform/paths.h"
 #include "nlx/record/form_definition.h"
 #include "nlx/runtime/password_prompt.h"
@@ -43,25 +38,25 @@ std::u16string formFlashVars(const std::u16string& globalVariables, uint32_t id,
   return text;
 }
 
-// What forms ask of the application: the project kind and the splash of a transparent
-// main form; the rest keeps the forms' default answers until menus and tray exist.
-class RuntimeFormHost : public forms::FormHost {
- public:
-  bool isScreensaverProject() override { return ProjectorApp::instance().isScreensaverProject(); }
-  bool isKioskProject() override { return ProjectorApp::instance().isKioskProject(); }
-  void runSplash() override { ProjectorApp::instance().showSplash(); }
-  bool applicationEnding() override { return ProjectorApp::instance().mainFormCloseFinished(); }
-};
-
 }  // namespace
 
-ProjectorApp& ProjectorApp::instance() {
-  static ProjectorApp app;
-  return app;
+bool RuntimeFormHost::isScreensaverProject() { return app_.isScreensaverProject(); }
+bool RuntimeFormHost::isKioskProject() { return app_.isKioskProject(); }
+void RuntimeFormHost::runSplash() { app_.showSplash(); }
+bool RuntimeFormHost::applicationEnding() { return app_.mainFormCloseFinished(); }
+std::u16string RuntimeFormHost::handleFlashCall(std::u16string_view request) {
+  return app_.bridge().handleFlashCall(request);
+}
+void RuntimeFormHost::unregisterForm(uint32_t id) { app_.forms().close(id); }
+// The runtime-module libraries go with the main window: nothing may poll or call them
+// once the window their movies answered to is gone.
+void RuntimeFormHost::mainWindowDestroyed() {
+  app_.bridge().stopCommandThread();
+  app_.bridge().unloadRuntimeModules();
 }
 
-ProjectorApp::ProjectorApp() : formHost_(std::make_unique<RuntimeFormHost>()) {
-  forms::setFormHost(formHost_.get());
+ProjectorApp::ProjectorApp() {
+  bridge_.useFormDirectory(&forms_);
   comInitialised_ = SUCCEEDED(CoInitialize(nullptr));
   ITaskbarList* taskbar = nullptr;
   if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList,
@@ -74,10 +69,10 @@ ProjectorApp::ProjectorApp() : formHost_(std::make_unique<RuntimeFormHost>()) {
 
 ProjectorApp::~ProjectorApp() {
   shutDown();
+  bridge_.useFormDirectory(nullptr);
   if (taskbarList_ != nullptr) taskbarList_->Release();
   taskbarList_ = nullptr;
   if (comInitialised_) CoUninitialize();
-  forms::setFormHost(nullptr);
 }
 
 bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
@@ -197,13 +192,11 @@ bool ProjectorApp::createFormsFromSettings(HWND hostWindow) {
   for (const auto& definition : settings_.forms) {
     HWND owner = mainForm_ != nullptr ? mainForm_->formWindow() : nullptr;
     const uint32_t id = formCounter_++;
-    forms_.push_back(std::make_unique<forms::Form>(id, owner, instanceHandle_, hostWindow));
-    forms::Form* form = forms_.back().get();
-    CommandBridge::instance().registerForm(static_cast<int32_t>(id), form);
+    forms::Form* form = forms_.add(std::make_unique<forms::Form>(*formHostInUse_, id, owner, instanceHandle_, hostWindow));
     const std::u16string formVars = formFlashVars(flashVars, id, *definition);
     if (!formVars.empty()) form->setFlashVars(formVars);
     if (id == 0) mainForm_ = form;
-    // A failed form stays listed and registered; shutdown releases it.
+    // A failed form stays in the set; shutdown releases it.
     if (!form->createFormSequence(instanceHandle_, *definition, temporaryFolder_)) return false;
   }
   if (mainForm_ != nullptr) {
@@ -226,10 +219,9 @@ void ProjectorApp::takeMainFormOutOfTaskbar() {
 
 bool ProjectorApp::createForm(const std::u16string& name, const std::u16string& styleName,
                               const std::u16string& sourcePath, int32_t x, int32_t y, int32_t width, int32_t height) {
-  CommandBridge& bridge = CommandBridge::instance();
-  if (bridge.findFormByName(name) != nullptr) return false;
+  if (forms_.findReachableByName(name) != nullptr) return false;
   const uint32_t id = formCounter_++;
-  auto form = std::make_unique<forms::Form>(id, mainForm_ != nullptr ? mainForm_->formWindow() : nullptr,
+  auto form = std::make_unique<forms::Form>(*formHostInUse_, id, mainForm_ != nullptr ? mainForm_->formWindow() : nullptr,
                                             instanceHandle_, nullptr);
   FormDefinition definition;
   definition.name = name;
@@ -250,23 +242,17 @@ bool ProjectorApp::createForm(const std::u16string& name, const std::u16string& 
   const std::u16string formVars = formFlashVars(u"", id, definition);  // only start-up forms get the globals
   if (!formVars.empty()) form->setFlashVars(formVars);
 
-  forms::Form* created = form.get();
-  forms_.push_back(std::move(form));
-  bridge.registerForm(static_cast<int32_t>(id), created);
+  forms::Form* created = forms_.add(std::move(form));
   if (created->createFormSequence(instanceHandle_, definition, temporaryFolder_)) return true;
-  // Nothing may find the failed form any more: out of the bridge and the list, then gone.
-  bridge.unregisterForm(static_cast<int32_t>(id));
-  std::unique_ptr<forms::Form> failed = std::move(forms_.back());
-  forms_.pop_back();
+  // Nothing may find the failed form any more: out of the set, then gone.
+  forms_.destroy(id);
   return false;
 }
 
+// Each form leaves the set before it is destroyed, so nothing looks it up meanwhile.
 void ProjectorApp::deleteAllForms() {
-  // Out of the bridge first, so nothing looks a form up while it is destroyed.
-  for (const auto& form : forms_) CommandBridge::instance().unregisterForm(static_cast<int32_t>(form->id()));
-  for (auto& form : forms_) form.reset();
-  forms_.clear();
   mainForm_ = nullptr;
+  forms_.destroyAll();
 }
 
 void ProjectorApp::closeMainForm() {
@@ -288,75 +274,62 @@ void ProjectorApp::removeTempFolder() {
 
 bool ProjectorApp::extractRuntimeModules() { return temp::extractRuntimeModules(settings_, temporaryFolder_); }
 
-void ProjectorApp::extractNamedFile(const std::u16string& name, const std::u16string& path) const {
-  temp::extractNamedFile(settings_, name, path);
-}
-
-void ProjectorApp::extractAllNamedFiles(const std::u16string& folder) const {
-  temp::extractAllNamedFiles(settings_, folder);
-}
-
-void ProjectorApp::extractAllNamedFilesToCurrentDirectory() const {
-  temp::extractAllNamedFilesToCurrentDirectory(settings_);
-}
-
-void ProjectorApp::extractNamedFileToCurrentDirectory(const std::u16string& name,
-                                                      const std::u16string& fileName) const {
-  temp::extractNamedFileToCurrentDirectory(settings_, name, fileName);
-}
-
-std::u16string ProjectorApp::namedFileAsText(const std::u16string& name) const {
-  return temp::namedFileAsText(settings_, name);
-}
-
 void ProjectorApp::shutDown() {
   removeTrayIcon();
-  if (speechVoice_ != nullptr) speechVoice_->Release();
-  speechVoice_ = nullptr;
   deleteAllForms();
-  if (lockLibrary_ != nullptr) FreeLibrary(lockLibrary_);
-  lockLibrary_ = nullptr;
-  removeTrayIcon();
+  releaseModules();
+  emptyBridge();
+  unloadFlashControlCode();
   removeTempFolder();
 }
 
 // ---- The player control, the command bridge and its modules -------------------------
 
-namespace {
-ProjectorApp::ControlCodeLoader controlCodeLoader = nullptr;
-}
-
-void ProjectorApp::setControlCodeLoader(ControlCodeLoader loader) { controlCodeLoader = loader; }
-
 bool ProjectorApp::loadFlashControlCode() {
-  if (controlCodeLoader != nullptr) return controlCodeLoader();
+  if (controlCodeLoader_ != nullptr) return controlCodeLoader_();
   if (!flash::loadControlCode()) return false;
+  controlCodeLoaded_ = true;
   flash::useKitFormControls();
   return true;
 }
 
+// Only what this runtime loaded: a test's own loader keeps its code.
+void ProjectorApp::unloadFlashControlCode() {
+  if (controlCodeLoaded_) flash::unloadControlCode();
+  controlCodeLoaded_ = false;
+}
+
 // A record without runtime modules is the common case, so a folder without any is no
 // failure of the start-up; a module that fails to load is left out, as the bridge does.
-void ProjectorApp::loadRuntimeModules() { CommandBridge::instance().loadRuntimeModules(temporaryFolder_); }
+void ProjectorApp::loadRuntimeModules() { bridge_.loadRuntimeModules(temporaryFolder_); }
 
 // The built-in modules in their fixed order: Application, then Library. Kiosk,
 // Screensaver and Timer modules would take their places between and after them.
 bool ProjectorApp::registerBuiltInModules() {
-  static application::ProjectorAppHost applicationHost;
-  static library::ProjectorAppFiles libraryFiles;
-  CommandBridge& bridge = CommandBridge::instance();
-  auto& application = application::ApplicationModule::instance();
-  application.setHost(&applicationHost);
-  if (!application.registerMethods()) return false;
-  bridge.registerModule(application.name, &application);
-  auto& library = library::LibraryModule::instance();
-  library.setSource(&libraryFiles);
-  if (!library.registerMethods()) return false;
-  bridge.registerModule(library.name, &library);
+  if (!applicationModule_.registerMethods()) return false;
+  bridge_.registerModule(applicationModule_.name, &applicationModule_);
+  if (!libraryModule_.registerMethods()) return false;
+  bridge_.registerModule(libraryModule_.name, &libraryModule_);
   return true;
 }
 
-void ProjectorApp::setBridgeReady() { CommandBridge::instance().setReady(true); }
+void ProjectorApp::setBridgeReady() { bridge_.setReady(true); }
+
+// The command thread stops first, so no poll() runs into a module that is going.
+void ProjectorApp::releaseModules() {
+  bridge_.stopCommandThread();
+  bridge_.unloadRuntimeModules();
+  PluginModule* const builtIn[] = {&applicationModule_, &libraryModule_};
+  for (PluginModule* module : builtIn) {
+    bridge_.unregisterModule(module->name, module);
+    module->releaseMethods();
+  }
+}
+
+void ProjectorApp::emptyBridge() {
+  bridge_.setReady(false);
+  bridge_.unloadRuntimeModules();  // empties the registries; nothing is left to unload
+}
 
 // ---- Steps and operations whose subsystems come later ------------------------------
 // Each keeps its place in the sequence above and answers success until its subsystem

@@ -5,11 +5,16 @@
 
 namespace nlx::runtime {
 
-int runProjector(HINSTANCE instanceHandle) {
+int runProjector(HINSTANCE instanceHandle, void (*prepare)(ProjectorApp& app)) {
   InitCommonControls();
-  ProjectorApp& app = ProjectorApp::instance();
-  // A failed start-up leaves its clean-up to the object's destructor at process exit.
-  if (!app.initialise(instanceHandle, nullptr)) return -1;
+  // The composition root: everything the projector runs on lives in here and is gone
+  // again, in shutDown's order, before this function returns.
+  ProjectorApp app;
+  if (prepare != nullptr) prepare(app);
+  if (!app.initialise(instanceHandle, nullptr)) {
+    app.shutDown();  // forms first, while the control code and the bridge still exist
+    return -1;
+  }
 
   // A record without forms starts nothing that could ever end the loop: the projector
   // then ends at once, as a normal exit with nothing to run.

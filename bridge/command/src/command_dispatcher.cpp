@@ -85,11 +85,11 @@ std::u16string CommandDispatcher::dispatchCommand(std::u16string_view name, std:
   } else if (name == u"nlx.initialise") {
     result = describeApi();
   } else if (name == u"nlx.initforms") {
-    result = describeForms(leadingInteger(formIdText));
+    result = describeForms(formIdOfText(formIdText));
   } else if (name == u"nlx.initppsv") {
     result = u"invalid";
   } else if (name == u"nlx.flash9ready") {
-    if (FormBase* form = findForm(leadingInteger(formIdText))) form->scriptVersion3 = true;
+    if (FormBase* form = findForm(formIdOfText(formIdText))) form->scriptVersion3 = true;
   } else {
     runModuleCommand(name, formIdText, block, answer);
     return answer;
@@ -142,7 +142,7 @@ void CommandDispatcher::runModuleCommand(std::u16string_view name, std::u16strin
 
   ScratchArguments arguments;
   wire::decodeArgumentsInto(block, arguments.list());
-  FormBase* form = findForm(leadingInteger(formIdText));
+  FormBase* form = findForm(formIdOfText(formIdText));
   if (form == nullptr) return answerEmpty();  // a closed or unknown form runs nothing
   // The method keeps its answer until its next call: encode it from there, uncopied.
   const char16_t* result = method->invoke(form, arguments.list());
@@ -153,34 +153,56 @@ void CommandDispatcher::showError(const std::u16string& text) const {
   if (errorBox_) errorBox_(text, kErrorCaption);
 }
 
-void CommandDispatcher::registerForm(int32_t id, FormBase* form) {
-  std::lock_guard<std::mutex> hold(formsLock_);
+void CommandDispatcher::FormTable::add(uint32_t id, FormBase* form) {
+  std::lock_guard<std::mutex> hold(lock_);
   forms_.emplace(id, form);
 }
 
-bool CommandDispatcher::unregisterForm(int32_t id) {
-  std::lock_guard<std::mutex> hold(formsLock_);
+bool CommandDispatcher::FormTable::remove(uint32_t id) {
+  std::lock_guard<std::mutex> hold(lock_);
   return forms_.erase(id) != 0;
 }
 
-FormBase* CommandDispatcher::findForm(int32_t id) const {
-  std::lock_guard<std::mutex> hold(formsLock_);
+void CommandDispatcher::FormTable::clear() {
+  std::lock_guard<std::mutex> hold(lock_);
+  forms_.clear();
+}
+
+FormBase* CommandDispatcher::FormTable::findForm(uint32_t id) const {
+  std::lock_guard<std::mutex> hold(lock_);
   auto found = forms_.find(id);
   return found != forms_.end() ? found->second : nullptr;
 }
 
+std::vector<std::pair<uint32_t, FormBase*>> CommandDispatcher::FormTable::reachableForms() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<std::pair<uint32_t, FormBase*>> entries;
+  for (const auto& entry : forms_) {
+    if (entry.second != nullptr) entries.push_back(entry);
+  }
+  return entries;
+}
+
+void CommandDispatcher::registerForm(uint32_t id, FormBase* form) { ownForms_.add(id, form); }
+
+bool CommandDispatcher::unregisterForm(uint32_t id) { return ownForms_.remove(id); }
+
+void CommandDispatcher::useFormDirectory(const FormDirectory* directory) {
+  forms_.store(directory != nullptr ? directory : &ownForms_);
+}
+
+FormBase* CommandDispatcher::findForm(uint32_t id) const { return forms_.load()->findForm(id); }
+
 FormBase* CommandDispatcher::findFormByName(std::u16string_view name) const {
-  std::lock_guard<std::mutex> hold(formsLock_);
-  for (const auto& [id, form] : forms_) {
-    if (form != nullptr && form->name == name) return form;
+  for (const auto& [id, form] : forms_.load()->reachableForms()) {
+    if (form->name == name) return form;
   }
   return nullptr;
 }
 
-std::vector<int32_t> CommandDispatcher::formIds() const {
-  std::lock_guard<std::mutex> hold(formsLock_);
-  std::vector<int32_t> ids;
-  for (const auto& entry : forms_) ids.push_back(entry.first);
+std::vector<uint32_t> CommandDispatcher::formIds() const {
+  std::vector<uint32_t> ids;
+  for (const auto& entry : forms_.load()->reachableForms()) ids.push_back(entry.first);
   return ids;
 }
 
@@ -223,15 +245,10 @@ void CommandDispatcher::pollModules() {
 
 std::u16string CommandDispatcher::describeApi() const { return apiDescriber_ ? apiDescriber_() : std::u16string(); }
 
-std::u16string CommandDispatcher::describeForms(int32_t askingFormId) const {
+std::u16string CommandDispatcher::describeForms(uint32_t askingFormId) const {
   std::vector<wire::FormListEntry> entries;
-  {
-    std::lock_guard<std::mutex> hold(formsLock_);
-    for (const auto& [id, form] : forms_) {
-      if (form == nullptr) continue;
-      entries.push_back({form->name, form->transparent, id == askingFormId});
-    }
-  }
+  for (const auto& [id, form] : forms_.load()->reachableForms())
+    entries.push_back({form->name, form->transparent, id == askingFormId});
   return wire::formatFormList(entries);
 }
 
@@ -240,8 +257,7 @@ void CommandDispatcher::clearRegistries() {
     std::lock_guard<std::mutex> hold(modulesLock_);
     modules_.clear();
   }
-  std::lock_guard<std::mutex> hold(formsLock_);
-  forms_.clear();
+  ownForms_.clear();
 }
 
 }  // namespace nlx

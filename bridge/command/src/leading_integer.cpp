@@ -24,4 +24,9 @@ int32_t leadingInteger(std::u16string_view text) {
   return static_cast<int32_t>(magnitude >= kLimit ? kLimit - 1 : magnitude);
 }
 
+uint32_t formIdOfText(std::u16string_view text) {
+  const int32_t value = leadingInteger(text);
+  return value < 0 ? kNoFormId : static_cast<uint32_t>(value);
+}
+
 }  // namespace nlx

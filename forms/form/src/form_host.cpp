@@ -1,40 +1,15 @@
 #include "nlx/forms/form_host.h"
 
-#include "nlx/bridge/command_bridge.h"
 #include "nlx/platform/paths.h"
 #include "nlx/platform/resources.h"
 
 namespace nlx::forms {
-namespace {
-
-FormHost* installedHost = nullptr;
-
-}  // namespace
-
 std::u16string FormHost::currentDirectory() { return platform::getCurrentDirectory(); }
-
-std::u16string FormHost::handleFlashCall(std::u16string_view request) {
-  return CommandBridge::instance().handleFlashCall(request);
-}
-
-void FormHost::unregisterForm(uint32_t id) { CommandBridge::instance().unregisterForm(static_cast<int32_t>(id)); }
-
-void FormHost::mainWindowDestroyed() {
-  CommandBridge::instance().stopCommandThread();
-  CommandBridge::instance().unloadRuntimeModules();
-}
 
 bool FormHost::scriptLibrary(const uint8_t** bytes, size_t* size) {
   return platform::loadResource(platform::kScriptLibraryResource, bytes, size);
 }
 
 void FormHost::minimiseApplication(uint32_t) {}
-
-FormHost& formHost() {
-  static FormHost defaultHost;
-  return installedHost != nullptr ? *installedHost : defaultHost;
-}
-
-void setFormHost(FormHost* host) { installedHost = host; }
 
 }  // namespace nlx::forms

@@ -10,7 +10,6 @@
 
 #include <mmsystem.h>
 #include "nlx/forms/form_host.h"
-#include "nlx/forms/form_registry.h"
 #include "nlx/forms/placement.h"
 #include "nlx/record/file_stream.h"
 #include "nlx/record/form_definition.h"
@@ -90,7 +89,6 @@ void Form::copyOptions(const FormDefinition& definition) {
 
 bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definition,
                               const std::u16string& temporaryFolder) {
-  creationInstance_ = instance;
   if (!startFadeThread()) return false;
   name = definition.name;
   const FormPlacement placement =
@@ -102,7 +100,7 @@ bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definiti
   bool embedded = false, fullScreen = false;
   if (!isMainForm()) {
     parent = ownerWindow_;
-  } else if (formHost().isScreensaverProject() && hostWindow_ != nullptr) {
+  } else if (host_.isScreensaverProject() && hostWindow_ != nullptr) {
     RECT client = {};
     GetClientRect(hostWindow_, &client);
     embeddedSmall_ = !(client.right == GetSystemMetrics(SM_CXSCREEN) && client.bottom == GetSystemMetrics(SM_CYSCREEN));
@@ -111,7 +109,7 @@ bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definiti
     height = client.bottom - client.top;
     parent = hostWindow_;
     embedded = true;
-  } else if (formHost().isKioskProject()) {
+  } else if (host_.isKioskProject()) {
     fullScreen = true;
   }
 
@@ -119,19 +117,19 @@ bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definiti
                                   ? createTransparentWindows(definition, instance, x, y, width, height, parent)
                                   : createFormWindows(definition, instance, x, y, width, height, parent, embedded,
                                                       fullScreen);
-  // Entered and subclassed whatever happened, so releasing the form undoes both.
-  if (controlWindow_ != nullptr) {
-    FormRegistry::instance().add(controlWindow_, this);
+  // Marked and subclassed whatever happened, so releasing the form undoes both.
+  if (movie_.window() != nullptr) {
+    SetPropW(movie_.window(), kControlFormProperty, this);
     previousControlProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        controlWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::controlWindowProc)));
+        movie_.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::controlWindowProc)));
   }
   if (!windowsCreated) return false;
 
   paintReady_ = true;
-  control_->setContextMenu(1);
-  SetWindowTextW(formWindow_, reinterpret_cast<const wchar_t*>(definition.title.c_str()));
+  movie_.control().setContextMenu(1);
+  SetWindowTextW(window_.handle(), reinterpret_cast<const wchar_t*>(definition.title.c_str()));
   definedTitle_ = definition.title;
-  if (!pendingFlashVars_.empty()) control_->setFlashVars(pendingFlashVars_);
+  movie_.applyPendingFlashVars();
 
   const bool loaded = loadMovie(definition, temporaryFolder);
   if (loaded) created_ = true;
@@ -142,11 +140,11 @@ bool Form::loadMovie(const FormDefinition& definition, const std::u16string& tem
   const int version = definition.movieSwfVersion();
   if (version >= 9) {
     // Script version 3: from memory, with the current directory as the base.
-    if (!setBaseUrlChecked(formHost().currentDirectory())) return false;
+    if (!setBaseUrlChecked(host_.currentDirectory())) return false;
     std::vector<uint8_t> movie;
     if (!(embeddedSmall_ ? definition.copyPreviewMovie(movie) : definition.copyMovie(movie))) return false;
-    if (control_->loadMovieFromMemory(movie.data(), movie.size()) < 0) return false;
-    control_->setScale(scaleText(flags_, false));
+    if (movie_.control().loadMovieFromMemory(movie.data(), movie.size()) < 0) return false;
+    movie_.control().setScale(scaleText(flags_, false));
     return true;
   }
   FormDefinition copy = definition;  // the record keeps its own movie as stored
@@ -162,8 +160,8 @@ bool Form::loadScriptVersion2Movie(FormDefinition& definition, const std::u16str
   if (embeddedSmall_) {
     std::vector<uint8_t> preview;
     if (!definition.copyPreviewMovie(preview)) return false;
-    if (control_->loadMovieFromMemory(preview.data(), preview.size()) < 0) return false;
-    control_->setScale(scaleText(flags_, false));
+    if (movie_.control().loadMovieFromMemory(preview.data(), preview.size()) < 0) return false;
+    movie_.control().setScale(scaleText(flags_, false));
     return true;
   }
 
@@ -171,7 +169,7 @@ bool Form::loadScriptVersion2Movie(FormDefinition& definition, const std::u16str
   if (!definition.writeMovieFile(dataPath)) return false;
   const uint8_t* library = nullptr;
   size_t librarySize = 0;
-  if (!formHost().scriptLibrary(&library, &librarySize)) return false;
+  if (!host_.scriptLibrary(&library, &librarySize)) return false;
   std::vector<uint8_t> patched(library, library + librarySize);
   patched.push_back(0);
   auto marker = std::search(patched.begin(), patched.end() - 1, kFormIdMarker, kFormIdMarker + kFormIdMarkerLength);
@@ -181,10 +179,10 @@ bool Form::loadScriptVersion2Movie(FormDefinition& definition, const std::u16str
   std::memcpy(&*marker, digits, kFormIdMarkerLength);  // ids beyond six digits keep their low ones out
   if (!FileStream::writeFile(moviePath, patched.data(), librarySize)) return false;
 
-  if (control_->setMovie(moviePath) < 0) return false;
-  if (controlWindow_ != nullptr) control_->setScale(scaleText(flags_, true));
+  if (movie_.control().setMovie(moviePath) < 0) return false;
+  if (movie_.window() != nullptr) movie_.control().setScale(scaleText(flags_, true));
   const uint32_t colour = static_cast<uint32_t>(definition.backgroundColor);
-  control_->setBackgroundColor(static_cast<int32_t>((colour & 0x0000FF00) | ((colour & 0xFF) << 16) |
+  movie_.control().setBackgroundColor(static_cast<int32_t>((colour & 0x0000FF00) | ((colour & 0xFF) << 16) |
                                                     ((colour >> 16) & 0xFF)));
   return true;
 }
@@ -253,14 +251,14 @@ void Form::runFade() {
         if (level < 0) {
           level = alphaTarget_;
           outFinished = true;
-          ShowWindow(formWindow_, SW_HIDE);
+          ShowWindow(window_.handle(), SW_HIDE);
         }
         fadeLevel_ = static_cast<int32_t>(level);
         applyAlpha(fadeLevel_);
         if (outFinished && isMainForm()) {
           closeFinished_ = true;
           // Wakes the message loop so it sees the finished close at once.
-          PostMessageW(formWindow_, WM_NULL, 0, 0);
+          PostMessageW(window_.handle(), WM_NULL, 0, 0);
         }
       }
     }
@@ -287,8 +285,8 @@ void Form::stopFadeThread() {
 
 void Form::close() {
   if (!isMainForm()) {
-    ShowWindow(formWindow_, SW_HIDE);
-    formHost().unregisterForm(id_);
+    ShowWindow(window_.handle(), SW_HIDE);
+    host_.unregisterForm(id_);
     releaseFormWindows();
     return;
   }
@@ -297,42 +295,30 @@ void Form::close() {
 
 void Form::releaseFormWindows() {
   stopFadeThread();
-  if (controlWindow_ != nullptr) FormRegistry::instance().remove(controlWindow_);
-  if (previousControlProcedure_ != nullptr && controlWindow_ != nullptr && IsWindow(controlWindow_))
-    SetWindowLongPtrW(controlWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousControlProcedure_));
+  if (movie_.window() != nullptr && IsWindow(movie_.window())) RemovePropW(movie_.window(), kControlFormProperty);
+  if (previousControlProcedure_ != nullptr && movie_.window() != nullptr && IsWindow(movie_.window()))
+    SetWindowLongPtrW(movie_.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousControlProcedure_));
   previousControlProcedure_ = nullptr;
-  if (controlWindow_ != nullptr && IsWindow(controlWindow_)) DestroyWindow(controlWindow_);
-  controlWindow_ = nullptr;
-  if (formWindow_ != nullptr && IsWindow(formWindow_)) DestroyWindow(formWindow_);
-  formWindow_ = nullptr;
-  statusBar_ = nullptr;
-  statusBarCreated_ = false;
+  if (movie_.window() != nullptr && IsWindow(movie_.window())) DestroyWindow(movie_.window());
+  movie_.forgetWindow();
+  if (window_.handle() != nullptr && IsWindow(window_.handle())) DestroyWindow(window_.handle());
+  window_.forget();
 }
 
 // ---- Modal show and shake -----------------------------------------------------------
 
 std::u16string Form::showModal() {
-  formHost().setModalResult(u"");
+  host_.setModalResult(u"");
   show();
   MSG message;
-  while (formWindow_ != nullptr && IsWindowVisible(formWindow_) && !formHost().applicationEnding()) {
+  while (window_.handle() != nullptr && IsWindowVisible(window_.handle()) && !host_.applicationEnding()) {
     GetMessageW(&message, nullptr, 0, 0);
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  return formHost().modalResult();
+  return host_.modalResult();
 }
 
-void Form::shake(const std::u16string& count) {
-  const Bounds bounds = outerBounds();
-  const int times = leadingInteger(count);
-  for (int i = 0; i < times; ++i) {
-    MoveWindow(formWindow_, bounds.left + 2, bounds.top + 2, bounds.width, bounds.height, TRUE);
-    Sleep(10);
-    MoveWindow(formWindow_, bounds.left - 2, bounds.top - 2, bounds.width, bounds.height, TRUE);
-    Sleep(10);
-  }
-  MoveWindow(formWindow_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
-}
+void Form::shake(const std::u16string& count) { window_.shake(leadingInteger(count)); }
 
 }  // namespace nlx::forms

@@ -9,7 +9,6 @@
 
 #include <windowsx.h>
 #include "nlx/forms/form_host.h"
-#include "nlx/forms/form_registry.h"
 #include "nlx/platform/dib_bitmap.h"
 
 namespace nlx::forms {
@@ -34,20 +33,20 @@ LRESULT CALLBACK Form::formWindowProc(HWND window, UINT message, WPARAM wParam, 
   if (message == WM_CREATE) {
     auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    if (form != nullptr) form->formWindow_ = window;  // messages during creation need it already
+    if (form != nullptr) form->window_.setHandle(window);  // messages during creation need it already
   }
   auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    form->formWindow_ = nullptr;
+    form->window_.forget();
     return DefWindowProcW(window, message, wParam, lParam);
   }
   return form->handleFormMessage(message, wParam, lParam);
 }
 
 LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = formWindow_;
+  HWND window = window_.handle();
   switch (message) {
     case kRunOnWindowThreadMessage:
       (*reinterpret_cast<const std::function<void()>*>(lParam))();
@@ -55,13 +54,13 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_DESTROY:
-      if (isMainForm()) formHost().mainWindowDestroyed();
+      if (isMainForm()) host_.mainWindowDestroyed();
       break;
     case WM_MOVE:
     case WM_MOVING:
       if (transparent) {
         const Bounds bounds = outerBounds();
-        SendMessageW(controlWindow_, WM_MOVE, 0, MAKELPARAM(bounds.left, bounds.top));
+        SendMessageW(movie_.window(), WM_MOVE, 0, MAKELPARAM(bounds.left, bounds.top));
       }
       raiseReposition();
       break;
@@ -80,7 +79,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       debugLine(L"setfocus main form %u\n", id_);
       return 0;
     case WM_KILLFOCUS:
-      if (reinterpret_cast<HWND>(wParam) != controlWindow_) raiseFocusChange(false);
+      if (reinterpret_cast<HWND>(wParam) != movie_.window()) raiseFocusChange(false);
       debugLine(L"killfocus main form %u\n", id_);
       return 0;
     case WM_PAINT:
@@ -105,7 +104,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_NOTIFY: {
       const auto* notification = reinterpret_cast<const ExternalCallNotification*>(lParam);
-      if (notification == nullptr || controlWindow_ == nullptr || notification->header.hwndFrom != controlWindow_ ||
+      if (notification == nullptr || movie_.window() == nullptr || notification->header.hwndFrom != movie_.window() ||
           notification->header.code != kExternalCallNotification)
         break;
       // The request is read where the control keeps it, for the length of this message.
@@ -113,7 +112,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                                               ? std::u16string_view(reinterpret_cast<const char16_t*>(notification->request))
                                               : std::u16string_view();
       // The bridge's answer is already the <string> element the control hands back.
-      control_->setReturnValue(formHost().handleFlashCall(request));
+      movie_.control().setReturnValue(host_.handleFlashCall(request));
       return 1;
     }
     case WM_KEYDOWN:
@@ -126,11 +125,11 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_COMMAND:
-      if (HIWORD(wParam) == 0) formHost().handleMenuCommand(*this, LOWORD(wParam));
+      if (HIWORD(wParam) == 0) host_.handleMenuCommand(*this, LOWORD(wParam));
       break;
     case WM_SYSCOMMAND:
       if (wParam == SC_MINIMIZE) {
-        formHost().minimiseApplication(id_);
+        host_.minimiseApplication(id_);
       } else if (wParam == SC_MAXIMIZE) {
         raiseMaximize();
       } else if (wParam == SC_RESTORE) {
@@ -139,7 +138,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_INITMENU:
       if (menuBar_ != nullptr && reinterpret_cast<HMENU>(wParam) == menuBar_) {
-        formHost().rebuildMainMenu(*this);
+        host_.rebuildMainMenu(*this);
         DrawMenuBar(window);
         debugText(L"WM_INITMENU\n");
       }
@@ -149,8 +148,8 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       DragFinish(reinterpret_cast<HDROP>(wParam));
       break;
     case kTrayCallbackMessage:
-      if (isMainForm()) formHost().handleTrayNotification(wParam, lParam);
-      if (lParam == kBalloonClicked) callMovieFunction(formHost().balloonTag(), u"", u"");
+      if (isMainForm()) host_.handleTrayNotification(wParam, lParam);
+      if (lParam == kBalloonClicked) callMovieFunction(host_.balloonTag(), u"", u"");
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
@@ -173,7 +172,7 @@ void Form::handleSize(WPARAM wParam, LRESULT* result, bool* answered) {
       height = maxHeight_;
     }
     if (width != bounds.width || height != bounds.height) {
-      MoveWindow(formWindow_, bounds.left, bounds.top, width, height, TRUE);
+      MoveWindow(window_.handle(), bounds.left, bounds.top, width, height, TRUE);
       *result = 1;
       *answered = true;
       return;
@@ -187,23 +186,23 @@ void Form::handleSize(WPARAM wParam, LRESULT* result, bool* answered) {
   } else {
     int clientWidth = 0, clientHeight = 0;
     clientSize(&clientWidth, &clientHeight);
-    MoveWindow(controlWindow_, 0, 0, clientWidth, clientHeight, TRUE);
+    MoveWindow(movie_.window(), 0, 0, clientWidth, clientHeight, TRUE);
   }
   raiseResize();
 }
 
 void Form::moveControlOntoFormWindow() {
-  if (controlWindow_ == nullptr) return;
+  if (movie_.window() == nullptr) return;
   const Bounds bounds = outerBounds();
-  MoveWindow(controlWindow_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+  MoveWindow(movie_.window(), bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
 }
 
 void Form::handlePaint() {
   PAINTSTRUCT paint;
-  HDC context = BeginPaint(formWindow_, &paint);
+  HDC context = BeginPaint(window_.handle(), &paint);
   if ((flags_ & kFixedMovieSize) && paintReady_) {
     RECT client;
-    GetClientRect(formWindow_, &client);
+    GetClientRect(window_.handle(), &client);
     HBRUSH brush = CreateSolidBrush(movieBgColor_);
     HGDIOBJ previous = SelectObject(context, brush);
     Rectangle(context, client.left, client.top, client.right, client.bottom);
@@ -217,12 +216,12 @@ void Form::handlePaint() {
     SelectObject(memory, previous);
     DeleteDC(memory);
   }
-  EndPaint(formWindow_, &paint);
+  EndPaint(window_.handle(), &paint);
 }
 
 void Form::handleEdgeHits() {
   RECT rect = {}, work = {};
-  GetWindowRect(formWindow_, &rect);
+  GetWindowRect(window_.handle(), &rect);
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   if (rect.left <= work.left) raiseEdgeHit(Edge::Left);
   if (rect.right >= work.right) raiseEdgeHit(Edge::Right);
@@ -254,10 +253,10 @@ void Form::handleAltF4() {
 
 void Form::requestClose() {
   if (!isMainForm()) {
-    ShowWindow(formWindow_, SW_HIDE);
+    ShowWindow(window_.handle(), SW_HIDE);
     // A transparent form's movie is a pop-up of its own, which hiding the (invisible)
     // form window would leave on the screen.
-    if (transparent) ShowWindow(controlWindow_, SW_HIDE);
+    if (transparent) ShowWindow(movie_.window(), SW_HIDE);
     return;
   }
   if (fadeOut_) {
@@ -265,13 +264,17 @@ void Form::requestClose() {
     return;
   }
   closeFinished_ = true;
-  ShowWindow(formWindow_, SW_HIDE);
+  ShowWindow(window_.handle(), SW_HIDE);
 }
 
 // ---- The control window --------------------------------------------------------------
 
+Form* Form::fromControlWindow(HWND window) {
+  return window != nullptr ? static_cast<Form*>(GetPropW(window, kControlFormProperty)) : nullptr;
+}
+
 LRESULT CALLBACK Form::controlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Form* form = FormRegistry::instance().find(window);
+  Form* form = fromControlWindow(window);
   if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   return form->handleControlMessage(message, wParam, lParam);
 }
@@ -281,9 +284,9 @@ void Form::notifyScreensaverHost() {
 }
 
 LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = controlWindow_;
+  HWND window = movie_.window();
   const WNDPROC previous = previousControlProcedure_;
-  const bool screensaver = formHost().isScreensaverProject();
+  const bool screensaver = host_.isScreensaverProject();
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -297,7 +300,7 @@ LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       debugLine(L"setfocus child form %u\n", id_);
       return 0;
     case WM_KILLFOCUS:
-      if (reinterpret_cast<HWND>(wParam) != formWindow_) raiseFocusChange(false);
+      if (reinterpret_cast<HWND>(wParam) != window_.handle()) raiseFocusChange(false);
       debugLine(L"killfocus child form %u\n", id_);
       return 0;
     case WM_KEYDOWN:
@@ -324,7 +327,7 @@ LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
         const int x0 = dragAnchorX_ - dragControlLeft_, y0 = dragAnchorY_ - dragControlTop_;
         const Bounds bounds = outerBounds();
-        MoveWindow(formWindow_, bounds.left + x - x0, bounds.top + y - y0, bounds.width, bounds.height, TRUE);
+        MoveWindow(window_.handle(), bounds.left + x - x0, bounds.top + y - y0, bounds.width, bounds.height, TRUE);
       }
       break;
     case WM_LBUTTONDOWN:
@@ -344,7 +347,7 @@ LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Form::startDrag(LPARAM pressPosition) {
   RECT control = {};
-  GetWindowRect(controlWindow_, &control);
+  GetWindowRect(movie_.window(), &control);
   dragAnchorX_ = GET_X_LPARAM(pressPosition) + control.left;
   dragAnchorY_ = GET_Y_LPARAM(pressPosition) + control.top;
   dragControlLeft_ = control.left;
@@ -383,10 +386,10 @@ bool Form::handleMouseButton(UINT message, LPARAM lParam, LRESULT* result) {
 
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (formHost().isScreensaverProject() && mouseMoveExits_) notifyScreensaverHost();
-      if (dragEnabledToo_) {
+      if (host_.isScreensaverProject() && mouseMoveExits_) notifyScreensaverHost();
+      if (dragEnabled_) {
         startDrag(lParam);
-        SetCapture(formWindow_);
+        SetCapture(window_.handle());
       }
       break;
     case WM_LBUTTONUP:
@@ -397,8 +400,8 @@ bool Form::handleMouseButton(UINT message, LPARAM lParam, LRESULT* result) {
       break;
     case WM_RBUTTONUP: {
       RECT control = {};
-      GetWindowRect(controlWindow_, &control);
-      formHost().popupContextMenu(*this, control.left + GET_X_LPARAM(lParam), control.top + GET_Y_LPARAM(lParam));
+      GetWindowRect(movie_.window(), &control);
+      host_.popupContextMenu(*this, control.left + GET_X_LPARAM(lParam), control.top + GET_Y_LPARAM(lParam));
       break;
     }
   }

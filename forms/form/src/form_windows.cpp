@@ -1,5 +1,4 @@
-// The two creation paths of a form's windows, the alpha, the shape and the live frame
-// changes.
+// The two creation paths of a form's windows, the alpha and the shape.
 #include <vector>
 
 #include "nlx/bridge/leading_integer.h"
@@ -17,7 +16,6 @@ namespace {
 using namespace form_flag;
 
 constexpr wchar_t kFormWindowClass[] = L"NLXFERN3WINDOW";
-constexpr UINT kRefreshFrame = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 constexpr UINT kKeepPlace = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
 
 bool readWholeFile(const std::u16string& path, std::vector<uint8_t>* bytes) {
@@ -48,14 +46,14 @@ bool Form::createFormWindows(const FormDefinition& definition, HINSTANCE instanc
     outerHeight = rect.bottom - rect.top;
   }
 
-  formWindow_ = CreateWindowExW(styles.extendedStyle, kFormWindowClass, L"", styles.style | WS_CLIPCHILDREN, x, y,
-                                outerWidth, outerHeight, parent, nullptr, instance, this);
+  window_.setHandle(CreateWindowExW(styles.extendedStyle, kFormWindowClass, L"", styles.style | WS_CLIPCHILDREN, x, y,
+                                    outerWidth, outerHeight, parent, nullptr, instance, this));
   if (flags_ & kStartMaximised) {
-    ShowWindow(formWindow_, SW_SHOWMAXIMIZED);
+    ShowWindow(window_.handle(), SW_SHOWMAXIMIZED);
   } else if (flags_ & kStartMinimised) {
-    ShowWindow(formWindow_, SW_SHOWMINIMIZED);
+    ShowWindow(window_.handle(), SW_SHOWMINIMIZED);
   }
-  if (formWindow_ == nullptr) return false;
+  if (window_.handle() == nullptr) return false;
 
   if (flags_ & kAlphaMode) {
     if (fadeIn_) {
@@ -68,18 +66,18 @@ bool Form::createFormWindows(const FormDefinition& definition, HINSTANCE instanc
   if (flags_ & kShapeMode) {
     std::vector<uint8_t> image;
     if (!definition.copyShapeBitmap(image) || !loadShapeBitmap(image.data(), image.size())) return false;
-    if (HRGN region = bitmapToRegion(shape_->handle(), 0, 0)) SetWindowRgn(formWindow_, region, TRUE);
+    if (HRGN region = bitmapToRegion(shape_->handle(), 0, 0)) SetWindowRgn(window_.handle(), region, TRUE);
   }
-  UpdateWindow(formWindow_);
-  if (flags_ & kTopMost) SetWindowPos(formWindow_, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
+  UpdateWindow(window_.handle());
+  if (flags_ & kTopMost) SetWindowPos(window_.handle(), HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
 
   RECT client = {};
-  GetClientRect(formWindow_, &client);
-  controlWindow_ = control_->createWindow(0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | kControlStyleBit, client.left,
+  GetClientRect(window_.handle(), &client);
+  movie_.createWindow(0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | kControlStyleBit, client.left,
                                           client.top, client.right - client.left, client.bottom - client.top,
-                                          formWindow_);
-  control_->setWindowMode(u"opaque");
-  if (controlWindow_ == nullptr) return false;
+                                          window_.handle());
+  movie_.control().setWindowMode(u"opaque");
+  if (movie_.window() == nullptr) return false;
   if (definition.fixedMovieSize) centreFixedSizeControl();
   return true;
 }
@@ -87,38 +85,38 @@ bool Form::createFormWindows(const FormDefinition& definition, HINSTANCE instanc
 void Form::centreFixedSizeControl() {
   int clientWidth = 0, clientHeight = 0;
   clientSize(&clientWidth, &clientHeight);
-  MoveWindow(controlWindow_, clientWidth / 2 - movieWidth_ / 2, clientHeight / 2 - movieHeight_ / 2, movieWidth_,
+  MoveWindow(movie_.window(), clientWidth / 2 - movieWidth_ / 2, clientHeight / 2 - movieHeight_ / 2, movieWidth_,
              movieHeight_, TRUE);
 }
 
 bool Form::createTransparentWindows(const FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
                                     int height, HWND parent) {
-  if (!control_->transparencyAvailable()) return false;
-  formWindow_ = CreateWindowExW(WS_EX_LAYERED, kFormWindowClass, L"", kTransparentFormStyle, x, y, width, height,
-                                parent, nullptr, instance, this);
-  if (formWindow_ == nullptr) return false;
+  if (!movie_.control().transparencyAvailable()) return false;
+  window_.setHandle(CreateWindowExW(WS_EX_LAYERED, kFormWindowClass, L"", kTransparentFormStyle, x, y, width, height,
+                                    parent, nullptr, instance, this));
+  if (window_.handle() == nullptr) return false;
   // The form window itself stays invisible: it carries the taskbar button, the focus
   // and the messages, while the control pop-up shows the movie.
-  SetWindowLongW(formWindow_, GWL_EXSTYLE, GetWindowLongW(formWindow_, GWL_EXSTYLE) | WS_EX_LAYERED);
-  SetLayeredWindowAttributes(formWindow_, 0, 0, LWA_ALPHA);
+  SetWindowLongW(window_.handle(), GWL_EXSTYLE, GetWindowLongW(window_.handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
+  SetLayeredWindowAttributes(window_.handle(), 0, 0, LWA_ALPHA);
 
-  controlWindow_ = control_->createWindow(WS_EX_LAYERED, WS_POPUP | kControlStyleBit, x, y, width, height, formWindow_);
-  if (controlWindow_ == nullptr) return false;
-  if (isMainForm()) formHost().runSplash();
-  UpdateWindow(controlWindow_);
+  movie_.createWindow(WS_EX_LAYERED, WS_POPUP | kControlStyleBit, x, y, width, height, window_.handle());
+  if (movie_.window() == nullptr) return false;
+  if (isMainForm()) host_.runSplash();
+  UpdateWindow(movie_.window());
   if (!(flags_ & kVisible)) {
-    ShowWindow(controlWindow_, SW_HIDE);
+    ShowWindow(movie_.window(), SW_HIDE);
   } else if (flags_ & kStartMinimised) {
-    ShowWindow(controlWindow_, SW_MINIMIZE);
+    ShowWindow(movie_.window(), SW_MINIMIZE);
   } else if (flags_ & kStartMaximised) {
-    ShowWindow(controlWindow_, SW_SHOWMAXIMIZED);
+    ShowWindow(movie_.window(), SW_SHOWMAXIMIZED);
   } else {
-    ShowWindow(controlWindow_, SW_SHOW);
+    ShowWindow(movie_.window(), SW_SHOW);
   }
-  if (flags_ & kTopMost) SetWindowPos(controlWindow_, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
+  if (flags_ & kTopMost) SetWindowPos(movie_.window(), HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
   alphaTarget_ = alphaTarget_ < 0 ? 0 : (alphaTarget_ > 255 ? 255 : alphaTarget_.load());
   applyAlpha(alphaTarget_);
-  SetFocus(formWindow_);
+  SetFocus(window_.handle());
   return true;
 }
 
@@ -126,12 +124,12 @@ bool Form::applyAlpha(int alpha) {
   bool applied = false;
   onWindowThread([&] {
     if (transparent) {
-      applied = control_->setTransparentAlpha(alpha & 0xFF) >= 0;
+      applied = movie_.control().setTransparentAlpha(alpha & 0xFF) >= 0;
       return;
     }
-    const LONG extended = GetWindowLongW(formWindow_, GWL_EXSTYLE);
-    if (!(extended & WS_EX_LAYERED)) SetWindowLongW(formWindow_, GWL_EXSTYLE, extended | WS_EX_LAYERED);
-    applied = SetLayeredWindowAttributes(formWindow_, 0, static_cast<BYTE>(alpha & 0xFF), LWA_ALPHA) != FALSE;
+    const LONG extended = GetWindowLongW(window_.handle(), GWL_EXSTYLE);
+    if (!(extended & WS_EX_LAYERED)) SetWindowLongW(window_.handle(), GWL_EXSTYLE, extended | WS_EX_LAYERED);
+    applied = SetLayeredWindowAttributes(window_.handle(), 0, static_cast<BYTE>(alpha & 0xFF), LWA_ALPHA) != FALSE;
   });
   return applied;
 }
@@ -142,8 +140,7 @@ void Form::applyShapeFile(const std::u16string& path, int dx, int dy) {
   std::vector<uint8_t> image;
   if (!readWholeFile(path, &image)) return;
   if (!loadShapeBitmap(image.data(), image.size())) return;  // the old bitmap is gone already
-  savedStyle_ = static_cast<uint32_t>(GetWindowLongW(formWindow_, GWL_STYLE));
-  if (HRGN region = bitmapToRegion(shape_->handle(), dx, dy)) SetWindowRgn(formWindow_, region, TRUE);
+  if (HRGN region = bitmapToRegion(shape_->handle(), dx, dy)) SetWindowRgn(window_.handle(), region, TRUE);
   flags_ |= kShapeMode;
 }
 
@@ -155,48 +152,7 @@ void Form::setShapeAt(const std::u16string& x, const std::u16string& y, const st
 
 void Form::clearShape() {
   flags_ &= ~kShapeMode;
-  SetWindowRgn(formWindow_, nullptr, TRUE);
+  SetWindowRgn(window_.handle(), nullptr, TRUE);
 }
-
-void Form::setStyle(const std::u16string& styleName) {
-  uint32_t style = static_cast<uint32_t>(GetWindowLongW(formWindow_, GWL_STYLE));
-  uint32_t extended = static_cast<uint32_t>(GetWindowLongW(formWindow_, GWL_EXSTYLE));
-  if (applyLiveStyle(styleName, &style, &extended)) {
-    SetWindowLongW(formWindow_, GWL_EXSTYLE, static_cast<LONG>(extended));
-    SetWindowLongW(formWindow_, GWL_STYLE, static_cast<LONG>(style));
-  }
-  SetWindowPos(formWindow_, HWND_NOTOPMOST, 0, 0, 0, 0, kRefreshFrame);
-}
-
-void Form::hideTitleBar(const std::u16string& value) {
-  const LONG style = GetWindowLongW(formWindow_, GWL_STYLE);
-  if (value == u"false") {
-    SetWindowLongW(formWindow_, GWL_STYLE, style | WS_CAPTION);
-    // Moving the window makes Windows recompute its frame.
-    const Bounds bounds = outerBounds();
-    MoveWindow(formWindow_, bounds.left - 1, bounds.top, bounds.width, bounds.height, TRUE);
-    MoveWindow(formWindow_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
-    return;
-  }
-  if (style & WS_CAPTION) {
-    SetWindowLongW(formWindow_, GWL_STYLE, style & ~WS_CAPTION);
-    InvalidateRect(formWindow_, nullptr, TRUE);
-    UpdateWindow(formWindow_);
-  }
-}
-
-namespace {
-
-void switchStyleBit(HWND window, LONG bit, bool on) {
-  const LONG style = GetWindowLongW(window, GWL_STYLE);
-  SetWindowLongW(window, GWL_STYLE, on ? (style | bit) : (style & ~bit));
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-}
-
-}  // namespace
-
-void Form::showMaxButton(bool shown) { switchStyleBit(formWindow_, WS_MAXIMIZEBOX, shown); }
-void Form::showMinButton(bool shown) { switchStyleBit(formWindow_, WS_MINIMIZEBOX, shown); }
-void Form::showSysButton(bool shown) { switchStyleBit(formWindow_, WS_SYSMENU, shown); }
 
 }  // namespace nlx::forms

@@ -25,11 +25,6 @@ bool askToQuit(const std::u16string& prompt) {
 
 }  // namespace
 
-ApplicationModule& ApplicationModule::instance() {
-  static ApplicationModule module;
-  return module;
-}
-
 ApplicationModule::ApplicationModule(ApplicationHost* host)
     : PluginModule(u"nlx runtime", u"1.0.0", u"nlx.Application"), host_(host), confirmQuit_(askToQuit) {}
 

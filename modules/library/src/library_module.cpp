@@ -7,11 +7,6 @@
 
 namespace nlx::library {
 
-LibraryModule& LibraryModule::instance() {
-  static LibraryModule module;
-  return module;
-}
-
 LibraryModule::LibraryModule(CarriedFileSource* source)
     : PluginModule(u"nlx runtime", u"1.0.0", u"nlx.Application.Library"), source_(source) {}
 

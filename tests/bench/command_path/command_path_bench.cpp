@@ -59,8 +59,11 @@ double perCall(int count, Work work) {
   return (now() - t0) / count * 1e9;
 }
 
+// The bridge of the runtime the benchmark runs in, set before its start-up.
+nlx::CommandBridge* g_bridge = nullptr;
+
 BridgeSteps timeBridgeSteps(const std::u16string& formIdText) {
-  nlx::CommandBridge& bridge = nlx::CommandBridge::instance();
+  nlx::CommandBridge& bridge = *g_bridge;
   // The request exactly as the control writes it for the library's call.
   const std::u16string block = nlx::wire::buildArgumentBlock({nlx::wire::escapeStringArgument(kVariable)});
   const std::u16string request = nlx::wire::buildCommandRequest(u"nlx.Application.getEnvVar", {formIdText, block});
@@ -167,8 +170,10 @@ int main() {
 
   static BenchModule bench;
   bench.registerMethods();
-  nlx::CommandBridge::instance().registerModule(bench.name, &bench);
-  const int status = nlx::runtime::runProjector(GetModuleHandleW(nullptr));
+  const int status = nlx::runtime::runProjector(GetModuleHandleW(nullptr), [](nlx::runtime::ProjectorApp& app) {
+    g_bridge = &app.bridge();
+    app.bridge().registerModule(bench.name, &bench);
+  });
 
   const double library = g_run.bestPhase(u"library"), bare = g_run.bestPhase(u"bare"), loop = g_run.bestPhase(u"loop");
   const int calls = _wtoi(reinterpret_cast<const wchar_t*>(g_run.calls.c_str()));

@@ -275,7 +275,49 @@ TEST_F(CommandDispatcherTest, FirstRegistrationOfANameOrIdStays) {
   EXPECT_TRUE(bridge.unregisterForm(0));
   EXPECT_FALSE(bridge.unregisterForm(0));
   EXPECT_EQ(bridge.findFormByName(u"Main"), &other);
-  EXPECT_EQ(bridge.formIds(), (std::vector<int32_t>{1, 5}));
+  EXPECT_EQ(bridge.formIds(), (std::vector<uint32_t>{1, 5}));
+}
+
+// A directory the owner of the forms hands over: every lookup and every command's form
+// comes from it, the own table is not asked, and handing back null restores it.
+TEST_F(CommandDispatcherTest, AHandedOverFormDirectoryAnswersEveryLookup) {
+  class Directory : public FormDirectory {
+   public:
+    FormBase* findForm(uint32_t id) const override {
+      for (const auto& [formId, form] : forms)
+        if (formId == id) return form;
+      return nullptr;
+    }
+    std::vector<std::pair<uint32_t, FormBase*>> reachableForms() const override { return forms; }
+    std::vector<std::pair<uint32_t, FormBase*>> forms;
+  } directory;
+  StubForm owned{7, u"Owned"};
+  directory.forms = {{2, &noteForm}, {7, &owned}};
+  bridge.useFormDirectory(&directory);
+
+  EXPECT_EQ(bridge.findForm(0), nullptr);  // only in the own table
+  EXPECT_EQ(bridge.findForm(7), &owned);
+  EXPECT_EQ(bridge.findFormByName(u"Owned"), &owned);
+  EXPECT_EQ(bridge.formIds(), (std::vector<uint32_t>{2, 7}));
+  EXPECT_EQ(bridge.describeForms(7), u"Note<{!f!}>transparent<{!f!!}>Owned<{!f!}>standard<{!f!}>thisForm<{!f!!}>");
+  EXPECT_EQ(bridge.dispatchCommand(u"nlx.Test.echo", u"000007", u""), u"<string>&quot;ok&quot;</string>");
+  EXPECT_EQ(bridge.dispatchCommand(u"nlx.Test.echo", u"000000", u""), u"<string></string>");
+  EXPECT_EQ(callers, std::vector<uint32_t>{7});
+
+  bridge.useFormDirectory(nullptr);
+  EXPECT_EQ(bridge.findForm(0), &mainForm);
+  EXPECT_EQ(bridge.findForm(7), nullptr);
+}
+
+// A form id is never negative: "-1" reaches no form, not the one with the highest id.
+TEST_F(CommandDispatcherTest, ANegativeFormIdReachesNoForm) {
+  StubForm last{UINT32_MAX - 1, u"Last"};
+  bridge.registerForm(UINT32_MAX - 1, &last);
+  for (const char16_t* id : {u"-1", u"-2", u"-2147483648"}) {
+    SCOPED_TRACE(std::string(id, id + std::char_traits<char16_t>::length(id)));
+    EXPECT_EQ(bridge.dispatchCommand(u"nlx.Test.echo", id, u""), u"<string></string>");
+  }
+  EXPECT_TRUE(callers.empty());
 }
 
 TEST_F(CommandDispatcherTest, PollingWaitsForTheReadyFlagAndFollowsRegistryOrder) {
@@ -327,7 +369,7 @@ TEST_F(CommandDispatcherTest, FormLookupsFromAnotherThreadWhileFormsComeAndGo) {
   done = true;
   reader.join();
   EXPECT_GT(seen.load(), 0);
-  EXPECT_EQ(bridge.formIds(), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(bridge.formIds(), (std::vector<uint32_t>{0, 1}));
 }
 
 }  // namespace

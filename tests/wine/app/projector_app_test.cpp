@@ -37,7 +37,8 @@ bool writeFallback(const std::u16string& folder, const nlx::SettingsRecord& reco
   return written == writer.bytes().size();
 }
 
-// The one start-up this process gets: ProjectorApp lives for the whole process.
+// The one start-up this process gets: the record's title and kind stay in the process
+// (the form window class, the current directory's fallback file).
 TEST(ProjectorAppStartUp, ReadsTheFallbackRecordAndTakesTitleKindAndVariables) {
   std::u16string folder = nlx::platform::getTempPath() + u"nlx-startup";
   nlx::platform::deleteFolderTree(folder);
@@ -53,7 +54,7 @@ TEST(ProjectorAppStartUp, ReadsTheFallbackRecordAndTakesTitleKindAndVariables) {
   wchar_t saved[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, saved);
   SetCurrentDirectoryW(w(folder));
-  ProjectorApp& app = ProjectorApp::instance();
+  ProjectorApp app;
   bool started = app.initialise(GetModuleHandleW(nullptr), nullptr);
   SetCurrentDirectoryW(saved);
   ASSERT_TRUE(started);

@@ -21,7 +21,7 @@ class FormCreation : public ::testing::Test {
   void SetUp() override { registerFormWindowClass(); }
 
   std::unique_ptr<Form> create(const FormDefinition& definition, uint32_t id = 0) {
-    auto form = std::make_unique<Form>(id, nullptr, GetModuleHandleW(nullptr), nullptr);
+    auto form = std::make_unique<Form>(host, id, nullptr, GetModuleHandleW(nullptr), nullptr);
     created = form->createFormSequence(GetModuleHandleW(nullptr), definition, u"C:\\unused");
     return form;
   }
@@ -211,7 +211,8 @@ TEST_F(FormCreation, KioskMainFormCoversTheScreenAndFixedMoviesAreCentred) {
 
 TEST(ShapeRegion, RunsOfNonBlackPixelsBecomeRectangles) {
   registerFormWindowClass();
-  Form form(0, nullptr, GetModuleHandleW(nullptr), nullptr);
+  nlx::forms::FormHost host;
+  Form form(host, 0, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(form.loadShapeBitmap(bitmapFile(3, 1, {0xFFFFFF, 0x000000, 0xFFFFFF}).data(),
                                    bitmapFile(3, 1, {0xFFFFFF, 0x000000, 0xFFFFFF}).size()));
   HRGN region = nlx::forms::bitmapToRegion(form.shapeBitmap(), 0, 0);
@@ -257,7 +258,8 @@ TEST(ShapeRegion, ManyRunsAreCommittedInBatches) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = (x % 2 == 0) ? 0xFFFFFF : 0;
   const auto file = bitmapFile(width, height, pixels);
-  Form form(0, nullptr, GetModuleHandleW(nullptr), nullptr);
+  nlx::forms::FormHost host;
+  Form form(host, 0, nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_TRUE(form.loadShapeBitmap(file.data(), file.size()));
   HRGN region = nlx::forms::bitmapToRegion(form.shapeBitmap(), 0, 0);
   ASSERT_NE(region, nullptr);
@@ -425,7 +427,7 @@ TEST_F(FormCreation, ScreensaverMainFormIsEmbeddedInItsHostWindow) {
   definition.setMovie(tinyMovie(6));
   definition.setPreviewMovie(tinyMovie(7));
   definition.borderStyle = 1;
-  auto form = std::make_unique<Form>(0, nullptr, GetModuleHandleW(nullptr), hostWindow);
+  auto form = std::make_unique<Form>(host, 0, nullptr, GetModuleHandleW(nullptr), hostWindow);
   ASSERT_TRUE(form->createFormSequence(GetModuleHandleW(nullptr), definition, u"C:\\unused"));
   // A child of exactly the host's client size, without a frame (creation adds WS_CLIPCHILDREN).
   EXPECT_EQ(GetParent(form->formWindow()), hostWindow);

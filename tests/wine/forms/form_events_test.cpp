@@ -41,7 +41,7 @@ class FormEvents : public ::testing::Test {
   void SetUp() override { registerFormWindowClass(); }
 
   std::unique_ptr<Form> create(FormDefinition definition, uint32_t id = 0) {
-    auto form = std::make_unique<Form>(id, nullptr, GetModuleHandleW(nullptr), nullptr);
+    auto form = std::make_unique<Form>(host, id, nullptr, GetModuleHandleW(nullptr), nullptr);
     EXPECT_TRUE(form->createFormSequence(GetModuleHandleW(nullptr), definition, u"C:\\unused"));
     clearCalls(*form);
     return form;
@@ -163,7 +163,7 @@ TEST_F(FormEvents, ScriptVersion3GetsCallbacksAndDirectCalls) {
   control.setRefusing(false);
 
   // Without a control window CallFunction is accepted and does nothing.
-  Form bare(9, nullptr, GetModuleHandleW(nullptr), nullptr);
+  Form bare(host, 9, nullptr, GetModuleHandleW(nullptr), nullptr);
   bare.scriptVersion3 = true;
   EXPECT_TRUE(bare.callFunctionXml(u"<invoke/>"));
   EXPECT_TRUE(placeholderOf(bare).record().functionCalls.empty());
@@ -499,7 +499,7 @@ TEST_F(FormEvents, WindowOperationsOfTheFormTable) {
   EXPECT_TRUE(form->loadMovieInLevel(1, u"other.swf"));
   EXPECT_TRUE(form->setBaseUrlChecked(u"C:\\x"));
 
-  Form bare(8, nullptr, GetModuleHandleW(nullptr), nullptr);  // no control window yet
+  Form bare(host, 8, nullptr, GetModuleHandleW(nullptr), nullptr);  // no control window yet
   EXPECT_FALSE(bare.setScaleMode(1));
   EXPECT_FALSE(bare.setBaseUrlChecked(u"C:\\x"));
   EXPECT_EQ(bare.getMovieVariable(u"v"), u"");

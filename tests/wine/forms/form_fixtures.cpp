@@ -90,9 +90,6 @@ std::vector<RECT> regionRectangles(HRGN region) {
   return rectangles;
 }
 
-RecordingHost::RecordingHost() { forms::setFormHost(this); }
-RecordingHost::~RecordingHost() { forms::setFormHost(nullptr); }
-
 std::u16string RecordingHost::handleFlashCall(std::u16string_view request) {
   requests.emplace_back(request);
   return answer;

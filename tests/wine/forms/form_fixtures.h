@@ -37,9 +37,6 @@ std::vector<RECT> regionRectangles(HRGN region);
 // Records the application-side requests of forms; installed for a test's lifetime.
 class RecordingHost : public forms::FormHost {
  public:
-  RecordingHost();
-  ~RecordingHost() override;
-
   bool isScreensaverProject() override { return screensaver; }
   bool isKioskProject() override { return kiosk; }
   std::u16string handleFlashCall(std::u16string_view request) override;

@@ -8,7 +8,6 @@
 
 #include "form_fixtures.h"
 #include "nlx/bridge/command_bridge.h"
-#include "nlx/forms/form_registry.h"
 #include "nlx/runtime/projector_app.h"
 #include "test_support.h"
 
@@ -49,7 +48,7 @@ class FormLifecycle : public ::testing::Test {
   }
 
   std::unique_ptr<Form> create(const FormDefinition& definition, uint32_t id = 0, HWND owner = nullptr) {
-    auto form = std::make_unique<Form>(id, owner, GetModuleHandleW(nullptr), nullptr);
+    auto form = std::make_unique<Form>(host, id, owner, GetModuleHandleW(nullptr), nullptr);
     created = form->createFormSequence(GetModuleHandleW(nullptr), definition, scratch.path());
     return form;
   }
@@ -118,18 +117,18 @@ TEST_F(FormLifecycle, FailuresLeaveTheFormUncreated) {
   auto markerMissing = create(old, 2);
   EXPECT_FALSE(created);
 
-  auto unwritable = std::make_unique<Form>(4, nullptr, GetModuleHandleW(nullptr), nullptr);
+  auto unwritable = std::make_unique<Form>(host, 4, nullptr, GetModuleHandleW(nullptr), nullptr);
   host.library.assign(noMarker.begin(), noMarker.end());
   EXPECT_FALSE(unwritable->createFormSequence(GetModuleHandleW(nullptr), old, scratch.path() + u"\\missing"));
 
-  auto refusing = std::make_unique<Form>(5, nullptr, GetModuleHandleW(nullptr), nullptr);
+  auto refusing = std::make_unique<Form>(host, 5, nullptr, GetModuleHandleW(nullptr), nullptr);
   placeholderOf(*refusing).setRefusing(true);  // a control that takes no base and no movie
   EXPECT_FALSE(refusing->createFormSequence(GetModuleHandleW(nullptr), basicDefinition(), scratch.path()));
   EXPECT_FALSE(refusing->created());
 }
 
 TEST_F(FormLifecycle, PendingFlashVarsReachTheControlBeforeTheMovie) {
-  Form form(0, nullptr, GetModuleHandleW(nullptr), nullptr);
+  Form form(host, 0, nullptr, GetModuleHandleW(nullptr), nullptr);
   form.setFlashVars(u"");
   EXPECT_TRUE(form.pendingFlashVars().empty());
   form.setFlashVars(u"a=x y&b=2");
@@ -214,7 +213,7 @@ TEST_F(FormLifecycle, CloseReleasesOtherFormsAndTheDestructorTheMainForm) {
   ASSERT_TRUE(created);
   EXPECT_EQ(GetWindow(child->formWindow(), GW_OWNER), main->formWindow());
   HWND childControl = child->controlWindow();
-  EXPECT_EQ(nlx::forms::FormRegistry::instance().find(childControl), child.get());
+  EXPECT_EQ(nlx::forms::Form::fromControlWindow(childControl), child.get());
   EXPECT_TRUE(child->fadeThreadRunning());
 
   child->close();
@@ -222,7 +221,7 @@ TEST_F(FormLifecycle, CloseReleasesOtherFormsAndTheDestructorTheMainForm) {
   EXPECT_EQ(child->formWindow(), nullptr);
   EXPECT_EQ(child->controlWindow(), nullptr);
   EXPECT_FALSE(child->fadeThreadRunning());
-  EXPECT_EQ(nlx::forms::FormRegistry::instance().find(childControl), nullptr);
+  EXPECT_EQ(nlx::forms::Form::fromControlWindow(childControl), nullptr);
   child->close();  // again: nothing left to release
 
   HWND mainWindow = main->formWindow();
@@ -264,15 +263,15 @@ TEST_F(FormLifecycle, ShakeEndsWhereItStarted) {
 }
 
 TEST_F(FormLifecycle, RunTimeFormsOfTheApplication) {
-  nlx::runtime::ProjectorApp& app = nlx::runtime::ProjectorApp::instance();
-  nlx::CommandBridge& bridge = nlx::CommandBridge::instance();
-  nlx::forms::setFormHost(&host);  // the application installs its own host when it is made
+  nlx::runtime::ProjectorApp app;
+  nlx::CommandBridge& bridge = app.bridge();
+  app.replaceFormHost(host);
   const std::u16string movie = scratch.path() + u"\\movie.swf";
   ASSERT_TRUE(writeBytes(movie, movieText(10)));
   host.directory = scratch.path();
 
   ASSERT_TRUE(app.createForm(u"first", u"tool", movie, 10, 20, 160, 90));
-  nlx::forms::Form* first = app.formList().back().get();
+  nlx::forms::Form* first = app.forms().all().back();
   EXPECT_EQ(first->id(), 0u);
   EXPECT_EQ(bridge.findFormByName(u"first"), first);
   EXPECT_EQ(first->getTitle(), u"form");  // the caption until a title is set
@@ -282,28 +281,28 @@ TEST_F(FormLifecycle, RunTimeFormsOfTheApplication) {
   EXPECT_FALSE(app.createForm(u"first", u"standard", movie, 0, 0, 100, 100));  // name taken: no id used
   EXPECT_FALSE(app.createForm(u"second", u"standard", scratch.path() + u"\\missing.swf", 0, 0, 100, 100));
   ASSERT_TRUE(app.createForm(u"second", u"standard", movie, 0, 0, 100, 100));
-  EXPECT_EQ(app.formList().back()->id(), 2u);  // id 1 went to the missing file
+  EXPECT_EQ(app.forms().all().back()->id(), 2u);  // id 1 went to the missing file
 
   // A failed sequence leaves the form neither listed nor registered.
   const std::u16string oldMovie = scratch.path() + u"\\old.swf";
   ASSERT_TRUE(writeBytes(oldMovie, movieText(6)));
   host.library.clear();
-  const size_t listed = app.formList().size();
+  const size_t listed = app.forms().all().size();
   EXPECT_FALSE(app.createForm(u"third", u"standard", oldMovie, 0, 0, 100, 100));
-  EXPECT_EQ(app.formList().size(), listed);
+  EXPECT_EQ(app.forms().all().size(), listed);
   EXPECT_EQ(bridge.findFormByName(u"third"), nullptr);
   EXPECT_EQ(bridge.findForm(3), nullptr);
 
   // A closed form's name is free again.
-  app.formList().back()->close();
+  app.forms().all().back()->close();
   ASSERT_EQ(host.unregistered.size(), 1u);
   EXPECT_EQ(host.unregistered.back(), 2u);
-  bridge.unregisterForm(2);  // what the runtime's host does
+  app.forms().close(2);  // what the runtime's host does
   ASSERT_TRUE(app.createForm(u"second", u"standard", movie, 0, 0, 100, 100));
-  EXPECT_EQ(app.formList().back()->id(), 4u);
+  EXPECT_EQ(app.forms().all().back()->id(), 4u);
 
   app.deleteAllForms();
-  EXPECT_TRUE(app.formList().empty());
+  EXPECT_TRUE(app.forms().empty());
   EXPECT_EQ(bridge.findFormByName(u"first"), nullptr);
 }
 

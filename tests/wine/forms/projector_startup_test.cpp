@@ -72,20 +72,22 @@ TEST(ProjectorStartUp, CreatesTheFormsOfTheRecordAndRemovesTheTemporaryFolderAtS
   SetCurrentDirectoryW(w(scratch.path()));
   // This program checks the forms' side of the start-up, so its forms keep the placeholder
   // control that records what they ask of it.
-  ProjectorApp::setControlCodeLoader([] { return true; });
-  ProjectorApp& app = ProjectorApp::instance();
+  ProjectorApp app;
+  app.setControlCodeLoader([] { return true; });
   const bool started = app.initialise(GetModuleHandleW(nullptr), nullptr);
   SetCurrentDirectoryW(saved);
   ASSERT_TRUE(started);
 
   const std::u16string folder = app.temporaryFolder();
   EXPECT_EQ(fileBytes(folder + u"\\0.nlm"), "MZ");
-  ASSERT_EQ(app.formList().size(), 2u);
+  ASSERT_EQ(app.forms().all().size(), 2u);
   nlx::forms::Form* main = app.mainForm();
-  nlx::forms::Form* second = app.formList()[1].get();
-  ASSERT_EQ(main, app.formList()[0].get());
-  EXPECT_EQ(nlx::CommandBridge::instance().findForm(0), main);
-  EXPECT_EQ(nlx::CommandBridge::instance().findForm(1), second);
+  nlx::forms::Form* second = app.forms().all()[1];
+  ASSERT_EQ(main, app.forms().all()[0]);
+  EXPECT_EQ(app.bridge().findForm(0), main);
+  EXPECT_EQ(app.bridge().findForm(1), second);
+  EXPECT_EQ(app.forms().findByWindow(second->formWindow()), second);
+  EXPECT_EQ(app.forms().findByWindow(main->controlWindow()), main);
   EXPECT_TRUE(main->created());
   EXPECT_TRUE(second->created());
   EXPECT_EQ(GetWindow(second->formWindow(), GW_OWNER), main->formWindow());
@@ -105,9 +107,9 @@ TEST(ProjectorStartUp, CreatesTheFormsOfTheRecordAndRemovesTheTemporaryFolderAtS
   EXPECT_TRUE(app.mainFormCloseFinished());
   EXPECT_EQ(app.exitCode(), 3);
   app.shutDown();
-  EXPECT_TRUE(app.formList().empty());
+  EXPECT_TRUE(app.forms().empty());
   EXPECT_FALSE(app.hasMainForm());
-  EXPECT_EQ(nlx::CommandBridge::instance().findForm(1), nullptr);
+  EXPECT_EQ(app.bridge().findForm(1), nullptr);
   EXPECT_EQ(GetFileAttributesW(w(folder)), INVALID_FILE_ATTRIBUTES);
   app.shutDown();  // repeatable
 }

@@ -1,4 +1,4 @@
-// The runtime adapters the built-in modules are registered with, over ProjectorApp with a
+// The runtime hosts the built-in modules are registered with, in a ProjectorApp with a
 // record read from a file: carried files written and read by the Library module, stored
 // variables read by the Application module.
 #include <gtest/gtest.h>
@@ -9,13 +9,12 @@
 #include <memory>
 
 #include "nlx/application/application_module.h"
-#include "nlx/application/projector_app_host.h"
 #include "nlx/library/library_module.h"
-#include "nlx/library/projector_app_files.h"
 #include "nlx/platform/folders.h"
 #include "nlx/platform/paths.h"
 #include "nlx/record/record_writer.h"
 #include "nlx/record/settings_record.h"
+#include "nlx/runtime/projector_app.h"
 #include "stub_form.h"
 
 namespace nlx {
@@ -62,10 +61,9 @@ class ProjectorAdapters : public ::testing::Test {
     DWORD written = 0;
     WriteFile(file, writer.bytes().data(), static_cast<DWORD>(writer.bytes().size()), &written, nullptr);
     CloseHandle(file);
-    ASSERT_TRUE(runtime::ProjectorApp::instance().loadSettingsRecord(recordPath));
-
-    ASSERT_TRUE(libraryModule.registerMethods());
-    ASSERT_TRUE(applicationModule.registerMethods());
+    ASSERT_TRUE(app.loadSettingsRecord(recordPath));
+    app.applyTitleAndMode();
+    ASSERT_TRUE(app.registerBuiltInModules());
   }
   void TearDown() override { platform::deleteFolderTree(folder); }
 
@@ -75,17 +73,14 @@ class ProjectorAdapters : public ::testing::Test {
     record.namedFiles[name] = std::move(file);
   }
   std::u16string library(const char16_t* method, const std::vector<std::u16string>& args) {
-    return libraryModule.methods.at(method)->invoke(&form, args);
+    return app.libraryModule().methods.at(method)->invoke(&form, args);
   }
   std::u16string application(const char16_t* method, const std::vector<std::u16string>& args) {
-    return applicationModule.methods.at(method)->invoke(&form, args);
+    return app.applicationModule().methods.at(method)->invoke(&form, args);
   }
 
   std::u16string folder;
-  library::ProjectorAppFiles files;
-  library::LibraryModule libraryModule{&files};
-  application::ProjectorAppHost host;
-  application::ApplicationModule applicationModule{&host};
+  runtime::ProjectorApp app;
   testing::StubForm form;
 };
 
@@ -113,9 +108,9 @@ TEST_F(ProjectorAdapters, ApplicationReadsTheRecordsVariables) {
   EXPECT_EQ(application(u"getGlobalVar", {u"quoted"}), u"\"@q@hi@q@\"");
   EXPECT_EQ(application(u"getGlobalVar", {u"absent"}), u"\"nlx_notfound\"");
   EXPECT_EQ(application(u"getSecureVar", {u"token"}), u"\"s3cret\"");
-  EXPECT_EQ(host.mainForm(), nullptr);
-  host.setTitle(u"Set by the movie");
-  EXPECT_EQ(host.title(), u"Set by the movie");
+  EXPECT_EQ(application(u"gettitle", {}), u"\"Adapters\"");
+  application(u"settitle", {u"Set by the movie"});
+  EXPECT_EQ(application(u"gettitle", {}), u"\"Set by the movie\"");
 }
 
 }  // namespace

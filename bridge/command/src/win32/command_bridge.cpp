@@ -9,11 +9,6 @@
 
 namespace nlx {
 
-CommandBridge& CommandBridge::instance() {
-  static CommandBridge bridge;
-  return bridge;
-}
-
 CommandBridge::CommandBridge() {
   // Owned by the desktop window, exclamation icon, one OK button; blocks the caller.
   setErrorBox([](const std::u16string& text, const std::u16string& caption) {

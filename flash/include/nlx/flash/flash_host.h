@@ -21,8 +21,11 @@ namespace nlx::flash {
 bool loadControlCode();
 // The same from given bytes (a test or a host that carries the code elsewhere).
 bool loadControlCodeFrom(const uint8_t* bytes, size_t size);
-// The loaded code, or null. It is unloaded at process exit.
+// The loaded code, or null. The runtime unloads it once its forms are gone; what is still
+// loaded at process exit is unloaded then.
 ControlCode* controlCode();
+// Unloads the code; no control window may be left. Harmless when none is loaded.
+void unloadControlCode();
 
 class FlashHost {
  public:

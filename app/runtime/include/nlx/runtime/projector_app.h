@@ -1,19 +1,22 @@
-// The runtime's one process-wide object: the settings record, the project kind, the
-// application title, the exit code and the system objects the start-up creates. It runs
-// the start-up sequence and the shutdown.
+// The runtime: the composition root the entry point builds. It owns everything a
+// projector runs on: the settings record and its title and kind, the forms (one set,
+// found by id and by window), the command bridge, the built-in modules and their hosts,
+// the control code's use and the temporary folder. It hands each part what it needs by
+// reference, runs the start-up sequence and tears everything down in a fixed order.
 #pragma once
 #include <windows.h>
 #include <unknwn.h>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "nlx/application/application_module.h"
+#include "nlx/bridge/command_bridge.h"
+#include "nlx/forms/form_host.h"
+#include "nlx/forms/form_set.h"
+#include "nlx/library/library_module.h"
 #include "nlx/record/settings_record.h"
-
-namespace nlx::forms {
-class Form;
-class FormHost;
-}  // namespace nlx::forms
+#include "nlx/runtime/record_carried_files.h"
+#include "nlx/runtime/runtime_application_host.h"
 
 struct ITaskbarList;
 
@@ -26,9 +29,32 @@ inline constexpr char16_t kFallbackRecordFile[] = u"~~~~,~f3.exe";
 // The answer for a variable the record does not hold.
 inline constexpr char16_t kNotFound[] = u"nlx_notfound";
 
+class ProjectorApp;
+
+// What forms ask of the application: the project kind, the splash of a transparent main
+// form, the end of the application, and the command bridge; menus and tray keep the
+// forms' default answers until they exist.
+class RuntimeFormHost : public forms::FormHost {
+ public:
+  explicit RuntimeFormHost(ProjectorApp& app) : app_(app) {}
+  bool isScreensaverProject() override;
+  bool isKioskProject() override;
+  void runSplash() override;
+  bool applicationEnding() override;
+  std::u16string handleFlashCall(std::u16string_view request) override;
+  void unregisterForm(uint32_t id) override;
+  void mainWindowDestroyed() override;
+
+ private:
+  ProjectorApp& app_;
+};
+
 class ProjectorApp {
  public:
-  static ProjectorApp& instance();
+  // Hands the bridge its form set; COM and the taskbar list are set up.
+  ProjectorApp();
+  // Runs shutDown, then releases COM.
+  ~ProjectorApp();
   ProjectorApp(const ProjectorApp&) = delete;
   ProjectorApp& operator=(const ProjectorApp&) = delete;
 
@@ -38,7 +64,7 @@ class ProjectorApp {
   // behaviour keep the placeholder control with a loader that answers true; null restores
   // the real one.
   using ControlCodeLoader = bool (*)();
-  static void setControlCodeLoader(ControlCodeLoader loader);
+  void setControlCodeLoader(ControlCodeLoader loader) { controlCodeLoader_ = loader; }
   // Reads the record appended to the file at `path`; false (and an empty record) otherwise.
   bool loadSettingsRecord(const std::u16string& path);
   std::u16string getModulePath() const;
@@ -56,20 +82,21 @@ class ProjectorApp {
   void removeTempFolder();
   bool extractRuntimeModules();
 
-  // Carried named files, written anew on every call (the Library module's operations).
-  void extractNamedFile(const std::u16string& name, const std::u16string& path) const;
-  void extractAllNamedFiles(const std::u16string& folder) const;
-  void extractAllNamedFilesToCurrentDirectory() const;
-  void extractNamedFileToCurrentDirectory(const std::u16string& name, const std::u16string& fileName) const;
-  std::u16string namedFileAsText(const std::u16string& name) const;
-
   // 1 screen saver, 2 kiosk, 0 ordinary.
   int projectMode() const;
   void requestExit(int code);
   void closeMainForm();
   void bringMainFormToFront();
   void releaseMainFormFromFront();
-  // Releases what the start-up created; safe to run again.
+  // Releases what the start-up created, in this order, also after a start-up that
+  // failed half-way; safe to run again:
+  //  1. the forms, newest first, while the control code they play in is still loaded and
+  //     the bridge can still take their last calls;
+  //  2. the modules: the command thread stops polling, the runtime-module libraries are
+  //     unloaded and the built-in modules leave the bridge and release their methods;
+  //  3. the bridge: its registries emptied, no longer ready;
+  //  4. the control code;
+  //  5. the temporary folder, which held the modules' and movies' files.
   void shutDown();
   void deleteAllForms();
 
@@ -83,21 +110,30 @@ class ProjectorApp {
   bool mainFormCloseFinished() const;
   void hideMainForm();
   forms::Form* mainForm() const { return mainForm_; }
-  const std::vector<std::unique_ptr<forms::Form>>& formList() const { return forms_; }
+  forms::FormSet& forms() { return forms_; }
+  const forms::FormSet& forms() const { return forms_; }
+  // The id the next form gets: ids start at 0 and are never reused.
+  uint32_t nextFormId() const { return formCounter_; }
+  CommandBridge& bridge() { return bridge_; }
+  forms::FormHost& formHost() { return *formHostInUse_; }
+  // The host the forms made from now on get instead of the runtime's own (borrowed; a
+  // test of the forms' side records what they ask).
+  void replaceFormHost(forms::FormHost& host) { formHostInUse_ = &host; }
+  application::ApplicationModule& applicationModule() { return applicationModule_; }
+  library::LibraryModule& libraryModule() { return libraryModule_; }
   bool isScreensaverProject() const { return screensaverProject_; }
   bool isKioskProject() const { return kioskProject_; }
 
   int exitCode() const { return exitCode_; }
   HINSTANCE instanceHandle() const { return instanceHandle_; }
   const SettingsRecord& settings() const { return settings_; }
+  // The record's title until a movie sets another.
   const std::u16string& applicationTitle() const { return applicationTitle_; }
+  void setApplicationTitle(const std::u16string& title) { applicationTitle_ = title; }
   const std::u16string& temporaryFolder() const { return temporaryFolder_; }
   const std::u16string& startDirectory() const { return currentDirectory_; }
 
  private:
-  ProjectorApp();
-  ~ProjectorApp();
-
   // Start-up steps: the player control and its use by every form, runtime modules, menus,
   // the voice, the ready flag.
   bool loadFlashControlCode();
@@ -106,6 +142,10 @@ class ProjectorApp {
   void createSpeechVoice();
   void setBridgeReady();
   void removeTrayIcon();
+  // The shutdown's steps 2 to 4.
+  void releaseModules();
+  void emptyBridge();
+  void unloadFlashControlCode();
 
   void registerFormWindowClass();
   void takeProjectKind();
@@ -114,26 +154,36 @@ class ProjectorApp {
   void addStartupTrayIcon();
 
   HINSTANCE instanceHandle_ = nullptr;
-  HMODULE lockLibrary_ = nullptr;
   std::u16string currentDirectory_;
   std::u16string temporaryFolder_;
-  uint32_t formCounter_ = 0;
-  std::vector<std::unique_ptr<forms::Form>> forms_;  // creation order; closed forms stay
-  forms::Form* mainForm_ = nullptr;
-  std::unique_ptr<forms::FormHost> formHost_;
   std::u16string applicationTitle_;
   bool screensaverProject_ = false;
   bool kioskProject_ = false;
-  bool minimizeToTray_ = false;
   int exitCode_ = 0;
   SettingsRecord settings_;
-  IUnknown* speechVoice_ = nullptr;
   bool comInitialised_ = false;
   ITaskbarList* taskbarList_ = nullptr;
+  ControlCodeLoader controlCodeLoader_ = nullptr;
+  bool controlCodeLoaded_ = false;
+
+  // Declared in the order they depend on each other, so that even without shutDown the
+  // members go in its order: the forms before the modules, the modules before the bridge.
+  CommandBridge bridge_;
+  RecordCarriedFiles carriedFiles_{settings_};
+  library::LibraryModule libraryModule_{&carriedFiles_};
+  RuntimeApplicationHost applicationHost_{*this};
+  application::ApplicationModule applicationModule_{&applicationHost_};
+  RuntimeFormHost formHost_{*this};
+  forms::FormHost* formHostInUse_ = &formHost_;
+  uint32_t formCounter_ = 0;
+  forms::FormSet forms_;  // closed forms stay until shutdown
+  forms::Form* mainForm_ = nullptr;
 };
 
-// The process entry point's work: start-up, message loop, shutdown. Answers the process
-// exit status: -1 when the start-up fails.
-int runProjector(HINSTANCE instanceHandle);
+// The process entry point's work: builds the runtime, runs start-up, message loop and
+// shutdown, and answers the process exit status: -1 when the start-up fails. Everything
+// is torn down before it returns. `prepare`, when given, sees the runtime before its
+// start-up (a benchmark registers its module there).
+int runProjector(HINSTANCE instanceHandle, void (*prepare)(ProjectorApp& app) = nullptr);
 
 }  // namespace nlx::runtime

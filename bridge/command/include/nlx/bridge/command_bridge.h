@@ -1,4 +1,4 @@
-// The process-wide command bridge of the runtime: the portable dispatcher plus what
+// The command bridge of the runtime: the portable dispatcher plus what
 // needs Windows, namely the runtime-module libraries it loads and owns, the command
 // thread that polls every module every 40 ms, the "RUNTIME ERROR" message boxes and the
 // trace lines to the debugger output.
@@ -18,11 +18,8 @@ namespace nlx {
 
 class CommandBridge : public CommandDispatcher {
  public:
-  // The bridge of this process, created on first use and destroyed at exit.
-  static CommandBridge& instance();
-
-  // A bridge of its own, for tests; the runtime uses instance(). Errors are shown as
-  // message boxes owned by the desktop window, trace lines go to OutputDebugStringW, and
+  // The runtime owns one bridge; tests make their own. Errors are shown as message boxes
+  // owned by the desktop window, trace lines go to OutputDebugStringW, and
   // `nlx.initialise` answers the API description with this machine's current values.
   CommandBridge();
   ~CommandBridge() override;

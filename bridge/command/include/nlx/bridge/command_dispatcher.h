@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "nlx/bridge/form_directory.h"
 #include "nlx/sdk/form_base.h"
 #include "nlx/sdk/plugin_module.h"
 
@@ -49,13 +50,17 @@ class CommandDispatcher {
   std::u16string dispatchCommand(std::u16string_view name, std::u16string_view formIdText,
                                  std::u16string_view block);
 
-  // Forms by id (not owned). An id already present keeps its first form.
-  void registerForm(int32_t id, FormBase* form);
-  bool unregisterForm(int32_t id);  // false when the id was not registered
-  FormBase* findForm(int32_t id) const;
+  // Forms by id (not owned), in the dispatcher's own table. An id already present keeps
+  // its first form.
+  void registerForm(uint32_t id, FormBase* form);
+  bool unregisterForm(uint32_t id);  // false when the id was not registered
+  // Looks forms up in `directory` (borrowed, it must outlive the dispatcher's use)
+  // instead of the own table; null goes back to the own table.
+  void useFormDirectory(const FormDirectory* directory);
+  FormBase* findForm(uint32_t id) const;
   // The first form in id order whose name is exactly `name`.
   FormBase* findFormByName(std::u16string_view name) const;
-  std::vector<int32_t> formIds() const;
+  std::vector<uint32_t> formIds() const;
 
   // Modules by full name (not owned). A name already present keeps its first module.
   void registerModule(const std::u16string& fullName, PluginModule* module);
@@ -75,7 +80,7 @@ class CommandDispatcher {
 
   // The answers of `nlx.initialise` and `nlx.initforms`.
   std::u16string describeApi() const;
-  std::u16string describeForms(int32_t askingFormId) const;
+  std::u16string describeForms(uint32_t askingFormId) const;
 
   void setApiDescriber(ApiDescriber describer) { apiDescriber_ = std::move(describer); }
   void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
@@ -86,7 +91,8 @@ class CommandDispatcher {
   }
 
  protected:
-  // Empties both registries (at unload time, once the command thread has stopped).
+  // Empties the module registry and the own form table (at unload time, once the
+  // command thread has stopped).
   void clearRegistries();
 
  private:
@@ -97,8 +103,21 @@ class CommandDispatcher {
 
   mutable std::mutex modulesLock_;
   std::map<std::u16string, PluginModule*, std::less<>> modules_;
-  mutable std::mutex formsLock_;
-  std::map<int32_t, FormBase*> forms_;
+  // The own table of forms, used until a directory is handed over.
+  class FormTable : public FormDirectory {
+   public:
+    void add(uint32_t id, FormBase* form);
+    bool remove(uint32_t id);
+    void clear();
+    FormBase* findForm(uint32_t id) const override;
+    std::vector<std::pair<uint32_t, FormBase*>> reachableForms() const override;
+
+   private:
+    mutable std::mutex lock_;
+    std::map<uint32_t, FormBase*> forms_;
+  };
+  FormTable ownForms_;
+  std::atomic<const FormDirectory*> forms_{&ownForms_};
   std::atomic<bool> ready_{false};
   std::atomic<uint32_t> probeCounter_{0};  // numbers the answers to `nlx.hasEI`
 

@@ -1,6 +1,11 @@
 // One top-level window of the projector playing one movie in its control. Modules reach
 // it through the FormBase operations; the runtime creates, shows, fades and closes it.
 //
+// Its parts, by concern: FormWindow (the window and its styles), FormMovie (the control,
+// the movie and the calls into it), FormMenuAndTraySlots (the menu, tray and context-menu
+// slots). Form itself is the slot-ordered table modules call: it hands each slot to its
+// part and keeps what joins them (creation, events, the window procedures, fades, close).
+//
 // Threads: everything runs on the window thread except the form's fade thread, which
 // polls a few atomic fields, and calls into the movie made on other threads (timers,
 // the command thread), which are carried over to the window thread.
@@ -16,7 +21,9 @@
 
 #include "nlx/forms/form_control.h"
 #include "nlx/forms/form_flags.h"
-#include "nlx/sdk/form_base.h"
+#include "nlx/forms/form_menu_slots.h"
+#include "nlx/forms/form_movie.h"
+#include "nlx/forms/form_window.h"
 
 namespace nlx {
 class FormDefinition;
@@ -30,17 +37,23 @@ namespace nlx::forms {
 
 // Private message by which other threads run a piece of form work on the window thread.
 inline constexpr UINT kRunOnWindowThreadMessage = WM_APP + 0x3A1;
+// The window property by which the subclassed control window finds its form (the
+// control's own code may use the window's user data).
+inline constexpr wchar_t kControlFormProperty[] = L"nlx.form";
 
-class Form : public FormBase {
+class FormHost;
+
+class Form : public FormMenuAndTraySlots {
  public:
-  Form(uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow);
+  // `host` is borrowed: the application around the form, which outlives it.
+  Form(FormHost& host, uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow);
   ~Form() override;
 
-  // ---- FormBase operations, in slot order --------------------------------------------
+  // ---- FormBase operations, in slot order (67 to 100 in FormMenuAndTraySlots) ----------
   uint32_t getId() override { return id_; }
-  WindowHandle getWindow() override { return formWindow_; }
-  InstanceHandle getInstance() override { return constructionInstance_; }
-  WindowHandle getControlWindow() override { return controlWindow_; }
+  WindowHandle getWindow() override { return window_.handle(); }
+  InstanceHandle getInstance() override { return instance_; }
+  WindowHandle getControlWindow() override { return movie_.window(); }
   bool isTopMost() override { return (flags_ & form_flag::kTopMost) != 0; }
   const char16_t* getDefinedTitle() override { return definedTitle_.c_str(); }
   void setShapeAt(const std::u16string& x, const std::u16string& y, const std::u16string& bitmapPath) override;
@@ -50,98 +63,69 @@ class Form : public FormBase {
                               const std::u16string& delimiter) override;
   void setSizeLimits(const std::u16string& maxWidth, const std::u16string& maxHeight, const std::u16string& minWidth,
                      const std::u16string& minHeight) override;
-  void disableFileDrop() override;
-  void enableFileDrop() override;
-  void gotoFrame(const std::u16string& frame) override;
-  void gotoLabel(const std::u16string& label) override;
+  void disableFileDrop() override { window_.acceptFileDrops(false); }
+  void enableFileDrop() override { window_.acceptFileDrops(true); }
+  void gotoFrame(const std::u16string& frame) override { movie_.gotoFrame(frame); }
+  void gotoLabel(const std::u16string& label) override { movie_.gotoLabel(label); }
   void hide() override;
   void clearShape() override;
-  void hideTitleBar(const std::u16string& value) override;
+  void hideTitleBar(const std::u16string& value) override { window_.hideTitleBar(value); }
   void maximize() override;
   void minimize() override;
   void restore() override;
-  void setFocus() override;
-  void setStatusText(const std::u16string& text) override;
+  void setFocus() override { window_.setFocus(); }
+  void setStatusText(const std::u16string& text) override { window_.setStatusText(text); }
   void shake(const std::u16string& count) override;
   void show() override;
   void reservedSlot25(int32_t) override {}
   void reservedSlot26(int32_t) override {}
   void setShape(const std::u16string& bitmapPath) override;
   std::u16string showModal() override;
-  void showStatusBar() override;
+  void showStatusBar() override { window_.showStatusBar(instance_); }
   bool enableDrag() override;
   bool disableDrag() override;
   bool setAlpha(const std::u16string& alpha) override;
-  void setBaseUrl(const std::u16string& path) override;
-  void setBgColor(const std::u16string& colour) override;
-  int32_t getHeight() override;
+  void setBaseUrl(const std::u16string& path) override { movie_.setBaseUrl(path); }
+  void setBgColor(const std::u16string& colour) override { movie_.setBgColor(colour); }
+  int32_t getHeight() override { return window_.outerBounds().height; }
   void setHeight(const std::u16string& height) override;
   bool reservedSlot37() override { return false; }
-  void setTitle(const std::u16string& title) override;
+  void setTitle(const std::u16string& title) override { window_.setTitle(title); }
   void setTitleUnicode(const std::u16string& title) override { setTitle(title); }
-  std::u16string getTitle() override;
-  bool isVisible() override;
+  std::u16string getTitle() override { return window_.title(); }
+  bool isVisible() override { return window_.isVisible(); }
   void setVisible(const std::u16string& value) override;
-  int32_t getWidth() override;
+  int32_t getWidth() override { return window_.outerBounds().width; }
   void setWidth(const std::u16string& width) override;
-  std::u16string getWindowState() override;
-  int32_t getX() override;
+  std::u16string getWindowState() override { return window_.windowState(); }
+  int32_t getX() override { return window_.outerBounds().left; }
   void setX(const std::u16string& x) override;
-  int32_t getY() override;
+  int32_t getY() override { return window_.outerBounds().top; }
   void setY(const std::u16string& y) override;
-  void showMaxButton(bool shown) override;
-  void showMinButton(bool shown) override;
-  void showSysButton(bool shown) override;
+  void showMaxButton(bool shown) override { window_.showMaxButton(shown); }
+  void showMinButton(bool shown) override { window_.showMinButton(shown); }
+  void showSysButton(bool shown) override { window_.showSysButton(shown); }
   void close() override;
-  void setStyle(const std::u16string& styleName) override;
+  void setStyle(const std::u16string& styleName) override { window_.setStyle(styleName); }
   void reservedSlot55(int32_t) override {}
   void setMouseButtonMode(const std::u16string& modeName) override;
   void reservedSlot57(const std::u16string& modeName) override {}
   void reservedSlot58(const std::u16string& modeName) override {}
-  void setMovieVariable(const std::u16string& name, const std::u16string& value) override;
-  bool setScaleMode(int32_t mode) override;
-  bool setAlignMode(int32_t mode) override;
-  std::u16string getMovieVariable(const std::u16string& name) override;
-  bool loadMovieInLevel(int32_t level, const std::u16string& url) override;
-  bool setBaseUrlChecked(const std::u16string& path) override;
-  bool setMovieVariableChecked(const std::u16string& name, const std::u16string& value) override;
+  void setMovieVariable(const std::u16string& name, const std::u16string& value) override {
+    movie_.setMovieVariable(name, value);
+  }
+  bool setScaleMode(int32_t mode) override { return movie_.setScaleMode(mode); }
+  bool setAlignMode(int32_t mode) override { return movie_.setAlignMode(mode); }
+  std::u16string getMovieVariable(const std::u16string& name) override { return movie_.getMovieVariable(name); }
+  bool loadMovieInLevel(int32_t level, const std::u16string& url) override {
+    return movie_.loadMovieInLevel(level, url);
+  }
+  bool setBaseUrlChecked(const std::u16string& path) override { return movie_.setBaseUrlChecked(path); }
+  bool setMovieVariableChecked(const std::u16string& name, const std::u16string& value) override {
+    return movie_.setMovieVariableChecked(name, value);
+  }
   void enableExitHandler() override { exitHandler_ = true; }
-  // Menus, tray and context menu: the application's menu service fills these in.
-  void addMenuSeparator(const std::u16string&) override {}
-  void addMenu(const std::u16string&) override {}
-  void addMenuItem(const std::u16string&, const std::u16string&) override {}
-  void setMenuItemChecked(const std::u16string&, const std::u16string&, bool) override {}
-  void setMenuItemEnabled(const std::u16string&, const std::u16string&, bool) override {}
-  void setMenuItemVisible(const std::u16string&, const std::u16string&, bool) override {}
-  void removeMenu(const std::u16string&) override {}
-  void removeMenuItem(const std::u16string&, const std::u16string&) override {}
-  void setMenuAction(const std::u16string& action) override { mainMenuAction = action; }
-  void removeTrayIcon() override {}
-  void addTraySeparator() override {}
-  void addTrayItem(const std::u16string&) override {}
-  void setTrayItemChecked(const std::u16string&, bool) override {}
-  void setTrayItemEnabled(const std::u16string&, bool) override {}
-  void setTrayItemVisible(const std::u16string&, bool) override {}
-  void removeTrayItem(const std::u16string&) override {}
-  void setTrayIcon(const std::u16string&) override {}
-  void showTrayBalloon(const std::u16string&, const std::u16string&, const std::u16string&, int32_t,
-                       const std::u16string&) override {}
-  void showTrayIcon() override {}
-  void setTrayMenuAction(const std::u16string& action) override { trayMenuAction = action; }
-  void setTrayTip(const std::u16string&) override {}
-  void disableContextMenu() override {}
-  void enableContextMenu() override {}
-  void addContextSeparator() override {}
-  void addContextItem(const std::u16string&) override {}
-  void setContextItemChecked(const std::u16string&, bool) override {}
-  void setContextItemEnabled(const std::u16string&, bool) override {}
-  void setContextItemVisible(const std::u16string&, bool) override {}
-  void removeContextItem(const std::u16string&) override {}
-  void setContextMenuAction(const std::u16string& action) override { contextMenuAction_ = action; }
-  std::u16string getAppMenuType1() override { return {}; }
-  void setAppMenuType1(const std::u16string&) override {}
-  std::u16string getAppMenuType2() override { return {}; }
-  void setAppMenuType2(const std::u16string&) override {}
+  // Slots 67 to 100, menus, tray and context menu: FormMenuAndTraySlots.
   bool setMouseMoveExits(bool exits) override { return mouseMoveExits_ = exits; }
   bool setKeyPressExits(bool exits) override { return keyPressExits_ = exits; }
   bool callFunctionXml(const std::u16string& request) override;
@@ -162,7 +146,7 @@ class Form : public FormBase {
   // Stops the fade thread and destroys the control and form windows.
   void releaseFormWindows();
   // FlashVars for the control; kept until the control exists when given earlier.
-  void setFlashVars(const std::u16string& text);
+  void setFlashVars(const std::u16string& text) { movie_.setFlashVars(text); }
   // The close rule of Escape, of the close box without exit handler and of an exit.
   void requestClose();
 
@@ -182,13 +166,15 @@ class Form : public FormBase {
 
   static LRESULT CALLBACK formWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK controlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The form whose subclassed control window `window` is; null for any other window.
+  static Form* fromControlWindow(HWND window);
 
   // ---- State other parts of the runtime read ---------------------------------------------
   uint32_t id() const { return id_; }
   bool isMainForm() const { return id_ == 0; }
-  HWND formWindow() const { return formWindow_; }
-  HWND controlWindow() const { return controlWindow_; }
-  FormControl* control() const { return control_.get(); }
+  HWND formWindow() const { return window_.handle(); }
+  HWND controlWindow() const { return movie_.window(); }
+  FormControl* control() const { return movie_.controlPointer(); }
   FormFlags flags() const { return flags_; }
   bool created() const { return created_.load(); }
   bool paintReady() const { return paintReady_; }
@@ -200,16 +186,14 @@ class Form : public FormBase {
   bool dragging() const { return dragging_ != 0; }
   bool dragEnabled() const { return dragEnabled_; }
   int32_t mouseMode() const { return mouseMode_; }
-  const std::u16string& pendingFlashVars() const { return pendingFlashVars_; }
+  const std::u16string& pendingFlashVars() const { return movie_.pendingFlashVars(); }
   HBITMAP shapeBitmap() const;
   bool fadeThreadRunning() const { return fadeThread_ != nullptr; }
 
  private:
-  struct Bounds {
-    int left = 0, top = 0, width = 0, height = 0;
-  };
-  Bounds outerBounds() const;
-  void clientSize(int* width, int* height) const;
+  using Bounds = FormWindow::Bounds;
+  Bounds outerBounds() const { return window_.outerBounds(); }
+  void clientSize(int* width, int* height) const { window_.clientSize(width, height); }
   void copyOptions(const FormDefinition& definition);
   bool loadMovie(const FormDefinition& definition, const std::u16string& temporaryFolder);
   bool loadScriptVersion2Movie(FormDefinition& definition, const std::u16string& temporaryFolder);
@@ -238,10 +222,8 @@ class Form : public FormBase {
   // Tells the screen saver's host window that the user wants it to end.
   void notifyScreensaverHost();
 
-  HINSTANCE creationInstance_ = nullptr;
-  HWND formWindow_ = nullptr;
-  HWND controlWindow_ = nullptr;
-  HINSTANCE constructionInstance_ = nullptr;
+  FormHost& host_;
+  HINSTANCE instance_ = nullptr;  // given at construction
   uint32_t id_ = 0;
   bool escapeCloses_ = true;
   bool altF4Closes_ = true;
@@ -254,9 +236,7 @@ class Form : public FormBase {
   std::atomic<bool> created_{false};
   std::atomic<bool> closeRequested_{false};
   std::atomic<bool> closeFinished_{false};
-  bool statusBarCreated_ = false;
   bool dragEnabled_ = false;
-  HWND statusBar_ = nullptr;
   bool sizeLimitsSet_ = false;
   int32_t minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
   DWORD fadeThreadId_ = 0;
@@ -265,18 +245,13 @@ class Form : public FormBase {
   HWND ownerWindow_ = nullptr;
   std::unique_ptr<platform::DibBitmap> shape_;
   bool exitHandler_ = false;
-  uint32_t savedStyle_ = 0;
   WNDPROC previousControlProcedure_ = nullptr;
   int32_t dragAnchorX_ = 0, dragAnchorY_ = 0, dragControlLeft_ = 0, dragControlTop_ = 0;
-  bool dragEnabledToo_ = false;
   int32_t dragging_ = 0;
-  HMENU menuBar_ = nullptr;
   int32_t mouseMode_ = 0;
-  std::u16string pendingFlashVars_;
   bool keyPressExits_ = false;
   bool mouseMoveExits_ = true;
   POINT firstCursor_ = {0, 0};
-  std::u16string contextMenuAction_ = u"normal";
   HWND hostWindow_ = nullptr;
   int32_t leftButtonMode_ = 1, middleButtonMode_ = 1, rightButtonMode_ = 1;
   bool embeddedSmall_ = false;
@@ -284,7 +259,8 @@ class Form : public FormBase {
   COLORREF movieBgColor_ = 0;
   bool paintReady_ = false;
   std::u16string definedTitle_;
-  std::unique_ptr<FormControl> control_;
+  FormWindow window_;
+  FormMovie movie_;
 };
 
 }  // namespace nlx::forms

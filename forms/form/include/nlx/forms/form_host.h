@@ -1,7 +1,8 @@
 // What forms need from the application around them: the project kind, the application
 // menus and tray, the splash, the modal result, the command bridge and the script
-// library. The runtime installs its own host; the default one answers for a plain
-// ordinary projector and uses the process's command bridge.
+// library. Every form is given its host when it is made: the runtime's answers from the
+// projector's state; the defaults here answer for a plain ordinary projector without a
+// command bridge.
 #pragma once
 #include <windows.h>
 
@@ -23,12 +24,14 @@ class FormHost {
   virtual std::u16string currentDirectory();
 
   // The command bridge: an ExternalInterface request in, the text for the control out.
-  // The request is the control's own text, borrowed for the call.
-  virtual std::u16string handleFlashCall(std::u16string_view request);
-  virtual void unregisterForm(uint32_t id);
-  // The main form's window is being destroyed: the command thread stops and the
-  // runtime-module libraries are unloaded.
-  virtual void mainWindowDestroyed();
+  // The request is the control's own text, borrowed for the call. Without a bridge
+  // every request answers empty.
+  virtual std::u16string handleFlashCall(std::u16string_view) { return {}; }
+  // A closed form leaves the commands' reach.
+  virtual void unregisterForm(uint32_t) {}
+  // The main form's window is being destroyed: the runtime stops the command thread and
+  // unloads the runtime-module libraries.
+  virtual void mainWindowDestroyed() {}
 
   // The script library movie (resource BIN 137); false when it is missing.
   virtual bool scriptLibrary(const uint8_t** bytes, size_t* size);
@@ -53,9 +56,5 @@ class FormHost {
  private:
   std::u16string modalResult_;
 };
-
-// The host in force; the default host until one is installed (not owned).
-FormHost& formHost();
-void setFormHost(FormHost* host);
 
 }  // namespace nlx::forms

@@ -1,5 +1,6 @@
-// What the Application module needs from the projector around it. The runtime gives an
-// adapter over ProjectorApp (projector_app_host.h); tests give a recording fake.
+// What the Application module needs from the projector around it. The runtime implements
+// it over its own state (nlx/runtime/runtime_application_host.h); tests give a recording
+// fake. The module owns this interface, so it knows nothing of the runtime.
 #pragma once
 
 #include <cstdint>

@@ -16,11 +16,8 @@ namespace nlx::application {
 
 class ApplicationModule : public PluginModule {
  public:
-  // The process's module, created on first use.
-  static ApplicationModule& instance();
-
-  // A module of its own, for tests. `host` is borrowed and must outlive the module's
-  // method calls; it may be set later with setHost.
+  // `host` is borrowed and must outlive the module's method calls; it may be set later
+  // with setHost. The runtime owns one module and hands it its host.
   explicit ApplicationModule(ApplicationHost* host = nullptr);
 
   void setHost(ApplicationHost* host) { host_ = host; }

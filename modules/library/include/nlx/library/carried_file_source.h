@@ -1,5 +1,6 @@
 // The extraction operations of the named files a projector carries, as the Library
-// module uses them. The runtime gives an adapter over ProjectorApp (projector_app_files.h).
+// module uses them. The module owns this interface; the runtime implements it over its
+// settings record (nlx/runtime/record_carried_files.h).
 #pragma once
 
 #include <string>

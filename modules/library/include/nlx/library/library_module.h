@@ -10,9 +10,6 @@ namespace nlx::library {
 
 class LibraryModule : public PluginModule {
  public:
-  // The process's module, created on first use.
-  static LibraryModule& instance();
-
   // `source` is borrowed; without one every method answers its default.
   explicit LibraryModule(CarriedFileSource* source = nullptr);
   void setSource(CarriedFileSource* source) { source_ = source; }
