@@ -1,5 +1,5 @@
 // System: capabilities as the projector's player reports them, System.security, and
-// the clipboard and settings calls, which change nothing here.
+// the host clipboard, and the settings calls, which change nothing here.
 #include "class_installers.h"
 #include "display/player_impl.h"
 
@@ -13,6 +13,16 @@ using avm1::Vm;
 namespace {
 
 bool nothing(Vm&, Object*, Args, Value&) { return true; }
+
+// System.setClipboard(text): the host's clipboard takes the text.
+bool setClipboard(Vm& vm, Object*, Args a, Value& r) {
+  PlayerImpl* p = currentPlayer();
+  r = Value::boolean(false);
+  if (!p || a.size() == 0 || !p->owner_.onClipboardWrite) return true;
+  p->owner_.onClipboardWrite(vm.toText(a[0]));
+  r = Value::boolean(true);
+  return true;
+}
 
 }  // namespace
 
@@ -30,7 +40,7 @@ Object* installSystem(Vm& vm) {
   vm.defineValue(caps, u"isDebugger", Value::boolean(false), avm1::kDontDelete);
   vm.defineValue(system, u"capabilities", Value::object(caps), avm1::kDontDelete);
   vm.defineValue(system, u"useCodepage", Value::boolean(false), avm1::kDontDelete);
-  vm.defineMethod(system, u"setClipboard", nothing);
+  vm.defineMethod(system, u"setClipboard", setClipboard);
   vm.defineMethod(system, u"showSettings", nothing);
   Object* security = vm.newObject();
   vm.defineMethod(security, u"allowDomain", nothing);

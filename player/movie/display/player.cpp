@@ -6,6 +6,9 @@
 #include "classes/class_installers.h"
 #include "classes/stage.h"
 #include "external_xml.h"
+#include "focus_manager.h"
+#include "keyboard_input.h"
+#include "text_field_input.h"
 #include "player_impl.h"
 
 namespace nlx::movie {
@@ -196,11 +199,10 @@ void Player::input(const InputEvent& event) {
   if (!loaded()) return;
   setCurrentPlayer(impl_.get());
   avm1::Vm& vm = *impl_->vm;
+  if (keyboardInput(*impl_, event)) { impl_->runQueue(); return; }
   avm1::Object* target = nullptr;
   const char16_t* method = nullptr;
   switch (event.kind) {
-    case InputEvent::KeyDown: target = impl_->keyObject; method = u"onKeyDown"; break;
-    case InputEvent::KeyUp: target = impl_->keyObject; method = u"onKeyUp"; break;
     case InputEvent::MouseDown: target = impl_->mouseObject; method = u"onMouseDown"; break;
     case InputEvent::MouseUp: target = impl_->mouseObject; method = u"onMouseUp"; break;
     case InputEvent::MouseMove: target = impl_->mouseObject; method = u"onMouseMove"; break;
@@ -214,6 +216,7 @@ void Player::input(const InputEvent& event) {
       avm1::Value r;
       vm.callMethod(impl_->mouseObject, vm.atom(u"broadcastMessage"), avm1::Args{args, 3}, r);
       vm.clearAbort();
+      if (under) scrollFieldByWheel(*under, vm, event.delta);
       impl_->runQueue();
       return;
     }
@@ -243,6 +246,7 @@ void describeTextField(MovieClip& f, DisplayItem& it) {
   it.backgroundColor = s.backgroundColor;
   it.textColor = s.textColor;
   it.fontSizePx = s.fontSizePx;
+  if (s.password) it.text.assign(it.text.size(), u'*');
   const TextFormatValues* fmt = !s.charFormats.empty() ? &s.charFormats.front() : s.formatsReady ? &s.newFormat : nullptr;
   if (!fmt) return;
   const auto& v = fmt->v;
@@ -325,6 +329,8 @@ std::vector<DisplayItem> Player::snapshot() {
     }
     walk(root, root->targetPath(), rootColor, rootMovie);
   }
+  DisplayItem focusBox;
+  if (focusRectangle(*impl_, focusBox)) out.push_back(std::move(focusBox));
   return out;
 }
 

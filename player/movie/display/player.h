@@ -51,15 +51,20 @@ struct DisplayItem {
   bool bold = false, italic = false;
   std::u16string font;
   std::u16string align;  // "left", "center", "right" or "justify"
+  bool isFocusRect = false;  // the focus rectangle: x, y, textWidth, textHeight in stage pixels, borderColor
   bool operator==(const DisplayItem&) const = default;
 };
 
+// Editing commands a host gives the focused text field as TextCommand events (in keyCode).
+enum class EditCommand { SelectAll, Copy, Cut, Paste };
+
 struct InputEvent {
-  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut, MouseWheel } kind;
+  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut, MouseWheel, TextInput, TextCommand } kind;
   double x = 0, y = 0;  // stage pixels (mouse events)
   int delta = 0;        // MouseWheel: lines, positive away from the user
-  int keyCode = 0;
-  int charCode = 0;
+  int keyCode = 0;      // KeyDown, KeyUp: virtual-key code
+  int charCode = 0;     // KeyDown: the character the key types (0: none known); TextInput: the character typed
+  int toggles = -1;     // KeyDown, KeyUp: KeyToggle bits of Caps, Num and Scroll Lock; -1 unknown
 };
 
 class Player {
@@ -78,6 +83,9 @@ class Player {
   std::function<std::u16string(const std::u16string&)> onExternalCall;
   std::function<bool(const std::u16string& url, std::vector<uint8_t>& bytes)> onResourceRequest;
   std::function<void(const std::u16string&)> onError;
+  // The host's clipboard, for copy, cut and paste in text fields and System.setClipboard.
+  std::function<std::u16string()> onClipboardRead;
+  std::function<void(const std::u16string&)> onClipboardWrite;
 
   void setFlashVars(const std::u16string& query);  // "a=1&b=two", before load
   void setBaseUrl(const std::u16string& url);

@@ -1,0 +1,81 @@
+#include "keyboard_input.h"
+
+#include "focus_manager.h"
+#include "player_impl.h"
+#include "text_field_input.h"
+
+namespace nlx::movie {
+
+using avm1::Args;
+using avm1::Value;
+using avm1::Vm;
+
+namespace {
+
+void broadcastKey(PlayerImpl& p, const char16_t* method) {
+  Vm& vm = *p.vm;
+  Value arg = vm.atomValue(method), r;
+  vm.callMethod(p.keyObject, vm.atom(u"broadcastMessage"), Args{&arg, 1}, r);
+  vm.clearAbort();
+}
+
+// keyDown and keyUp clip events reach every clip that has them; the clip, button or
+// field holding the focus also hears onKeyDown and onKeyUp.
+void queueKeyEvents(PlayerImpl& p, uint32_t event, const char16_t* method) {
+  for (MovieClip* c : p.execList)
+    if (!c->removed) p.queueEvent(c, event, nullptr);
+  if (p.focus && !p.focus->removed) p.queueEvent(p.focus, 0, method);
+}
+
+MovieClip* focusedField(PlayerImpl& p) {
+  MovieClip* f = p.focus;
+  return f && !f->removed && f->displayKind == MovieClip::Text ? f : nullptr;
+}
+
+}  // namespace
+
+bool keyboardInput(PlayerImpl& p, const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::KeyDown: {
+      if (e.toggles >= 0) p.keyboard.setToggles(e.toggles);
+      p.keyboard.press(e.keyCode, e.charCode);
+      if (e.keyCode == vk::kTab) moveFocusByTab(p, p.keyboard.shift());
+      broadcastKey(p, u"onKeyDown");
+      queueKeyEvents(p, swf::clip_event::kKeyDown, u"onKeyDown");
+      if (MovieClip* f = focusedField(p)) editFieldByKey(p, *f, e.keyCode);
+      return true;
+    }
+    case InputEvent::KeyUp:
+      if (e.toggles >= 0) p.keyboard.setToggles(e.toggles);
+      p.keyboard.release(e.keyCode);
+      broadcastKey(p, u"onKeyUp");
+      queueKeyEvents(p, swf::clip_event::kKeyUp, u"onKeyUp");
+      return true;
+    case InputEvent::TextInput: {
+      MovieClip* f = focusedField(p);
+      // Control characters come as keys; with Control or Alt down a character is a shortcut.
+      bool shortcut = p.keyboard.control() != p.keyboard.alt();
+      if (!f || e.charCode < 32 || e.charCode == 127 || shortcut) return true;
+      std::u16string typed;
+      if (e.charCode > 0xFFFF) {
+        int c = e.charCode - 0x10000;
+        typed = {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
+      } else {
+        typed = static_cast<char16_t>(e.charCode);
+      }
+      typeIntoField(p, *f, typed);
+      return true;
+    }
+    case InputEvent::TextCommand:
+      if (MovieClip* f = focusedField(p)) editFieldByCommand(p, *f, static_cast<EditCommand>(e.keyCode));
+      return true;
+    case InputEvent::FocusOut:
+      // Keys let go while another window has the keyboard are never heard.
+      p.keyboard.releaseAll();
+      return true;
+    case InputEvent::FocusIn: return true;
+    default: return false;
+  }
+}
+
+}  // namespace nlx::movie
