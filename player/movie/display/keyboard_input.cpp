@@ -27,6 +27,17 @@ void queueKeyEvents(PlayerImpl& p, uint32_t event, const char16_t* method) {
   if (p.focus && !p.focus->removed) p.queueEvent(p.focus, 0, method);
 }
 
+// onClipEvent(keyPress "<key>") handlers whose key is the one pressed.
+void queueKeyPress(PlayerImpl& p, int code, int ascii) {
+  int key = buttonKeyCode(code, ascii);
+  if (!key) return;
+  for (MovieClip* c : p.execList) {
+    if (c->removed) continue;
+    for (const ClipHandler& h : c->handlers)
+      if ((h.events & swf::clip_event::kKeyPress) && h.keyCode == key) p.enqueue(PlayerImpl::kNormal, {c, h.code, nullptr});
+  }
+}
+
 MovieClip* focusedField(PlayerImpl& p) {
   MovieClip* f = p.focus;
   return f && !f->removed && f->displayKind == MovieClip::Text ? f : nullptr;
@@ -42,6 +53,7 @@ bool keyboardInput(PlayerImpl& p, const InputEvent& e) {
       if (e.keyCode == vk::kTab) moveFocusByTab(p, p.keyboard.shift());
       broadcastKey(p, u"onKeyDown");
       queueKeyEvents(p, swf::clip_event::kKeyDown, u"onKeyDown");
+      queueKeyPress(p, e.keyCode, p.keyboard.lastAscii());
       if (MovieClip* f = focusedField(p)) editFieldByKey(p, *f, e.keyCode);
       return true;
     }
