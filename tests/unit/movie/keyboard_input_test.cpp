@@ -13,8 +13,7 @@ namespace nlx::movie {
 namespace {
 
 // A movie played for its first frame, fed key events, heard through its traces.
-class Keys : public ::testing::Test {
- public:
+struct Session {
   Player player;
   std::vector<std::string> lines;
   std::u16string clipboard;
@@ -63,6 +62,7 @@ class Keys : public ::testing::Test {
     return player.getVariable(path, v) ? avm1::utf16ToUtf8(v) : "(undefined)";
   }
   std::vector<std::string> take() { return std::exchange(lines, {}); }
+  virtual ~Session() = default;
   // Selection's begin, end and caret, through a callback the movie offers.
   std::string selection() {
     std::u16string r = player.callFunction(u"<invoke name=\"sel\" returntype=\"xml\"><arguments></arguments></invoke>");
@@ -71,6 +71,8 @@ class Keys : public ::testing::Test {
     return a != std::string::npos && b > a ? out.substr(a + 1, b - a - 1) : out;
   }
 };
+
+class Keys : public ::testing::Test, public Session {};
 
 TEST_F(Keys, ListenersReadTheKeyState) {
   load(R"(
@@ -124,22 +126,22 @@ field.onChanged = function(f) { trace("changed " + f.text); };
 Selection.setFocus(field);
 )");
   struct Step {
-    std::function<void(Keys&)> act;
+    std::function<void(Session&)> act;
     const char* text;
     int begin, end, caret;
     int changes;  // onChanged calls
   } steps[] = {
-      {[](Keys& k) { k.type(u"hello"); }, "hello", 5, 5, 5, 5},
-      {[](Keys& k) { k.press(vk::kLeft); k.press(vk::kLeft); }, "hello", 3, 3, 3, 0},
-      {[](Keys& k) { k.type(u"\u00e9\u4e2d"); }, "hel\xc3\xa9\xe4\xb8\xadlo", 5, 5, 5, 2},  // beyond ASCII, as an IME commits
-      {[](Keys& k) { k.press(vk::kBackspace, 8); }, "hel\xc3\xa9lo", 4, 4, 4, 1},
-      {[](Keys& k) { k.press(vk::kDelete); }, "hel\xc3\xa9o", 4, 4, 4, 1},
-      {[](Keys& k) { k.down(vk::kShift); k.press(vk::kHome); k.up(vk::kShift); }, "hel\xc3\xa9o", 0, 4, 0, 0},
-      {[](Keys& k) { k.type(u"J"); }, "Jo", 1, 1, 1, 1},
-      {[](Keys& k) { k.press(vk::kEnter, 13); }, "Jo", 1, 1, 1, 0},  // a single-line field takes no line break
-      {[](Keys& k) { k.press(vk::kEnd); }, "Jo", 2, 2, 2, 0},
-      {[](Keys& k) { k.typeChar(0x1F600); }, "Jo\xf0\x9f\x98\x80", 4, 4, 4, 1},  // a character past 16 bits: a pair
-      {[](Keys& k) { k.down(vk::kControl); k.press(vk::kBackspace, 8); k.up(vk::kControl); }, "", 0, 0, 0, 1},
+      {[](Session& k) { k.type(u"hello"); }, "hello", 5, 5, 5, 5},
+      {[](Session& k) { k.press(vk::kLeft); k.press(vk::kLeft); }, "hello", 3, 3, 3, 0},
+      {[](Session& k) { k.type(u"\u00e9\u4e2d"); }, "hel\xc3\xa9\xe4\xb8\xadlo", 5, 5, 5, 2},  // beyond ASCII, as an IME commits
+      {[](Session& k) { k.press(vk::kBackspace, 8); }, "hel\xc3\xa9lo", 4, 4, 4, 1},
+      {[](Session& k) { k.press(vk::kDelete); }, "hel\xc3\xa9o", 4, 4, 4, 1},
+      {[](Session& k) { k.down(vk::kShift); k.press(vk::kHome); k.up(vk::kShift); }, "hel\xc3\xa9o", 0, 4, 0, 0},
+      {[](Session& k) { k.type(u"J"); }, "Jo", 1, 1, 1, 1},
+      {[](Session& k) { k.press(vk::kEnter, 13); }, "Jo", 1, 1, 1, 0},  // a single-line field takes no line break
+      {[](Session& k) { k.press(vk::kEnd); }, "Jo", 2, 2, 2, 0},
+      {[](Session& k) { k.typeChar(0x1F600); }, "Jo\xf0\x9f\x98\x80", 4, 4, 4, 1},  // a character past 16 bits: a pair
+      {[](Session& k) { k.down(vk::kControl); k.press(vk::kBackspace, 8); k.up(vk::kControl); }, "", 0, 0, 0, 1},
   };
   for (const Step& s : steps) {
     take();
@@ -152,6 +154,177 @@ Selection.setFocus(field);
     EXPECT_EQ(static_cast<int>(heard.size()), s.changes) << s.text;
     if (!heard.empty()) EXPECT_EQ(heard.back(), std::string("changed ") + s.text);
   }
+}
+
+
+TEST_F(Keys, ClipboardCommandsKeepRestrictAndMaxChars) {
+  load(R"(#text Entry width=200 height=20 input
+#place Entry depth=1 name=field
+field.restrict = "a-z";
+field.maxChars = 6;
+Selection.setFocus(field);
+System.setClipboard("from script");
+)");
+  EXPECT_EQ(clipboard, u"from script");
+  struct Step {
+    std::function<void(Session&)> act;
+    const char* text;
+    const char16_t* clipboard;
+  } steps[] = {
+      {[](Session& k) { k.command(EditCommand::Paste); }, "fromsc", u"from script"},  // restricted, then cut at maxChars
+      {[](Session& k) { k.command(EditCommand::Paste); }, "fromsc", u"from script"},  // no room left
+      {[](Session& k) { k.down(vk::kShift); k.press(vk::kLeft); k.press(vk::kLeft); k.up(vk::kShift);
+                     k.command(EditCommand::Cut); }, "from", u"sc"},
+      {[](Session& k) { k.command(EditCommand::SelectAll); k.command(EditCommand::Copy); }, "from", u"from"},
+      {[](Session& k) { k.clipboard = u"XYZxyz"; k.down(vk::kControl); k.press('V'); k.up(vk::kControl); },
+       "xyzxyz", u"XYZxyz"},  // the selection is replaced; capitals come in the accepted case
+  };
+  for (const Step& s : steps) {
+    s.act(*this);
+    EXPECT_EQ(var(u"field.text"), s.text);
+    EXPECT_EQ(clipboard, s.clipboard) << s.text;
+  }
+}
+
+TEST_F(Keys, PasswordFieldsGiveNothingToTheClipboard) {
+  load(R"(#text Entry width=200 height=20 input password
+#place Entry depth=1 name=field
+field.text = "secret";
+Selection.setFocus(field);
+)");
+  clipboard = u"untouched";
+  command(EditCommand::Copy);
+  command(EditCommand::Cut);
+  EXPECT_EQ(clipboard, u"untouched");
+  EXPECT_EQ(var(u"field.text"), "secret");
+  for (const DisplayItem& it : player.snapshot())
+    if (it.path == u"_level0.field") EXPECT_EQ(it.text, u"******");
+}
+
+TEST_F(Keys, AMegabytePasteIsTakenWhole) {
+  load(R"(#text Entry width=200 height=100 input multiline wordwrap
+#place Entry depth=1 name=field
+Selection.setFocus(field);
+)");
+  clipboard.assign(1 << 20, u'w');
+  for (size_t i = 80; i < clipboard.size(); i += 81) clipboard[i] = u' ';
+  command(EditCommand::Paste);
+  EXPECT_EQ(var(u"field.length"), std::to_string(1 << 20));
+  EXPECT_GT(std::stoi(var(u"field.maxscroll")), 10000);
+  EXPECT_EQ(var(u"field.scroll"), var(u"field.maxscroll"));  // the caret's line is shown
+  press(vk::kHome);
+  press(vk::kBackspace, 8);
+  EXPECT_FALSE(player.snapshot().empty());
+}
+
+TEST_F(Keys, VariableChangesReachTheFieldBeingEdited) {
+  load(R"(#text Entry width=200 height=20 input var=bound
+#place Entry depth=1 name=field
+bound = "start";
+Selection.setFocus(field);
+)");
+  player.advanceFrame();
+  press(vk::kEnd);
+  type(u"!");
+  EXPECT_EQ(var(u"bound"), "start!");
+  player.setVariable(u"bound", u"new");
+  player.advanceFrame();
+  type(u"?");
+  EXPECT_EQ(var(u"field.text"), "new?");
+  EXPECT_EQ(var(u"bound"), "new?");
+}
+
+TEST_F(Keys, ScrollFollowsLinesAndTheWheel) {
+  // 100 pixels hold 6 lines of 12-pixel text (14 pixels each, inside a 2-pixel gutter).
+  load(R"(#text Entry width=200 height=100 input multiline
+#place Entry depth=1 name=field
+field.text = "1\r2\r3\r4\r5\r6\r7\r8\r9\r10";
+)");
+  struct Step {
+    std::function<void(Session&)> act;
+    int scroll, maxscroll, bottom;
+  } steps[] = {
+      {[](Session&) {}, 1, 5, 6},
+      {[](Session& k) { k.player.setVariable(u"field.scroll", u"3"); }, 3, 5, 8},
+      {[](Session& k) { k.player.setVariable(u"field.scroll", u"99"); }, 5, 5, 10},
+      {[](Session& k) { InputEvent e{InputEvent::MouseWheel}; e.x = 10, e.y = 10, e.delta = 2; k.player.input(e); }, 3, 5, 8},
+      {[](Session& k) { InputEvent e{InputEvent::MouseWheel}; e.x = 10, e.y = 10, e.delta = 9; k.player.input(e); }, 1, 5, 6},
+      {[](Session& k) { k.player.setVariable(u"field.mouseWheelEnabled", u""); InputEvent e{InputEvent::MouseWheel};
+                     e.x = 10, e.y = 10, e.delta = -2; k.player.input(e); }, 1, 5, 6},
+  };
+  for (const Step& s : steps) {
+    s.act(*this);
+    EXPECT_EQ(var(u"field.scroll"), std::to_string(s.scroll));
+    EXPECT_EQ(var(u"field.maxscroll"), std::to_string(s.maxscroll));
+    EXPECT_EQ(var(u"field.bottomScroll"), std::to_string(s.bottom));
+  }
+}
+
+// Tab order: with no tabIndex anywhere by place (rows from the top, then left to right);
+// once any has one, only those with one, by number. Shift+Tab goes back.
+TEST_F(Keys, TabVisitsInOrder) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> visits;  // after Tab, Tab, Tab, Shift+Tab
+  } cases[] = {
+      {"", {"_level0.topLeft", "_level0.topRight", "_level0.below", "_level0.topRight"}},
+      {"below.tabIndex = 1; topRight.tabIndex = 2;", {"_level0.below", "_level0.topRight", "_level0.below", "_level0.topRight"}},
+      {"topLeft.tabEnabled = false;", {"_level0.topRight", "_level0.below", "_level0.holder.inner", "_level0.below"}},
+      {"below.tabEnabled = false;", {"_level0.topLeft", "_level0.topRight", "_level0.holder.inner", "_level0.topRight"}},
+      {"below.tabEnabled = false; holder.tabChildren = false; holder.tabEnabled = true;",
+       {"_level0.topLeft", "_level0.topRight", "_level0.holder", "_level0.topRight"}},
+      {"below.tabEnabled = false; holder._visible = false;", {"_level0.topLeft", "_level0.topRight", "_level0.topLeft", "_level0.topRight"}},
+  };
+  for (const Case& c : cases) {
+    Session run;
+    run.load(std::string(R"(#text Entry width=50 height=20 input
+#place Entry depth=1 name=below y=100
+#place Entry depth=2 name=topRight x=100 y=10
+#place Entry depth=3 name=topLeft x=10 y=10
+#sprite Holder
+#place Entry depth=1 name=inner
+#endsprite
+#place Holder depth=4 name=holder x=200 y=200
+var l = {};
+l.onSetFocus = function(o, n) { trace(n); };
+Selection.addListener(l);
+)") + c.script);
+    run.press(vk::kTab, 9);
+    run.press(vk::kTab, 9);
+    run.press(vk::kTab, 9);
+    run.down(vk::kShift);
+    run.press(vk::kTab, 9);
+    run.up(vk::kShift);
+    EXPECT_EQ(run.take(), c.visits) << c.script;
+  }
+}
+
+TEST_F(Keys, TabShowsTheFocusRectangleAroundButtons) {
+  load(R"(#shape box rect width=40 height=30
+#sprite Holder
+#place box depth=1
+#endsprite
+#place Holder depth=1 name=b x=20 y=10
+b.onRelease = function() {};
+)");
+  auto rectangle = [&]() -> const DisplayItem* {
+    static std::vector<DisplayItem> items;
+    items = player.snapshot();
+    for (const DisplayItem& it : items)
+      if (it.isFocusRect) return &it;
+    return nullptr;
+  };
+  EXPECT_EQ(rectangle(), nullptr);
+  press(vk::kTab, 9);
+  const DisplayItem* r = rectangle();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->path, u"_level0.b");
+  EXPECT_EQ(r->x, 20);
+  EXPECT_EQ(r->y, 10);
+  EXPECT_EQ(r->textWidth, 40);
+  EXPECT_EQ(r->textHeight, 30);
+  player.setVariable(u"b._focusrect", u"");  // false
+  EXPECT_EQ(rectangle(), nullptr);
 }
 
 }  // namespace
