@@ -157,8 +157,7 @@ bool focusRectangle(PlayerImpl& p, DisplayItem& item) {
   double x, y, w, h;
   stagePixelBounds(*f, x, y, w, h);
   item = DisplayItem{};
-  item.path = f->targetPath();
-  item.isFocusRect = true;
+  item.isFocusRect = true;  // no path: it lies over everything, in no clip
   item.x = x;
   item.y = y;
   item.textWidth = w;

@@ -51,7 +51,8 @@ struct DisplayItem {
   bool bold = false, italic = false;
   std::u16string font;
   std::u16string align;  // "left", "center", "right" or "justify"
-  bool isFocusRect = false;  // the focus rectangle: x, y, textWidth, textHeight in stage pixels, borderColor
+  // The focus rectangle, last and without a path: x, y, textWidth, textHeight in stage pixels, in borderColor.
+  bool isFocusRect = false;
   bool operator==(const DisplayItem&) const = default;
 };
 

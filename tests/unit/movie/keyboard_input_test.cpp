@@ -197,8 +197,9 @@ Selection.setFocus(field);
   command(EditCommand::Cut);
   EXPECT_EQ(clipboard, u"untouched");
   EXPECT_EQ(var(u"field.text"), "secret");
-  for (const DisplayItem& it : player.snapshot())
-    if (it.path == u"_level0.field") EXPECT_EQ(it.text, u"******");
+  for (const DisplayItem& it : player.snapshot()) {
+    if (it.path == u"_level0.field") EXPECT_EQ(it.text, u"******");  // drawn masked
+  }
 }
 
 TEST_F(Keys, AMegabytePasteIsTakenWhole) {
@@ -318,7 +319,6 @@ b.onRelease = function() {};
   press(vk::kTab, 9);
   const DisplayItem* r = rectangle();
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->path, u"_level0.b");
   EXPECT_EQ(r->x, 20);
   EXPECT_EQ(r->y, 10);
   EXPECT_EQ(r->textWidth, 40);
