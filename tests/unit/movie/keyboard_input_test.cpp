@@ -8,6 +8,8 @@
 #include "movie_builder.h"
 #include "parser.h"
 #include "player.h"
+#include "player_impl.h"
+#include "text_field_input.h"
 
 namespace nlx::movie {
 namespace {
@@ -152,7 +154,9 @@ Selection.setFocus(field);
         << s.text;
     std::vector<std::string> heard = take();
     EXPECT_EQ(static_cast<int>(heard.size()), s.changes) << s.text;
-    if (!heard.empty()) EXPECT_EQ(heard.back(), std::string("changed ") + s.text);
+    if (!heard.empty()) {
+      EXPECT_EQ(heard.back(), std::string("changed ") + s.text);
+    }
   }
 }
 
@@ -198,7 +202,9 @@ Selection.setFocus(field);
   EXPECT_EQ(clipboard, u"untouched");
   EXPECT_EQ(var(u"field.text"), "secret");
   for (const DisplayItem& it : player.snapshot()) {
-    if (it.path == u"_level0.field") EXPECT_EQ(it.text, u"******");  // drawn masked
+    if (it.path == u"_level0.field") {
+      EXPECT_EQ(it.text, u"******");  // drawn masked
+    }
   }
 }
 
@@ -325,6 +331,37 @@ b.onRelease = function() {};
   EXPECT_EQ(r->textHeight, 30);
   player.setVariable(u"b._focusrect", u"");  // false
   EXPECT_EQ(rectangle(), nullptr);
+}
+
+
+// The mouse places the caret at the character nearest the point, or drags the selection.
+TEST_F(Keys, CaretPlacedAtAPoint) {
+  load(R"(#text Entry width=200 height=60 input multiline
+#place Entry depth=1 name=field x=10 y=10
+field.text = "abcdef\rghij";
+Selection.setFocus(field);
+)");
+  PlayerImpl* p = currentPlayer();
+  ASSERT_NE(p, nullptr);
+  MovieClip* field = p->asClip(p->vm->resolveTargetPath(p->level(0), u"field"));
+  ASSERT_NE(field, nullptr);
+  // 12-pixel text: characters 6 pixels wide, lines 14 high, after a 2-pixel gutter.
+  struct Case {
+    double x, y;
+    bool extend;
+    const char* selection;
+  } cases[] = {
+      {30, 15, false, "3,3,3"},
+      {42, 15, true, "3,5,5"},
+      {300, 15, false, "6,6,6"},   // past the end of the line: its end
+      {13, 30, false, "7,7,7"},    // the second line
+      {40, 200, true, "7,11,11"},  // below the text: its last line
+      {0, 0, false, "0,0,0"},
+  };
+  for (const Case& c : cases) {
+    placeCaretAt(*p, *field, c.x, c.y, c.extend);
+    EXPECT_EQ(selection(), c.selection) << c.x << "," << c.y;
+  }
 }
 
 }  // namespace
