@@ -26,7 +26,7 @@ bool askToQuit(const std::u16string& prompt) {
 }  // namespace
 
 ApplicationModule::ApplicationModule(ApplicationHost* host)
-    : sdk::PluginModule(u"nlx runtime", u"1.0.0", u"nlx.Application"), host_(host), confirmQuit_(askToQuit) {}
+    : PluginModule(u"nlx runtime", u"1.0.0", u"nlx.Application"), host_(host), confirmQuit_(askToQuit) {}
 
 bool ApplicationModule::registerMethods() {
   using Handler = sdk::FunctionMethod::Handler;

@@ -8,7 +8,7 @@
 namespace nlx::library {
 
 LibraryModule::LibraryModule(CarriedFileSource* source)
-    : sdk::PluginModule(u"nlx runtime", u"1.0.0", u"nlx.Application.Library"), source_(source) {}
+    : PluginModule(u"nlx runtime", u"1.0.0", u"nlx.Application.Library"), source_(source) {}
 
 bool LibraryModule::registerMethods() {
   using Arguments = std::vector<std::u16string>;

@@ -116,7 +116,7 @@ Run g_run;
 
 class BenchModule : public nlx::sdk::PluginModule {
  public:
-  BenchModule() : sdk::PluginModule(u"nlx bench", u"1.0.0", u"nlx.Extensions.Bench") {}
+  BenchModule() : PluginModule(u"nlx bench", u"1.0.0", u"nlx.Extensions.Bench") {}
   bool registerMethods() override {
     addMethod(new nlx::sdk::FunctionMethod(u"mark", [](nlx::sdk::FormBase&, const std::vector<std::u16string>& args) {
       const double t = now();

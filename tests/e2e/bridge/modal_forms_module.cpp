@@ -26,7 +26,7 @@ using Arguments = std::vector<std::u16string>;
 
 class ModalFormsModule : public nlx::sdk::PluginModule {
  public:
-  ModalFormsModule() : sdk::PluginModule(u"nlx", u"1.0.0", u"nlx.Forms") {}
+  ModalFormsModule() : PluginModule(u"nlx", u"1.0.0", u"nlx.Forms") {}
 
   bool registerMethods() override {
     addMethod(new nlx::sdk::FunctionMethod(u"ready", [this](nlx::sdk::FormBase& form, const Arguments&) {

@@ -15,7 +15,7 @@ namespace nlx::testing {
 
 class RecordingModule : public sdk::PluginModule {
  public:
-  explicit RecordingModule(std::u16string fullName) : sdk::PluginModule(u"tests", u"1.0.0", std::move(fullName)) {}
+  explicit RecordingModule(std::u16string fullName) : PluginModule(u"tests", u"1.0.0", std::move(fullName)) {}
 
   // Enters a method at once (tests do not go through registerMethods unless they ask).
   void add(std::u16string methodName, sdk::FunctionMethod::Handler handler) {

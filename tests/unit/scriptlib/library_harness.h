@@ -22,7 +22,7 @@ namespace nlx::testing {
 // "method[arg][arg]..." in the order it arrived.
 class FakeModule : public sdk::PluginModule {
  public:
-  explicit FakeModule(std::u16string fullName) : sdk::PluginModule(u"tests", u"1.0.0", std::move(fullName)) {}
+  explicit FakeModule(std::u16string fullName) : PluginModule(u"tests", u"1.0.0", std::move(fullName)) {}
   void answer(const std::u16string& method, std::u16string reply);
   void handle(const std::u16string& method, sdk::FunctionMethod::Handler handler);
   bool registerMethods() override { return true; }

@@ -142,7 +142,7 @@ TEST(RuntimeModuleLoading, UnloadingEmptiesTheRegistriesAndFreesTheLibraries) {
 
   class BuiltIn : public sdk::PluginModule {
    public:
-    BuiltIn() : sdk::PluginModule(u"nlx", u"1.0.0", u"nlx.Application") {}
+    BuiltIn() : PluginModule(u"nlx", u"1.0.0", u"nlx.Application") {}
     bool registerMethods() override {
       return addMethod(new sdk::FunctionMethod(u"getpath", [](sdk::FormBase&, const auto&) { return std::u16string(u"\"x\""); }));
     }

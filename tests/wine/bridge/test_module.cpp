@@ -12,7 +12,7 @@ namespace {
 class TestModule : public nlx::sdk::PluginModule {
  public:
   TestModule(const char16_t* name, const char16_t* answer, bool refuses = false)
-      : sdk::PluginModule(u"tests", u"1.0.0", name), answer_(answer), refuses_(refuses) {}
+      : PluginModule(u"tests", u"1.0.0", name), answer_(answer), refuses_(refuses) {}
 
   bool registerMethods() override {
     addMethod(new nlx::sdk::FunctionMethod(u"who", [this](nlx::sdk::FormBase&, const auto&) { return answer_; }));
