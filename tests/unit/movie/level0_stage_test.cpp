@@ -18,20 +18,22 @@ std::vector<uint8_t> compile(const std::string& source) {
   return asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
 }
 
-// What the library movie leaves behind that the loaded movie must not see.
-const char* const kLibrary = R"(#movie version=8 width=550 height=400 fps=12
-#scriptlimits recursion=2000 timeout=65535
-#background #FFFFFF
-loadMovieNum("other.swf", 1);
-loadMovieNum("movie.swf", 0);
-)";
+// The library movie: what it sets and loads the loaded movie must not see.
+std::string librarySource(const std::string& loadStatement) {
+  return "#movie version=8 width=550 height=400 fps=12\n"
+         "#scriptlimits recursion=2000 timeout=65535\n"
+         "#background #FFFFFF\n"
+         "loadMovieNum(\"other.swf\", 1);\n" +
+         loadStatement + "\n";
+}
 
 struct Session {
   Player player;
   std::vector<std::string> lines;
-  std::vector<uint8_t> library = compile(kLibrary);
+  std::vector<uint8_t> library;
   std::vector<uint8_t> loaded;
-  explicit Session(const std::string& movieSource) : loaded(compile(movieSource)) {
+  explicit Session(const std::string& movieSource, const std::string& load = "loadMovieNum(\"movie.swf\", 0);")
+      : library(compile(librarySource(load))), loaded(compile(movieSource)) {
     player.onTrace = [this](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
     player.onResourceRequest = [this](const std::u16string& url, std::vector<uint8_t>& bytes) {
       if (url == u"movie.swf") bytes = loaded;
@@ -42,27 +44,31 @@ struct Session {
   }
 };
 
+// Every way of naming level 0 replaces it, and every other level with it.
 TEST(Level0Stage, TheLoadedMovieGivesTheStageItsSizeRateAndBackground) {
-  Session s(R"(#movie version=8 width=400 height=300 fps=24
+  for (const char* load : {"loadMovieNum(\"movie.swf\", 0);", "loadMovie(\"movie.swf\", \"_level0\");",
+                           "_root.loadMovie(\"movie.swf\");"}) {
+    Session s(R"(#movie version=8 width=400 height=300 fps=24
 #background #336699
 trace("stage " + Stage.width + "x" + Stage.height + " " + Stage.scaleMode);
 trace("level1 " + typeof(_level1));
 var frames = 0;
 this.onEnterFrame = function () { frames++; };
-)");
-  ASSERT_TRUE(s.player.load(s.library, u"file:///library.swf"));
-  EXPECT_EQ(s.lines, (std::vector<std::string>{"other level", "stage 400x300 showAll", "level1 undefined"}));
-  EXPECT_EQ(s.player.frameRate(), 24);
-  EXPECT_EQ(s.player.movieWidth(), 400);
-  EXPECT_EQ(s.player.movieHeight(), 300);
-  uint32_t background = 0;
-  ASSERT_TRUE(s.player.backgroundColor(background));
-  EXPECT_EQ(background, 0x336699u);
-  // One second of movie time is 24 frames of the loaded movie.
-  s.player.advanceTime(1000);
-  std::u16string frames;
-  ASSERT_TRUE(s.player.getVariable(u"_level0.frames", frames));
-  EXPECT_EQ(frames, u"24");
+)", load);
+    ASSERT_TRUE(s.player.load(s.library, u"file:///library.swf")) << load;
+    EXPECT_EQ(s.lines, (std::vector<std::string>{"other level", "stage 400x300 showAll", "level1 undefined"})) << load;
+    EXPECT_EQ(s.player.frameRate(), 24) << load;
+    EXPECT_EQ(s.player.movieWidth(), 400) << load;
+    EXPECT_EQ(s.player.movieHeight(), 300) << load;
+    uint32_t background = 0;
+    EXPECT_TRUE(s.player.backgroundColor(background)) << load;
+    EXPECT_EQ(background, 0x336699u) << load;
+    // One second of movie time is 24 frames of the loaded movie.
+    s.player.advanceTime(1000);
+    std::u16string frames;
+    EXPECT_TRUE(s.player.getVariable(u"_level0.frames", frames)) << load;
+    EXPECT_EQ(frames, u"24") << load;
+  }
 }
 
 // Without scaling the stage is the window for the loaded movie too, and its listeners
