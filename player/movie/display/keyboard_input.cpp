@@ -67,19 +67,20 @@ bool keyboardInput(PlayerImpl& p, const InputEvent& e) {
       MovieClip* f = focusedField(p);
       // Control characters come as keys; with Control or Alt down a character is a shortcut.
       bool shortcut = p.keyboard.control() != p.keyboard.alt();
-      if (!f || e.charCode < 32 || e.charCode == 127 || shortcut) return true;
+      char32_t ch = e.codePoint;
+      if (!f || ch < 32 || ch == 127 || ch > 0x10FFFF || shortcut) return true;
       std::u16string typed;
-      if (e.charCode > 0xFFFF) {
-        int c = e.charCode - 0x10000;
+      if (ch > 0xFFFF) {
+        char32_t c = ch - 0x10000;
         typed = {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
       } else {
-        typed = static_cast<char16_t>(e.charCode);
+        typed = static_cast<char16_t>(ch);
       }
       typeIntoField(p, *f, typed);
       return true;
     }
-    case InputEvent::TextCommand:
-      if (MovieClip* f = focusedField(p)) editFieldByCommand(p, *f, static_cast<EditCommand>(e.keyCode));
+    case InputEvent::TextControl:
+      if (MovieClip* f = focusedField(p)) editFieldByCommand(p, *f, e.command);
       return true;
     case InputEvent::FocusOut:
       // Keys let go while another window has the keyboard are never heard.

@@ -56,15 +56,22 @@ struct DisplayItem {
   bool operator==(const DisplayItem&) const = default;
 };
 
-// Editing commands a host gives the focused text field as TextCommand events (in keyCode).
-enum class EditCommand { SelectAll, Copy, Cut, Paste };
+// Editing commands a text field carries out (a platform's shortcuts turned into meaning).
+enum class TextCommand {
+  None, MoveLeft, MoveRight, MoveLeftWord, MoveRightWord, MoveLeftLine, MoveRightLine, MoveUp, MoveDown,
+  MoveLeftDocument, MoveRightDocument, SelectLeft, SelectRight, SelectLeftWord, SelectRightWord,
+  SelectLeftLine, SelectRightLine, SelectUp, SelectDown, SelectLeftDocument, SelectRightDocument, SelectAll,
+  Copy, Paste, Cut, Backspace, Delete, BackspaceWord, DeleteWord, Enter,
+};
 
 struct InputEvent {
-  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut, MouseWheel, TextInput, TextCommand } kind;
+  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut, MouseWheel, TextInput, TextControl } kind;
   double x = 0, y = 0;  // stage pixels (mouse events)
   int delta = 0;        // MouseWheel: lines, positive away from the user
-  int keyCode = 0;      // KeyDown, KeyUp: virtual-key code
-  int charCode = 0;     // KeyDown: the character the key types (0: none known); TextInput: the character typed
+  int keyCode = 0;      // KeyDown, KeyUp: the key's code as Key.getCode reads it
+  int charCode = 0;     // KeyDown: the character the key makes (Key.getAscii), 0 for none
+  char32_t codePoint = 0;  // TextInput: the character typed
+  TextCommand command = TextCommand::None;  // TextControl
   int toggles = -1;     // KeyDown, KeyUp: KeyToggle bits of Caps, Num and Scroll Lock; -1 unknown
 };
 

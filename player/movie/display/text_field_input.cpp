@@ -140,77 +140,115 @@ bool scrollFieldByWheel(MovieClip& f, Vm& vm, int delta) {
 
 void typeIntoField(PlayerImpl& p, MovieClip& f, const std::u16string& chars) { insert(p, f, chars); }
 
-bool editFieldByKey(PlayerImpl& p, MovieClip& f, int code) {
-  Vm& vm = *p.vm;
-  const KeyboardState& k = p.keyboard;
-  bool shift = k.shift(), control = k.control();
-  if (control && !k.alt()) {
+TextCommand commandForKey(int code, bool shift, bool control) {
+  using C = TextCommand;
+  if (control) {
     switch (code) {
-      case 'A': editFieldByCommand(p, f, EditCommand::SelectAll); return true;
-      case 'C': case vk::kInsert: editFieldByCommand(p, f, EditCommand::Copy); return true;
-      case 'X': editFieldByCommand(p, f, EditCommand::Cut); return true;
-      case 'V': editFieldByCommand(p, f, EditCommand::Paste); return true;
+      case 'A': return C::SelectAll;
+      case 'C': case vk::kInsert: return C::Copy;
+      case 'X': return C::Cut;
+      case 'V': return C::Paste;
       default: break;
     }
   }
-  if (shift && code == vk::kInsert) { editFieldByCommand(p, f, EditCommand::Paste); return true; }
-  if (shift && code == vk::kDelete) { editFieldByCommand(p, f, EditCommand::Cut); return true; }
-  EditState s = editStateOf(f, vm);
-  auto move = [&](CaretMove m) {
-    moveCaret(s, m, shift, fieldLines(f, s.text));
-    commit(p, f, s, false);
-    return true;
+  if (shift && code == vk::kInsert) return C::Paste;
+  if (shift && code == vk::kDelete) return C::Cut;
+  // Movements: plain, with Control by words (or to the text's ends), with Shift selecting.
+  struct Move { int code; C plain, word, select, selectWord; };
+  static const Move moves[] = {
+      {vk::kLeft, C::MoveLeft, C::MoveLeftWord, C::SelectLeft, C::SelectLeftWord},
+      {vk::kRight, C::MoveRight, C::MoveRightWord, C::SelectRight, C::SelectRightWord},
+      {vk::kHome, C::MoveLeftLine, C::MoveLeftDocument, C::SelectLeftLine, C::SelectLeftDocument},
+      {vk::kEnd, C::MoveRightLine, C::MoveRightDocument, C::SelectRightLine, C::SelectRightDocument},
+      {vk::kUp, C::MoveUp, C::MoveUp, C::SelectUp, C::SelectUp},
+      {vk::kDown, C::MoveDown, C::MoveDown, C::SelectDown, C::SelectDown},
   };
+  for (const Move& m : moves)
+    if (m.code == code) return shift ? (control ? m.selectWord : m.select) : (control ? m.word : m.plain);
   switch (code) {
-    case vk::kLeft: return move(control ? CaretMove::WordLeft : CaretMove::Left);
-    case vk::kRight: return move(control ? CaretMove::WordRight : CaretMove::Right);
-    case vk::kHome: return move(control ? CaretMove::TextStart : CaretMove::LineStart);
-    case vk::kEnd: return move(control ? CaretMove::TextEnd : CaretMove::LineEnd);
-    case vk::kUp: return move(CaretMove::Up);
-    case vk::kDown: return move(CaretMove::Down);
-    case vk::kPageUp: case vk::kPageDown: {
-      CaretMove m = code == vk::kPageUp ? CaretMove::Up : CaretMove::Down;
-      std::vector<int> lines = fieldLines(f, s.text);
-      for (int i = 0, n = std::max(1, visibleLineCount(f) - 1); i < n; ++i) moveCaret(s, m, shift, lines);
-      commit(p, f, s, false);
-      return true;
-    }
-    case vk::kBackspace:
-      if (f.textState.input && deleteBackward(s, control)) commit(p, f, s, true);
-      return true;
-    case vk::kDelete:
-      if (f.textState.input && deleteForward(s, control)) commit(p, f, s, true);
-      return true;
-    case vk::kEnter:
-      if (f.textState.multiline) insert(p, f, u"\r");
-      return true;
-    default: return false;
+    case vk::kBackspace: return control ? C::BackspaceWord : C::Backspace;
+    case vk::kDelete: return control ? C::DeleteWord : C::Delete;
+    case vk::kEnter: return C::Enter;
+    default: return C::None;
   }
 }
 
-void editFieldByCommand(PlayerImpl& p, MovieClip& f, EditCommand command) {
+bool editFieldByKey(PlayerImpl& p, MovieClip& f, int code) {
+  const KeyboardState& k = p.keyboard;
+  // Alt with Control is AltGr typing a character, no shortcut.
+  bool control = k.control() && !k.alt();
+  if (code == vk::kPageUp || code == vk::kPageDown) {
+    EditState s = editStateOf(f, *p.vm);
+    CaretMove m = code == vk::kPageUp ? CaretMove::Up : CaretMove::Down;
+    std::vector<int> lines = fieldLines(f, s.text);
+    for (int i = 0, n = std::max(1, visibleLineCount(f) - 1); i < n; ++i) moveCaret(s, m, k.shift(), lines);
+    commit(p, f, s, false);
+    return true;
+  }
+  TextCommand command = commandForKey(code, k.shift(), control);
+  if (command == TextCommand::None) return false;
+  editFieldByCommand(p, f, command);
+  return true;
+}
+
+void editFieldByCommand(PlayerImpl& p, MovieClip& f, TextCommand command) {
+  using C = TextCommand;
   Vm& vm = *p.vm;
   EditState s = editStateOf(f, vm);
   Player& host = p.owner_;
   // A password field keeps its text to itself.
   bool mayCopy = !f.textState.password && f.textState.selectable;
+  auto move = [&](CaretMove m, bool extend) {
+    moveCaret(s, m, extend, fieldLines(f, s.text));
+    commit(p, f, s, false);
+  };
   switch (command) {
-    case EditCommand::SelectAll:
+    case C::None: break;
+    case C::MoveLeft: move(CaretMove::Left, false); break;
+    case C::MoveRight: move(CaretMove::Right, false); break;
+    case C::MoveLeftWord: move(CaretMove::WordLeft, false); break;
+    case C::MoveRightWord: move(CaretMove::WordRight, false); break;
+    case C::MoveLeftLine: move(CaretMove::LineStart, false); break;
+    case C::MoveRightLine: move(CaretMove::LineEnd, false); break;
+    case C::MoveUp: move(CaretMove::Up, false); break;
+    case C::MoveDown: move(CaretMove::Down, false); break;
+    case C::MoveLeftDocument: move(CaretMove::TextStart, false); break;
+    case C::MoveRightDocument: move(CaretMove::TextEnd, false); break;
+    case C::SelectLeft: move(CaretMove::Left, true); break;
+    case C::SelectRight: move(CaretMove::Right, true); break;
+    case C::SelectLeftWord: move(CaretMove::WordLeft, true); break;
+    case C::SelectRightWord: move(CaretMove::WordRight, true); break;
+    case C::SelectLeftLine: move(CaretMove::LineStart, true); break;
+    case C::SelectRightLine: move(CaretMove::LineEnd, true); break;
+    case C::SelectUp: move(CaretMove::Up, true); break;
+    case C::SelectDown: move(CaretMove::Down, true); break;
+    case C::SelectLeftDocument: move(CaretMove::TextStart, true); break;
+    case C::SelectRightDocument: move(CaretMove::TextEnd, true); break;
+    case C::SelectAll:
       s.anchor = 0;
       s.caret = static_cast<int>(s.text.size());
       keepSelection(f, s);
       break;
-    case EditCommand::Copy:
+    case C::Copy:
       if (mayCopy && s.hasSelection() && host.onClipboardWrite) host.onClipboardWrite(selectedText(s));
       break;
-    case EditCommand::Cut:
+    case C::Cut:
       if (!mayCopy || !s.hasSelection() || !f.textState.input) break;
       if (host.onClipboardWrite) host.onClipboardWrite(selectedText(s));
       replaceSelection(s, u"");
       commit(p, f, s, true);
       break;
-    case EditCommand::Paste:
+    case C::Paste:
       if (host.onClipboardRead) insert(p, f, host.onClipboardRead());
+      break;
+    case C::Backspace: case C::BackspaceWord:
+      if (f.textState.input && deleteBackward(s, command == C::BackspaceWord)) commit(p, f, s, true);
+      break;
+    case C::Delete: case C::DeleteWord:
+      if (f.textState.input && deleteForward(s, command == C::DeleteWord)) commit(p, f, s, true);
+      break;
+    case C::Enter:
+      if (f.textState.multiline) insert(p, f, u"\r");
       break;
   }
 }

@@ -367,10 +367,10 @@ void ControlWindow::deliverChar(wchar_t unit) {
     return;
   }
   movie::InputEvent e{movie::InputEvent::TextInput};
-  e.charCode = unit;
+  e.codePoint = unit;
   if (unit >= 0xDC00 && unit < 0xE000) {
     if (!pendingHighSurrogate_) return;
-    e.charCode = 0x10000 + ((pendingHighSurrogate_ - 0xD800) << 10) + (unit - 0xDC00);
+    e.codePoint = 0x10000 + ((pendingHighSurrogate_ - 0xD800) << 10) + (unit - 0xDC00u);
   }
   pendingHighSurrogate_ = 0;
   player_->input(e);

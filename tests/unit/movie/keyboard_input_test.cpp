@@ -48,15 +48,15 @@ struct Session {
   }
   void typeChar(int ch) {
     InputEvent e{InputEvent::TextInput};
-    e.charCode = ch;
+    e.codePoint = static_cast<char32_t>(ch);
     player.input(e);
   }
   void type(const std::u16string& text) {
     for (char16_t c : text) typeChar(c);
   }
-  void command(EditCommand c) {
-    InputEvent e{InputEvent::TextCommand};
-    e.keyCode = static_cast<int>(c);
+  void command(TextCommand c) {
+    InputEvent e{InputEvent::TextControl};
+    e.command = c;
     player.input(e);
   }
   std::string var(const char16_t* path) {
@@ -175,11 +175,11 @@ System.setClipboard("from script");
     const char* text;
     const char16_t* clipboard;
   } steps[] = {
-      {[](Session& k) { k.command(EditCommand::Paste); }, "fromsc", u"from script"},  // restricted, then cut at maxChars
-      {[](Session& k) { k.command(EditCommand::Paste); }, "fromsc", u"from script"},  // no room left
+      {[](Session& k) { k.command(TextCommand::Paste); }, "fromsc", u"from script"},  // restricted, then cut at maxChars
+      {[](Session& k) { k.command(TextCommand::Paste); }, "fromsc", u"from script"},  // no room left
       {[](Session& k) { k.down(vk::kShift); k.press(vk::kLeft); k.press(vk::kLeft); k.up(vk::kShift);
-                     k.command(EditCommand::Cut); }, "from", u"sc"},
-      {[](Session& k) { k.command(EditCommand::SelectAll); k.command(EditCommand::Copy); }, "from", u"from"},
+                     k.command(TextCommand::Cut); }, "from", u"sc"},
+      {[](Session& k) { k.command(TextCommand::SelectAll); k.command(TextCommand::Copy); }, "from", u"from"},
       {[](Session& k) { k.clipboard = u"XYZxyz"; k.down(vk::kControl); k.press('V'); k.up(vk::kControl); },
        "xyzxyz", u"XYZxyz"},  // the selection is replaced; capitals come in the accepted case
   };
@@ -197,8 +197,8 @@ field.text = "secret";
 Selection.setFocus(field);
 )");
   clipboard = u"untouched";
-  command(EditCommand::Copy);
-  command(EditCommand::Cut);
+  command(TextCommand::Copy);
+  command(TextCommand::Cut);
   EXPECT_EQ(clipboard, u"untouched");
   EXPECT_EQ(var(u"field.text"), "secret");
   for (const DisplayItem& it : player.snapshot()) {
@@ -215,7 +215,7 @@ Selection.setFocus(field);
 )");
   clipboard.assign(1 << 20, u'w');
   for (size_t i = 80; i < clipboard.size(); i += 81) clipboard[i] = u' ';
-  command(EditCommand::Paste);
+  command(TextCommand::Paste);
   EXPECT_EQ(var(u"field.length"), std::to_string(1 << 20));
   EXPECT_GT(std::stoi(var(u"field.maxscroll")), 10000);
   EXPECT_EQ(var(u"field.scroll"), var(u"field.maxscroll"));  // the caret's line is shown
@@ -361,6 +361,37 @@ Selection.setFocus(field);
   for (const Case& c : cases) {
     placeCaretAt(*p, *field, c.x, c.y, c.extend);
     EXPECT_EQ(selection(), c.selection) << c.x << "," << c.y;
+  }
+}
+
+
+// Multiline fields: Enter breaks the line, and keys and commands move by lines and words.
+TEST_F(Keys, MultilineEditingByKeysAndCommands) {
+  load(R"(#text Entry width=200 height=60 input multiline
+#place Entry depth=1 name=field
+Selection.setFocus(field);
+)");
+  struct Step {
+    std::function<void(Session&)> act;
+    const char* text;
+    const char* selection;
+  } steps[] = {
+      {[](Session& k) { k.type(u"one two"); k.press(vk::kEnter, 13); k.type(u"three"); }, "one two\rthree", "13,13,13"},
+      {[](Session& k) { k.press(vk::kUp); }, "one two\rthree", "5,5,5"},
+      {[](Session& k) { k.down(vk::kControl); k.press(vk::kLeft); k.up(vk::kControl); }, "one two\rthree", "4,4,4"},
+      {[](Session& k) { k.command(TextCommand::SelectRightLine); }, "one two\rthree", "4,7,7"},
+      {[](Session& k) { k.command(TextCommand::Backspace); }, "one \rthree", "4,4,4"},
+      {[](Session& k) { k.command(TextCommand::MoveDown); }, "one \rthree", "9,9,9"},
+      {[](Session& k) { k.command(TextCommand::BackspaceWord); }, "one \rthree", "5,5,5"},
+      {[](Session& k) { k.command(TextCommand::DeleteWord); }, "one \r", "5,5,5"},
+      {[](Session& k) { k.down(vk::kControl); k.down(vk::kShift); k.press(vk::kHome); k.up(vk::kShift); k.up(vk::kControl); },
+       "one \r", "0,5,0"},
+      {[](Session& k) { k.command(TextCommand::Enter); }, "\r", "1,1,1"},
+  };
+  for (const Step& s : steps) {
+    s.act(*this);
+    EXPECT_EQ(var(u"field.text"), s.text);
+    EXPECT_EQ(selection(), s.selection) << s.text;
   }
 }
 
