@@ -382,7 +382,7 @@ Selection.setFocus(field);
       {[](Session& k) { k.command(TextCommand::SelectRightLine); }, "one two\rthree", "4,7,7"},
       {[](Session& k) { k.command(TextCommand::Backspace); }, "one \rthree", "4,4,4"},
       {[](Session& k) { k.command(TextCommand::MoveDown); }, "one \rthree", "9,9,9"},
-      {[](Session& k) { k.command(TextCommand::BackspaceWord); }, "one \ree", "5,5,5"},
+      {[](Session& k) { k.command(TextCommand::BackspaceWord); }, "one \re", "5,5,5"},
       {[](Session& k) { k.command(TextCommand::DeleteWord); }, "one \r", "5,5,5"},
       {[](Session& k) { k.down(vk::kControl); k.down(vk::kShift); k.press(vk::kHome); k.up(vk::kShift); k.up(vk::kControl); },
        "one \r", "0,5,0"},
