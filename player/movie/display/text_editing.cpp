@@ -17,6 +17,8 @@ bool isWordChar(char16_t c) {
 }
 
 bool isBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+bool isHigh(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool isLow(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
 
 }  // namespace
 
@@ -88,11 +90,12 @@ void moveCaret(EditState& s, CaretMove move, bool extend, const std::vector<int>
   switch (move) {
     case CaretMove::Left:
       if (!extend && s.hasSelection()) c = s.begin();
-      else if (c > 0) c -= (c >= 2 && at(c - 1) == u'\n' && at(c - 2) == u'\r') ? 2 : 1;
+      // \r\n and surrogate pairs are one step.
+      else if (c > 0) c -= (c >= 2 && ((at(c - 1) == u'\n' && at(c - 2) == u'\r') || (isLow(at(c - 1)) && isHigh(at(c - 2))))) ? 2 : 1;
       break;
     case CaretMove::Right:
       if (!extend && s.hasSelection()) c = s.end();
-      else if (c < n) c += (c + 1 < n && at(c) == u'\r' && at(c + 1) == u'\n') ? 2 : 1;
+      else if (c < n) c += (c + 1 < n && ((at(c) == u'\r' && at(c + 1) == u'\n') || (isHigh(at(c)) && isLow(at(c + 1))))) ? 2 : 1;
       break;
     case CaretMove::WordLeft:
       while (c > 0 && !isWordChar(at(c - 1))) --c;

@@ -112,6 +112,16 @@ TEST(MoveCaret, KeysMoveAndExtendTheSelection) {
   }
 }
 
+TEST(MoveCaret, SurrogatePairsAreOneStep) {
+  EditState s{u"a\U0001F600b", 3, 3};
+  moveCaret(s, CaretMove::Left, false, {0});
+  EXPECT_EQ(s.caret, 1);
+  moveCaret(s, CaretMove::Right, false, {0});
+  EXPECT_EQ(s.caret, 3);
+  EXPECT_TRUE(deleteBackward(s, false));
+  EXPECT_EQ(s.text, u"ab");
+}
+
 TEST(EditState, DeletingAndReplacing) {
   struct Case {
     const char* before;
