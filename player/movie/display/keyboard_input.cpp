@@ -54,7 +54,7 @@ bool keyboardInput(PlayerImpl& p, const InputEvent& e) {
       broadcastKey(p, u"onKeyDown");
       queueKeyEvents(p, swf::clip_event::kKeyDown, u"onKeyDown");
       queueKeyPress(p, e.keyCode, p.keyboard.lastAscii());
-      if (MovieClip* f = focusedField(p)) editFieldByKey(p, *f, e.keyCode);
+      if (MovieClip* f = focusedField(p)) pageField(p, *f, e.keyCode);
       return true;
     }
     case InputEvent::KeyUp:

@@ -81,4 +81,37 @@ int buttonKeyCode(int code, int ascii) {
   }
 }
 
+TextCommand editingCommandForKey(int code, bool shift, bool control) {
+  using C = TextCommand;
+  if (control) {
+    switch (code) {
+      case 'A': return C::SelectAll;
+      case 'C': case vk::kInsert: return C::Copy;
+      case 'X': return C::Cut;
+      case 'V': return C::Paste;
+      default: break;
+    }
+  }
+  if (shift && code == vk::kInsert) return C::Paste;
+  if (shift && code == vk::kDelete) return C::Cut;
+  // Movements: plain, with Control by words (or to the text's ends), with Shift selecting.
+  struct Move { int code; C plain, word, select, selectWord; };
+  static const Move moves[] = {
+      {vk::kLeft, C::MoveLeft, C::MoveLeftWord, C::SelectLeft, C::SelectLeftWord},
+      {vk::kRight, C::MoveRight, C::MoveRightWord, C::SelectRight, C::SelectRightWord},
+      {vk::kHome, C::MoveLeftLine, C::MoveLeftDocument, C::SelectLeftLine, C::SelectLeftDocument},
+      {vk::kEnd, C::MoveRightLine, C::MoveRightDocument, C::SelectRightLine, C::SelectRightDocument},
+      {vk::kUp, C::MoveUp, C::MoveUp, C::SelectUp, C::SelectUp},
+      {vk::kDown, C::MoveDown, C::MoveDown, C::SelectDown, C::SelectDown},
+  };
+  for (const Move& m : moves)
+    if (m.code == code) return shift ? (control ? m.selectWord : m.select) : (control ? m.word : m.plain);
+  switch (code) {
+    case vk::kBackspace: return control ? C::BackspaceWord : C::Backspace;
+    case vk::kDelete: return control ? C::DeleteWord : C::Delete;
+    case vk::kEnter: return C::Enter;
+    default: return C::None;
+  }
+}
+
 }  // namespace nlx::movie

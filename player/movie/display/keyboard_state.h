@@ -5,6 +5,8 @@
 #include <bitset>
 #include <cstdint>
 
+#include "player.h"
+
 namespace nlx::movie {
 
 namespace vk {
@@ -47,5 +49,9 @@ int asciiForKey(int code, bool shift, bool capsLock);
 // The key code button key-press conditions use: 1..19 for the special keys, the
 // character otherwise; 0 when the key has neither.
 int buttonKeyCode(int code, int ascii);
+
+// The editing command a key makes with Shift and Control, as a host sends it to the
+// player after the key itself; None for keys that edit nothing.
+TextCommand editingCommandForKey(int code, bool shift, bool control);
 
 }  // namespace nlx::movie

@@ -140,54 +140,13 @@ bool scrollFieldByWheel(MovieClip& f, Vm& vm, int delta) {
 
 void typeIntoField(PlayerImpl& p, MovieClip& f, const std::u16string& chars) { insert(p, f, chars); }
 
-TextCommand commandForKey(int code, bool shift, bool control) {
-  using C = TextCommand;
-  if (control) {
-    switch (code) {
-      case 'A': return C::SelectAll;
-      case 'C': case vk::kInsert: return C::Copy;
-      case 'X': return C::Cut;
-      case 'V': return C::Paste;
-      default: break;
-    }
-  }
-  if (shift && code == vk::kInsert) return C::Paste;
-  if (shift && code == vk::kDelete) return C::Cut;
-  // Movements: plain, with Control by words (or to the text's ends), with Shift selecting.
-  struct Move { int code; C plain, word, select, selectWord; };
-  static const Move moves[] = {
-      {vk::kLeft, C::MoveLeft, C::MoveLeftWord, C::SelectLeft, C::SelectLeftWord},
-      {vk::kRight, C::MoveRight, C::MoveRightWord, C::SelectRight, C::SelectRightWord},
-      {vk::kHome, C::MoveLeftLine, C::MoveLeftDocument, C::SelectLeftLine, C::SelectLeftDocument},
-      {vk::kEnd, C::MoveRightLine, C::MoveRightDocument, C::SelectRightLine, C::SelectRightDocument},
-      {vk::kUp, C::MoveUp, C::MoveUp, C::SelectUp, C::SelectUp},
-      {vk::kDown, C::MoveDown, C::MoveDown, C::SelectDown, C::SelectDown},
-  };
-  for (const Move& m : moves)
-    if (m.code == code) return shift ? (control ? m.selectWord : m.select) : (control ? m.word : m.plain);
-  switch (code) {
-    case vk::kBackspace: return control ? C::BackspaceWord : C::Backspace;
-    case vk::kDelete: return control ? C::DeleteWord : C::Delete;
-    case vk::kEnter: return C::Enter;
-    default: return C::None;
-  }
-}
-
-bool editFieldByKey(PlayerImpl& p, MovieClip& f, int code) {
-  const KeyboardState& k = p.keyboard;
-  // Alt with Control is AltGr typing a character, no shortcut.
-  bool control = k.control() && !k.alt();
-  if (code == vk::kPageUp || code == vk::kPageDown) {
-    EditState s = editStateOf(f, *p.vm);
-    CaretMove m = code == vk::kPageUp ? CaretMove::Up : CaretMove::Down;
-    std::vector<int> lines = fieldLines(f, s.text);
-    for (int i = 0, n = std::max(1, visibleLineCount(f) - 1); i < n; ++i) moveCaret(s, m, k.shift(), lines);
-    commit(p, f, s, false);
-    return true;
-  }
-  TextCommand command = commandForKey(code, k.shift(), control);
-  if (command == TextCommand::None) return false;
-  editFieldByCommand(p, f, command);
+bool pageField(PlayerImpl& p, MovieClip& f, int code) {
+  if (code != vk::kPageUp && code != vk::kPageDown) return false;
+  EditState s = editStateOf(f, *p.vm);
+  CaretMove m = code == vk::kPageUp ? CaretMove::Up : CaretMove::Down;
+  std::vector<int> lines = fieldLines(f, s.text);
+  for (int i = 0, n = std::max(1, visibleLineCount(f) - 1); i < n; ++i) moveCaret(s, m, p.keyboard.shift(), lines);
+  commit(p, f, s, false);
   return true;
 }
 

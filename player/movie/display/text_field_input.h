@@ -15,12 +15,11 @@ class PlayerImpl;
 // Types `chars` into an input field at its selection, as restrict and maxChars allow;
 // the field's onChanged runs when its text changed.
 void typeIntoField(PlayerImpl& p, MovieClip& field, const std::u16string& chars);
-// An editing key (arrows, Home, End, Page keys, Backspace, Delete, Enter, and with
-// Control the word moves and A/C/X/V). False when the key is none of them.
-bool editFieldByKey(PlayerImpl& p, MovieClip& field, int keyCode);
+// Page Up and Page Down move the caret by the lines shown (with Shift selecting); false
+// for other keys. Every other editing key reaches the field as the command the host
+// made of it.
+bool pageField(PlayerImpl& p, MovieClip& field, int keyCode);
 void editFieldByCommand(PlayerImpl& p, MovieClip& field, TextCommand command);
-// The command an editing key means with Shift and Control; None for other keys.
-TextCommand commandForKey(int keyCode, bool shift, bool control);
 // The caret at the character nearest a stage point (pixels); `extend` keeps the other
 // end of the selection (Shift+click, dragging).
 void placeCaretAt(PlayerImpl& p, MovieClip& field, double stageX, double stageY, bool extend);

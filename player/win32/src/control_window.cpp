@@ -357,6 +357,22 @@ void ControlWindow::deliverKey(movie::InputEvent::Kind kind, int virtualKey) {
   if (kind == movie::InputEvent::KeyDown && PeekMessageW(&next, window_, WM_CHAR, WM_CHAR, PM_NOREMOVE))
     e.charCode = static_cast<int>(next.wParam);
   player_->input(e);
+  // An editing key then reaches the focused field as its command.
+  // Modifiers: as the keyboard has them, or as this window was told of them.
+  bool down = kind == movie::InputEvent::KeyDown;
+  if (virtualKey == VK_SHIFT) shiftDown_ = down;
+  if (virtualKey == VK_CONTROL) controlDown_ = down;
+  if (virtualKey == VK_MENU) altDown_ = down;
+  if (down) {
+    bool shift = shiftDown_ || (GetKeyState(VK_SHIFT) & 0x8000);
+    bool control = (controlDown_ || (GetKeyState(VK_CONTROL) & 0x8000)) && !(altDown_ || (GetKeyState(VK_MENU) & 0x8000));
+    movie::TextCommand command = movie::editingCommandForKey(virtualKey, shift, control);
+    if (command != movie::TextCommand::None && player_) {
+      movie::InputEvent edit{movie::InputEvent::TextControl};
+      edit.command = command;
+      player_->input(edit);
+    }
+  }
   redraw(false);
 }
 
@@ -456,7 +472,10 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     // What the IME commits; answered here so no WM_CHAR repeats it.
     case WM_IME_CHAR: deliverChar(static_cast<wchar_t>(wParam)); return 0;
     case WM_SETFOCUS: deliver(movie::InputEvent::FocusIn, 0); return 0;
-    case WM_KILLFOCUS: deliver(movie::InputEvent::FocusOut, 0); return 0;
+    case WM_KILLFOCUS:
+      shiftDown_ = controlDown_ = altDown_ = false;
+      deliver(movie::InputEvent::FocusOut, 0);
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
 
     case flash::kMsgLoadMovieFromMemory: {

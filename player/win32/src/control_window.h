@@ -98,6 +98,7 @@ class ControlWindow {
   std::u16string returnValue_;
   bool inExternalCall_ = false;
   wchar_t pendingHighSurrogate_ = 0;
+  bool shiftDown_ = false, controlDown_ = false, altDown_ = false;
   bool answerPending_ = false;
   std::u16string answeredRequest_, pendingAnswer_;
 };

@@ -19,6 +19,7 @@ struct Session {
   Player player;
   std::vector<std::string> lines;
   std::u16string clipboard;
+  bool shift = false, control = false;
 
   void load(const std::string& source) {
     std::string text = "#movie version=8 width=400 height=300\n" + source +
@@ -30,15 +31,22 @@ struct Session {
     ASSERT_TRUE(player.load(asc::buildMovie(asc::parseProgram(asc::tokenizeText(text, "keys.as")), {}), u""));
     player.advanceFrame();
   }
+  // As a host does: the key, then the editing command it makes, then the character it types.
   void down(int code, int ch = 0) {
     InputEvent e{InputEvent::KeyDown};
     e.keyCode = code, e.charCode = ch;
     player.input(e);
+    if (code == vk::kShift) shift = true;
+    if (code == vk::kControl) control = true;
+    TextCommand c = editingCommandForKey(code, shift, control);
+    if (c != TextCommand::None) command(c);
   }
   void up(int code) {
     InputEvent e{InputEvent::KeyUp};
     e.keyCode = code;
     player.input(e);
+    if (code == vk::kShift) shift = false;
+    if (code == vk::kControl) control = false;
   }
   // A key pressed and let go, with the character it types.
   void press(int code, int ch = 0) {
