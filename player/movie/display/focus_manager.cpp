@@ -69,7 +69,8 @@ void collectTabStops(Vm& vm, MovieClip* c, std::vector<MovieClip*>& out) {
 }  // namespace
 
 bool focusable(Vm& vm, MovieClip* c) {
-  if (c->removed) return false;
+  // A level's own timeline never holds the focus.
+  if (c->removed || !c->parent) return false;
   switch (c->displayKind) {
     case MovieClip::Text: return true;
     case MovieClip::Button: return true;

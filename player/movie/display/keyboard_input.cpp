@@ -19,12 +19,20 @@ void broadcastKey(PlayerImpl& p, const char16_t* method) {
   vm.clearAbort();
 }
 
-// keyDown and keyUp clip events reach every clip that has them; the clip, button or
-// field holding the focus also hears onKeyDown and onKeyUp.
-void queueKeyEvents(PlayerImpl& p, uint32_t event, const char16_t* method) {
+// The clip, button or field holding the focus hears onKeyDown and onKeyUp first.
+void tellFocused(PlayerImpl& p, const char16_t* method) {
+  MovieClip* f = p.focus;
+  if (!f || f->removed) return;
+  Vm& vm = *p.vm;
+  Value fn, r;
+  if (vm.getMember(f, vm.atom(method), fn) && fn.isObject() && fn.o->isCallable()) vm.call(fn, f, Args{}, r);
+  vm.clearAbort();
+}
+
+// keyDown and keyUp clip events reach every clip that has them.
+void queueKeyEvents(PlayerImpl& p, uint32_t event) {
   for (MovieClip* c : p.execList)
     if (!c->removed) p.queueEvent(c, event, nullptr);
-  if (p.focus && !p.focus->removed) p.queueEvent(p.focus, 0, method);
 }
 
 // onClipEvent(keyPress "<key>") handlers whose key is the one pressed.
@@ -50,9 +58,11 @@ bool keyboardInput(PlayerImpl& p, const InputEvent& e) {
     case InputEvent::KeyDown: {
       if (e.toggles >= 0) p.keyboard.setToggles(e.toggles);
       p.keyboard.press(e.keyCode, e.charCode);
-      if (e.keyCode == vk::kTab) moveFocusByTab(p, p.keyboard.shift());
+      tellFocused(p, u"onKeyDown");
       broadcastKey(p, u"onKeyDown");
-      queueKeyEvents(p, swf::clip_event::kKeyDown, u"onKeyDown");
+      // Tab moves the focus once the key's listeners have heard it.
+      if (e.keyCode == vk::kTab) moveFocusByTab(p, p.keyboard.shift());
+      queueKeyEvents(p, swf::clip_event::kKeyDown);
       queueKeyPress(p, e.keyCode, p.keyboard.lastAscii());
       if (MovieClip* f = focusedField(p)) pageField(p, *f, e.keyCode);
       return true;
@@ -60,8 +70,9 @@ bool keyboardInput(PlayerImpl& p, const InputEvent& e) {
     case InputEvent::KeyUp:
       if (e.toggles >= 0) p.keyboard.setToggles(e.toggles);
       p.keyboard.release(e.keyCode);
+      tellFocused(p, u"onKeyUp");
       broadcastKey(p, u"onKeyUp");
-      queueKeyEvents(p, swf::clip_event::kKeyUp, u"onKeyUp");
+      queueKeyEvents(p, swf::clip_event::kKeyUp);
       return true;
     case InputEvent::TextInput: {
       MovieClip* f = focusedField(p);

@@ -125,8 +125,9 @@ Selection.setFocus(b);
 )");
   press(vk::kEnter, 13);
   press('X', 'x');
-  EXPECT_EQ(take(), (std::vector<std::string>{"a keyDown 13", "b onKeyDown", "b Enter", "a keyUp", "a keyDown 88",
-                                              "b onKeyDown", "a keyUp"}));
+  // The focused clip hears the key at once; clip events run as actions after it.
+  EXPECT_EQ(take(), (std::vector<std::string>{"b onKeyDown", "a keyDown 13", "b Enter", "a keyUp", "b onKeyDown",
+                                              "a keyDown 88", "a keyUp"}));
 }
 
 TEST_F(Keys, TypingEditsTheFocusedInputField) {
