@@ -404,5 +404,21 @@ Selection.setFocus(field);
   }
 }
 
+
+// Key listeners hear Tab before it moves the focus; a level's own timeline is never focused.
+TEST_F(Keys, TabMovesTheFocusAfterTheListeners) {
+  load(R"(#text Entry width=50 height=20 input
+#place Entry depth=1 name=first
+#place Entry depth=2 name=second y=50
+var k = {};
+k.onKeyDown = function() { trace("key sees " + Selection.getFocus()); };
+Key.addListener(k);
+trace("root taken " + Selection.setFocus(_root));
+)");
+  press(vk::kTab, 9);
+  press(vk::kTab, 9);
+  EXPECT_EQ(take(), (std::vector<std::string>{"root taken false", "key sees null", "key sees _level0.first"}));
+}
+
 }  // namespace
 }  // namespace nlx::movie
