@@ -115,9 +115,10 @@ std::vector<MovieClip*> tabOrder(PlayerImpl& p) {
     Value ti = scriptProperty(vm, c, u"tabIndex");
     double x, y, w, h;
     stagePixelBounds(*c, x, y, w, h);
-    if (!ti.isUndefined() && !ti.isNull()) {
-      double n = vm.toNumber(ti);
-      if (!std::isnan(n)) indexed.push_back({c, n, x, y});
+    // tabIndex counts as a 32-bit integer, and -1 means none.
+    int32_t index = ti.isUndefined() || ti.isNull() ? -1 : Vm::toInt32(vm.toNumber(ti));
+    if (index != -1) {
+      indexed.push_back({c, static_cast<double>(index), x, y});
     } else {
       placed.push_back({c, 0, x, y});
     }

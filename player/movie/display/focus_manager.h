@@ -19,8 +19,9 @@ bool focusable(avm1::Vm& vm, MovieClip* c);
 void changeFocus(PlayerImpl& p, MovieClip* next);
 
 // What Tab visits, in order: input fields, buttons and button-like clips that are shown
-// and tabEnabled, inside clips whose tabChildren is not false. When any has a tabIndex,
-// only those with one, by tabIndex; else by place on the stage, rows from the top.
+// and tabEnabled, inside clips whose tabChildren is not false. When any has a tabIndex
+// (a 32-bit integer; -1 is none), only those with one, by tabIndex; else by place on the
+// stage, rows from the top.
 std::vector<MovieClip*> tabOrder(PlayerImpl& p);
 // Tab and Shift+Tab: the next or previous in the tab order, wrapping around.
 void moveFocusByTab(PlayerImpl& p, bool backward);

@@ -285,6 +285,9 @@ TEST_F(Keys, TabVisitsInOrder) {
   } cases[] = {
       {"", {"_level0.topLeft", "_level0.topRight", "_level0.below", "_level0.topRight"}},
       {"below.tabIndex = 1; topRight.tabIndex = 2;", {"_level0.below", "_level0.topRight", "_level0.below", "_level0.topRight"}},
+      // Indexes are whole numbers, negative ones first; -1 is the same as none.
+      {"below.tabIndex = 1.7; topRight.tabIndex = -2; topLeft.tabIndex = -1;",
+       {"_level0.topRight", "_level0.below", "_level0.topRight", "_level0.below"}},
       {"topLeft.tabEnabled = false;", {"_level0.topRight", "_level0.below", "_level0.holder.inner", "_level0.below"}},
       {"below.tabEnabled = false;", {"_level0.topLeft", "_level0.topRight", "_level0.holder.inner", "_level0.topRight"}},
       {"below.tabEnabled = false; holder.tabChildren = false; holder.tabEnabled = true;",
