@@ -718,7 +718,8 @@ bool Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object* home
   auto* f = static_cast<FunctionObject*>(fn.o);
   if (f->native) {
     ++unsafeDepth;
-    bool ok = f->native(*this, self, args, ret);
+    NativeCall nc{*this, self};
+    bool ok = f->native(nc, args, ret);
     --unsafeDepth;
     return ok && !aborted;
   }
@@ -768,7 +769,8 @@ bool Vm::construct(const Value& ctor, Args args, Value& ret) {
     NativeFn fn = f->nativeConstruct ? f->nativeConstruct : f->native;
     Value r;
     ++unsafeDepth;
-    bool ok = fn(*this, obj, args, r);
+    NativeCall nc{*this, obj};
+    bool ok = fn(nc, args, r);
     --unsafeDepth;
     if (!ok) return false;
     ret = r.isObject() || f->constructGivesResult ? r : Value::object(obj);

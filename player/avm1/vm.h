@@ -20,7 +20,16 @@ namespace nlx::avm1 {
 class Vm;
 class FunctionObject;
 
-using NativeFn = bool (*)(Vm& vm, Object* self, Args args, Value& ret);
+class Host;
+
+// What a native is called with besides its arguments: the VM running it and `this`.
+// The VM's host (the movie layer's player, for its classes) is reached through vm.host.
+struct NativeCall {
+  Vm& vm;
+  Object* self;
+};
+
+using NativeFn = bool (*)(NativeCall& call, Args args, Value& ret);
 
 // A link of the scope chain. Target links stand for the timeline the code runs on.
 struct Scope : Cell {

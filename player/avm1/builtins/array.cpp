@@ -155,7 +155,8 @@ bool elementsOf(Vm& vm, Object* o, std::vector<Value>& out) {
 
 ArrayObject* asArray(Object* o) { return o && o->kind == ObjKind::Array ? static_cast<ArrayObject*>(o) : nullptr; }
 
-bool arrayCtor(Vm& vm, Object* self, Args a, Value& ret) {
+bool arrayCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* arr = vm.heap.make<ArrayObject>(vm.arrayProto);
   if (self && self->proto && self->kind == ObjKind::Plain && self->proto != vm.objectProto) arr->proto = self->proto;
   if (a.size() == 1 && a[0].isNumber()) {
@@ -170,7 +171,8 @@ bool arrayCtor(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool arrayPush(Vm& vm, Object* self, Args a, Value& ret) {
+bool arrayPush(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* arr = asArray(self)) {
     arr->items.insert(arr->items.end(), a.data, a.data + a.count);
     ret = Value::number(static_cast<double>(arr->items.size()));
@@ -205,7 +207,8 @@ bool editGeneric(Vm& vm, Object* self, Edit edit) {
   return writeElements(vm, self, items, oldLength);
 }
 
-bool arrayPop(Vm& vm, Object* self, Args, Value& ret) {
+bool arrayPop(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self)
     return editGeneric(vm, self, [&](std::vector<Value>& v) { if (!v.empty()) { ret = v.back(); v.pop_back(); } });
@@ -215,7 +218,8 @@ bool arrayPop(Vm& vm, Object* self, Args, Value& ret) {
   return true;
 }
 
-bool arrayShift(Vm& vm, Object* self, Args, Value& ret) {
+bool arrayShift(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self)
     return editGeneric(vm, self, [&](std::vector<Value>& v) { if (!v.empty()) { ret = v.front(); v.erase(v.begin()); } });
@@ -226,7 +230,8 @@ bool arrayShift(Vm& vm, Object* self, Args, Value& ret) {
   return true;
 }
 
-bool arrayUnshift(Vm& vm, Object* self, Args a, Value& ret) {
+bool arrayUnshift(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self)
     return editGeneric(vm, self, [&](std::vector<Value>& v) {
@@ -258,12 +263,13 @@ bool joinWith(Vm& vm, Object* self, const std::u16string& sep, Value& ret) {
   return true;
 }
 
-bool arrayJoin(Vm& vm, Object* self, Args a, Value& ret) {
+bool arrayJoin(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string sep = a.size() > 0 && !a[0].isUndefined() ? vm.toText(a[0]) : u",";
   return joinWith(vm, self, sep, ret);
 }
 
-bool arrayToString(Vm& vm, Object* self, Args, Value& ret) { return joinWith(vm, self, u",", ret); }
+bool arrayToString(NativeCall& nc, Args, Value& ret) { Vm& vm = nc.vm; Object* self = nc.self; return joinWith(vm, self, u",", ret); }
 
 long clampIndex(double d, long len) {
   if (std::isnan(d)) return 0;
@@ -271,7 +277,8 @@ long clampIndex(double d, long len) {
   return d > len ? len : static_cast<long>(d);
 }
 
-bool arraySlice(Vm& vm, Object* self, Args a, Value& ret) {
+bool arraySlice(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::vector<Value> items;
   if (!elementsOf(vm, self, items)) return false;
   long len = static_cast<long>(items.size());
@@ -297,7 +304,8 @@ void spliceItems(Vm& vm, std::vector<Value>& items, Args a, Value& ret) {
   ret = Value::object(vm.newArray(removed));
 }
 
-bool arraySplice(Vm& vm, Object* self, Args a, Value& ret) {
+bool arraySplice(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self && a.size() > 0)
     return editGeneric(vm, self, [&](std::vector<Value>& v) { spliceItems(vm, v, a, ret); });
@@ -307,7 +315,8 @@ bool arraySplice(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool arrayConcat(Vm& vm, Object* self, Args a, Value& ret) {
+bool arrayConcat(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::vector<Value> out;
   if (!elementsOf(vm, self, out)) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -318,7 +327,8 @@ bool arrayConcat(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool arrayReverse(Vm& vm, Object* self, Args, Value& ret) {
+bool arrayReverse(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* arr = asArray(self)) { arr->fillHoles(); std::reverse(arr->items.begin(), arr->items.end()); }
   ret = Value::object(self);
   return true;
@@ -419,7 +429,8 @@ bool sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx
   return true;
 }
 
-bool arraySort(Vm& vm, Object* self, Args a, Value& ret) {
+bool arraySort(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::vector<Value> items;
   if (!elementsOf(vm, self, items)) return false;
   SortContext ctx{vm, 0, Value()};
@@ -430,7 +441,8 @@ bool arraySort(Vm& vm, Object* self, Args a, Value& ret) {
   return sortItems(vm, self, items, ctx, cmp, ret);
 }
 
-bool arraySortOn(Vm& vm, Object* self, Args a, Value& ret) {
+bool arraySortOn(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::vector<Value> items;
   if (!elementsOf(vm, self, items)) return false;
   std::vector<Str*> fields;

@@ -43,14 +43,16 @@ Str* entryKey(Vm& vm, int32_t category, int32_t index) {
 }
 
 // trace() as a function: the same text the Trace action writes.
-bool nativeTrace(Vm& vm, Object*, Args a, Value& ret) {
+bool nativeTrace(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value();
   Str* s = (a[0].isUndefined() && vm.swfVersion < 7) ? vm.s_undefined : vm.toStr(a[0]);
   vm.trace(s->text);
   return !vm.throwing && !vm.aborted;
 }
 
-bool asNew(Vm& vm, Object*, Args, Value& ret) {
+bool asNew(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::boolean(vm.frameTop && vm.frameTop->constructing);
   return true;
 }
@@ -62,7 +64,8 @@ Value tableEntry(Vm& vm, int32_t category, int32_t index) {
   return p ? p->value : Value();
 }
 
-bool asNative(Vm& vm, Object*, Args a, Value& ret) {
+bool asNative(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value();
   if (a.size() != 2) return true;
   int32_t category = vm.toInt(a[0]);
@@ -125,7 +128,8 @@ bool readNativeNames(Vm& vm, Args a, NativeNames& out) {
 // ASSetNative: puts the natives of one category on an object under the names, one index
 // after the other. A name the object already has just takes the new value; a new one
 // gets the version flag.
-bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
+bool asSetNative(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value();
   NativeNames call;
   if (!readNativeNames(vm, a, call)) return vm.scriptGoesOn();
@@ -143,7 +147,8 @@ bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
 // ASSetNativeAccessor: like ASSetNative, but each name becomes a getter/setter pair: the
 // getter is the native at the name's number, the setter the one after it. The property
 // is always made anew.
-bool asSetNativeAccessor(Vm& vm, Object*, Args a, Value& ret) {
+bool asSetNativeAccessor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value();
   NativeNames call;
   if (!readNativeNames(vm, a, call)) return vm.scriptGoesOn();

@@ -83,7 +83,8 @@ double timeFromArgs(Vm& vm, Args a) {
   return makeTime(p);
 }
 
-bool dateConstruct(Vm& vm, Object* self, Args a, Value& ret) {
+bool dateConstruct(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   double t;
   if (a.size() == 0) t = nowMs();
   else if (a.size() == 1) {
@@ -95,16 +96,19 @@ bool dateConstruct(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool dateCall(Vm& vm, Object* self, Args a, Value& ret) {
+bool dateCall(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   Value d;
-  dateConstruct(vm, nullptr, Args{}, d);
+  NativeCall bare{vm, nullptr};
+  dateConstruct(bare, Args{}, d);
   return vm.callMethod(d.o, vm.s_toString, Args{}, ret);
 }
 
 const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-bool dateToString(Vm& vm, Object* self, Args, Value& ret) {
+bool dateToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* d = asDate(self);
   if (!d) { ret = vm.atomValue(u"[object Object]"); return true; }
   double t = d->value.n;
@@ -118,7 +122,8 @@ bool dateToString(Vm& vm, Object* self, Args, Value& ret) {
   return true;
 }
 
-bool dateValueOf(Vm& vm, Object* self, Args, Value& ret) {
+bool dateValueOf(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   auto* d = asDate(self);
   ret = d ? d->value : Value::number(NAN);
   return true;
@@ -127,7 +132,8 @@ bool dateValueOf(Vm& vm, Object* self, Args, Value& ret) {
 enum Field { kYear, kFullYear, kMonth, kDate, kDay, kHours, kMinutes, kSeconds, kMs };
 
 template <int F>
-bool getField(Vm& vm, Object* self, Args, Value& ret) {
+bool getField(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   auto* d = asDate(self);
   if (!d || std::isnan(d->value.n)) { ret = Value::number(NAN); return true; }
   Parts p = split(d->value.n);
@@ -148,7 +154,8 @@ bool getField(Vm& vm, Object* self, Args, Value& ret) {
 }
 
 template <int F>
-bool setField(Vm& vm, Object* self, Args a, Value& ret) {
+bool setField(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* d = asDate(self);
   if (!d) { ret = Value::number(NAN); return true; }
   Parts p = split(std::isnan(d->value.n) ? 0 : d->value.n);
@@ -182,7 +189,8 @@ bool setField(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool setTime(Vm& vm, Object* self, Args a, Value& ret) {
+bool setTime(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* d = asDate(self);
   if (!d) return true;
   d->value = Value::number(vm.toNumber(a[0]));
@@ -190,9 +198,10 @@ bool setTime(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool timezoneOffset(Vm& vm, Object* self, Args, Value& ret) { ret = Value::number(0); return true; }
+bool timezoneOffset(NativeCall& nc, Args, Value& ret) { ret = Value::number(0); return true; }
 
-bool dateUTC(Vm& vm, Object*, Args a, Value& ret) {
+bool dateUTC(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(timeFromArgs(vm, a));
   return true;
 }

@@ -6,14 +6,16 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool errorCtor(Vm& vm, Object* self, Args a, Value& ret) {
+bool errorCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Object* o = self && self->kind == ObjKind::Plain && self != vm.global ? self : vm.newObject(vm.errorProto);
   if (a.size() > 0 && !a[0].isUndefined()) vm.setMember(o, vm.s_message, a[0]);
   ret = Value::object(o);
   return true;
 }
 
-bool errorToString(Vm& vm, Object* self, Args, Value& ret) {
+bool errorToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value m;
   if (!self || !vm.getMember(self, vm.s_message, m)) return !vm.throwing;
   ret = Value::string(vm.toStr(m));

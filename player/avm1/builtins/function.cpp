@@ -8,13 +8,15 @@ namespace nlx::avm1 {
 namespace {
 
 // Function(x) gives x back; Function() a bare object, without even a prototype.
-bool functionCtor(Vm& vm, Object* self, Args a, Value& ret) {
+bool functionCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   if (a.size() > 0) ret = a[0];
   else ret = Value::object(vm.heap.make<Object>(nullptr));
   return true;
 }
 
-bool functionCall(Vm& vm, Object* self, Args a, Value& ret) {
+bool functionCall(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Object* thisObj = a.size() > 0 ? vm.toObject(a[0]) : nullptr;
   if (!thisObj) thisObj = vm.defaultThis;
   Args rest{a.count > 0 ? a.data + 1 : nullptr, a.count > 0 ? a.count - 1 : 0};
@@ -24,7 +26,8 @@ bool functionCall(Vm& vm, Object* self, Args a, Value& ret) {
   return ok;
 }
 
-bool functionApply(Vm& vm, Object* self, Args a, Value& ret) {
+bool functionApply(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Object* thisObj = a.size() > 0 ? vm.toObject(a[0]) : nullptr;
   if (!thisObj) thisObj = vm.defaultThis;
   std::vector<Value> list;

@@ -9,14 +9,16 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool gParseInt(Vm& vm, Object*, Args a, Value& ret) {
+bool gParseInt(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   bool radixGiven = a.size() > 1 && !a[1].isUndefined();
   int radix = radixGiven ? vm.toInt(a[1]) : 10;
   ret = Value::number(parseIntText(vm.toText(a[0]), radix, radixGiven));
   return true;
 }
 
-bool gParseFloat(Vm& vm, Object*, Args a, Value& ret) {
+bool gParseFloat(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   if (a.size() == 0) { ret = Value(); return true; }
   ret = Value::number(parseFloatText(vm.toText(a[0])));
   return true;
@@ -24,17 +26,20 @@ bool gParseFloat(Vm& vm, Object*, Args a, Value& ret) {
 
 // Without an argument isNaN and isFinite test NaN (an undefined argument reads as 0
 // before SWF 7).
-bool gIsNaN(Vm& vm, Object*, Args a, Value& ret) {
+bool gIsNaN(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::boolean(a.size() == 0 || std::isnan(vm.toNumber(a[0])));
   return true;
 }
 
-bool gIsFinite(Vm& vm, Object*, Args a, Value& ret) {
+bool gIsFinite(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::boolean(a.size() > 0 && std::isfinite(vm.toNumber(a[0])));
   return true;
 }
 
-bool gEscape(Vm& vm, Object*, Args a, Value& ret) {
+bool gEscape(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   if (a.size() == 0) { ret = Value(); return true; }
   std::u16string s = vm.toText(a[0]);
   size_t nul = s.find(u'\0');
@@ -58,7 +63,8 @@ int hexDigit(char16_t c) {
   return -1;
 }
 
-bool gUnescape(Vm& vm, Object*, Args a, Value& ret) {
+bool gUnescape(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   if (a.size() == 0) { ret = Value(); return true; }
   std::u16string s = vm.toText(a[0]);
   std::string bytes;
@@ -85,7 +91,8 @@ bool gUnescape(Vm& vm, Object*, Args a, Value& ret) {
   return true;
 }
 
-bool gGetTimer(Vm& vm, Object*, Args, Value& ret) {
+bool gGetTimer(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(std::floor(vm.nowMs - vm.startMs));
   return true;
 }
@@ -120,22 +127,25 @@ bool addTimer(Vm& vm, Args a, bool repeat, Value& ret) {
   return true;
 }
 
-bool gSetInterval(Vm& vm, Object*, Args a, Value& ret) { return addTimer(vm, a, true, ret); }
-bool gSetTimeout(Vm& vm, Object*, Args a, Value& ret) { return addTimer(vm, a, false, ret); }
+bool gSetInterval(NativeCall& nc, Args a, Value& ret) { Vm& vm = nc.vm; return addTimer(vm, a, true, ret); }
+bool gSetTimeout(NativeCall& nc, Args a, Value& ret) { Vm& vm = nc.vm; return addTimer(vm, a, false, ret); }
 
-bool gClearInterval(Vm& vm, Object*, Args a, Value& ret) {
+bool gClearInterval(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   int id = vm.toInt(a[0]);
   for (size_t i = 0; i < vm.timers.size(); ++i)
     if (vm.timers[i].id == id) { vm.timers.erase(vm.timers.begin() + i); break; }
   return true;
 }
 
-bool gGetVersion(Vm& vm, Object*, Args, Value& ret) {
+bool gGetVersion(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm;
   ret = vm.atomValue(u"WIN 9,0,115,0");
   return true;
 }
 
-bool gASSetPropFlags(Vm& vm, Object*, Args a, Value& ret) {
+bool gASSetPropFlags(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   Object* o = a[0].asObject();
   if (!o) return true;
   int set = vm.toInt(a[2]);

@@ -14,7 +14,8 @@ bool callGlobal(Vm& vm, std::u16string_view name, const Value& arg, Value& ret) 
 }
 
 // name=value pairs of the enumerable properties, in for..in order, both sides escaped.
-bool loadVarsToString(Vm& vm, Object* self, Args, Value& ret) {
+bool loadVarsToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   std::vector<Str*> names;
   vm.enumerate(self, names);
@@ -56,18 +57,21 @@ bool decodeInto(Vm& vm, Object* self, const std::u16string& text) {
   return true;
 }
 
-bool loadVarsDecode(Vm& vm, Object* self, Args a, Value&) {
+bool loadVarsDecode(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self || a.size() == 0) return true;
   return decodeInto(vm, self, vm.toText(a[0]));
 }
 
-bool loadVarsCtor(Vm& vm, Object* self, Args, Value& ret) {
+bool loadVarsCtor(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   ret = Value::object(self);
   return true;
 }
 
 // The default onData: undefined means the load failed.
-bool loadVarsOnData(Vm& vm, Object* self, Args a, Value&) {
+bool loadVarsOnData(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   Value ignored;
   bool ok = !a[0].isUndefined();
@@ -77,8 +81,8 @@ bool loadVarsOnData(Vm& vm, Object* self, Args a, Value&) {
   return vm.callMethod(self, vm.atom(u"onLoad"), Args{&flag, 1}, ignored);
 }
 
-bool noop(Vm&, Object*, Args, Value&) { return true; }
-bool returnsFalse(Vm&, Object*, Args, Value& ret) { ret = Value::boolean(false); return true; }
+bool noop(NativeCall& nc, Args, Value&) { return true; }
+bool returnsFalse(NativeCall& nc, Args, Value& ret) { ret = Value::boolean(false); return true; }
 
 }  // namespace
 

@@ -10,24 +10,28 @@ namespace nlx::avm1 {
 namespace {
 
 template <double (*F)(double)>
-bool unary(Vm& vm, Object*, Args a, Value& ret) {
+bool unary(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(F(argNumber(vm, a, 0, NAN)));
   return true;
 }
 
 double roundHalfUp(double d) { return std::floor(d + 0.5); }
 
-bool mathPow(Vm& vm, Object*, Args a, Value& ret) {
+bool mathPow(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(std::pow(argNumber(vm, a, 0, NAN), argNumber(vm, a, 1, NAN)));
   return true;
 }
 
-bool mathAtan2(Vm& vm, Object*, Args a, Value& ret) {
+bool mathAtan2(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(std::atan2(argNumber(vm, a, 0, NAN), argNumber(vm, a, 1, NAN)));
   return true;
 }
 
-bool mathMin(Vm& vm, Object*, Args a, Value& ret) {
+bool mathMin(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   if (a.size() == 0) { ret = Value::number(INFINITY); return true; }
   double m = INFINITY;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -39,7 +43,8 @@ bool mathMin(Vm& vm, Object*, Args a, Value& ret) {
   return true;
 }
 
-bool mathMax(Vm& vm, Object*, Args a, Value& ret) {
+bool mathMax(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   if (a.size() == 0) { ret = Value::number(-INFINITY); return true; }
   double m = -INFINITY;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -51,7 +56,7 @@ bool mathMax(Vm& vm, Object*, Args a, Value& ret) {
   return true;
 }
 
-bool mathRandom(Vm& vm, Object*, Args, Value& ret) {
+bool mathRandom(NativeCall& nc, Args, Value& ret) {
   static std::mt19937 gen(12345);
   ret = Value::number(std::uniform_real_distribution<double>(0, 1)(gen));
   return true;

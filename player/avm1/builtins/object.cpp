@@ -8,25 +8,29 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool objectCtor(Vm& vm, Object* self, Args a, Value& ret) {
+bool objectCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   if (a.size() > 0 && !a[0].isNullish()) { ret = Value::object(vm.toObject(a[0])); return true; }
   ret = Value::object(vm.newObject());
   return true;
 }
 
-bool objectToString(Vm& vm, Object* self, Args, Value& ret) {
+bool objectToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = vm.atomValue(self && self->isCallable() ? u"[type Function]" : u"[object Object]");
   return true;
 }
 
-bool objectValueOf(Vm& vm, Object* self, Args, Value& ret) {
+bool objectValueOf(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   Value p;
   if (self && self->primitive(p)) ret = p;
   else ret = Value::object(self);
   return true;
 }
 
-bool hasOwnProperty(Vm& vm, Object* self, Args a, Value& ret) {
+bool hasOwnProperty(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(false);
   if (!self || a.size() == 0) return true;
   Str* name = vm.atom(vm.toStr(a[0]));
@@ -37,7 +41,8 @@ bool hasOwnProperty(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool isPropertyEnumerable(Vm& vm, Object* self, Args a, Value& ret) {
+bool isPropertyEnumerable(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(false);
   if (!self || a.size() == 0) return true;
   Str* k = vm.key(vm.toStr(a[0]));
@@ -50,7 +55,8 @@ bool isPropertyEnumerable(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool isPrototypeOf(Vm& vm, Object* self, Args a, Value& ret) {
+bool isPrototypeOf(NativeCall& nc, Args a, Value& ret) {
+  Object* self = nc.self;
   ret = Value::boolean(false);
   Object* o = a[0].asObject();
   int depth = 0;
@@ -59,7 +65,8 @@ bool isPrototypeOf(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool addProperty(Vm& vm, Object* self, Args a, Value& ret) {
+bool addProperty(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(false);
   if (!self || a.size() < 3) return true;
   Str* name = vm.atom(vm.toStr(a[0]));
@@ -76,7 +83,8 @@ bool addProperty(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool watch(Vm& vm, Object* self, Args a, Value& ret) {
+bool watch(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(false);
   if (!self || a.size() < 2) return true;
   Object* cb = a[1].asObject();
@@ -90,7 +98,8 @@ bool watch(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool unwatch(Vm& vm, Object* self, Args a, Value& ret) {
+bool unwatch(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(false);
   if (!self || !self->watchers) return true;
   Str* k = vm.key(vm.toStr(a[0]));

@@ -27,12 +27,14 @@ double argPos(Vm& vm, Args a, size_t i, double dflt) {
   return Vm::toInt32(vm.toNumber(a[i]));
 }
 
-bool stringCtor(Vm& vm, Object* self, Args a, Value& ret) {
+bool stringCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = a.size() > 0 ? Value::string(vm.toStr(a[0])) : Value::string(vm.s_empty);
   return true;
 }
 
-bool stringConstruct(Vm& vm, Object* self, Args a, Value& ret) {
+bool stringConstruct(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value v = a.size() > 0 ? Value::string(vm.toStr(a[0])) : Value::string(vm.s_empty);
   auto* o = vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.stringProto, ObjKind::String, v);
   // new String(...) gets "length" as an own property: hidden, writable, not deletable.
@@ -42,14 +44,16 @@ bool stringConstruct(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool stringToString(Vm& vm, Object* self, Args, Value& ret) {
+bool stringToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value p;
   if (self && self->kind == ObjKind::String && self->primitive(p)) ret = p;
   else ret = vm.atomValue(u"[object Object]");
   return true;
 }
 
-bool charAt(Vm& vm, Object* self, Args a, Value& ret) {
+bool charAt(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   double i = argPos(vm, a, 0, 0);
@@ -59,7 +63,8 @@ bool charAt(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool charCodeAt(Vm& vm, Object* self, Args a, Value& ret) {
+bool charCodeAt(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   double i = argPos(vm, a, 0, 0);
@@ -69,7 +74,8 @@ bool charCodeAt(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool concat(Vm& vm, Object* self, Args a, Value& ret) {
+bool concat(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   std::u16string s = thisText(vm, self, scratch);
   for (size_t i = 0; i < a.size(); ++i) s += vm.toText(a[i]);
@@ -77,7 +83,8 @@ bool concat(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool indexOf(Vm& vm, Object* self, Args a, Value& ret) {
+bool indexOf(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (a.size() == 0) { ret = Value(); return true; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
@@ -90,7 +97,8 @@ bool indexOf(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool lastIndexOf(Vm& vm, Object* self, Args a, Value& ret) {
+bool lastIndexOf(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (a.size() == 0) { ret = Value(); return true; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
@@ -109,7 +117,8 @@ long clampPos(double d, long len, bool negFromEnd) {
   return d > len ? len : static_cast<long>(d);
 }
 
-bool slice(Vm& vm, Object* self, Args a, Value& ret) {
+bool slice(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (a.size() == 0) { ret = Value(); return true; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
@@ -120,7 +129,8 @@ bool slice(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool substring(Vm& vm, Object* self, Args a, Value& ret) {
+bool substring(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (a.size() == 0) { ret = Value(); return true; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
@@ -132,7 +142,8 @@ bool substring(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool substr(Vm& vm, Object* self, Args a, Value& ret) {
+bool substr(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (a.size() == 0) { ret = Value(); return true; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
@@ -151,7 +162,8 @@ bool substr(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool split(Vm& vm, Object* self, Args a, Value& ret) {
+bool split(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   std::vector<Value> parts;
@@ -180,18 +192,21 @@ bool split(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool toLowerCase(Vm& vm, Object* self, Args, Value& ret) {
+bool toLowerCase(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   ret = vm.strValue(lowerText(thisText(vm, self, scratch)));
   return true;
 }
-bool toUpperCase(Vm& vm, Object* self, Args, Value& ret) {
+bool toUpperCase(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   ret = vm.strValue(upperText(thisText(vm, self, scratch)));
   return true;
 }
 
-bool fromCharCode(Vm& vm, Object*, Args a, Value& ret) {
+bool fromCharCode(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   std::u16string s;
   for (size_t i = 0; i < a.size(); ++i) {
     char16_t c = static_cast<char16_t>(Vm::toInt32(vm.toNumber(a[i])) & 0xFFFF);

@@ -7,7 +7,8 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool xmlCtor(Vm& vm, Object* self, Args a, Value& ret) {
+bool xmlCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Object* proto = self && self->proto ? self->proto : vm.xmlProto;
   auto* doc = makeNode(vm, proto, kElementNode, nullptr);
   if (self) {
@@ -21,51 +22,61 @@ bool xmlCtor(Vm& vm, Object* self, Args a, Value& ret) {
   return !vm.throwing;
 }
 
-bool createElement(Vm& vm, Object*, Args a, Value& ret) {
+bool createElement(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::object(makeNode(vm, nullptr, kElementNode, vm.toStr(a[0])));
   return true;
 }
 
-bool createTextNode(Vm& vm, Object*, Args a, Value& ret) {
+bool createTextNode(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::object(makeNode(vm, nullptr, kTextNode, vm.toStr(a[0])));
   return true;
 }
 
-bool parseXML(Vm& vm, Object* self, Args a, Value&) {
+bool parseXML(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) parseInto(vm, n, vm.toText(a[0]));
   return !vm.throwing;
 }
 
-bool getXmlDecl(Vm&, Object* self, Args, Value& ret) {
+bool getXmlDecl(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self); n && n->xmlDecl) ret = Value::string(n->xmlDecl);
   return true;
 }
-bool setXmlDecl(Vm& vm, Object* self, Args a, Value&) {
+bool setXmlDecl(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) n->xmlDecl = a[0].isUndefined() ? nullptr : vm.toStr(a[0]);
   return true;
 }
-bool getDocTypeDecl(Vm&, Object* self, Args, Value& ret) {
+bool getDocTypeDecl(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self); n && n->docTypeDecl) ret = Value::string(n->docTypeDecl);
   return true;
 }
-bool setDocTypeDecl(Vm& vm, Object* self, Args a, Value&) {
+bool setDocTypeDecl(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) n->docTypeDecl = a[0].isUndefined() ? nullptr : vm.toStr(a[0]);
   return true;
 }
-bool getIdMap(Vm&, Object* self, Args, Value& ret) {
+bool getIdMap(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self); n && n->idMap) ret = Value::object(n->idMap);
   return true;
 }
-bool setIdMap(Vm&, Object* self, Args a, Value&) {
+bool setIdMap(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) n->idMap = a[0].asObject();
   return true;
 }
 
-bool noop(Vm&, Object*, Args, Value&) { return true; }
-bool returnsFalse(Vm&, Object*, Args, Value& ret) { ret = Value::boolean(false); return true; }
+bool noop(NativeCall& nc, Args, Value&) { return true; }
+bool returnsFalse(NativeCall& nc, Args, Value& ret) { ret = Value::boolean(false); return true; }
 
 // The default onData: text arrives (or the load failed), the document is parsed, onLoad runs.
-bool onData(Vm& vm, Object* self, Args a, Value&) {
+bool onData(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   Value ignored;
   if (a[0].isUndefined()) {

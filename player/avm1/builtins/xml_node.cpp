@@ -8,7 +8,8 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool nodeCtor(Vm& vm, Object* self, Args a, Value& ret) {
+bool nodeCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (a.size() < 2) { ret = Value::object(self); return true; }
   int type = vm.toInt(a[0]);
   Object* proto = self && self->proto ? self->proto : vm.xmlNodeProto;
@@ -35,36 +36,44 @@ XmlNodeObject* sibling(XmlNodeObject* n, int delta) {
   return i >= 0 && i < static_cast<long>(c.size()) ? c[i] : nullptr;
 }
 
-bool getNodeType(Vm&, Object* self, Args, Value& ret) {
+bool getNodeType(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = Value::number(n->type);
   return true;
 }
-bool getNodeName(Vm&, Object* self, Args, Value& ret) {
+bool getNodeName(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = strOrNull(n->name);
   return true;
 }
-bool setNodeName(Vm& vm, Object* self, Args a, Value&) {
+bool setNodeName(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   // Assigning undefined leaves the name as it was.
   if (auto* n = asNode(self); n && !a[0].isUndefined()) n->name = a[0].isNull() ? nullptr : vm.toStr(a[0]);
   return true;
 }
-bool getNodeValue(Vm&, Object* self, Args, Value& ret) {
+bool getNodeValue(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = strOrNull(n->value);
   return true;
 }
-bool setNodeValue(Vm& vm, Object* self, Args a, Value&) {
+bool setNodeValue(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) n->value = a[0].isNullish() ? nullptr : vm.toStr(a[0]);
   return true;
 }
-bool getAttributes(Vm&, Object* self, Args, Value& ret) {
+bool getAttributes(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = Value::object(n->attributes);
   return true;
 }
-bool setAttributes(Vm&, Object* self, Args a, Value&) {
+bool setAttributes(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   if (auto* n = asNode(self); n && a[0].isObject()) n->attributes = a[0].o;
   return true;
 }
-bool getChildNodes(Vm& vm, Object* self, Args, Value& ret) {
+bool getChildNodes(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return true;
   if (!n->childArray) {
@@ -74,29 +83,35 @@ bool getChildNodes(Vm& vm, Object* self, Args, Value& ret) {
   ret = Value::object(n->childArray);
   return true;
 }
-bool getParentNode(Vm&, Object* self, Args, Value& ret) {
+bool getParentNode(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = nodeOrNull(n->parent);
   return true;
 }
-bool getFirstChild(Vm&, Object* self, Args, Value& ret) {
+bool getFirstChild(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = nodeOrNull(n->children.empty() ? nullptr : n->children.front());
   return true;
 }
-bool getLastChild(Vm&, Object* self, Args, Value& ret) {
+bool getLastChild(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = nodeOrNull(n->children.empty() ? nullptr : n->children.back());
   return true;
 }
-bool getNextSibling(Vm&, Object* self, Args, Value& ret) {
+bool getNextSibling(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = nodeOrNull(sibling(n, 1));
   return true;
 }
-bool getPreviousSibling(Vm&, Object* self, Args, Value& ret) {
+bool getPreviousSibling(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = nodeOrNull(sibling(n, -1));
   return true;
 }
 
 // Prefix and local name split an element name at its first colon.
-bool getPrefix(Vm& vm, Object* self, Args, Value& ret) {
+bool getPrefix(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return true;
   if (!n->name) { ret = Value::null(); return true; }
@@ -104,7 +119,8 @@ bool getPrefix(Vm& vm, Object* self, Args, Value& ret) {
   ret = vm.strValue(c == std::u16string::npos ? u"" : n->name->text.substr(0, c));
   return true;
 }
-bool getLocalName(Vm& vm, Object* self, Args, Value& ret) {
+bool getLocalName(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return true;
   if (!n->name) { ret = Value::null(); return true; }
@@ -124,7 +140,8 @@ bool lookupNamespace(Vm& vm, XmlNodeObject* n, const std::u16string& prefix, Val
   return false;
 }
 
-bool getNamespaceURI(Vm& vm, Object* self, Args, Value& ret) {
+bool getNamespaceURI(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return true;
   if (!n->name) { ret = Value::null(); return true; }
@@ -134,14 +151,16 @@ bool getNamespaceURI(Vm& vm, Object* self, Args, Value& ret) {
   return true;
 }
 
-bool getNamespaceForPrefix(Vm& vm, Object* self, Args a, Value& ret) {
+bool getNamespaceForPrefix(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return true;
   if (!lookupNamespace(vm, n, a.size() ? vm.toText(a[0]) : u"", ret)) ret = Value::null();
   return true;
 }
 
-bool getPrefixForNamespace(Vm& vm, Object* self, Args a, Value& ret) {
+bool getPrefixForNamespace(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   if (!n || a.size() == 0) return true;
   std::u16string uri = vm.toText(a[0]);
@@ -158,14 +177,16 @@ bool getPrefixForNamespace(Vm& vm, Object* self, Args a, Value& ret) {
   return true;
 }
 
-bool appendChild(Vm& vm, Object* self, Args a, Value&) {
+bool appendChild(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   auto* c = asNode(a[0]);
   if (n && c) insertChild(vm, n, c, nullptr);
   return true;
 }
 
-bool insertBefore(Vm& vm, Object* self, Args a, Value&) {
+bool insertBefore(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   auto* c = asNode(a[0]);
   auto* before = asNode(a[1]);
@@ -173,12 +194,14 @@ bool insertBefore(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool removeNode(Vm& vm, Object* self, Args, Value&) {
+bool removeNode(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) detach(vm, n);
   return true;
 }
 
-bool hasChildNodes(Vm&, Object* self, Args, Value& ret) {
+bool hasChildNodes(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = Value::boolean(!n->children.empty());
   return true;
 }
@@ -195,12 +218,14 @@ XmlNodeObject* cloneTree(Vm& vm, XmlNodeObject* n, bool deep, size_t depth) {
   return c;
 }
 
-bool cloneNode(Vm& vm, Object* self, Args a, Value& ret) {
+bool cloneNode(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) ret = Value::object(cloneTree(vm, n, vm.toBoolean(a[0]), 0));
   return true;
 }
 
-bool nodeToString(Vm& vm, Object* self, Args, Value& ret) {
+bool nodeToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) { ret = vm.atomValue(u"[object Object]"); return true; }
   std::u16string out;

@@ -11,6 +11,7 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -22,7 +23,8 @@ avm1::ArrayObject* listenersOf(Vm& vm, Object* self) {
   return o && o->kind == avm1::ObjKind::Array ? static_cast<avm1::ArrayObject*>(o) : nullptr;
 }
 
-bool addListener(Vm& vm, Object* self, Args a, Value& r) {
+bool addListener(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* l = listenersOf(vm, self);
   r = Value::boolean(true);
   if (!l) return true;
@@ -36,7 +38,8 @@ bool addListener(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool removeListener(Vm& vm, Object* self, Args a, Value& r) {
+bool removeListener(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* l = listenersOf(vm, self);
   r = Value::boolean(false);
   if (!l) return true;
@@ -48,7 +51,8 @@ bool removeListener(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool broadcastMessage(Vm& vm, Object* self, Args a, Value& r) {
+bool broadcastMessage(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* l = listenersOf(vm, self);
   if (!l || a.size() == 0) return true;
   Str* name = vm.atom(vm.toStr(a[0]));
@@ -69,12 +73,13 @@ bool broadcastMessage(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool initializeBroadcaster(Vm& vm, Object*, Args a, Value&) {
+bool initializeBroadcaster(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   if (Object* o = a[0].asObject()) makeBroadcaster(vm, o);
   return true;
 }
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
+bool nothing(NativeCall& nc, Args, Value&) { return true; }
 
 }  // namespace
 

@@ -15,6 +15,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 bool readPixelRect(Vm& vm, const Value& v, PixelRect& out) {
@@ -36,7 +37,8 @@ namespace {
 
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"BitmapData.prototype").asObject(); }
 
-bool bmdConstruct(Vm& vm, Object* self, Args a, Value& r) {
+bool bmdConstruct(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value();
   if (a.size() < 2) return true;
   uint32_t w = Vm::toUint32(vm.toNumber(a[0]));
@@ -59,45 +61,52 @@ bool bmdConstruct(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool getWidth(Vm&, Object* self, Args, Value& r) {
+bool getWidth(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
   r = b ? Value::number(b->width) : refusal(-1);
   return true;
 }
-bool getHeight(Vm&, Object* self, Args, Value& r) {
+bool getHeight(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
   r = b ? Value::number(b->height) : refusal(-1);
   return true;
 }
-bool getTransparent(Vm&, Object* self, Args, Value& r) {
+bool getTransparent(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
   r = b ? Value::boolean(b->transparent) : refusal(-1);
   return true;
 }
-bool getRectangle(Vm& vm, Object* self, Args, Value& r) {
+bool getRectangle(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (!b) { r = refusal(-1); return true; }
   ScriptOps s(vm);
   r = s.construct(u"Rectangle", {Value::number(0), Value::number(0), Value::number(b->width), Value::number(b->height)});
   return s.ok();
 }
-bool ignoreSet(Vm&, Object*, Args, Value&) { return true; }
+bool ignoreSet(NativeCall& nc, Args, Value&) { return true; }
 
-bool getPixel(Vm& vm, Object* self, Args a, Value& r) {
+bool getPixel(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   r = Value::number(b->get32(x, y) & 0xFFFFFF);
   return !vm.throwing && !vm.aborted;
 }
-bool getPixel32(Vm& vm, Object* self, Args a, Value& r) {
+bool getPixel32(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   r = Value::number(int32_t(b->get32(x, y)));
   return !vm.throwing && !vm.aborted;
 }
-bool setPixel(Vm& vm, Object* self, Args a, Value& r) {
+bool setPixel(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 3 || !b) { r = refusal(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
@@ -111,7 +120,8 @@ bool setPixel(Vm& vm, Object* self, Args a, Value& r) {
   r = Value::number(0);
   return true;
 }
-bool setPixel32(Vm& vm, Object* self, Args a, Value& r) {
+bool setPixel32(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 3 || !b) { r = refusal(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
@@ -122,7 +132,8 @@ bool setPixel32(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool fillRect(Vm& vm, Object* self, Args a, Value& r) {
+bool fillRect(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   PixelRect rc;
@@ -137,7 +148,8 @@ bool fillRect(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool floodFill(Vm& vm, Object* self, Args a, Value& r) {
+bool floodFill(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 3 || !b) { r = refusal(-1); return true; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
@@ -162,7 +174,8 @@ bool floodFill(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool bmdClone(Vm& vm, Object* self, Args, Value& r) {
+bool bmdClone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (!b) { r = refusal(-1); return true; }
   auto* c = vm.heap.make<BitmapDataObject>(vm.heap, b->proto);
@@ -174,7 +187,8 @@ bool bmdClone(Vm& vm, Object* self, Args, Value& r) {
   return true;
 }
 
-bool bmdDispose(Vm&, Object* self, Args, Value& r) {
+bool bmdDispose(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (!b) { r = refusal(-1); return true; }
   b->dispose();

@@ -15,6 +15,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -60,7 +61,8 @@ uint32_t over(uint32_t dst, uint32_t src) {
   return out;
 }
 
-bool draw(Vm& vm, Object* self, Args a, Value& r) {
+bool draw(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* dst = liveBitmapData(self);
   if (!dst) { r = refusal(-1); return true; }
   Affine m;
@@ -103,7 +105,8 @@ bool draw(Vm& vm, Object* self, Args a, Value& r) {
 
 // Methods that only check their target and argument count here.
 template <size_t MinArgs>
-bool checkedNoOp(Vm&, Object* self, Args a, Value& r) {
+bool checkedNoOp(NativeCall& nc, Args a, Value& r) {
+  Object* self = nc.self;
   if (!liveBitmapData(self) || a.size() < MinArgs) r = refusal(-1);
   else r = Value::number(0);
   return true;

@@ -13,11 +13,13 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool loadBitmap(Vm& vm, Object* self, Args a, Value& r) {
+bool loadBitmap(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value();
   std::u16string name = avm1::foldText(vm.toText(a[0]));
   if (!vm.throwing && !vm.aborted) {

@@ -15,6 +15,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -83,7 +84,8 @@ bool regionCall(Vm& vm, Object* self, Args a, size_t minArgs, RegionCall& c) {
   return vm.scriptGoesOn();
 }
 
-bool copyPixels(Vm& vm, Object* self, Args a, Value& r) {
+bool copyPixels(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
   if (!regionCall(vm, self, a, 3, c)) return false;
   if (c.refusal) { r = refusal(c.refusal); return true; }
@@ -138,7 +140,8 @@ int channelShift(int channel) {
   }
 }
 
-bool copyChannel(Vm& vm, Object* self, Args a, Value& r) {
+bool copyChannel(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
   if (!regionCall(vm, self, a, 5, c)) return false;
   if (c.refusal) { r = refusal(c.refusal); return true; }
@@ -159,7 +162,8 @@ bool copyChannel(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool merge(Vm& vm, Object* self, Args a, Value& r) {
+bool merge(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
   if (!regionCall(vm, self, a, 6, c)) return false;
   if (c.refusal) { r = refusal(c.refusal); return true; }
@@ -190,7 +194,8 @@ std::u16string indexName(int i) {
   return std::u16string(d.begin(), d.end());
 }
 
-bool paletteMap(Vm& vm, Object* self, Args a, Value& r) {
+bool paletteMap(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
   if (!regionCall(vm, self, a, 4, c)) return false;
   if (c.refusal) { r = refusal(c.refusal); return true; }
@@ -228,7 +233,8 @@ bool testThreshold(const std::u16string& op, uint32_t v, uint32_t t) {
   return v < t;
 }
 
-bool threshold(Vm& vm, Object* self, Args a, Value& r) {
+bool threshold(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
   if (!regionCall(vm, self, a, 5, c)) return false;
   if (c.refusal) { r = refusal(c.refusal); return true; }
@@ -273,7 +279,8 @@ uint32_t applyTransform(const ColorTransform& t, uint32_t argb) {
          ch(argb & 0xFF, t.blueMultiplier, t.blueOffset);
 }
 
-bool colorTransform(Vm& vm, Object* self, Args a, Value& r) {
+bool colorTransform(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   PixelRect rc;
@@ -295,7 +302,8 @@ bool colorTransform(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool compare(Vm& vm, Object* self, Args a, Value& r) {
+bool compare(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 1 || !b) { r = refusal(-1); return true; }
   auto* o = asLiveBitmapData(a[0]);
@@ -328,7 +336,8 @@ bool compare(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool getColorBoundsRect(Vm& vm, Object* self, Args a, Value& r) {
+bool getColorBoundsRect(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   uint32_t mask = Vm::toUint32(vm.toNumber(a[0]));
@@ -363,7 +372,8 @@ bool ownXY(Vm& vm, const Value& v, int& x, int& y) {
   return true;
 }
 
-bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
+bool hitTest(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 3 || !b) { r = refusal(-1); return true; }
   int px, py;
@@ -423,7 +433,8 @@ struct ParkMiller {
   uint32_t range(uint32_t low, uint32_t high) { return low + next() % (high - low + 1); }
 };
 
-bool noise(Vm& vm, Object* self, Args a, Value& r) {
+bool noise(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 1 || !b) { r = refusal(-1); return true; }
   int32_t seed = vm.toInt(a[0]);
@@ -455,7 +466,8 @@ bool noise(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool scroll(Vm& vm, Object* self, Args a, Value& r) {
+bool scroll(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = refusal(-1); return true; }
   int dx = vm.toInt(a[0]), dy = vm.toInt(a[1]);
@@ -471,7 +483,8 @@ bool scroll(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool generateFilterRect(Vm&, Object* self, Args, Value& r) {
+bool generateFilterRect(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   if (!liveBitmapData(self)) r = refusal(-1);
   return true;
 }

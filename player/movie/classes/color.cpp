@@ -11,6 +11,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -28,12 +29,14 @@ MovieClip* targetOf(Vm& vm, Object* self) {
   return c && !c->removed ? c : nullptr;
 }
 
-bool colorCtor(Vm& vm, Object* self, Args a, Value&) {
+bool colorCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (self) vm.defineValue(self, u"target", a[0], avm1::kDontEnum | avm1::kDontDelete | avm1::kReadOnly);
   return true;
 }
 
-bool colorGetRGB(Vm& vm, Object* self, Args, Value& r) {
+bool colorGetRGB(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
   if (!c) return !vm.throwing;
   auto byte = [](double v) { return uint32_t(Vm::toInt32(v)) & 0xFF; };
@@ -42,7 +45,8 @@ bool colorGetRGB(Vm& vm, Object* self, Args, Value& r) {
   return true;
 }
 
-bool colorSetRGB(Vm& vm, Object* self, Args a, Value&) {
+bool colorSetRGB(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
   if (!c || a.size() == 0) return !vm.throwing;
   uint32_t rgb = Vm::toUint32(vm.toNumber(a[0]));
@@ -69,7 +73,8 @@ const Key kKeys[] = {
     {u"aa", &ColorTransform::alphaMultiplier, true}, {u"ab", &ColorTransform::alphaOffset, false},
 };
 
-bool colorGetTransform(Vm& vm, Object* self, Args, Value& r) {
+bool colorGetTransform(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
   if (!c) return !vm.throwing;
   ColorTransform t = c->colorTransform;
@@ -81,7 +86,8 @@ bool colorGetTransform(Vm& vm, Object* self, Args, Value& r) {
 }
 
 // Only the keys the object has change; the others keep the clip's values.
-bool colorSetTransform(Vm& vm, Object* self, Args a, Value&) {
+bool colorSetTransform(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
   Object* o = a[0].asObject();
   if (!c || !o) return !vm.throwing;

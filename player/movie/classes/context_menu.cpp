@@ -9,6 +9,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -20,7 +21,8 @@ void put(Vm& vm, Object* o, const char16_t* name, const Value& v) {
 
 const char16_t* const kBuiltInItems[] = {u"print", u"forward_back", u"rewind", u"loop", u"play", u"quality", u"zoom", u"save"};
 
-bool menuCtor(Vm& vm, Object* self, Args a, Value&) {
+bool menuCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   put(vm, self, u"onSelect", a[0]);
   put(vm, self, u"customItems", Value::object(vm.newArray()));
@@ -30,7 +32,8 @@ bool menuCtor(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool menuHideBuiltInItems(Vm& vm, Object* self, Args, Value&) {
+bool menuHideBuiltInItems(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   Value b;
   if (!vm.getMember(self, vm.atom(u"builtInItems"), b)) return false;
@@ -40,7 +43,8 @@ bool menuHideBuiltInItems(Vm& vm, Object* self, Args, Value&) {
   return true;
 }
 
-bool menuCopy(Vm& vm, Object* self, Args, Value& ret) {
+bool menuCopy(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   Value onSelect, items, builtIn;
   if (!vm.getMember(self, vm.atom(u"onSelect"), onSelect)) return false;

@@ -7,6 +7,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -17,7 +18,8 @@ void put(Vm& vm, Object* o, const char16_t* name, const Value& v) {
 }
 
 // new ContextMenuItem(caption, onSelect, separatorBefore = false, enabled = true, visible = true)
-bool itemCtor(Vm& vm, Object* self, Args a, Value&) {
+bool itemCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   auto flag = [&](size_t i, bool dflt) { return i < a.size() ? Value::boolean(vm.toBoolean(a[i])) : Value::boolean(dflt); };
   put(vm, self, u"caption", a[0]);
@@ -28,7 +30,8 @@ bool itemCtor(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool itemCopy(Vm& vm, Object* self, Args, Value& ret) {
+bool itemCopy(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   Value ctor = vm.getOwnValue(vm.global, u"ContextMenuItem");
   Value args[5];

@@ -13,6 +13,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -129,7 +130,8 @@ const char16_t* const kNames[] = {u"mapBitmap", u"mapPoint", u"componentX", u"co
                                   u"scaleY",    u"mode",     u"color",      u"alpha"};
 
 template <int I>
-bool getter(Vm& vm, Object* self, Args, Value& r) {
+bool getter(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* f = asDisplacement(self);
   if (!f) return true;
   bool ok;
@@ -137,7 +139,8 @@ bool getter(Vm& vm, Object* self, Args, Value& r) {
   return ok;
 }
 template <int I>
-bool setter(Vm& vm, Object* self, Args a, Value&) {
+bool setter(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* f = asDisplacement(self);
   if (!f || a.size() == 0) return true;
   return setField(vm, *f, I, a[0]);
@@ -145,7 +148,8 @@ bool setter(Vm& vm, Object* self, Args a, Value&) {
 
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"DisplacementMapFilter.prototype").asObject(); }
 
-bool displacementConstruct(Vm& vm, Object* self, Args a, Value& r) {
+bool displacementConstruct(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* f = vm.heap.make<DisplacementMapFilterObject>(self && self->proto ? self->proto : ownProto(vm));
   if (self)
     for (auto& p : self->props.entries())
@@ -157,7 +161,8 @@ bool displacementConstruct(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool displacementClone(Vm& vm, Object* self, Args, Value& r) {
+bool displacementClone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* f = asDisplacement(self);
   if (!f) return true;
   auto* c = vm.heap.make<DisplacementMapFilterObject>(f->proto);

@@ -9,21 +9,23 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
+bool nothing(NativeCall& nc, Args, Value&) { return true; }
 
-bool eiAvailable(Vm&, Object*, Args, Value& r) {
-  PlayerImpl* player = currentPlayer();
+bool eiAvailable(NativeCall& nc, Args, Value& r) {
+  PlayerImpl* player = playerOf(nc);
   r = Value::boolean(player && static_cast<bool>(player->owner_.onExternalCall));
   return true;
 }
 
-bool eiAddCallback(Vm& vm, Object*, Args a, Value& r) {
+bool eiAddCallback(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::boolean(false);
-  PlayerImpl* player = currentPlayer();
+  PlayerImpl* player = playerOf(nc);
   if (!player || a.size() < 3 || !a[2].isObject() || !a[2].o->isCallable()) return true;
   std::u16string name = vm.toText(a[0]);
   player->externalCallbacks[name] = a[2].o;
@@ -33,9 +35,10 @@ bool eiAddCallback(Vm& vm, Object*, Args a, Value& r) {
   return true;
 }
 
-bool eiCall(Vm& vm, Object*, Args a, Value& r) {
+bool eiCall(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::null();
-  PlayerImpl* current = currentPlayer();
+  PlayerImpl* current = playerOf(nc);
   if (!current || !current->owner_.onExternalCall || a.size() == 0) return true;
   // The request is built in the player's kept text. A call made while another one waits
   // (the host runs a script of this movie before it answers) builds its own: the outer
@@ -57,9 +60,6 @@ bool eiCall(Vm& vm, Object*, Args a, Value& r) {
   for (size_t i = 1; i < a.size(); ++i) appendValueToXml(vm, req, a[i], 0);
   req.append(std::u16string_view(u"</arguments></invoke>"));
   std::u16string answer = player.owner_.onExternalCall(req);
-  // The host may have driven another movie while it answered (an event raised in another
-  // form); this movie's script goes on, so it is the current one again.
-  setCurrentPlayer(&player);
   if (&req == &kept && kept.capacity() > 65536) std::u16string().swap(kept);  // no huge request held for good
   if (answer.empty()) { r = Value(); return true; }
   xmlToValue(vm, std::move(answer), r);

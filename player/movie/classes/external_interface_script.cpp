@@ -14,6 +14,7 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -23,18 +24,21 @@ constexpr int kMaxDepth = 64;  // deeper (or cyclic) values end in <null/>
 // An empty text gives null, as scripts see it ("" + null reads "null").
 Value textOrNull(Vm& vm, std::u16string s) { return s.empty() ? Value::null() : vm.strValue(std::move(s)); }
 
-bool escapeXmlFn(Vm& vm, Object*, Args a, Value& r) {
+bool escapeXmlFn(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = a.size() == 0 ? Value::null() : textOrNull(vm, escapeXml(vm.toText(a[0])));
   return true;
 }
 
-bool unescapeXmlFn(Vm& vm, Object*, Args a, Value& r) {
+bool unescapeXmlFn(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = a.size() == 0 ? Value::null() : textOrNull(vm, unescapeXml(vm.toText(a[0])));
   return true;
 }
 
 // Quotes for a JavaScript string literal: only double quotes are escaped.
-bool jsQuoteStringFn(Vm& vm, Object*, Args a, Value& r) {
+bool jsQuoteStringFn(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   if (a.size() == 0) { r = Value::null(); return true; }
   std::u16string out;
   for (char16_t c : vm.toText(a[0])) {
@@ -111,14 +115,16 @@ bool toXml(Vm& vm, const Value& v, int depth, std::u16string& out) {
 
 Value arg0(Args a) { return a.size() ? a[0] : Value(); }
 
-bool toXmlFn(Vm& vm, Object*, Args a, Value& r) {
+bool toXmlFn(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   std::u16string out;
   if (!toXml(vm, arg0(a), 0, out)) return false;
   r = vm.strValue(std::move(out));
   return true;
 }
 
-bool arrayToXmlFn(Vm& vm, Object*, Args a, Value& r) {
+bool arrayToXmlFn(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   std::u16string out = u"<array>";
   if (!arrayToXml(vm, arg0(a), 0, 0, true, out)) return false;
   r = vm.strValue(out + u"</array>");
@@ -126,14 +132,16 @@ bool arrayToXmlFn(Vm& vm, Object*, Args a, Value& r) {
 }
 
 // The first element is the function name of a call, so the arguments start after it.
-bool argumentsToXmlFn(Vm& vm, Object*, Args a, Value& r) {
+bool argumentsToXmlFn(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   std::u16string out = u"<arguments>";
   if (!arrayToXml(vm, arg0(a), 0, 1, false, out)) return false;
   r = vm.strValue(out + u"</arguments>");
   return true;
 }
 
-bool objectToXmlFn(Vm& vm, Object*, Args a, Value& r) {
+bool objectToXmlFn(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   std::u16string out = u"<object>";
   if (!objectToXml(vm, arg0(a), 0, out)) return false;
   r = vm.strValue(out + u"</object>");

@@ -14,6 +14,7 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -72,8 +73,8 @@ bool filtersValid(Vm& vm, Args a, bool& ok) {
   return true;
 }
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
-bool returnFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+bool nothing(NativeCall& nc, Args, Value&) { return true; }
+bool returnFalse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return true; }
 
 bool makeBroadcasterOn(Vm& vm, Object* o) {
   Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
@@ -85,7 +86,8 @@ bool makeBroadcasterOn(Vm& vm, Object* o) {
 
 }  // namespace
 
-bool browseForFiles(Vm& vm, Object* self, Args a, Value& r) {
+bool browseForFiles(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   bool ok;
   if (!self || !filtersValid(vm, a, ok)) return !self;
   r = Value::boolean(ok);
@@ -99,7 +101,8 @@ bool browseForFiles(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool fileDialogOwnerCtor(Vm& vm, Object* self, Args, Value&) {
+bool fileDialogOwnerCtor(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   return !self || makeBroadcasterOn(vm, self);
 }
 

@@ -10,6 +10,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 ColorTransformObject* asColorTransform(Object* o) {
@@ -40,7 +41,8 @@ const FieldName kFields[] = {
 // The class's own prototype, kept where scripts cannot replace it.
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"ColorTransform.prototype").asObject(); }
 
-bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
+bool ctConstruct(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   // super(...) from a script subclass: the instance is already a ColorTransform.
   auto* ct = asColorTransform(self);
   if (!ct) ct = vm.heap.make<ColorTransformObject>(self && self->proto ? self->proto : ownProto(vm));
@@ -63,19 +65,22 @@ bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 template <size_t I>
-bool getField(Vm&, Object* self, Args, Value& r) {
+bool getField(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   if (auto* ct = asColorTransform(self)) r = Value::number(ct->value.*kFields[I].field);
   return true;
 }
 template <size_t I>
-bool setField(Vm& vm, Object* self, Args a, Value&) {
+bool setField(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   double v = vm.toNumber(a[0]);
   if (vm.throwing || vm.aborted) return false;
   if (auto* ct = asColorTransform(self)) ct->value.*kFields[I].field = v;
   return true;
 }
 
-bool getRgb(Vm&, Object* self, Args, Value& r) {
+bool getRgb(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* ct = asColorTransform(self);
   if (!ct) return true;
   auto channel = [](double v) { return static_cast<uint32_t>(Vm::toInt32(v)) & 0xFF; };
@@ -83,7 +88,8 @@ bool getRgb(Vm&, Object* self, Args, Value& r) {
   r = Value::number((channel(c.redOffset) << 16) | (channel(c.greenOffset) << 8) | channel(c.blueOffset));
   return true;
 }
-bool setRgb(Vm& vm, Object* self, Args a, Value&) {
+bool setRgb(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   uint32_t rgb = Vm::toUint32(vm.toNumber(a[0]));
   if (vm.throwing || vm.aborted) return false;
   auto* ct = asColorTransform(self);
@@ -96,7 +102,8 @@ bool setRgb(Vm& vm, Object* self, Args a, Value&) {
 }
 
 // this = this after other: other's colours are transformed first, then this one's.
-bool ctConcat(Vm&, Object* self, Args a, Value&) {
+bool ctConcat(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   auto* t = asColorTransform(self);
   auto* o = asColorTransform(a[0].asObject());
   if (!t || !o) return true;
@@ -104,7 +111,8 @@ bool ctConcat(Vm&, Object* self, Args a, Value&) {
   return true;
 }
 
-bool ctToString(Vm& vm, Object* self, Args, Value& r) {
+bool ctToString(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   const char16_t* order[] = {u"redMultiplier", u"greenMultiplier", u"blueMultiplier", u"alphaMultiplier",
                              u"redOffset", u"greenOffset", u"blueOffset", u"alphaOffset"};

@@ -9,6 +9,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -23,7 +24,8 @@ void identity(ScriptOps& s, Object* self) {
   s.set(self, u"tx", Value::number(0));
 }
 
-bool matrixCtor(Vm& vm, Object* self, Args a, Value&) {
+bool matrixCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   if (a.size() == 0) {
     s.callMethod(Value::object(self), u"identity", {});
@@ -34,13 +36,15 @@ bool matrixCtor(Vm& vm, Object* self, Args a, Value&) {
   return s.ok();
 }
 
-bool matrixIdentity(Vm& vm, Object* self, Args, Value&) {
+bool matrixIdentity(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   identity(s, self);
   return s.ok();
 }
 
-bool matrixConcat(Vm& vm, Object* self, Args args, Value&) {
+bool matrixConcat(NativeCall& nc, Args args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value m = args[0], t = Value::object(self);
   Value a = s.mul(s.get(t, u"a"), s.get(m, u"a"));
@@ -68,7 +72,8 @@ bool matrixConcat(Vm& vm, Object* self, Args args, Value&) {
   return s.ok();
 }
 
-bool matrixInvert(Vm& vm, Object* self, Args, Value&) {
+bool matrixInvert(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value t = Value::object(self), zero = Value::number(0), one = Value::number(1);
   if (s.eq(s.get(t, u"b"), zero) && s.eq(s.get(t, u"c"), zero)) {
@@ -98,7 +103,8 @@ bool matrixInvert(Vm& vm, Object* self, Args, Value&) {
   return s.ok();
 }
 
-bool matrixCreateBox(Vm& vm, Object* self, Args a, Value&) {
+bool matrixCreateBox(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value tx = a.size() < 4 ? Value::number(0) : a[3];
   Value ty = a.size() < 5 ? Value::number(0) : a[4];
@@ -111,7 +117,8 @@ bool matrixCreateBox(Vm& vm, Object* self, Args a, Value&) {
   return s.ok();
 }
 
-bool matrixCreateGradientBox(Vm& vm, Object* self, Args a, Value&) {
+bool matrixCreateGradientBox(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value rotation = a.size() < 3 ? Value::number(0) : a[2];
   Value tx = a.size() < 4 ? Value::number(0) : a[3];
@@ -125,7 +132,8 @@ bool matrixCreateGradientBox(Vm& vm, Object* self, Args a, Value&) {
   return s.ok();
 }
 
-bool matrixClone(Vm& vm, Object* self, Args, Value& r) {
+bool matrixClone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value ty = s.get(self, u"ty"), tx = s.get(self, u"tx"), d = s.get(self, u"d"), c = s.get(self, u"c"),
         b = s.get(self, u"b"), a = s.get(self, u"a");
@@ -133,7 +141,8 @@ bool matrixClone(Vm& vm, Object* self, Args, Value& r) {
   return s.ok();
 }
 
-bool matrixRotate(Vm& vm, Object* self, Args a, Value&) {
+bool matrixRotate(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   double angle = s.num(a[0]);
   double cs = std::cos(angle), sn = std::sin(angle);
@@ -143,14 +152,16 @@ bool matrixRotate(Vm& vm, Object* self, Args a, Value&) {
   return s.ok();
 }
 
-bool matrixScale(Vm& vm, Object* self, Args a, Value&) {
+bool matrixScale(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value m = s.construct(u"Matrix", {a[0], Value::number(0), Value::number(0), a[1], Value::number(0), Value::number(0)});
   s.callMethod(Value::object(self), u"concat", {m});
   return s.ok();
 }
 
-bool matrixTranslate(Vm& vm, Object* self, Args a, Value&) {
+bool matrixTranslate(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"tx", s.add(s.get(self, u"tx"), a[0]));
   s.set(self, u"ty", s.add(s.get(self, u"ty"), a[1]));
@@ -165,16 +176,19 @@ bool transformPoint(ScriptOps& s, Object* self, const Value& pt, bool translate,
   r = s.construct(u"Point", {x, y});
   return s.ok();
 }
-bool matrixDeltaTransformPoint(Vm& vm, Object* self, Args a, Value& r) {
+bool matrixDeltaTransformPoint(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   return transformPoint(s, self, a[0], false, r);
 }
-bool matrixTransformPoint(Vm& vm, Object* self, Args a, Value& r) {
+bool matrixTransformPoint(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   return transformPoint(s, self, a[0], true, r);
 }
 
-bool matrixToString(Vm& vm, Object* self, Args, Value& r) {
+bool matrixToString(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.concat({s.str(u"(a="), s.get(self, u"a"), s.str(u", b="), s.get(self, u"b"), s.str(u", c="),
                 s.get(self, u"c"), s.str(u", d="), s.get(self, u"d"), s.str(u", tx="), s.get(self, u"tx"),

@@ -9,11 +9,13 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool pointCtor(Vm& vm, Object* self, Args a, Value&) {
+bool pointCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   if (a.size() == 0) {
     // With no arguments y is written first, which for..in shows.
@@ -26,7 +28,8 @@ bool pointCtor(Vm& vm, Object* self, Args a, Value&) {
   return s.ok();
 }
 
-bool pointLength(Vm& vm, Object* self, Args, Value& r) {
+bool pointLength(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value x = s.get(self, u"x"), y = s.get(self, u"y");
   double x2 = s.num(s.mul(x, x)), y2 = s.num(s.mul(y, y));
@@ -34,23 +37,26 @@ bool pointLength(Vm& vm, Object* self, Args, Value& r) {
   return s.ok();
 }
 
-bool ignoreSet(Vm&, Object*, Args, Value&) { return true; }
+bool ignoreSet(NativeCall& nc, Args, Value&) { return true; }
 
-bool pointClone(Vm& vm, Object* self, Args, Value& r) {
+bool pointClone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value y = s.get(self, u"y"), x = s.get(self, u"x");
   r = s.construct(u"Point", {x, y});
   return s.ok();
 }
 
-bool pointOffset(Vm& vm, Object* self, Args a, Value&) {
+bool pointOffset(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"x", s.add(s.get(self, u"x"), a[0]));
   s.set(self, u"y", s.add(s.get(self, u"y"), a[1]));
   return s.ok();
 }
 
-bool pointEquals(Vm& vm, Object* self, Args a, Value& r) {
+bool pointEquals(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   bool eq = s.instanceOf(a[0], u"Point") && s.eq(s.get(a[0], u"x"), s.get(self, u"x")) &&
             s.eq(s.get(a[0], u"y"), s.get(self, u"y"));
@@ -58,7 +64,8 @@ bool pointEquals(Vm& vm, Object* self, Args a, Value& r) {
   return s.ok();
 }
 
-bool pointSubtract(Vm& vm, Object* self, Args a, Value& r) {
+bool pointSubtract(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value y = s.sub(s.get(self, u"y"), s.get(a[0], u"y"));
   Value x = s.sub(s.get(self, u"x"), s.get(a[0], u"x"));
@@ -66,7 +73,8 @@ bool pointSubtract(Vm& vm, Object* self, Args a, Value& r) {
   return s.ok();
 }
 
-bool pointAdd(Vm& vm, Object* self, Args a, Value& r) {
+bool pointAdd(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value y = s.add(s.get(self, u"y"), s.get(a[0], u"y"));
   Value x = s.add(s.get(self, u"x"), s.get(a[0], u"x"));
@@ -74,7 +82,8 @@ bool pointAdd(Vm& vm, Object* self, Args a, Value& r) {
   return s.ok();
 }
 
-bool pointNormalize(Vm& vm, Object* self, Args a, Value&) {
+bool pointNormalize(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value len = s.get(self, u"length");
   if (!s.ok() || s.le(len, Value::number(0))) return s.ok();
@@ -84,20 +93,23 @@ bool pointNormalize(Vm& vm, Object* self, Args a, Value&) {
   return s.ok();
 }
 
-bool pointToString(Vm& vm, Object* self, Args, Value& r) {
+bool pointToString(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.concat({s.str(u"(x="), s.get(self, u"x"), s.str(u", y="), s.get(self, u"y"), s.str(u")")});
   return s.ok();
 }
 
-bool pointDistance(Vm& vm, Object*, Args a, Value& r) {
+bool pointDistance(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   ScriptOps s(vm);
   Value diff = s.callMethod(a[0], u"subtract", {a[1]});
   r = s.get(diff, u"length");
   return s.ok();
 }
 
-bool pointPolar(Vm& vm, Object*, Args a, Value& r) {
+bool pointPolar(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   ScriptOps s(vm);
   double len = s.num(a[0]), angle = s.num(a[1]);
   Value y = Value::number(len * std::sin(angle));
@@ -106,7 +118,8 @@ bool pointPolar(Vm& vm, Object*, Args a, Value& r) {
   return s.ok();
 }
 
-bool pointInterpolate(Vm& vm, Object*, Args a, Value& r) {
+bool pointInterpolate(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   ScriptOps s(vm);
   Value y2 = s.get(a[1], u"y");
   Value y = s.add(y2, s.mul(s.sub(s.get(a[0], u"y"), y2), a[2]));

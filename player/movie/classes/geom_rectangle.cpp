@@ -8,6 +8,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -20,7 +21,8 @@ void setEmpty(ScriptOps& s, Object* self) {
   s.set(self, u"x", Value::number(0));
 }
 
-bool rectCtor(Vm& vm, Object* self, Args a, Value&) {
+bool rectCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   if (a.size() == 0) {
     s.callMethod(Value::object(self), u"setEmpty", {});
@@ -45,14 +47,16 @@ Rect read(ScriptOps& s, const Value& r) {
   return o;
 }
 
-bool rectClone(Vm& vm, Object* self, Args, Value& r) {
+bool rectClone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Rect o = read(s, Value::object(self));
   r = s.construct(u"Rectangle", {o.x, o.y, o.w, o.h});
   return s.ok();
 }
 
-bool rectSetEmpty(Vm& vm, Object* self, Args, Value&) {
+bool rectSetEmpty(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   setEmpty(s, self);
   return s.ok();
@@ -65,60 +69,71 @@ bool isEmpty(ScriptOps& s, const Value& r) {
 }
 // Another rectangle is asked through its own isEmpty (a plain object has none: not empty).
 bool askEmpty(ScriptOps& s, const Value& r) { return s.truthy(s.callMethod(r, u"isEmpty", {})); }
-bool rectIsEmpty(Vm& vm, Object* self, Args, Value& r) {
+bool rectIsEmpty(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = Value::boolean(isEmpty(s, Value::object(self)));
   return s.ok();
 }
 
-bool getLeft(Vm& vm, Object* self, Args, Value& r) {
+bool getLeft(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.get(self, u"x");
   return s.ok();
 }
-bool setLeft(Vm& vm, Object* self, Args a, Value&) {
+bool setLeft(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.addNum(s.get(self, u"width"), s.sub(s.get(self, u"x"), a[0])));
   s.set(self, u"x", a[0]);
   return s.ok();
 }
-bool getRight(Vm& vm, Object* self, Args, Value& r) {
+bool getRight(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.addNum(s.get(self, u"x"), s.get(self, u"width"));
   return s.ok();
 }
-bool setRight(Vm& vm, Object* self, Args a, Value&) {
+bool setRight(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.sub(a[0], s.get(self, u"x")));
   return s.ok();
 }
-bool getTop(Vm& vm, Object* self, Args, Value& r) {
+bool getTop(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.get(self, u"y");
   return s.ok();
 }
-bool setTop(Vm& vm, Object* self, Args a, Value&) {
+bool setTop(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"height", s.addNum(s.get(self, u"height"), s.sub(s.get(self, u"y"), a[0])));
   s.set(self, u"y", a[0]);
   return s.ok();
 }
-bool getBottom(Vm& vm, Object* self, Args, Value& r) {
+bool getBottom(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.addNum(s.get(self, u"y"), s.get(self, u"height"));
   return s.ok();
 }
-bool setBottom(Vm& vm, Object* self, Args a, Value&) {
+bool setBottom(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"height", s.sub(a[0], s.get(self, u"y")));
   return s.ok();
 }
-bool getTopLeft(Vm& vm, Object* self, Args, Value& r) {
+bool getTopLeft(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.construct(u"Point", {s.get(self, u"x"), s.get(self, u"y")});
   return s.ok();
 }
-bool setTopLeft(Vm& vm, Object* self, Args a, Value&) {
+bool setTopLeft(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value px = s.get(a[0], u"x");
   s.set(self, u"width", s.addNum(s.get(self, u"width"), s.sub(s.get(self, u"x"), px)));
@@ -128,25 +143,29 @@ bool setTopLeft(Vm& vm, Object* self, Args a, Value&) {
   s.set(self, u"y", s.get(a[0], u"y"));
   return s.ok();
 }
-bool getBottomRight(Vm& vm, Object* self, Args, Value& r) {
+bool getBottomRight(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value x = s.addNum(s.get(self, u"x"), s.get(self, u"width"));
   Value y = s.addNum(s.get(self, u"y"), s.get(self, u"height"));
   r = s.construct(u"Point", {x, y});
   return s.ok();
 }
-bool setBottomRight(Vm& vm, Object* self, Args a, Value&) {
+bool setBottomRight(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.sub(s.get(a[0], u"x"), s.get(self, u"x")));
   s.set(self, u"height", s.sub(s.get(a[0], u"y"), s.get(self, u"y")));
   return s.ok();
 }
-bool getSize(Vm& vm, Object* self, Args, Value& r) {
+bool getSize(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.construct(u"Point", {s.get(self, u"width"), s.get(self, u"height")});
   return s.ok();
 }
-bool setSize(Vm& vm, Object* self, Args a, Value&) {
+bool setSize(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.get(a[0], u"x"));
   s.set(self, u"height", s.get(a[0], u"y"));
@@ -160,25 +179,29 @@ void inflateBy(ScriptOps& s, Object* self, const Value& dx, const Value& dy) {
   s.set(self, u"y", s.sub(s.get(self, u"y"), dy));
   s.set(self, u"height", s.addNum(s.get(self, u"height"), s.mul(dy, two)));
 }
-bool rectInflate(Vm& vm, Object* self, Args a, Value&) {
+bool rectInflate(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   inflateBy(s, self, a[0], a[1]);
   return s.ok();
 }
-bool rectInflatePoint(Vm& vm, Object* self, Args a, Value&) {
+bool rectInflatePoint(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value dx = s.get(a[0], u"x");
   Value dy = s.get(a[0], u"y");
   inflateBy(s, self, dx, dy);
   return s.ok();
 }
-bool rectOffset(Vm& vm, Object* self, Args a, Value&) {
+bool rectOffset(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"x", s.addNum(s.get(self, u"x"), a[0]));
   s.set(self, u"y", s.addNum(s.get(self, u"y"), a[1]));
   return s.ok();
 }
-bool rectOffsetPoint(Vm& vm, Object* self, Args a, Value&) {
+bool rectOffsetPoint(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"x", s.addNum(s.get(self, u"x"), s.get(a[0], u"x")));
   s.set(self, u"y", s.addNum(s.get(self, u"y"), s.get(a[0], u"y")));
@@ -198,18 +221,21 @@ Value containsXY(ScriptOps& s, Object* self, const Value& x, const Value& y) {
   return allOf(s, [&] { return s.geV(x, o.x); }, [&] { return s.ltV(x, s.addNum(o.x, o.w)); },
                [&] { return s.geV(y, o.y); }, [&] { return s.ltV(y, s.addNum(o.y, o.h)); });
 }
-bool rectContains(Vm& vm, Object* self, Args a, Value& r) {
+bool rectContains(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = containsXY(s, self, a[0], a[1]);
   return s.ok();
 }
-bool rectContainsPoint(Vm& vm, Object* self, Args a, Value& r) {
+bool rectContainsPoint(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value x = s.get(a[0], u"x"), y = s.get(a[0], u"y");
   r = containsXY(s, self, x, y);
   return s.ok();
 }
-bool rectContainsRectangle(Vm& vm, Object* self, Args a, Value& r) {
+bool rectContainsRectangle(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Rect o = read(s, a[0]);
   Value oRight = s.addNum(o.x, o.w), oBottom = s.addNum(o.y, o.h);
@@ -250,19 +276,22 @@ Value intersection(ScriptOps& s, Object* self, const Value& other) {
   if (s.le(w, Value::number(0)) || s.le(h, Value::number(0))) setEmpty(s, out);
   return result;
 }
-bool rectIntersection(Vm& vm, Object* self, Args a, Value& r) {
+bool rectIntersection(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = intersection(s, self, a[0]);
   return s.ok();
 }
-bool rectIntersects(Vm& vm, Object* self, Args a, Value& r) {
+bool rectIntersects(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value i = intersection(s, self, a[0]);
   r = Value::boolean(!isEmpty(s, i));
   return s.ok();
 }
 
-bool rectUnion(Vm& vm, Object* self, Args a, Value& r) {
+bool rectUnion(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   if (isEmpty(s, Value::object(self))) {
     r = s.callMethod(a[0], u"clone", {});
@@ -283,7 +312,8 @@ bool rectUnion(Vm& vm, Object* self, Args a, Value& r) {
   return s.ok();
 }
 
-bool rectEquals(Vm& vm, Object* self, Args a, Value& r) {
+bool rectEquals(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   bool eq = s.instanceOf(a[0], u"Rectangle") && s.eq(s.get(a[0], u"x"), s.get(self, u"x")) &&
             s.eq(s.get(a[0], u"y"), s.get(self, u"y")) && s.eq(s.get(a[0], u"width"), s.get(self, u"width")) &&
@@ -292,7 +322,8 @@ bool rectEquals(Vm& vm, Object* self, Args a, Value& r) {
   return s.ok();
 }
 
-bool rectToString(Vm& vm, Object* self, Args, Value& r) {
+bool rectToString(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.concat({s.str(u"(x="), s.get(self, u"x"), s.str(u", y="), s.get(self, u"y"), s.str(u", w="),
                  s.get(self, u"width"), s.str(u", h="), s.get(self, u"height"), s.str(u")")});

@@ -15,6 +15,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -44,7 +45,8 @@ TransformObject* newTransform(Vm& vm, Object* proto, MovieClip* clip) {
   return t;
 }
 
-bool transformConstruct(Vm& vm, Object* self, Args a, Value& r) {
+bool transformConstruct(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value();
   MovieClip* clip = clipOf(a[0].asObject());
   if (!clip) return true;
@@ -66,7 +68,8 @@ Value matrixValue(Vm& vm, const double m[6], bool& ok) {
   return out;
 }
 
-bool getMatrix(Vm& vm, Object* self, Args, Value& r) {
+bool getMatrix(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
   if (!c) return true;
   double m[6];
@@ -76,7 +79,8 @@ bool getMatrix(Vm& vm, Object* self, Args, Value& r) {
   return ok;
 }
 
-bool getConcatenatedMatrix(Vm& vm, Object* self, Args, Value& r) {
+bool getConcatenatedMatrix(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
   if (!c) return true;
   double m[6];
@@ -87,7 +91,8 @@ bool getConcatenatedMatrix(Vm& vm, Object* self, Args, Value& r) {
 }
 
 // A Matrix written to a clip: translation, scale, rotation (the clip keeps no skew).
-bool setMatrix(Vm& vm, Object* self, Args a, Value&) {
+bool setMatrix(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
   ScriptOps s(vm);
   if (!c || !s.instanceOf(a[0], u"Matrix")) return s.ok();
@@ -132,7 +137,8 @@ void fromFixed(const FixedColor& f, ColorTransformObject& ct) {
                             double(f.add[0]), double(f.add[1]), double(f.add[2]), double(f.add[3])};
 }
 
-bool getColorTransform(Vm& vm, Object* self, Args, Value& r) {
+bool getColorTransform(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
   if (!c) return true;
   ColorTransformObject* ct = newColorTransform(vm);
@@ -142,7 +148,8 @@ bool getColorTransform(Vm& vm, Object* self, Args, Value& r) {
   return true;
 }
 
-bool getConcatenatedColorTransform(Vm& vm, Object* self, Args, Value& r) {
+bool getConcatenatedColorTransform(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
   if (!c) return true;
   FixedColor f = toFixed(c->colorTransform, c->alpha);
@@ -153,14 +160,16 @@ bool getConcatenatedColorTransform(Vm& vm, Object* self, Args, Value& r) {
   return true;
 }
 
-bool setColorTransform(Vm&, Object* self, Args a, Value&) {
+bool setColorTransform(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   MovieClip* c = transformClip(self);
   auto* ct = asColorTransform(a[0].asObject());
   if (c && ct) setClipColorTransform(*c, ct->value);
   return true;
 }
 
-bool getPixelBounds(Vm& vm, Object* self, Args, Value& r) {
+bool getPixelBounds(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
   if (!c) return true;
   double x, y, w, h;
@@ -170,14 +179,16 @@ bool getPixelBounds(Vm& vm, Object* self, Args, Value& r) {
   return s.ok();
 }
 
-bool ignoreSet(Vm&, Object*, Args, Value&) { return true; }
+bool ignoreSet(NativeCall& nc, Args, Value&) { return true; }
 
 // MovieClip.transform
-bool clipGetTransform(Vm& vm, Object* self, Args, Value& r) {
+bool clipGetTransform(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (MovieClip* c = clipOf(self)) r = Value::object(newTransform(vm, nullptr, c));
   return true;
 }
-bool clipSetTransform(Vm&, Object* self, Args a, Value&) {
+bool clipSetTransform(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   MovieClip* from = transformClip(a[0].asObject());
   if (!c || !from) return true;

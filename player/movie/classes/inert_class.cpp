@@ -5,16 +5,17 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool nothing(Vm&, Object*, Args, Value& r) { r = Value(); return true; }
-bool refuse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+bool nothing(NativeCall& nc, Args, Value& r) { r = Value(); return true; }
+bool refuse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return true; }
 
 }  // namespace
 
-bool noDevice(Vm&, Object*, Args, Value& r) { r = Value::null(); return true; }
+bool noDevice(NativeCall& nc, Args, Value& r) { r = Value::null(); return true; }
 
 Object* inertClass(Vm& vm, const char16_t* name, std::initializer_list<const char16_t*> methods,
                    std::initializer_list<const char16_t*> refused) {

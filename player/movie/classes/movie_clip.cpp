@@ -13,16 +13,15 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-PlayerImpl* g_player = nullptr;  // set per call through the clip itself
-
 MovieClip* clipOf(Object* o) { return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr; }
 
-bool mcPlay(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->playing = true; return true; }
-bool mcStop(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->playing = false; return true; }
+bool mcPlay(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->playing = true; return true; }
+bool mcStop(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->playing = false; return true; }
 
 bool gotoImpl(Vm& vm, Object* self, Args a, bool play) {
   MovieClip* c = clipOf(self);
@@ -31,12 +30,13 @@ bool gotoImpl(Vm& vm, Object* self, Args a, bool play) {
   if (f >= 0) c->player->gotoFrameIndex(c, f, play);
   return true;
 }
-bool mcGotoAndPlay(Vm& vm, Object* self, Args a, Value&) { return gotoImpl(vm, self, a, true); }
-bool mcGotoAndStop(Vm& vm, Object* self, Args a, Value&) { return gotoImpl(vm, self, a, false); }
-bool mcNextFrame(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->player->nextFrame(c); return true; }
-bool mcPrevFrame(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->player->prevFrame(c); return true; }
+bool mcGotoAndPlay(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return gotoImpl(vm, self, a, true); }
+bool mcGotoAndStop(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return gotoImpl(vm, self, a, false); }
+bool mcNextFrame(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->player->nextFrame(c); return true; }
+bool mcPrevFrame(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->player->prevFrame(c); return true; }
 
-bool mcCreateEmptyMovieClip(Vm& vm, Object* self, Args a, Value& r) {
+bool mcCreateEmptyMovieClip(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c || a.size() < 2) return true;
   int depth = vm.toInt(a[1]);
@@ -48,7 +48,8 @@ bool mcCreateEmptyMovieClip(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool mcCreateTextField(Vm& vm, Object* self, Args a, Value& r) {
+bool mcCreateTextField(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c || a.size() < 6) return true;
   MovieClip* n = c->player->createClip(c, c->player->movieOf(c), 0, vm.toInt(a[1]), vm.atom(vm.toStr(a[0])));
@@ -66,7 +67,8 @@ bool mcCreateTextField(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool mcAttachMovie(Vm& vm, Object* self, Args a, Value& r) {
+bool mcAttachMovie(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c || a.size() < 3) return true;
   const MovieDef& m = c->player->movieOf(c);
@@ -81,7 +83,8 @@ bool mcAttachMovie(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool mcDuplicateMovieClip(Vm& vm, Object* self, Args a, Value& r) {
+bool mcDuplicateMovieClip(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c || !c->parent || a.size() < 2 || !isScriptDepth(vm.toInt(a[1]))) return true;
   c->player->cloneSprite(vm, c, vm.toText(a[0]), vm.toInt(a[1]));
@@ -98,7 +101,8 @@ int wrapToInt32(double d) {
   return static_cast<int32_t>(static_cast<uint32_t>(t));
 }
 
-bool mcSwapDepths(Vm& vm, Object* self, Args a, Value&) {
+bool mcSwapDepths(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c || !c->parent || a.size() == 0) return true;
   MovieClip* p = c->parent;
@@ -124,7 +128,8 @@ bool mcSwapDepths(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool mcNextHighestDepth(Vm&, Object* self, Args, Value& r) {
+bool mcNextHighestDepth(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return true;
   int d = 0;
@@ -133,7 +138,8 @@ bool mcNextHighestDepth(Vm&, Object* self, Args, Value& r) {
   return true;
 }
 
-bool mcInstanceAtDepth(Vm& vm, Object* self, Args a, Value& r) {
+bool mcInstanceAtDepth(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return true;
   auto it = c->children.find(vm.toInt(a[0]));
@@ -141,7 +147,8 @@ bool mcInstanceAtDepth(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool mcGetBounds(Vm& vm, Object* self, Args, Value& r) {
+bool mcGetBounds(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Object* o = vm.newObject();
   MovieClip* c = clipOf(self);
   double x = c ? c->xTwips / 20.0 : 0, y = c ? c->yTwips / 20.0 : 0;
@@ -155,9 +162,10 @@ bool mcGetBounds(Vm& vm, Object* self, Args, Value& r) {
   return true;
 }
 
-bool mcFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+bool mcFalse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return true; }
 // Movies are read whole: what is loaded is all there is.
-bool mcBytes(Vm&, Object* self, Args, Value& r) {
+bool mcBytes(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   r = Value::number(c && c->def ? c->def->byteLength : 0);
   return true;
@@ -165,7 +173,8 @@ bool mcBytes(Vm&, Object* self, Args, Value& r) {
 
 // setMask(clip or path): the clip shows only where its mask draws; null, undefined or
 // an unknown target takes the mask away.
-bool mcSetMask(Vm& vm, Object* self, Args a, Value& r) {
+bool mcSetMask(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return true;
   MovieClip* mask = nullptr;
@@ -178,7 +187,8 @@ bool mcSetMask(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool mcUnloadMovie(Vm& vm, Object* self, Args, Value&) {
+bool mcUnloadMovie(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return true;
   std::vector<int> depths;
@@ -188,7 +198,8 @@ bool mcUnloadMovie(Vm& vm, Object* self, Args, Value&) {
   return true;
 }
 
-bool mcGetURL(Vm& vm, Object* self, Args a, Value&) {
+bool mcGetURL(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (c) c->player->getURL(vm, c, vm.toText(a[0]), a.size() > 1 ? vm.toText(a[1]) : u"", 0, false, false);
   return true;
@@ -231,8 +242,8 @@ bool pointImpl(Vm& vm, Object* self, Args a, bool toGlobal) {
   vm.setMember(pt, vm.atom(u"y"), Value::number(y));
   return true;
 }
-bool mcLocalToGlobal(Vm& vm, Object* self, Args a, Value&) { return pointImpl(vm, self, a, true); }
-bool mcGlobalToLocal(Vm& vm, Object* self, Args a, Value&) { return pointImpl(vm, self, a, false); }
+bool mcLocalToGlobal(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return pointImpl(vm, self, a, true); }
+bool mcGlobalToLocal(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return pointImpl(vm, self, a, false); }
 
 }  // namespace
 
@@ -266,7 +277,6 @@ void installMovieClipClass(PlayerImpl& p) {
   vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);
   vm.defineValue(proto, u"useHandCursor", Value::boolean(true), avm1::kDontEnum);
   vm.defineValue(proto, u"enabled", Value::boolean(true), avm1::kDontEnum);
-  (void)g_player;
 }
 
 }  // namespace nlx::movie

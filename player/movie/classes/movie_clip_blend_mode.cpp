@@ -9,6 +9,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -23,7 +24,8 @@ MovieClip* clipOfThis(Object* self) {
   return self && self->isDisplayObject() ? static_cast<MovieClip*>(self) : nullptr;
 }
 
-bool getBlendMode(Vm& vm, Object* self, Args, Value& r) {
+bool getBlendMode(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOfThis(self);
   if (!c) return true;
   r = vm.atomValue(kBlendNames[c->blendMode < kBlendCount ? c->blendMode : 0]);
@@ -32,7 +34,8 @@ bool getBlendMode(Vm& vm, Object* self, Args, Value& r) {
 
 // Names count only as spelt; numbers are taken as a byte; null and undefined mean normal;
 // anything else leaves the mode as it was.
-bool setBlendMode(Vm& vm, Object* self, Args a, Value&) {
+bool setBlendMode(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   MovieClip* c = clipOfThis(self);
   if (!c) return true;
   Value v = a.size() > 0 ? a[0] : Value();

@@ -15,6 +15,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -52,7 +53,8 @@ swf::Rgba colourOf(Vm& vm, Args a, size_t rgbAt, size_t alphaAt) {
                    static_cast<uint8_t>(std::lround(alpha * 255 / 100))};
 }
 
-bool mcLineStyle(Vm& vm, Object* self, Args a, Value&) {
+bool mcLineStyle(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return true;
   if (a.size() == 0 || a[0].isUndefined()) {
@@ -69,7 +71,8 @@ bool mcLineStyle(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool mcBeginFill(Vm& vm, Object* self, Args a, Value&) {
+bool mcBeginFill(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return true;
   c->drawing.filling = a.size() > 0 && !a[0].isUndefined();
@@ -125,7 +128,8 @@ swf::Matrix gradientMatrix(Vm& vm, Object* m) {
   return out;
 }
 
-bool mcBeginGradientFill(Vm& vm, Object* self, Args a, Value&) {
+bool mcBeginGradientFill(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return true;
   c->drawing.filling = a.size() >= 5 && a[0].isString() && a[1].asObject() && a[2].asObject() && a[3].asObject();
@@ -152,7 +156,8 @@ bool mcBeginGradientFill(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool mcEndFill(Vm&, Object* self, Args, Value&) {
+bool mcEndFill(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
   if (MovieClip* c = clipOf(self)) {
     c->drawing.filling = false;
     recordEndFill(c->drawing);
@@ -160,12 +165,14 @@ bool mcEndFill(Vm&, Object* self, Args, Value&) {
   return true;
 }
 
-bool mcClear(Vm&, Object* self, Args, Value&) {
+bool mcClear(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
   if (MovieClip* c = clipOf(self)) c->drawing = DrawnShape{};
   return true;
 }
 
-bool mcMoveTo(Vm& vm, Object* self, Args a, Value&) {
+bool mcMoveTo(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   double x, y;
   if (!c || a.size() < 2 || !twipsOf(vm, a[0], x) || !twipsOf(vm, a[1], y)) return true;
@@ -175,7 +182,8 @@ bool mcMoveTo(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool mcLineTo(Vm& vm, Object* self, Args a, Value&) {
+bool mcLineTo(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   double x, y;
   if (!c || a.size() < 2 || !twipsOf(vm, a[0], x) || !twipsOf(vm, a[1], y)) return true;
@@ -189,7 +197,8 @@ bool mcLineTo(Vm& vm, Object* self, Args a, Value&) {
 }
 
 // A quadratic curve covers its end points and, per axis, the point where it turns.
-bool mcCurveTo(Vm& vm, Object* self, Args a, Value&) {
+bool mcCurveTo(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   double cx, cy, x, y;
   if (!c || a.size() < 4 || !twipsOf(vm, a[0], cx) || !twipsOf(vm, a[1], cy) || !twipsOf(vm, a[2], x) ||

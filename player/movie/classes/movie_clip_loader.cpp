@@ -10,11 +10,13 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool mclCtor(Vm& vm, Object* self, Args, Value&) {
+bool mclCtor(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
   if (Object* bc = init.asObject()) {
@@ -28,24 +30,26 @@ bool mclCtor(Vm& vm, Object* self, Args, Value&) {
   return true;
 }
 
-bool mclLoadClip(Vm& vm, Object* self, Args a, Value& r) {
-  if (!scriptLoadPlayer() || a.size() < 2) return true;
+bool mclLoadClip(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!playerOf(nc) || a.size() < 2) return true;
   r = Value::boolean(false);
   if (!a[0].isString()) return true;
   MovieClip* clip;
   int level;
-  if (!loadTarget(*scriptLoadPlayer(), vm, a[1], clip, level)) return true;
-  r = Value::boolean(queueLoad(*scriptLoadPlayer(), self, clip, level, a[0].s->text));
+  if (!loadTarget(*playerOf(nc), vm, a[1], clip, level)) return true;
+  r = Value::boolean(queueLoad(*playerOf(nc), self, clip, level, a[0].s->text));
   return true;
 }
 
-bool mclUnloadClip(Vm& vm, Object*, Args a, Value& r) {
+bool mclUnloadClip(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::boolean(false);
-  if (!scriptLoadPlayer() || a.size() < 1) return true;
+  if (!playerOf(nc) || a.size() < 1) return true;
   MovieClip* clip;
   int level;
-  if (!loadTarget(*scriptLoadPlayer(), vm, a[0], clip, level)) return true;
-  PlayerImpl& p = *scriptLoadPlayer();
+  if (!loadTarget(*playerOf(nc), vm, a[0], clip, level)) return true;
+  PlayerImpl& p = *playerOf(nc);
   if (!clip) clip = p.asClip(p.level(level));
   if (!clip) return true;
   for (auto& [d, ch] : clip->children) p.unloadClip(ch);
@@ -55,7 +59,8 @@ bool mclUnloadClip(Vm& vm, Object*, Args a, Value& r) {
   return true;
 }
 
-bool mclGetProgress(Vm& vm, Object*, Args a, Value& r) {
+bool mclGetProgress(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   Object* o = vm.newObject();
   vm.setMember(o, vm.atom(u"bytesLoaded"), Value::number(0));
   vm.setMember(o, vm.atom(u"bytesTotal"), Value::number(0));
@@ -63,17 +68,17 @@ bool mclGetProgress(Vm& vm, Object*, Args a, Value& r) {
   return true;
 }
 
-bool mcLoadMovie(Vm& vm, Object* self, Args a, Value&) {
-  MovieClip* c = scriptLoadPlayer() ? scriptLoadPlayer()->asClip(self) : nullptr;
+bool mcLoadMovie(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  MovieClip* c = playerOf(nc) ? playerOf(nc)->asClip(self) : nullptr;
   if (!c || a.size() < 1) return true;
-  queueLoad(*scriptLoadPlayer(), nullptr, c, c->level, vm.toText(a[0]));
+  queueLoad(*playerOf(nc), nullptr, c, c->level, vm.toText(a[0]));
   return true;
 }
 
 }  // namespace
 
 void installMovieClipLoader(PlayerImpl& p) {
-  setScriptLoadPlayer(&p);
   Vm& vm = *p.vm;
   Object* proto = vm.newObject();
   auto* ctor = vm.newNative(mclCtor, proto);

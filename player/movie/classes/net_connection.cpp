@@ -8,6 +8,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -47,7 +48,8 @@ bool closeConnection(Vm& vm, NetConnectionObject* c) {
   return true;
 }
 
-bool ctor(Vm& vm, Object* self, Args, Value& r) {
+bool ctor(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* c = vm.heap.make<NetConnectionObject>(self ? self->proto : nullptr);
   if (self)
     for (auto& prop : self->props.entries())
@@ -56,7 +58,8 @@ bool ctor(Vm& vm, Object* self, Args, Value& r) {
   return true;
 }
 
-bool connect(Vm& vm, Object* self, Args a, Value& r) {
+bool connect(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* c = connectionOf(self);
   if (!c || a.size() == 0) { r = Value::boolean(false); return true; }
   if (!closeConnection(vm, c)) return false;
@@ -71,24 +74,27 @@ bool connect(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool close(Vm& vm, Object* self, Args, Value&) {
+bool close(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* c = connectionOf(self);
   return !c || closeConnection(vm, c);
 }
 
-bool isConnected(Vm&, Object* self, Args, Value& r) {
+bool isConnected(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* c = connectionOf(self);
   if (c) r = Value::boolean(c->state == NetConnectionObject::Local);
   return true;
 }
 
-bool uri(Vm&, Object* self, Args, Value& r) {
+bool uri(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* c = connectionOf(self);
   if (c && c->uri) r = Value::string(c->uri);
   return true;
 }
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
+bool nothing(NativeCall& nc, Args, Value&) { return true; }
 
 }  // namespace
 

@@ -9,14 +9,15 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool printJobCtor(Vm&, Object*, Args, Value&) { return true; }
-bool refuse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
-bool nothing(Vm&, Object*, Args, Value& r) { r = Value(); return true; }
-bool zero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
+bool printJobCtor(NativeCall& nc, Args, Value&) { return true; }
+bool refuse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return true; }
+bool nothing(NativeCall& nc, Args, Value& r) { r = Value(); return true; }
+bool zero(NativeCall& nc, Args, Value& r) { r = Value::number(0); return true; }
 
 }  // namespace
 

@@ -8,13 +8,15 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool registerClass(Vm& vm, Object*, Args a, Value& r) {
+bool registerClass(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::boolean(false);
-  PlayerImpl* player = currentPlayer();
+  PlayerImpl* player = playerOf(nc);
   if (!player || a.size() < 2) return true;
   // A class is a function; null or undefined removes one; anything else is refused.
   Object* c = a[1].asObject();

@@ -13,6 +13,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -77,14 +78,16 @@ void changeFocus(PlayerImpl& p, MovieClip* next) {
   }
 }
 
-bool selGetFocus(Vm& vm, Object*, Args, Value& r) {
+bool selGetFocus(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = g_selectionPlayer;
   if (p && p->focus && p->focus->removed) p->focus = nullptr;
   r = p && p->focus ? vm.strValue(p->focus->targetPath()) : Value::null();
   return true;
 }
 
-bool selSetFocus(Vm& vm, Object*, Args a, Value& r) {
+bool selSetFocus(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::boolean(false);
   PlayerImpl* p = g_selectionPlayer;
   if (!p || a.size() == 0) return true;
@@ -109,24 +112,25 @@ MovieClip* focusedText(PlayerImpl* p) {
 }
 
 // Caret and selection positions: -1 until a focused text field has a selection.
-bool selBegin(Vm&, Object*, Args, Value& r) {
+bool selBegin(NativeCall& nc, Args, Value& r) {
   MovieClip* t = focusedText(g_selectionPlayer);
   r = Value::number(t ? t->textState.selBegin : -1);
   return true;
 }
-bool selEnd(Vm&, Object*, Args, Value& r) {
+bool selEnd(NativeCall& nc, Args, Value& r) {
   MovieClip* t = focusedText(g_selectionPlayer);
   r = Value::number(t ? t->textState.selEnd : -1);
   return true;
 }
-bool selCaret(Vm&, Object*, Args, Value& r) {
+bool selCaret(NativeCall& nc, Args, Value& r) {
   MovieClip* t = focusedText(g_selectionPlayer);
   r = Value::number(t ? t->textState.selCaret : -1);
   return true;
 }
 
 // setSelection(from, to): positions kept inside the text, in order; the caret at `to`.
-bool selSetSelection(Vm& vm, Object*, Args a, Value&) {
+bool selSetSelection(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = g_selectionPlayer;
   MovieClip* t = focusedText(p);
   if (!t || a.size() == 0) return true;
@@ -145,7 +149,8 @@ bool selSetSelection(Vm& vm, Object*, Args a, Value&) {
 }
 
 // TextField.replaceSel(text): the field's selection, focused or not, becomes `text`.
-bool tfReplaceSel(Vm& vm, Object* self, Args a, Value&) {
+bool tfReplaceSel(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* t = self && self->isDisplayObject() ? static_cast<MovieClip*>(self) : nullptr;
   if (!t || t->displayKind != MovieClip::Text || a.size() == 0) return true;
   TextFieldState& ts = t->textState;

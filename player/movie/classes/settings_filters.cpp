@@ -12,6 +12,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -88,7 +89,8 @@ Value convert(Vm& vm, const Field& f, const Value& v) {
 }
 
 template <int C>
-bool construct(Vm& vm, Object* self, Args a, Value&) {
+bool construct(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   size_t i = 0;
   for (const Field& f : kClasses[C].fields) {
@@ -102,7 +104,8 @@ bool construct(Vm& vm, Object* self, Args a, Value&) {
 
 // A copy with the same prototype and settings; arrays are copied so the two stay apart.
 template <int C>
-bool clone(Vm& vm, Object* self, Args, Value& r) {
+bool clone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   Object* c = vm.newObject(self->proto);
   for (const Field& f : kClasses[C].fields) {

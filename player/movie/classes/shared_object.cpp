@@ -9,14 +9,16 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool returnZero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
+bool returnZero(NativeCall& nc, Args, Value& r) { r = Value::number(0); return true; }
+bool nothing(NativeCall& nc, Args, Value&) { return true; }
 
-bool sharedObjectGetLocal(Vm& vm, Object* self, Args a, Value& r) {
+bool sharedObjectGetLocal(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   // Kept in memory for the life of the player: one object per name.
   Object* store = vm.getOwnValue(vm.extraRoots, u"sharedObjects").asObject();
   if (!store) { store = vm.newObject(); vm.defineValue(vm.extraRoots, u"sharedObjects", Value::object(store)); }
@@ -29,8 +31,9 @@ bool sharedObjectGetLocal(Vm& vm, Object* self, Args a, Value& r) {
   r = Value::object(so);
   return true;
 }
-bool soFlush(Vm&, Object*, Args, Value& r) { r = Value::boolean(true); return true; }
-bool soClear(Vm& vm, Object* self, Args, Value&) {
+bool soFlush(NativeCall& nc, Args, Value& r) { r = Value::boolean(true); return true; }
+bool soClear(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (self) vm.defineValue(self, u"data", Value::object(vm.newObject()), avm1::kDontDelete);
   return true;
 }

@@ -14,6 +14,7 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -33,13 +34,6 @@ class SoundObject : public Object {
 };
 
 SoundObject* soundOf(Object* self) { return dynamic_cast<SoundObject*>(self); }
-
-// The player of the running script: the one its timeline belongs to.
-PlayerImpl* playerOf(Vm& vm) {
-  Object* t = vm.currentTarget();
-  if (!t || !t->isDisplayObject()) t = vm.defaultThis;
-  return t && t->isDisplayObject() ? static_cast<MovieClip*>(t)->player : nullptr;
-}
 
 // Volume and pan take numbers as a float-to-integer conversion does: NaN and values
 // outside 32 bits become the lowest integer. A missing argument counts as 0.
@@ -62,7 +56,8 @@ SoundTransform* transformOf(Vm& vm, SoundObject* s) {
   return clip ? &clip->sound : nullptr;
 }
 
-bool soundCtor(Vm& vm, Object* self, Args a, Value& r) {
+bool soundCtor(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* s = vm.heap.make<SoundObject>(self ? self->proto : nullptr);
   if (self)
     for (auto& prop : self->props.entries())
@@ -78,12 +73,14 @@ bool soundCtor(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool getVolume(Vm& vm, Object* self, Args, Value& r) {
+bool getVolume(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (SoundTransform* t = transformOf(vm, soundOf(self))) r = Value::number(t->volume);
   return true;
 }
 
-bool setVolume(Vm& vm, Object* self, Args a, Value&) {
+bool setVolume(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   int32_t v = levelArg(vm, a);
   if (t) t->volume = v;
@@ -91,7 +88,8 @@ bool setVolume(Vm& vm, Object* self, Args a, Value&) {
 }
 
 // Pan is read from the left channel while it is off 100, else from the right one.
-bool getPan(Vm& vm, Object* self, Args, Value& r) {
+bool getPan(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (SoundTransform* t = transformOf(vm, soundOf(self))) {
     int64_t pan = t->ll != 100 ? 100 - std::llabs(t->ll) : std::llabs(t->rr) - 100;
     r = Value::number(static_cast<double>(static_cast<int32_t>(pan)));
@@ -99,7 +97,8 @@ bool getPan(Vm& vm, Object* self, Args, Value& r) {
   return true;
 }
 
-bool setPan(Vm& vm, Object* self, Args a, Value&) {
+bool setPan(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   int32_t p = levelArg(vm, a);
   if (!t) return true;
@@ -109,7 +108,8 @@ bool setPan(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool getTransform(Vm& vm, Object* self, Args, Value& r) {
+bool getTransform(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   if (!t) return true;
   Object* o = vm.newObject();
@@ -122,7 +122,8 @@ bool getTransform(Vm& vm, Object* self, Args, Value& r) {
 }
 
 // Only the members the object has itself change; inherited ones are ignored.
-bool setTransform(Vm& vm, Object* self, Args a, Value&) {
+bool setTransform(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   Object* o = a.size() ? a[0].asObject() : nullptr;
   if (!t || !o) return true;
@@ -138,7 +139,8 @@ bool setTransform(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool attachSound(Vm& vm, Object* self, Args a, Value&) {
+bool attachSound(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   SoundObject* s = soundOf(self);
   PlayerImpl* p = playerOf(vm);
   if (!s || !p || p->movies.empty()) return true;
@@ -152,14 +154,16 @@ bool attachSound(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool duration(Vm&, Object* self, Args, Value& r) {
+bool duration(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   SoundObject* s = soundOf(self);
   if (s && s->durationMs >= 0) r = Value::number(s->durationMs);
   return true;
 }
 
 // Nothing plays, so an attached sound stays at its start.
-bool position(Vm&, Object* self, Args, Value& r) {
+bool position(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   SoundObject* s = soundOf(self);
   if (s && s->durationMs >= 0) r = Value::number(0);
   return true;
@@ -167,7 +171,8 @@ bool position(Vm&, Object* self, Args, Value& r) {
 
 // Writing one of the read-only members leaves a plain member on the object in its place.
 template <const char16_t* Name>
-bool shadowSetter(Vm& vm, Object* self, Args a, Value&) {
+bool shadowSetter(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (self) self->setOwn(vm.atom(Name), vm.key(Name), a.size() ? a[0] : Value());
   return true;
 }
@@ -175,8 +180,8 @@ constexpr char16_t kDuration[] = u"duration";
 constexpr char16_t kPosition[] = u"position";
 constexpr char16_t kId3[] = u"id3";
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
-bool returnZero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
+bool nothing(NativeCall& nc, Args, Value&) { return true; }
+bool returnZero(NativeCall& nc, Args, Value& r) { r = Value::number(0); return true; }
 
 }  // namespace
 

@@ -12,14 +12,10 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
-
-PlayerImpl* playerOf(Vm& vm) {
-  Object* t = vm.defaultThis;
-  return t && t->isDisplayObject() ? static_cast<MovieClip*>(t)->player : nullptr;
-}
 
 void movieSize(const PlayerImpl& p, double& w, double& h) {
   w = 550;
@@ -69,28 +65,32 @@ void setViewportSize(PlayerImpl& p, double w, double h) {
 
 namespace {
 
-bool getWidth(Vm& vm, Object*, Args, Value& r) {
+bool getWidth(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   double w = 550, h = 400;
   if (PlayerImpl* p = playerOf(vm)) stageSize(*p, w, h);
   r = Value::number(w);
   return true;
 }
 
-bool getHeight(Vm& vm, Object*, Args, Value& r) {
+bool getHeight(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   double w = 550, h = 400;
   if (PlayerImpl* p = playerOf(vm)) stageSize(*p, w, h);
   r = Value::number(h);
   return true;
 }
 
-bool getScaleMode(Vm& vm, Object*, Args, Value& r) {
+bool getScaleMode(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   r = vm.strValue(p ? p->stage.scaleMode : u"showAll");
   return true;
 }
 
 // Names are matched without regard to case; anything else means showAll.
-bool setScaleMode(Vm& vm, Object*, Args a, Value&) {
+bool setScaleMode(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   if (!p || a.size() == 0) return true;
   std::u16string v = avm1::foldText(vm.toText(a[0]));
@@ -108,7 +108,8 @@ bool setScaleMode(Vm& vm, Object*, Args a, Value&) {
 
 constexpr char16_t kAlignLetters[] = u"LTRB";
 
-bool getAlign(Vm& vm, Object*, Args, Value& r) {
+bool getAlign(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   std::u16string out;
   for (int i = 0; i < 4; ++i)
@@ -118,7 +119,8 @@ bool getAlign(Vm& vm, Object*, Args, Value& r) {
 }
 
 // Any of the letters L, T, R and B, in any case and order, among other characters.
-bool setAlign(Vm& vm, Object*, Args a, Value&) {
+bool setAlign(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   if (!p || a.size() == 0) return true;
   int flags = 0;
@@ -131,14 +133,16 @@ bool setAlign(Vm& vm, Object*, Args a, Value&) {
   return true;
 }
 
-bool getDisplayState(Vm& vm, Object*, Args, Value& r) {
+bool getDisplayState(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   r = vm.strValue(p && p->stage.fullScreen ? u"fullScreen" : u"normal");
   return true;
 }
 
 // "normal" or "fullScreen" in any case; a change is told to the listeners at once.
-bool setDisplayState(Vm& vm, Object*, Args a, Value&) {
+bool setDisplayState(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   if (!p || a.size() == 0) return true;
   std::u16string v = avm1::foldText(vm.toText(a[0]));

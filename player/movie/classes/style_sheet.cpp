@@ -14,6 +14,7 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -58,12 +59,14 @@ bool storeStyle(Vm& vm, Object* self, Str* name, const Value& style) {
   return ok(vm);
 }
 
-bool setStyle(Vm& vm, Object* self, Args a, Value&) {
+bool setStyle(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self || a.size() == 0) return true;
   return storeStyle(vm, self, vm.atom(vm.toText(a[0])), a[1]);
 }
 
-bool getStyle(Vm& vm, Object* self, Args a, Value& r) {
+bool getStyle(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value::null();
   Object* css = self ? table(vm, self, u"_css", false) : nullptr;
   if (!css) return true;
@@ -76,7 +79,8 @@ bool getStyle(Vm& vm, Object* self, Args a, Value& r) {
   return ok(vm);
 }
 
-bool getStyleNames(Vm& vm, Object* self, Args, Value& r) {
+bool getStyleNames(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::vector<Value> items;
   if (Object* css = self ? table(vm, self, u"_css", false) : nullptr) {
     std::vector<Str*> names;
@@ -87,14 +91,15 @@ bool getStyleNames(Vm& vm, Object* self, Args, Value& r) {
   return true;
 }
 
-bool clear(Vm& vm, Object* self, Args, Value&) {
+bool clear(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (!self) return true;
   vm.defineValue(self, u"_css", Value::object(vm.newObject()), avm1::kDontEnum);
   vm.defineValue(self, u"_styles", Value::object(vm.newObject()), avm1::kDontEnum);
   return true;
 }
 
-bool refuse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+bool refuse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return true; }
 
 
 // "font-size" is read as "fontSize": a dash is dropped and the character after it raised.
@@ -192,7 +197,8 @@ class CssReader {
   bool failed_ = false;
 };
 
-bool parseCSS(Vm& vm, Object* self, Args a, Value& r) {
+bool parseCSS(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value::boolean(false);
   if (!self) return true;
   std::vector<Block> blocks;
@@ -266,7 +272,8 @@ std::u16string fontList(std::u16string_view s) {
 // The text format a style stands for. Only the members a style sheet understands are
 // read; a member that is missing or false leaves the format's member unset, and words
 // it does not recognise do too.
-bool transform(Vm& vm, Object*, Args a, Value& r) {
+bool transform(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::null();
   if (a[0].isNullish()) return true;
   Object* style = vm.toObject(a[0]);
@@ -328,7 +335,7 @@ bool transform(Vm& vm, Object*, Args a, Value& r) {
   return ok(vm);
 }
 
-bool styleSheetCtor(Vm&, Object*, Args, Value&) { return true; }
+bool styleSheetCtor(NativeCall& nc, Args, Value&) { return true; }
 
 }  // namespace
 

@@ -17,6 +17,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 void TextFormatValues::apply(const TextFormatValues& other) {
@@ -145,13 +146,15 @@ Value fieldValue(Vm& vm, const TextFormatValue& f, int i) {
 }
 
 template <int I>
-bool getFormatField(Vm& vm, Object* self, Args, Value& r) {
+bool getFormatField(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* t = formatStore(self)) r = fieldValue(vm, t->values.v[I], I);
   return true;
 }
 
 template <int I>
-bool setFormatField(Vm& vm, Object* self, Args a, Value&) {
+bool setFormatField(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* t = formatStore(self)) storeField(vm, t->values, I, a[0]);
   return true;
 }
@@ -198,7 +201,8 @@ Value newFormatObject(Vm& vm, const TextFormatValues& fmt) {
 
 // new TextFormat(font, size, color, bold, italic, underline, url, target, align,
 //                leftMargin, rightMargin, indent, leading): omitted arguments read null.
-bool textFormatCtor(Vm& vm, Object* self, Args a, Value& r) {
+bool textFormatCtor(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   TextFormatObject* t = makeFormatObject(vm, self ? self->proto : textFormatPrototype(vm));
   if (self) t->props = self->props;  // the constructor link the VM gave the new object
   for (size_t i = 0; i < a.size() && i <= kFmtLeading; ++i) storeField(vm, t->values, static_cast<int>(i), a[i], true);
@@ -232,7 +236,8 @@ bool rangeOf(Vm& vm, Args a, size_t count, size_t length, size_t& begin, size_t&
   return begin < end;
 }
 
-bool tfGetTextFormat(Vm& vm, Object* self, Args a, Value& r) {
+bool tfGetTextFormat(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* f = fieldOf(self);
   if (!f) return true;
   auto& formats = charFormats(*f, vm);
@@ -249,7 +254,8 @@ bool tfGetTextFormat(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 // setTextFormat([begin, [end,]] format): the format is the last argument.
-bool tfSetTextFormat(Vm& vm, Object* self, Args a, Value&) {
+bool tfSetTextFormat(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* f = fieldOf(self);
   if (!f || a.size() == 0) return true;
   Object* fo = a[a.size() - 1].asObject();
@@ -262,7 +268,8 @@ bool tfSetTextFormat(Vm& vm, Object* self, Args a, Value&) {
   return true;
 }
 
-bool tfGetNewTextFormat(Vm& vm, Object* self, Args, Value& r) {
+bool tfGetNewTextFormat(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* f = fieldOf(self);
   if (!f) return true;
   ensureTextFormats(f->textState);
@@ -270,7 +277,8 @@ bool tfGetNewTextFormat(Vm& vm, Object* self, Args, Value& r) {
   return true;
 }
 
-bool tfSetNewTextFormat(Vm& vm, Object* self, Args a, Value&) {
+bool tfSetNewTextFormat(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* f = fieldOf(self);
   Object* fo = a[0].asObject();
   if (!f || !fo) return true;

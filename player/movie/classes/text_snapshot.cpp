@@ -12,6 +12,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -47,7 +48,8 @@ void collectText(PlayerImpl& p, MovieClip* clip, TextSnapshotObject& out) {
 }
 
 // new TextSnapshot(clip): the text is read when the snapshot is made.
-bool snapshotCtor(Vm& vm, Object* self, Args a, Value& r) {
+bool snapshotCtor(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* s = vm.heap.make<TextSnapshotObject>(self ? self->proto : nullptr);
   if (self)
     for (auto& prop : self->props.entries())
@@ -61,7 +63,8 @@ bool snapshotCtor(Vm& vm, Object* self, Args a, Value& r) {
   return true;
 }
 
-bool getCount(Vm&, Object* self, Args a, Value& r) {
+bool getCount(NativeCall& nc, Args a, Value& r) {
+  Object* self = nc.self;
   auto* s = snapshotOf(self);
   if (!s || a.size() != 0) return true;
   r = Value::number(static_cast<double>(s->text.size()));
@@ -70,7 +73,8 @@ bool getCount(Vm&, Object* self, Args a, Value& r) {
 
 // getText(start, end[, includeLineEndings]): the range is pulled inside the text and is
 // at least one character long.
-bool getText(Vm& vm, Object* self, Args a, Value& r) {
+bool getText(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* s = snapshotOf(self);
   if (!s || a.size() < 2 || a.size() > 3) return true;
   double n = static_cast<double>(s->text.size());
@@ -90,7 +94,8 @@ bool getText(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 // findText(start, text, caseSensitive): index of the first match at or after start, or -1.
-bool findText(Vm& vm, Object* self, Args a, Value& r) {
+bool findText(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* s = snapshotOf(self);
   if (!s || a.size() != 3) return true;
   r = Value::number(-1);
@@ -111,26 +116,31 @@ bool findText(Vm& vm, Object* self, Args a, Value& r) {
 }
 
 // Selection and hit testing need a rendered text; a headless snapshot has none selected.
-bool getSelected(Vm&, Object* self, Args a, Value& r) {
+bool getSelected(NativeCall& nc, Args a, Value& r) {
+  Object* self = nc.self;
   if (snapshotOf(self) && a.size() == 2) r = Value::boolean(false);
   return true;
 }
-bool getSelectedText(Vm& vm, Object* self, Args a, Value& r) {
+bool getSelectedText(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (snapshotOf(self) && a.size() <= 1) r = vm.strValue(u"");
   return true;
 }
-bool hitTestTextNearPos(Vm&, Object* self, Args a, Value& r) {
+bool hitTestTextNearPos(NativeCall& nc, Args a, Value& r) {
+  Object* self = nc.self;
   if (snapshotOf(self) && a.size() >= 2) r = Value::number(-1);
   return true;
 }
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
-bool getTextRunInfo(Vm& vm, Object* self, Args a, Value& r) {
+bool nothing(NativeCall& nc, Args, Value&) { return true; }
+bool getTextRunInfo(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (snapshotOf(self) && a.size() == 2) r = Value::object(vm.newArray());
   return true;
 }
 
 // Looks TextSnapshot up in _global on each call, so a replaced class is the one used.
-bool mcGetTextSnapshot(Vm& vm, Object* self, Args, Value& r) {
+bool mcGetTextSnapshot(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value ctor = vm.getOwnValue(vm.global, u"TextSnapshot");
   Value arg = self ? Value::object(self) : Value();
   return vm.construct(ctor, Args{&arg, 1}, r);

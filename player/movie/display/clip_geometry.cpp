@@ -14,6 +14,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -137,13 +138,14 @@ bool boundsImpl(Vm& vm, Object* self, Args a, Value& r, bool withStrokes) {
   r = Value::object(o);
   return true;
 }
-bool mcGetBounds(Vm& vm, Object* self, Args a, Value& r) { return boundsImpl(vm, self, a, r, true); }
-bool mcGetRect(Vm& vm, Object* self, Args a, Value& r) { return boundsImpl(vm, self, a, r, false); }
+bool mcGetBounds(NativeCall& nc, Args a, Value& r) { Vm& vm = nc.vm; Object* self = nc.self; return boundsImpl(vm, self, a, r, true); }
+bool mcGetRect(NativeCall& nc, Args a, Value& r) { Vm& vm = nc.vm; Object* self = nc.self; return boundsImpl(vm, self, a, r, false); }
 
 // hitTest(x, y[, shapeFlag]) tests a point given in the level root's space against the
 // clip's extent on the stage; hitTest(target) two clips' stage extents. Shapes are tested
 // by their extent either way.
-bool mcHitTest(Vm& vm, Object* self, Args a, Value& r) {
+bool mcHitTest(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value::boolean(false);
   MovieClip* c = clipOf(self);
   if (!c || a.size() == 0) return true;
