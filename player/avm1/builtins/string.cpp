@@ -27,13 +27,13 @@ double argPos(Vm& vm, Args a, size_t i, double dflt) {
   return Vm::toInt32(vm.toNumber(a[i]));
 }
 
-bool stringCtor(NativeCall& nc, Args a, Value& ret) {
+Completion stringCtor(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
   ret = a.size() > 0 ? Value::string(vm.toStr(a[0])) : Value::string(vm.s_empty);
-  return true;
+  return Completion::Normal;
 }
 
-bool stringConstruct(NativeCall& nc, Args a, Value& ret) {
+Completion stringConstruct(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
   Value v = a.size() > 0 ? Value::string(vm.toStr(a[0])) : Value::string(vm.s_empty);
   auto* o = vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.stringProto, ObjKind::String, v);
@@ -41,18 +41,18 @@ bool stringConstruct(NativeCall& nc, Args a, Value& ret) {
   o->setOwn(vm.s_length, vm.key(vm.s_length), Value::number(static_cast<double>(v.s->text.size())),
             kDontEnum | kDontDelete);
   ret = Value::object(o);
-  return true;
+  return Completion::Normal;
 }
 
-bool stringToString(NativeCall& nc, Args, Value& ret) {
+Completion stringToString(NativeCall& nc, Args, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
   Value p;
   if (self && self->kind == ObjKind::String && self->primitive(p)) ret = p;
   else ret = vm.atomValue(u"[object Object]");
-  return true;
+  return Completion::Normal;
 }
 
-bool charAt(NativeCall& nc, Args a, Value& ret) {
+Completion charAt(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
@@ -60,10 +60,10 @@ bool charAt(NativeCall& nc, Args a, Value& ret) {
   if (std::isnan(i)) i = 0;
   long k = static_cast<long>(i);
   ret = (k >= 0 && static_cast<size_t>(k) < s.size()) ? vm.strValue(s.substr(k, 1)) : Value::string(vm.s_empty);
-  return true;
+  return Completion::Normal;
 }
 
-bool charCodeAt(NativeCall& nc, Args a, Value& ret) {
+Completion charCodeAt(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
@@ -71,44 +71,44 @@ bool charCodeAt(NativeCall& nc, Args a, Value& ret) {
   if (std::isnan(i)) i = 0;
   long k = static_cast<long>(i);
   ret = Value::number((k >= 0 && static_cast<size_t>(k) < s.size()) ? s[k] : NAN);
-  return true;
+  return Completion::Normal;
 }
 
-bool concat(NativeCall& nc, Args a, Value& ret) {
+Completion concat(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   std::u16string s = thisText(vm, self, scratch);
   for (size_t i = 0; i < a.size(); ++i) s += vm.toText(a[i]);
   ret = vm.strValue(s);
-  return true;
+  return Completion::Normal;
 }
 
-bool indexOf(NativeCall& nc, Args a, Value& ret) {
+Completion indexOf(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() == 0) { ret = Value(); return true; }
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   const std::u16string& n = vm.toStr(a[0])->text.get();
   double st = argPos(vm, a, 1, 0);
   long from = std::isnan(st) || st < 0 ? 0 : static_cast<long>(st);
-  if (static_cast<size_t>(from) > s.size()) { ret = Value::number(-1); return true; }
+  if (static_cast<size_t>(from) > s.size()) { ret = Value::number(-1); return Completion::Normal; }
   size_t p = s.find(n, from);
   ret = Value::number(p == std::u16string::npos ? -1 : static_cast<double>(p));
-  return true;
+  return Completion::Normal;
 }
 
-bool lastIndexOf(NativeCall& nc, Args a, Value& ret) {
+Completion lastIndexOf(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() == 0) { ret = Value(); return true; }
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   const std::u16string& n = vm.toStr(a[0])->text.get();
   double st = argPos(vm, a, 1, static_cast<double>(s.size()));
   if (std::isnan(st)) st = static_cast<double>(s.size());
-  if (st < 0) { ret = Value::number(-1); return true; }
+  if (st < 0) { ret = Value::number(-1); return Completion::Normal; }
   size_t p = s.rfind(n, static_cast<size_t>(st));
   ret = Value::number(p == std::u16string::npos ? -1 : static_cast<double>(p));
-  return true;
+  return Completion::Normal;
 }
 
 long clampPos(double d, long len, bool negFromEnd) {
@@ -117,21 +117,21 @@ long clampPos(double d, long len, bool negFromEnd) {
   return d > len ? len : static_cast<long>(d);
 }
 
-bool slice(NativeCall& nc, Args a, Value& ret) {
+Completion slice(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() == 0) { ret = Value(); return true; }
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
   long b = clampPos(argPos(vm, a, 0, 0), len, true);
   long e = clampPos(argPos(vm, a, 1, static_cast<double>(len)), len, true);
   ret = vm.strValue(b < e ? s.substr(b, e - b) : u"");
-  return true;
+  return Completion::Normal;
 }
 
-bool substring(NativeCall& nc, Args a, Value& ret) {
+Completion substring(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() == 0) { ret = Value(); return true; }
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
@@ -139,12 +139,12 @@ bool substring(NativeCall& nc, Args a, Value& ret) {
   long e = clampPos(argPos(vm, a, 1, static_cast<double>(len)), len, false);
   if (b > e) std::swap(b, e);
   ret = vm.strValue(s.substr(b, e - b));
-  return true;
+  return Completion::Normal;
 }
 
-bool substr(NativeCall& nc, Args a, Value& ret) {
+Completion substr(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() == 0) { ret = Value(); return true; }
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
@@ -159,10 +159,10 @@ bool substr(NativeCall& nc, Args a, Value& ret) {
   }
   long cnt = static_cast<long>(std::min<double>(n, len - b));
   ret = vm.strValue(s.substr(b, cnt));
-  return true;
+  return Completion::Normal;
 }
 
-bool split(NativeCall& nc, Args a, Value& ret) {
+Completion split(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
@@ -189,23 +189,23 @@ bool split(NativeCall& nc, Args a, Value& ret) {
     }
   }
   ret = Value::object(vm.newArray(parts));
-  return true;
+  return Completion::Normal;
 }
 
-bool toLowerCase(NativeCall& nc, Args, Value& ret) {
+Completion toLowerCase(NativeCall& nc, Args, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   ret = vm.strValue(lowerText(thisText(vm, self, scratch)));
-  return true;
+  return Completion::Normal;
 }
-bool toUpperCase(NativeCall& nc, Args, Value& ret) {
+Completion toUpperCase(NativeCall& nc, Args, Value& ret) {
   Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   ret = vm.strValue(upperText(thisText(vm, self, scratch)));
-  return true;
+  return Completion::Normal;
 }
 
-bool fromCharCode(NativeCall& nc, Args a, Value& ret) {
+Completion fromCharCode(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
   std::u16string s;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -214,7 +214,7 @@ bool fromCharCode(NativeCall& nc, Args a, Value& ret) {
     s.push_back(c);
   }
   ret = vm.strValue(s);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

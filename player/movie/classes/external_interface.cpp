@@ -9,37 +9,38 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
 using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool nothing(NativeCall& nc, Args, Value&) { return true; }
+Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
-bool eiAvailable(NativeCall& nc, Args, Value& r) {
+Completion eiAvailable(NativeCall& nc, Args, Value& r) {
   PlayerImpl* player = playerOf(nc);
   r = Value::boolean(player && static_cast<bool>(player->owner_.onExternalCall));
-  return true;
+  return Completion::Normal;
 }
 
-bool eiAddCallback(NativeCall& nc, Args a, Value& r) {
+Completion eiAddCallback(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
   r = Value::boolean(false);
   PlayerImpl* player = playerOf(nc);
-  if (!player || a.size() < 3 || !a[2].isObject() || !a[2].o->isCallable()) return true;
+  if (!player || a.size() < 3 || !a[2].isObject() || !a[2].o->isCallable()) return Completion::Normal;
   std::u16string name = vm.toText(a[0]);
   player->externalCallbacks[name] = a[2].o;
   if (Object* inst = a[1].asObject()) player->externalInstances[name] = inst;
   else player->externalInstances.erase(name);
   r = Value::boolean(true);
-  return true;
+  return Completion::Normal;
 }
 
-bool eiCall(NativeCall& nc, Args a, Value& r) {
+Completion eiCall(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
   r = Value::null();
   PlayerImpl* current = playerOf(nc);
-  if (!current || !current->owner_.onExternalCall || a.size() == 0) return true;
+  if (!current || !current->owner_.onExternalCall || a.size() == 0) return Completion::Normal;
   // The request is built in the player's kept text. A call made while another one waits
   // (the host runs a script of this movie before it answers) builds its own: the outer
   // request is still being read.
@@ -61,9 +62,9 @@ bool eiCall(NativeCall& nc, Args a, Value& r) {
   req.append(std::u16string_view(u"</arguments></invoke>"));
   std::u16string answer = player.owner_.onExternalCall(req);
   if (&req == &kept && kept.capacity() > 65536) std::u16string().swap(kept);  // no huge request held for good
-  if (answer.empty()) { r = Value(); return true; }
+  if (answer.empty()) { r = Value(); return Completion::Normal; }
   xmlToValue(vm, std::move(answer), r);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

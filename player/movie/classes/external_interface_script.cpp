@@ -14,6 +14,7 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::Completion;
 using avm1::NativeCall;
 using avm1::Vm;
 
@@ -24,29 +25,29 @@ constexpr int kMaxDepth = 64;  // deeper (or cyclic) values end in <null/>
 // An empty text gives null, as scripts see it ("" + null reads "null").
 Value textOrNull(Vm& vm, std::u16string s) { return s.empty() ? Value::null() : vm.strValue(std::move(s)); }
 
-bool escapeXmlFn(NativeCall& nc, Args a, Value& r) {
+Completion escapeXmlFn(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
   r = a.size() == 0 ? Value::null() : textOrNull(vm, escapeXml(vm.toText(a[0])));
-  return true;
+  return Completion::Normal;
 }
 
-bool unescapeXmlFn(NativeCall& nc, Args a, Value& r) {
+Completion unescapeXmlFn(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
   r = a.size() == 0 ? Value::null() : textOrNull(vm, unescapeXml(vm.toText(a[0])));
-  return true;
+  return Completion::Normal;
 }
 
 // Quotes for a JavaScript string literal: only double quotes are escaped.
-bool jsQuoteStringFn(NativeCall& nc, Args a, Value& r) {
+Completion jsQuoteStringFn(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
-  if (a.size() == 0) { r = Value::null(); return true; }
+  if (a.size() == 0) { r = Value::null(); return Completion::Normal; }
   std::u16string out;
   for (char16_t c : vm.toText(a[0])) {
     if (c == u'"') out += u"\\\"";
     else out.push_back(c);
   }
   r = textOrNull(vm, std::move(out));
-  return true;
+  return Completion::Normal;
 }
 
 // Declared ahead: the array and object writers below call it for their members.
@@ -115,37 +116,37 @@ bool toXml(Vm& vm, const Value& v, int depth, std::u16string& out) {
 
 Value arg0(Args a) { return a.size() ? a[0] : Value(); }
 
-bool toXmlFn(NativeCall& nc, Args a, Value& r) {
+Completion toXmlFn(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
   std::u16string out;
-  if (!toXml(vm, arg0(a), 0, out)) return false;
+  if (!toXml(vm, arg0(a), 0, out)) return vm.failure();
   r = vm.strValue(std::move(out));
-  return true;
+  return Completion::Normal;
 }
 
-bool arrayToXmlFn(NativeCall& nc, Args a, Value& r) {
+Completion arrayToXmlFn(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
   std::u16string out = u"<array>";
-  if (!arrayToXml(vm, arg0(a), 0, 0, true, out)) return false;
+  if (!arrayToXml(vm, arg0(a), 0, 0, true, out)) return vm.failure();
   r = vm.strValue(out + u"</array>");
-  return true;
+  return Completion::Normal;
 }
 
 // The first element is the function name of a call, so the arguments start after it.
-bool argumentsToXmlFn(NativeCall& nc, Args a, Value& r) {
+Completion argumentsToXmlFn(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
   std::u16string out = u"<arguments>";
-  if (!arrayToXml(vm, arg0(a), 0, 1, false, out)) return false;
+  if (!arrayToXml(vm, arg0(a), 0, 1, false, out)) return vm.failure();
   r = vm.strValue(out + u"</arguments>");
-  return true;
+  return Completion::Normal;
 }
 
-bool objectToXmlFn(NativeCall& nc, Args a, Value& r) {
+Completion objectToXmlFn(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
   std::u16string out = u"<object>";
-  if (!objectToXml(vm, arg0(a), 0, out)) return false;
+  if (!objectToXml(vm, arg0(a), 0, out)) return vm.failure();
   r = vm.strValue(out + u"</object>");
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::Completion;
 using avm1::NativeCall;
 using avm1::Vm;
 
@@ -73,37 +74,38 @@ bool filtersValid(Vm& vm, Args a, bool& ok) {
   return true;
 }
 
-bool nothing(NativeCall& nc, Args, Value&) { return true; }
-bool returnFalse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return true; }
+Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
+Completion returnFalse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
 
-bool makeBroadcasterOn(Vm& vm, Object* o) {
+Completion makeBroadcasterOn(Vm& vm, Object* o) {
   Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
   Object* bc = init.asObject();
-  if (!bc) return true;
+  if (!bc) return Completion::Normal;
   Value arg = Value::object(o), ret;
   return vm.callMethod(bc, vm.atom(u"initialize"), Args{&arg, 1}, ret);
 }
 
 }  // namespace
 
-bool browseForFiles(NativeCall& nc, Args a, Value& r) {
+Completion browseForFiles(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   bool ok;
-  if (!self || !filtersValid(vm, a, ok)) return !self;
+  if (!self) return Completion::Normal;
+  if (!filtersValid(vm, a, ok)) return vm.failure();
   r = Value::boolean(ok);
-  if (!ok) return true;
+  if (!ok) return Completion::Normal;
   Object* pending = vm.getOwnValue(vm.extraRoots, kPendingKey).asObject();
   if (!pending) {
     pending = vm.newArray();
     vm.defineValue(vm.extraRoots, kPendingKey, Value::object(pending), 0);
   }
   static_cast<avm1::ArrayObject*>(pending)->items.push_back(Value::object(self));
-  return true;
+  return Completion::Normal;
 }
 
-bool fileDialogOwnerCtor(NativeCall& nc, Args, Value&) {
+Completion fileDialogOwnerCtor(NativeCall& nc, Args, Value&) {
   Vm& vm = nc.vm; Object* self = nc.self;
-  return !self || makeBroadcasterOn(vm, self);
+  return self ? makeBroadcasterOn(vm, self) : Completion::Normal;
 }
 
 // Every browse waiting for an answer is told the choice was cancelled.

@@ -9,6 +9,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
 using avm1::NativeCall;
 using avm1::Vm;
 
@@ -24,26 +25,26 @@ void identity(ScriptOps& s, Object* self) {
   s.set(self, u"tx", Value::number(0));
 }
 
-bool matrixCtor(NativeCall& nc, Args a, Value&) {
+Completion matrixCtor(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   if (a.size() == 0) {
     s.callMethod(Value::object(self), u"identity", {});
-    return s.ok();
+    return s.result();
   }
   const char16_t* names[] = {u"a", u"b", u"c", u"d", u"tx", u"ty"};
   for (size_t i = 0; i < 6; ++i) s.set(self, names[i], a[i]);
-  return s.ok();
+  return s.result();
 }
 
-bool matrixIdentity(NativeCall& nc, Args, Value&) {
+Completion matrixIdentity(NativeCall& nc, Args, Value&) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   identity(s, self);
-  return s.ok();
+  return s.result();
 }
 
-bool matrixConcat(NativeCall& nc, Args args, Value&) {
+Completion matrixConcat(NativeCall& nc, Args args, Value&) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value m = args[0], t = Value::object(self);
@@ -69,10 +70,10 @@ bool matrixConcat(NativeCall& nc, Args args, Value&) {
   s.set(self, u"d", d);
   s.set(self, u"tx", tx);
   s.set(self, u"ty", ty);
-  return s.ok();
+  return s.result();
 }
 
-bool matrixInvert(NativeCall& nc, Args, Value&) {
+Completion matrixInvert(NativeCall& nc, Args, Value&) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value t = Value::object(self), zero = Value::number(0), one = Value::number(1);
@@ -83,13 +84,13 @@ bool matrixInvert(NativeCall& nc, Args, Value&) {
     s.set(self, u"b", zero);
     s.set(self, u"tx", Value::number(-s.num(s.get(t, u"a")) * s.num(s.get(t, u"tx"))));
     s.set(self, u"ty", Value::number(-s.num(s.get(t, u"d")) * s.num(s.get(t, u"ty"))));
-    return s.ok();
+    return s.result();
   }
   double a = s.num(s.get(t, u"a")), b = s.num(s.get(t, u"b")), c = s.num(s.get(t, u"c")), d = s.num(s.get(t, u"d"));
   double det = a * d - b * c;
   if (det == 0) {
     identity(s, self);
-    return s.ok();
+    return s.result();
   }
   det = 1 / det;
   s.set(self, u"a", Value::number(d * det));
@@ -100,10 +101,10 @@ bool matrixInvert(NativeCall& nc, Args, Value&) {
   Value pt = s.callMethod(t, u"deltaTransformPoint", {s.construct(u"Point", {tx, ty})});
   s.set(self, u"tx", Value::number(-s.num(s.get(pt, u"x"))));
   s.set(self, u"ty", Value::number(-s.num(s.get(pt, u"y"))));
-  return s.ok();
+  return s.result();
 }
 
-bool matrixCreateBox(NativeCall& nc, Args a, Value&) {
+Completion matrixCreateBox(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value tx = a.size() < 4 ? Value::number(0) : a[3];
@@ -114,10 +115,10 @@ bool matrixCreateBox(NativeCall& nc, Args a, Value&) {
   s.callMethod(t, u"scale", {a[0], a[1]});
   s.set(self, u"tx", tx);
   s.set(self, u"ty", ty);
-  return s.ok();
+  return s.result();
 }
 
-bool matrixCreateGradientBox(NativeCall& nc, Args a, Value&) {
+Completion matrixCreateGradientBox(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value rotation = a.size() < 3 ? Value::number(0) : a[2];
@@ -129,19 +130,19 @@ bool matrixCreateGradientBox(NativeCall& nc, Args a, Value&) {
   Value scaleY = s.div(a[1], unit);
   Value scaleX = s.div(a[0], unit);
   s.callMethod(Value::object(self), u"createBox", {scaleX, scaleY, rotation, boxX, boxY});
-  return s.ok();
+  return s.result();
 }
 
-bool matrixClone(NativeCall& nc, Args, Value& r) {
+Completion matrixClone(NativeCall& nc, Args, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value ty = s.get(self, u"ty"), tx = s.get(self, u"tx"), d = s.get(self, u"d"), c = s.get(self, u"c"),
         b = s.get(self, u"b"), a = s.get(self, u"a");
   r = s.construct(u"Matrix", {a, b, c, d, tx, ty});
-  return s.ok();
+  return s.result();
 }
 
-bool matrixRotate(NativeCall& nc, Args a, Value&) {
+Completion matrixRotate(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   double angle = s.num(a[0]);
@@ -149,51 +150,51 @@ bool matrixRotate(NativeCall& nc, Args a, Value&) {
   Value m = s.construct(u"Matrix", {Value::number(cs), Value::number(sn), Value::number(-sn), Value::number(cs),
                                     Value::number(0), Value::number(0)});
   s.callMethod(Value::object(self), u"concat", {m});
-  return s.ok();
+  return s.result();
 }
 
-bool matrixScale(NativeCall& nc, Args a, Value&) {
+Completion matrixScale(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value m = s.construct(u"Matrix", {a[0], Value::number(0), Value::number(0), a[1], Value::number(0), Value::number(0)});
   s.callMethod(Value::object(self), u"concat", {m});
-  return s.ok();
+  return s.result();
 }
 
-bool matrixTranslate(NativeCall& nc, Args a, Value&) {
+Completion matrixTranslate(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"tx", s.add(s.get(self, u"tx"), a[0]));
   s.set(self, u"ty", s.add(s.get(self, u"ty"), a[1]));
-  return s.ok();
+  return s.result();
 }
 
-bool transformPoint(ScriptOps& s, Object* self, const Value& pt, bool translate, Value& r) {
+Completion transformPoint(ScriptOps& s, Object* self, const Value& pt, bool translate, Value& r) {
   Value y = s.add(s.mul(s.get(self, u"d"), s.get(pt, u"y")), s.mul(s.get(self, u"b"), s.get(pt, u"x")));
   if (translate) y = s.add(y, s.get(self, u"ty"));
   Value x = s.add(s.mul(s.get(self, u"a"), s.get(pt, u"x")), s.mul(s.get(self, u"c"), s.get(pt, u"y")));
   if (translate) x = s.add(x, s.get(self, u"tx"));
   r = s.construct(u"Point", {x, y});
-  return s.ok();
+  return s.result();
 }
-bool matrixDeltaTransformPoint(NativeCall& nc, Args a, Value& r) {
+Completion matrixDeltaTransformPoint(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   return transformPoint(s, self, a[0], false, r);
 }
-bool matrixTransformPoint(NativeCall& nc, Args a, Value& r) {
+Completion matrixTransformPoint(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   return transformPoint(s, self, a[0], true, r);
 }
 
-bool matrixToString(NativeCall& nc, Args, Value& r) {
+Completion matrixToString(NativeCall& nc, Args, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.concat({s.str(u"(a="), s.get(self, u"a"), s.str(u", b="), s.get(self, u"b"), s.str(u", c="),
                 s.get(self, u"c"), s.str(u", d="), s.get(self, u"d"), s.str(u", tx="), s.get(self, u"tx"),
                 s.str(u", ty="), s.get(self, u"ty"), s.str(u")")});
-  return s.ok();
+  return s.result();
 }
 
 }  // namespace

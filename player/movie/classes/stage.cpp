@@ -12,6 +12,7 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
 using avm1::NativeCall;
 using avm1::Vm;
 
@@ -65,34 +66,34 @@ void setViewportSize(PlayerImpl& p, double w, double h) {
 
 namespace {
 
-bool getWidth(NativeCall& nc, Args, Value& r) {
+Completion getWidth(NativeCall& nc, Args, Value& r) {
   Vm& vm = nc.vm;
   double w = 550, h = 400;
   if (PlayerImpl* p = playerOf(vm)) stageSize(*p, w, h);
   r = Value::number(w);
-  return true;
+  return Completion::Normal;
 }
 
-bool getHeight(NativeCall& nc, Args, Value& r) {
+Completion getHeight(NativeCall& nc, Args, Value& r) {
   Vm& vm = nc.vm;
   double w = 550, h = 400;
   if (PlayerImpl* p = playerOf(vm)) stageSize(*p, w, h);
   r = Value::number(h);
-  return true;
+  return Completion::Normal;
 }
 
-bool getScaleMode(NativeCall& nc, Args, Value& r) {
+Completion getScaleMode(NativeCall& nc, Args, Value& r) {
   Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   r = vm.strValue(p ? p->stage.scaleMode : u"showAll");
-  return true;
+  return Completion::Normal;
 }
 
 // Names are matched without regard to case; anything else means showAll.
-bool setScaleMode(NativeCall& nc, Args a, Value&) {
+Completion setScaleMode(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
-  if (!p || a.size() == 0) return true;
+  if (!p || a.size() == 0) return Completion::Normal;
   std::u16string v = avm1::foldText(vm.toText(a[0]));
   std::u16string mode = u"showAll";
   for (const char16_t* m : {u"showAll", u"exactFit", u"noBorder", u"noScale"})
@@ -103,26 +104,26 @@ bool setScaleMode(NativeCall& nc, Args a, Value&) {
   double nw, nh;
   stageSize(*p, nw, nh);
   if (nw != ow || nh != oh) broadcastStage(*p, u"onResize", Args{});
-  return true;
+  return Completion::Normal;
 }
 
 constexpr char16_t kAlignLetters[] = u"LTRB";
 
-bool getAlign(NativeCall& nc, Args, Value& r) {
+Completion getAlign(NativeCall& nc, Args, Value& r) {
   Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   std::u16string out;
   for (int i = 0; i < 4; ++i)
     if (p && (p->stage.align & (1 << i))) out.push_back(kAlignLetters[i]);
   r = vm.strValue(std::move(out));
-  return true;
+  return Completion::Normal;
 }
 
 // Any of the letters L, T, R and B, in any case and order, among other characters.
-bool setAlign(NativeCall& nc, Args a, Value&) {
+Completion setAlign(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
-  if (!p || a.size() == 0) return true;
+  if (!p || a.size() == 0) return Completion::Normal;
   int flags = 0;
   for (char16_t c : vm.toText(a[0])) {
     char16_t u = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
@@ -130,31 +131,31 @@ bool setAlign(NativeCall& nc, Args a, Value&) {
       if (u == kAlignLetters[i]) flags |= 1 << i;
   }
   p->stage.align = flags;
-  return true;
+  return Completion::Normal;
 }
 
-bool getDisplayState(NativeCall& nc, Args, Value& r) {
+Completion getDisplayState(NativeCall& nc, Args, Value& r) {
   Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   r = vm.strValue(p && p->stage.fullScreen ? u"fullScreen" : u"normal");
-  return true;
+  return Completion::Normal;
 }
 
 // "normal" or "fullScreen" in any case; a change is told to the listeners at once.
-bool setDisplayState(NativeCall& nc, Args a, Value&) {
+Completion setDisplayState(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
-  if (!p || a.size() == 0) return true;
+  if (!p || a.size() == 0) return Completion::Normal;
   std::u16string v = avm1::foldText(vm.toText(a[0]));
   bool full;
   if (v == u"normal") full = false;
   else if (v == u"fullscreen") full = true;
-  else return true;
-  if (full == p->stage.fullScreen) return true;
+  else return Completion::Normal;
+  if (full == p->stage.fullScreen) return Completion::Normal;
   p->stage.fullScreen = full;
   Value arg = Value::boolean(full);
   broadcastStage(*p, u"onFullScreen", Args{&arg, 1});
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

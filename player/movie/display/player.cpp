@@ -90,7 +90,7 @@ void Player::advanceTime(double ms) {
 bool Player::setVariable(const std::u16string& path, const std::u16string& value) {
   if (!loaded()) return false;
   avm1::Vm& vm = *impl_->vm;
-  bool ok = vm.setVariable(path, vm.strValue(value));
+  bool ok = vm.setVariable(path, vm.strValue(value)) == avm1::Completion::Normal;
   vm.clearAbort();
   impl_->runQueue();
   return ok;
