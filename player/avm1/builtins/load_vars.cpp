@@ -75,7 +75,7 @@ Completion loadVarsOnData(NativeCall& nc, Args a, Value&) {
   if (!self) return Completion::Normal;
   Value ignored;
   bool ok = !a[0].isUndefined();
-  if (ok && !decodeInto(vm, self, vm.toText(a[0]))) return vm.failure();
+  if (ok) NLX_TRY(decodeInto(vm, self, vm.toText(a[0])));
   NLX_TRY(vm.setMember(self, vm.atom(u"loaded"), Value::boolean(ok)));
   Value flag = Value::boolean(ok);
   return vm.callMethod(self, vm.atom(u"onLoad"), Args{&flag, 1}, ignored);

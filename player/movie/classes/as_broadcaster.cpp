@@ -66,8 +66,8 @@ Completion broadcastMessage(NativeCall& nc, Args a, Value& r) {
     // An empty message name calls each listener itself.
     if (name->text.empty()) {
       NLX_TRY(vm.call(Value::object(o), o, rest, ret));
-    } else if (!vm.callMethod(o, name, rest, ret)) {
-      return vm.failure();
+    } else {
+      NLX_TRY(vm.callMethod(o, name, rest, ret));
     }
   }
   r = Value::boolean(!list.empty());

@@ -79,7 +79,7 @@ Completion draw(NativeCall& nc, Args a, Value& r) {
       x1 = std::min<int64_t>(x1, int64_t(clip.x) + clip.w);
       y1 = std::min<int64_t>(y1, int64_t(clip.y) + clip.h);
     }
-    if (!vm.scriptGoesOn()) return vm.failure();
+    NLX_TRY(vm.pending());
   }
   Object* sourceObject = a[0].asObject();
   auto* src = asBitmapData(sourceObject);

@@ -39,7 +39,7 @@ Completion loadBitmap(NativeCall& nc, Args a, Value& r) {
     if (!swf::readDefineBitsLossless(tag, bits, error)) { vm.report(u"loadBitmap: damaged bitmap"); return Completion::Normal; }
     if (!bitmapSizeAllowed(vm.swfVersion, bits.width, bits.height)) return Completion::Normal;
     Value proto;
-    if (self && !vm.getMember(self, vm.atom(u"prototype"), proto)) return vm.failure();
+    if (self) NLX_TRY(vm.getMember(self, vm.atom(u"prototype"), proto));
     auto* b = vm.heap.make<BitmapDataObject>(vm.heap, proto.asObject() ? proto.asObject() : vm.objectProto);
     if (!b->init(bits.width, bits.height, true, 0)) return Completion::Normal;
     // The file's colours are premultiplied already, as the bitmap keeps them.

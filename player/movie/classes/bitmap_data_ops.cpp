@@ -73,29 +73,29 @@ struct RegionCall {
   Span span{};
   int refusal = 0;
 };
-bool regionCall(Vm& vm, Object* self, Args a, size_t minArgs, RegionCall& c) {
+Completion regionCall(Vm& vm, Object* self, Args a, size_t minArgs, RegionCall& c) {
   c.dst = liveBitmapData(self);
-  if (a.size() < minArgs || !c.dst) { c.refusal = -1; return true; }
-  if (int code = sourceBitmap(a[0], c.src)) { c.refusal = code; return true; }
+  if (a.size() < minArgs || !c.dst) { c.refusal = -1; return Completion::Normal; }
+  if (int code = sourceBitmap(a[0], c.src)) { c.refusal = code; return Completion::Normal; }
   PixelRect r;
-  if (!readPixelRect(vm, a[1], r)) { c.refusal = -4; return vm.scriptGoesOn(); }
+  if (!readPixelRect(vm, a[1], r)) { c.refusal = -4; return vm.pending(); }
   int dx, dy;
   readPoint(vm, a[2], dx, dy);
   c.span = clip(*c.src, *c.dst, r, dx, dy);
-  return vm.scriptGoesOn();
+  return vm.pending();
 }
 
 Completion copyPixels(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
-  if (!regionCall(vm, self, a, 3, c)) return vm.failure();
+  NLX_TRY(regionCall(vm, self, a, 3, c));
   if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
   BitmapDataObject* alphaBmp = a.size() > 3 ? asBitmapData(a[3].asObject()) : nullptr;
   if (alphaBmp && alphaBmp->disposed) alphaBmp = nullptr;
   int ax = 0, ay = 0;
   if (alphaBmp) readPoint(vm, a[4], ax, ay);
   bool mergeAlpha = a.size() >= 6 ? vm.toBoolean(a[5]) : alphaBmp != nullptr;
-  if (!vm.scriptGoesOn()) return vm.failure();
+  NLX_TRY(vm.pending());
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   for (int y = 0; y < s.h; ++y)
@@ -144,10 +144,10 @@ int channelShift(int channel) {
 Completion copyChannel(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
-  if (!regionCall(vm, self, a, 5, c)) return vm.failure();
+  NLX_TRY(regionCall(vm, self, a, 5, c));
   if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
   int from = channelShift(vm.toInt(a[3])), to = channelShift(vm.toInt(a[4]));
-  if (!vm.scriptGoesOn()) return vm.failure();
+  NLX_TRY(vm.pending());
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   if (to >= 0)
@@ -166,12 +166,12 @@ Completion copyChannel(NativeCall& nc, Args a, Value& r) {
 Completion merge(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
-  if (!regionCall(vm, self, a, 6, c)) return vm.failure();
+  NLX_TRY(regionCall(vm, self, a, 6, c));
   if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
   int mult[4];
   for (int i = 0; i < 3; ++i) mult[i] = std::clamp(vm.toInt(a[3 + i]), 0, 256);
   mult[3] = a.size() > 6 ? std::clamp(vm.toInt(a[6]), 0, 256) : 0xFF;
-  if (!vm.scriptGoesOn()) return vm.failure();
+  NLX_TRY(vm.pending());
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   const int shifts[4] = {16, 8, 0, 24};
@@ -198,7 +198,7 @@ std::u16string indexName(int i) {
 Completion paletteMap(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
-  if (!regionCall(vm, self, a, 4, c)) return vm.failure();
+  NLX_TRY(regionCall(vm, self, a, 4, c));
   if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
   uint32_t maps[4][256];
   const int shifts[4] = {16, 8, 0, 24};
@@ -211,7 +211,7 @@ Completion paletteMap(NativeCall& nc, Args a, Value& r) {
       maps[m][i] = Vm::toUint32(vm.toNumber(e));
     }
   }
-  if (!vm.scriptGoesOn()) return vm.failure();
+  NLX_TRY(vm.pending());
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   for (int y = 0; y < s.h; ++y)
@@ -237,14 +237,14 @@ bool testThreshold(const std::u16string& op, uint32_t v, uint32_t t) {
 Completion threshold(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
-  if (!regionCall(vm, self, a, 5, c)) return vm.failure();
+  NLX_TRY(regionCall(vm, self, a, 5, c));
   if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
   std::u16string op = vm.toText(a[3]);
   uint32_t limit = Vm::toUint32(vm.toNumber(a[4]));
   uint32_t color = Vm::toUint32(vm.toNumber(a[5]));
   uint32_t mask = a.size() > 6 ? Vm::toUint32(vm.toNumber(a[6])) : 0xFFFFFFFFu;
   bool copySource = vm.toBoolean(a[7]);
-  if (!vm.scriptGoesOn()) return vm.failure();
+  NLX_TRY(vm.pending());
   const Span& s = c.span;
   // The test looks at the stored (premultiplied) source pixels.
   std::vector<uint32_t> src(size_t(s.w) * s.h);
@@ -344,7 +344,7 @@ Completion getColorBoundsRect(NativeCall& nc, Args a, Value& r) {
   uint32_t mask = Vm::toUint32(vm.toNumber(a[0]));
   uint32_t color = Vm::toUint32(vm.toNumber(a[1]));
   bool find = a.size() > 2 ? vm.toBoolean(a[2]) : true;
-  if (!vm.scriptGoesOn()) return vm.failure();
+  NLX_TRY(vm.pending());
   int minX = b->width, minY = b->height, maxX = 0, maxY = 0;
   for (int y = 0; y < b->height; ++y)
     for (int x = 0; x < b->width; ++x) {
@@ -380,14 +380,14 @@ Completion hitTest(NativeCall& nc, Args a, Value& r) {
   int px, py;
   if (!ownXY(vm, a[0], px, py)) { r = refusal(-2); return vm.pending(); }
   uint32_t limit = uint32_t(std::clamp(vm.toInt(a[1]), 0, 255));
-  if (!vm.scriptGoesOn()) return vm.failure();
+  NLX_TRY(vm.pending());
   auto alphaAt = [](const BitmapDataObject& m, int x, int y) { return m.at(x, y) >> 24; };
   if (auto* other = asBitmapData(a[2].asObject())) {
     if (other->disposed) { r = refusal(-3); return Completion::Normal; }
     int qx = 0, qy = 0;
     if (!ownXY(vm, a[3], qx, qy) && a.size() > 3) { r = refusal(-4); return vm.pending(); }
     uint32_t limit2 = uint32_t(std::clamp(vm.toInt(a[4]), 0, 255));
-    if (!vm.scriptGoesOn()) return vm.failure();
+    NLX_TRY(vm.pending());
     // Offsets wrap as 32-bit integers do in the player; the overlap is worked out wide.
     int64_t xd = wrapSub(qx, px), yd = wrapSub(qy, py);
     int64_t sx0 = xd < 0 ? 0 : xd, tx0 = xd < 0 ? -xd : 0;
@@ -417,7 +417,8 @@ Completion hitTest(NativeCall& nc, Args a, Value& r) {
     return vm.pending();
   }
   Value wv, hv;
-  if (!vm.getMember(o, vm.atom(u"width"), wv) || !vm.getMember(o, vm.atom(u"height"), hv)) return vm.failure();
+  NLX_TRY(vm.getMember(o, vm.atom(u"width"), wv));
+  NLX_TRY(vm.getMember(o, vm.atom(u"height"), hv));
   int64_t x1 = std::min<int64_t>(int64_t(tx) + vm.toInt(wv), b->width);
   int64_t y1 = std::min<int64_t>(int64_t(ty) + vm.toInt(hv), b->height);
   bool hit = false;
@@ -443,7 +444,7 @@ Completion noise(NativeCall& nc, Args a, Value& r) {
   uint32_t high = a.size() > 2 ? uint32_t(std::clamp(vm.toInt(a[2]), 0, 255)) : 255;
   uint32_t channels = a.size() > 3 ? (Vm::toUint32(vm.toNumber(a[3])) & 0xF) : 7;
   bool gray = vm.toBoolean(a[4]);
-  if (!vm.scriptGoesOn()) return vm.failure();
+  NLX_TRY(vm.pending());
   high = std::max(high, low);
   if (!b->transparent) channels &= 7;  // no alpha draws for an opaque bitmap
   ParkMiller rng{seed <= 0 ? uint32_t(-int64_t(seed) + 1) : uint32_t(seed)};
@@ -472,7 +473,7 @@ Completion scroll(NativeCall& nc, Args a, Value& r) {
   auto* b = liveBitmapData(self);
   if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
   int dx = vm.toInt(a[0]), dy = vm.toInt(a[1]);
-  if (!vm.scriptGoesOn()) return vm.failure();
+  NLX_TRY(vm.pending());
   r = Value::number(0);
   if ((dx == 0 && dy == 0) || std::abs(int64_t(dx)) >= b->width || std::abs(int64_t(dy)) >= b->height) return Completion::Normal;
   std::vector<uint32_t> old = b->pixels;

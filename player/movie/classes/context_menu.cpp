@@ -59,7 +59,8 @@ Completion menuCopy(NativeCall& nc, Args, Value& ret) {
   if (builtIn.isObject() && copyBuiltIn.isObject())
     for (const char16_t* n : kBuiltInItems) {
       Value v;
-      if (!vm.getMember(builtIn.o, vm.atom(n), v) || !vm.setMember(copyBuiltIn.o, vm.atom(n), v)) return vm.failure();
+      NLX_TRY(vm.getMember(builtIn.o, vm.atom(n), v));
+      NLX_TRY(vm.setMember(copyBuiltIn.o, vm.atom(n), v));
     }
   NLX_TRY(vm.getMember(self, vm.atom(u"customItems"), items));
   auto* list = items.asObject() && items.o->kind == avm1::ObjKind::Array ? static_cast<avm1::ArrayObject*>(items.o) : nullptr;
@@ -70,7 +71,7 @@ Completion menuCopy(NativeCall& nc, Args, Value& ret) {
     if (Object* io = it.asObject()) {
       Value copyFn;
       NLX_TRY(vm.getMember(io, vm.atom(u"copy"), copyFn));
-      if (copyFn.isObject() && !vm.call(copyFn, io, Args{}, c)) return vm.failure();
+      if (copyFn.isObject()) NLX_TRY(vm.call(copyFn, io, Args{}, c));
     }
     copied.push_back(c);
   }

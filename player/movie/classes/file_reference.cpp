@@ -24,54 +24,54 @@ constexpr char16_t kPendingKey[] = u"fileDialogs";  // browses waiting for their
 
 // A filter needs its own non-empty description and extension; a getter that throws makes
 // the filter invalid, while a value whose text conversion throws stops the call.
-bool filterValid(Vm& vm, Object* filter, bool& ok) {
+Completion filterValid(Vm& vm, Object* filter, bool& ok) {
   ok = false;
   for (const char16_t* name : {u"description", u"extension"}) {
     Str* key = vm.atom(name);
-    if (!vm.hasOwnProperty(filter, key)) return true;
+    if (!vm.hasOwnProperty(filter, key)) return Completion::Normal;
     Value v;
     if (!vm.getMember(filter, key, v)) {
-      if (vm.aborted) return false;
+      if (vm.aborted) return Completion::Abort;
       vm.clearAbort();
-      return true;
+      return Completion::Normal;
     }
     Str* text = vm.toStr(v);
-    if (vm.throwing || vm.aborted) return false;
-    if (text->text.empty()) return true;
+    NLX_TRY(vm.pending());
+    if (text->text.empty()) return Completion::Normal;
   }
   Str* mac = vm.atom(u"macType");
   if (vm.hasOwnProperty(filter, mac)) {
     Value v;
-    if (!vm.getMember(filter, mac, v)) return false;
+    NLX_TRY(vm.getMember(filter, mac, v));
     vm.toStr(v);
-    if (vm.throwing || vm.aborted) return false;
+    NLX_TRY(vm.pending());
   }
   ok = true;
-  return true;
+  return Completion::Normal;
 }
 
 // browse([filters]): no argument allows every file; otherwise a non-empty array of filters.
-bool filtersValid(Vm& vm, Args a, bool& ok) {
+Completion filtersValid(Vm& vm, Args a, bool& ok) {
   ok = true;
-  if (a.size() == 0) return true;
+  if (a.size() == 0) return Completion::Normal;
   ok = false;
   Object* list = a[0].asObject();
-  if (!list) return true;
+  if (!list) return Completion::Normal;
   Value len;
-  if (!vm.getMember(list, vm.s_length, len)) return false;
+  NLX_TRY(vm.getMember(list, vm.s_length, len));
   double n = vm.toNumber(len);
-  if (!(n >= 1)) return true;
+  if (!(n >= 1)) return Completion::Normal;
   for (double i = 0; i < n; i += 1) {
     Value item;
-    if (!vm.getMember(list, vm.atom(avm1::numberToText(i)), item)) return false;
+    NLX_TRY(vm.getMember(list, vm.atom(avm1::numberToText(i)), item));
     Object* filter = item.asObject();
-    if (!filter) return true;
+    if (!filter) return Completion::Normal;
     bool one;
-    if (!filterValid(vm, filter, one)) return false;
-    if (!one) return true;
+    NLX_TRY(filterValid(vm, filter, one));
+    if (!one) return Completion::Normal;
   }
   ok = true;
-  return true;
+  return Completion::Normal;
 }
 
 Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
@@ -91,7 +91,7 @@ Completion browseForFiles(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   bool ok;
   if (!self) return Completion::Normal;
-  if (!filtersValid(vm, a, ok)) return vm.failure();
+  NLX_TRY(filtersValid(vm, a, ok));
   r = Value::boolean(ok);
   if (!ok) return Completion::Normal;
   Object* pending = vm.getOwnValue(vm.extraRoots, kPendingKey).asObject();

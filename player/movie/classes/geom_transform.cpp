@@ -100,7 +100,7 @@ Completion setMatrix(NativeCall& nc, Args a, Value&) {
   double v[6];
   const char16_t* names[] = {u"a", u"b", u"c", u"d", u"tx", u"ty"};
   for (int i = 0; i < 6; ++i) v[i] = s.num(s.get(a[0], names[i]));
-  if (!s.ok()) return vm.failure();
+  NLX_TRY(s.result());
   setClipMatrix(*c, v);
   return Completion::Normal;
 }
