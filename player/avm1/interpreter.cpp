@@ -77,7 +77,7 @@ struct Interp {
   Vm::Frame& f;
 
   // The first scope link whose object has `name`, and the value read from there (ok
-  // false when a getter threw); null when no scope has it.
+  // not Normal when a getter threw); null when no scope has it.
   Scope* scopeGet(Str* name, Value& out, Completion& ok) {
     Str* k = vm.key(name);
     for (Scope* s = f.scope; s; s = s->parent) {
