@@ -21,8 +21,6 @@ namespace nlx::avm1 {
 class Vm;
 class FunctionObject;
 
-class Host;
-
 // What a native is called with besides its arguments: the VM running it and `this`.
 // The VM's host (the movie layer's player, for its classes) is reached through vm.host.
 struct NativeCall {
