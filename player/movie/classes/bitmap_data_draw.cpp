@@ -26,17 +26,17 @@ struct Affine {
 };
 
 // A script matrix's six numbers; anything that is not an object is the identity.
-bool readMatrix(Vm& vm, const Value& v, Affine& m) {
+Completion readMatrix(Vm& vm, const Value& v, Affine& m) {
   Object* o = v.asObject();
-  if (!o) return true;
+  if (!o) return Completion::Normal;
   const char16_t* names[] = {u"a", u"b", u"c", u"d", u"tx", u"ty"};
   double* fields[] = {&m.a, &m.b, &m.c, &m.d, &m.tx, &m.ty};
   for (int i = 0; i < 6; ++i) {
     Value f;
-    if (!vm.getMember(o, vm.atom(names[i]), f)) return false;
+    NLX_TRY(vm.getMember(o, vm.atom(names[i]), f));
     *fields[i] = vm.toNumber(f);
   }
-  return vm.scriptGoesOn();
+  return vm.pending();
 }
 
 uint32_t transformed(const ColorTransform& t, uint32_t argb) {
@@ -67,7 +67,7 @@ Completion draw(NativeCall& nc, Args a, Value& r) {
   auto* dst = liveBitmapData(self);
   if (!dst) { r = refusal(-1); return Completion::Normal; }
   Affine m;
-  if (!readMatrix(vm, a[1], m)) return vm.failure();
+  NLX_TRY(readMatrix(vm, a[1], m));
   auto* ct = asColorTransform(a[2].asObject());
   // The area drawn: the clip rectangle, in the target's pixels, if one is given.
   int64_t x0 = 0, y0 = 0, x1 = dst->width, y1 = dst->height;
