@@ -344,7 +344,7 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   if (callDepth >= limits.maxRecursion) {
     report(u"256 levels of recursion were exceeded in one action list.");
     aborted = true;
-    return failure();
+    return Completion::Abort;
   }
   const FunctionDef* def = fn->def;
   Frame f;
@@ -838,7 +838,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         if (I.b) report(u"jump out of the action block");
         bool backwards = I.a < pc;
         pc = I.a;
-        if (backwards && !withinBudget()) return failure();
+        if (backwards && !withinBudget()) return Completion::Abort;
         break;
       }
       case op(Action::If): {
@@ -846,7 +846,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         if (truth(c)) {
           if (I.b) report(u"jump out of the action block");
           pc = I.a;
-          if (!withinBudget()) return failure();
+          if (!withinBudget()) return Completion::Abort;
         }
         break;
       }
@@ -856,7 +856,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         if (!truth(c)) {
           if (jump.b) report(u"jump out of the action block");
           pc = jump.a;
-          if (!withinBudget()) return failure();
+          if (!withinBudget()) return Completion::Abort;
         }
         break;
       }
@@ -1229,7 +1229,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         if (!r) {
           if (jump.b) report(u"jump out of the action block");
           pc = jump.a;
-          if (!withinBudget()) return failure();
+          if (!withinBudget()) return Completion::Abort;
         }
         break;
       }
@@ -1366,7 +1366,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
             if (!less) {
               if (jump.b) report(u"jump out of the action block");
               pc = jump.a;
-              if (!withinBudget()) return failure();
+              if (!withinBudget()) return Completion::Abort;
             }
             break;
           }

@@ -456,7 +456,7 @@ Completion Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool 
       // A chain this long (or a cycle) stops the whole action list.
       report(u"prototype chain too deep or cyclic");
       aborted = true;
-      return failure();
+      return Completion::Abort;
     }
     if (cur->getVirtual(*this, k, out)) return pending();
     Property* p = cur->props.find(k);
@@ -576,9 +576,9 @@ Completion Vm::setMember(Object* o, Str* name, const Value& v) {
       Property* own = o->props.find(k);
       PropertyRef ref{o, k, own ? own->serial : 0};
       if (!enterAccessor(ref)) break;
-      Completion ok = call(Value::object(callback), o, Args{args, 4}, value);
+      Completion done = call(Value::object(callback), o, Args{args, 4}, value);
       leaveAccessor(ref);
-      if (!ok) return failure();
+      NLX_TRY(done);
       break;
     }
   }
