@@ -7,14 +7,16 @@
 namespace nlx::movie {
 
 using avm1::Args;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Object;
 using avm1::Value;
 using avm1::Vm;
 
 namespace {
 
-const KeyboardState* keyboardOf() {
-  PlayerImpl* p = currentPlayer();
+const KeyboardState* keyboardOf(NativeCall& nc) {
+  PlayerImpl* p = playerOf(nc);
   return p ? &p->keyboard : nullptr;
 }
 
@@ -24,28 +26,32 @@ int codeArgument(Vm& vm, Args a) {
   return d >= 0 && d < 256 ? static_cast<int>(d) : -1;
 }
 
-bool keyGetCode(Vm&, Object*, Args, Value& r) {
-  const KeyboardState* k = keyboardOf();
+Completion keyGetCode(NativeCall& nc, Args, Value& r) {
+  const KeyboardState* k = keyboardOf(nc);
   r = Value::number(k ? k->lastCode() : 0);
-  return true;
+  return Completion::Normal;
 }
 
-bool keyGetAscii(Vm&, Object*, Args, Value& r) {
-  const KeyboardState* k = keyboardOf();
+Completion keyGetAscii(NativeCall& nc, Args, Value& r) {
+  const KeyboardState* k = keyboardOf(nc);
   r = Value::number(k ? k->lastAscii() : 0);
-  return true;
+  return Completion::Normal;
 }
 
-bool keyIsDown(Vm& vm, Object*, Args a, Value& r) {
-  const KeyboardState* k = keyboardOf();
-  r = Value::boolean(k && k->isDown(codeArgument(vm, a)));
-  return true;
+Completion keyIsDown(NativeCall& nc, Args a, Value& r) {
+  const KeyboardState* k = keyboardOf(nc);
+  int code = codeArgument(nc.vm, a);
+  NLX_TRY(nc.vm.pending());
+  r = Value::boolean(k && k->isDown(code));
+  return Completion::Normal;
 }
 
-bool keyIsToggled(Vm& vm, Object*, Args a, Value& r) {
-  const KeyboardState* k = keyboardOf();
-  r = Value::boolean(k && k->isToggled(codeArgument(vm, a)));
-  return true;
+Completion keyIsToggled(NativeCall& nc, Args a, Value& r) {
+  const KeyboardState* k = keyboardOf(nc);
+  int code = codeArgument(nc.vm, a);
+  NLX_TRY(nc.vm.pending());
+  r = Value::boolean(k && k->isToggled(code));
+  return Completion::Normal;
 }
 
 }  // namespace

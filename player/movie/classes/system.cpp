@@ -8,20 +8,24 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
+Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
 // System.setClipboard(text): the host's clipboard takes the text.
-bool setClipboard(Vm& vm, Object*, Args a, Value& r) {
-  PlayerImpl* p = currentPlayer();
+Completion setClipboard(NativeCall& nc, Args a, Value& r) {
+  PlayerImpl* p = playerOf(nc);
   r = Value::boolean(false);
-  if (!p || a.size() == 0 || !p->owner_.onClipboardWrite) return true;
-  p->owner_.onClipboardWrite(vm.toText(a[0]));
+  if (!p || a.size() == 0 || !p->owner_.onClipboardWrite) return Completion::Normal;
+  std::u16string text = nc.vm.toText(a[0]);
+  NLX_TRY(nc.vm.pending());
+  p->owner_.onClipboardWrite(text);
   r = Value::boolean(true);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

@@ -347,35 +347,39 @@ b.onRelease = function() {};
 
 
 // The mouse places the caret at the character nearest the point, or drags the selection.
-TEST_F(Keys, CaretPlacedAtAPoint) {
-  load(R"(#text Entry width=200 height=60 input multiline
+TEST(CaretPlacement, NearestCharacterToAPoint) {
+  std::string source = R"(#movie version=8 width=400 height=300
+#text Entry width=200 height=60 input multiline
 #place Entry depth=1 name=field x=10 y=10
 field.text = "abcdef\rghij";
-Selection.setFocus(field);
-)");
-  PlayerImpl* p = currentPlayer();
-  ASSERT_NE(p, nullptr);
-  MovieClip* field = p->asClip(p->vm->resolveTargetPath(p->level(0), u"field"));
+)";
+  Player host;
+  PlayerImpl p(host);
+  ASSERT_TRUE(p.load(asc::buildMovie(asc::parseProgram(asc::tokenizeText(source, "caret.as")), {}), u"", 0));
+  p.runQueue();
+  p.runTick();
+  MovieClip* field = p.asClip(p.vm->resolveTargetPath(p.level(0), u"field"));
   ASSERT_NE(field, nullptr);
   // 12-pixel text: characters 6 pixels wide, lines 14 high, after a 2-pixel gutter.
   struct Case {
     double x, y;
     bool extend;
-    const char* selection;
+    int begin, end, caret;
   } cases[] = {
-      {30, 15, false, "3,3,3"},
-      {42, 15, true, "3,5,5"},
-      {300, 15, false, "6,6,6"},   // past the end of the line: its end
-      {13, 30, false, "7,7,7"},    // the second line
-      {40, 200, true, "7,11,11"},  // below the text: its last line
-      {0, 0, false, "0,0,0"},
+      {30, 15, false, 3, 3, 3},
+      {42, 15, true, 3, 5, 5},
+      {300, 15, false, 6, 6, 6},   // past the end of the line: its end
+      {13, 30, false, 7, 7, 7},    // the second line
+      {40, 200, true, 7, 11, 11},  // below the text: its last line
+      {0, 0, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    placeCaretAt(*p, *field, c.x, c.y, c.extend);
-    EXPECT_EQ(selection(), c.selection) << c.x << "," << c.y;
+    placeCaretAt(p, *field, c.x, c.y, c.extend);
+    const TextFieldState& ts = field->textState;
+    EXPECT_EQ(std::vector<int>({ts.selBegin, ts.selEnd, ts.selCaret}), std::vector<int>({c.begin, c.end, c.caret}))
+        << c.x << "," << c.y;
   }
 }
-
 
 // Multiline fields: Enter breaks the line, and keys and commands move by lines and words.
 TEST_F(Keys, MultilineEditingByKeysAndCommands) {
