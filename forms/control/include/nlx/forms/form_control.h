@@ -50,8 +50,8 @@ class FormControl {
   virtual ResultCode gotoFrame(int frame) = 0;
   virtual ResultCode gotoLabel(const std::u16string& target, const std::u16string& label) = 0;
   virtual ResultCode setVariable(const std::u16string& name, const std::u16string& value) = 0;
-  // With a null buffer answers the value's length in characters; otherwise copies at
-  // most `length` characters (the last one a terminator) into it.
+  // With a null buffer answers the value's length in characters, the terminator not
+  // counted; otherwise copies at most `length` characters (the last one a terminator).
   virtual ResultCode getVariable(const std::u16string& name, char16_t* buffer, long length) = 0;
   // The movie's answer is copied into `buffer` in the same way.
   virtual ResultCode callFunction(const std::u16string& request, char16_t* buffer, long length) = 0;

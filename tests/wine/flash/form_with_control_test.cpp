@@ -1,0 +1,70 @@
+// A form as the projector makes it: a Form whose control is the real player control,
+// created through the form's own creation sequence.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "control_fixture.h"
+#include "nlx/flash/flash_host.h"
+#include "nlx/flash/kit_form_control.h"
+#include "nlx/forms/form.h"
+#include "nlx/forms/form_host.h"
+#include "nlx/record/form_definition.h"
+
+namespace nlx::flash::test {
+namespace {
+
+void registerFormClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &forms::Form::formWindowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"NLXFERN3WINDOW";
+  registered = RegisterClassExW(&windowClass) != 0;
+}
+
+// A hidden main form playing `movie`, made the way start-up makes forms.
+class RealForm {
+ public:
+  explicit RealForm(const std::vector<uint8_t>& movie) {
+    EXPECT_TRUE(loadControlCode());
+    useKitFormControls();
+    registerFormClass();
+    FormDefinition definition;
+    definition.name = u"main";
+    definition.x = 40;
+    definition.y = 40;
+    definition.width = 200;
+    definition.height = 100;
+    definition.alpha = 255;
+    definition.setMovie(movie);
+    form_ = std::make_unique<forms::Form>(host_, 0, nullptr, GetModuleHandleW(nullptr), nullptr);
+    created = form_->createFormSequence(GetModuleHandleW(nullptr), definition, u"");
+  }
+  forms::Form& operator*() { return *form_; }
+  forms::Form* operator->() { return form_.get(); }
+  bool created = false;
+
+ private:
+  forms::FormHost host_;
+  std::unique_ptr<forms::Form> form_;
+};
+
+TEST(FormWithControlTest, MovieVariablesReadBackWhole) {
+  RealForm form(compileMovie("#movie version=9 width=200 height=100\n"
+                             "_root.v = \"hello\"; _root.one = \"x\"; _root.none = \"\";\nstop();\n"));
+  ASSERT_TRUE(form.created);
+  pump(100);
+  struct Case {
+    std::u16string name, value;
+  } cases[] = {{u"v", u"hello"}, {u"one", u"x"}, {u"none", u""}, {u"missing", u""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(form->getMovieVariable(c.name), c.value) << std::string(c.name.begin(), c.name.end());
+}
+
+}  // namespace
+}  // namespace nlx::flash::test
