@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <shobjidl.h>
 
-#include "nlx/flash/flash_host.h"
+#include "nlx/flash/control_code.h"
 #include "nlx/flash/kit_form_control.h"
 #include "nlx/forms/form.h"
 #include "nlx/forms/form_host.h"

@@ -219,6 +219,8 @@ ResultCode PlaceholderControl::copyOut(const std::u16string& text, char16_t* buf
   return 0;
 }
 
+long PlaceholderControl::registerResourceHandler(void*) { return ++record_.resourceHandlers; }
+
 ResultCode PlaceholderControl::getVariable(const std::u16string& name, char16_t* buffer, long length) {
   auto found = record_.variables.find(name);
   if (refusing_ || found == record_.variables.end()) return -1;

@@ -11,6 +11,7 @@
 #include <mmsystem.h>
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/placement.h"
+#include "nlx/forms/scale_rules.h"
 #include "nlx/record/file_stream.h"
 #include "nlx/record/form_definition.h"
 
@@ -25,14 +26,6 @@ constexpr char kFormIdMarker[] = "!}id}!";
 constexpr size_t kFormIdMarkerLength = 6;
 
 std::u16string decimal(uint32_t value) { return reinterpret_cast<const char16_t*>(std::to_wstring(value).c_str()); }
-
-// The control's scale text from the form's flags; a movie loaded from a file with a
-// fixed movie size is never scaled.
-std::u16string scaleText(FormFlags flags, bool fromFile) {
-  if (fromFile && (flags & kFixedMovieSize)) return u"NoScale";
-  if (!(flags & kScaleToWindow)) return u"NoScale";
-  return (flags & kKeepAspect) ? u"ShowAll" : u"ExactFit";
-}
 
 // Waits for a thread while still answering messages other threads send to this one,
 // so a thread that is itself waiting for this thread's windows can finish.
@@ -181,9 +174,8 @@ bool Form::loadScriptVersion2Movie(FormDefinition& definition, const std::u16str
 
   if (movie_.control().setMovie(moviePath) < 0) return false;
   if (movie_.window() != nullptr) movie_.control().setScale(scaleText(flags_, true));
-  const uint32_t colour = static_cast<uint32_t>(definition.backgroundColor);
-  movie_.control().setBackgroundColor(static_cast<int32_t>((colour & 0x0000FF00) | ((colour & 0xFF) << 16) |
-                                                    ((colour >> 16) & 0xFF)));
+  movie_.control().setBackgroundColor(
+      static_cast<int32_t>(swapRedBlue(static_cast<uint32_t>(definition.backgroundColor) & 0x00FFFFFF)));
   return true;
 }
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "control_fixture.h"
-#include "nlx/flash/flash_host.h"
+#include "nlx/flash/control_code.h"
 #include "nlx/flash/kit_form_control.h"
+#include "nlx/flash/served_files.h"
 #include "nlx/forms/form.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/record/form_definition.h"
@@ -30,7 +33,9 @@ void registerFormClass() {
 // A hidden main form playing `movie`, made the way start-up makes forms.
 class RealForm {
  public:
-  explicit RealForm(const std::vector<uint8_t>& movie) {
+  // `made` sees the form before its movie starts, as a host that keeps its forms does.
+  explicit RealForm(const std::vector<uint8_t>& movie, forms::FormHost* host = nullptr,
+                    const std::function<void(forms::Form&)>& made = {}) {
     EXPECT_TRUE(loadControlCode());
     useKitFormControls();
     registerFormClass();
@@ -42,7 +47,8 @@ class RealForm {
     definition.height = 100;
     definition.alpha = 255;
     definition.setMovie(movie);
-    form_ = std::make_unique<forms::Form>(host_, 0, nullptr, GetModuleHandleW(nullptr), nullptr);
+    form_ = std::make_unique<forms::Form>(host ? *host : host_, 0, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (made) made(*form_);
     created = form_->createFormSequence(GetModuleHandleW(nullptr), definition, u"");
   }
   forms::Form& operator*() { return *form_; }
@@ -64,6 +70,30 @@ TEST(FormWithControlTest, MovieVariablesReadBackWhole) {
   } cases[] = {{u"v", u"hello"}, {u"one", u"x"}, {u"none", u""}, {u"missing", u""}};
   for (const Case& c : cases)
     EXPECT_EQ(form->getMovieVariable(c.name), c.value) << std::string(c.name.begin(), c.name.end());
+}
+
+// The prefix stands for the current directory in every movie a form plays, as a plain
+// relative path does.
+TEST(FormWithControlTest, MoviesReadFilesUnderTheServedPrefix) {
+  { std::ofstream("served-data.txt") << "word=served"; }
+  const std::string prefix(std::begin(kServedFilePrefix), std::end(kServedFilePrefix) - 1);
+  for (int version : {9, 10}) {
+    for (const std::string& url : {prefix + "served-data.txt", std::string("served-data.txt")}) {
+      RealForm form(compileMovie("#movie version=" + std::to_string(version) +
+                                 " width=200 height=100 fps=30\n"
+                                 "var lv = new LoadVars();\n"
+                                 "lv.onLoad = function(ok) { _root.result = ok ? \"ok \" + this.word : \"failed\"; };\n"
+                                 "lv.load(\"" + url + "\");\nstop();\n"));
+      ASSERT_TRUE(form.created);
+      std::u16string result;
+      for (int i = 0; i < 40 && result.empty(); ++i) {
+        pump(25);
+        result = form->getMovieVariable(u"result");
+      }
+      EXPECT_EQ(result, u"ok served") << "SWF " << version << " " << url;
+    }
+  }
+  DeleteFileW(L"served-data.txt");
 }
 
 }  // namespace

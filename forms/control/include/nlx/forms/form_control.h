@@ -40,6 +40,10 @@ class FormControl {
   virtual HWND createWindow(DWORD extendedStyle, DWORD style, int x, int y, int width, int height,
                             HWND parent) = 0;
   virtual HWND window() const = 0;
+  // Registers the handler that serves the files a movie asks for (the served-file prefix
+  // and plain paths) for the form `form`; answers the registration value, 0 when none.
+  // Needs no control window: the handler belongs to the control code.
+  virtual long registerResourceHandler(void* form) = 0;
 
   virtual ResultCode setWindowMode(const std::u16string& mode) = 0;  // "opaque", ...
   virtual ResultCode setTransparentAlpha(int alpha) = 0;            // low byte used

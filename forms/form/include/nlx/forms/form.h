@@ -258,6 +258,7 @@ class Form : public FormMenuAndTraySlots {
   int32_t movieWidth_ = 0, movieHeight_ = 0;
   COLORREF movieBgColor_ = 0;
   bool paintReady_ = false;
+  long resourceRegistration_ = 0;  // the control code's handler for this form's file requests
   std::u16string definedTitle_;
   FormWindow window_;
   FormMovie movie_;
