@@ -96,5 +96,44 @@ TEST(FormWithControlTest, MoviesReadFilesUnderTheServedPrefix) {
   DeleteFileW(L"served-data.txt");
 }
 
+// Commands made during the first frame of a movie that starts from memory: the host
+// reads and writes the movie's variables and calls into it while the frame waits for the
+// command's answer.
+class FirstFrameHost : public forms::FormHost {
+ public:
+  std::u16string handleFlashCall(std::u16string_view) override {
+    seenEarly = form->getMovieVariable(u"early");
+    variableSet = form->setMovieVariableChecked(u"fromHost", u"yes");
+    called = form->callMovieFunction(u"back", u"", u",");
+    return u"<string>answered</string>";
+  }
+  forms::Form* form = nullptr;
+  std::u16string seenEarly;
+  bool variableSet = false, called = false;
+};
+
+TEST(FormWithControlTest, HostCallsDuringTheFirstFrameReachTheMovie) {
+  for (int version : {9, 10}) {
+    FirstFrameHost host;
+    RealForm form(compileMovie("#movie version=" + std::to_string(version) +
+                               " width=200 height=100 fps=30\n"
+                               "var EI = flash.external.ExternalInterface;\n"
+                               "EI.addCallback(\"back\", null, function() { _root.calledBack = \"yes\"; });\n"
+                               "_root.early = \"1\";\n"
+                               "_root.answer = EI.call(\"nlx.probe\");\nstop();\n"),
+                  &host, [&](forms::Form& made) {
+                    host.form = &made;
+                    made.scriptVersion3 = true;  // as start-up marks forms of SWF 9 and later
+                  });
+    ASSERT_TRUE(form.created) << version;
+    EXPECT_EQ(host.seenEarly, u"1") << version;
+    EXPECT_TRUE(host.variableSet) << version;
+    EXPECT_TRUE(host.called) << version;
+    EXPECT_EQ(form->getMovieVariable(u"fromHost"), u"yes") << version;
+    EXPECT_EQ(form->getMovieVariable(u"calledBack"), u"yes") << version;
+    EXPECT_EQ(form->getMovieVariable(u"answer"), u"answered") << version;
+  }
+}
+
 }  // namespace
 }  // namespace nlx::flash::test
