@@ -37,7 +37,7 @@ bool Form::onWindowThread(const std::function<void()>& work) {
     work();
     return true;
   }
-  return SendMessageW(window_.handle(), kRunOnWindowThreadMessage, 0, reinterpret_cast<LPARAM>(&work)) != 0;
+  return crossThreadCalls_.run(window_.handle(), kRunOnWindowThreadMessage, work);
 }
 
 // ---- Calls into the movie -----------------------------------------------------------
