@@ -9,6 +9,7 @@
 #include "nlx/forms/form.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/window_styles.h"
+#include "nlx/platform/nested_loops.h"
 #include "nlx/platform/paths.h"
 #include "nlx/record/form_definition.h"
 #include "nlx/runtime/password_prompt.h"
@@ -47,6 +48,7 @@ bool RuntimeFormHost::applicationEnding() { return app_.mainFormCloseFinished();
 std::u16string RuntimeFormHost::handleFlashCall(std::u16string_view request) {
   return app_.bridge().handleFlashCall(request);
 }
+void RuntimeFormHost::mainFormClosed() { platform::endThreadMessageLoops(app_.exitCode()); }
 void RuntimeFormHost::unregisterForm(uint32_t id) { app_.forms().close(id); }
 // The runtime-module libraries go with the main window: nothing may poll or call them
 // once the window their movies answered to is gone.

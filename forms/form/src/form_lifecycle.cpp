@@ -249,8 +249,7 @@ void Form::runFade() {
         applyAlpha(fadeLevel_);
         if (outFinished && isMainForm()) {
           closeFinished_ = true;
-          // Wakes the message loop so it sees the finished close at once.
-          PostMessageW(window_.handle(), WM_NULL, 0, 0);
+          onWindowThread([this] { host_.mainFormClosed(); });
         }
       }
     }
@@ -304,7 +303,10 @@ std::u16string Form::showModal() {
   show();
   MSG message;
   while (window_.handle() != nullptr && IsWindowVisible(window_.handle()) && !host_.applicationEnding()) {
-    GetMessageW(&message, nullptr, 0, 0);
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // the loops around this one end too
+      break;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

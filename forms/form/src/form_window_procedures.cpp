@@ -264,6 +264,7 @@ void Form::requestClose() {
     return;
   }
   closeFinished_ = true;
+  host_.mainFormClosed();
   ShowWindow(window_.handle(), SW_HIDE);
 }
 
