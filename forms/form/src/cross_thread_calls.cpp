@@ -2,19 +2,9 @@
 
 #include <algorithm>
 
+#include "nlx/platform/sent_message_wait.h"
+
 namespace nlx::forms {
-namespace {
-
-// Waits for `event` while answering the messages other threads send to this one: the
-// window thread may itself be sending to this thread while it runs the work.
-void waitDispatchingSentMessages(HANDLE event) {
-  while (MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // runs the sent messages
-  }
-}
-
-}  // namespace
 
 bool CrossThreadCalls::run(HWND window, UINT wakeUp, const std::function<void()>& work) {
   Call call{&work, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
@@ -31,8 +21,9 @@ bool CrossThreadCalls::run(HWND window, UINT wakeUp, const std::function<void()>
     // Still waiting: the window is gone (or never answered); the work must not run later.
     if (!taken) queue_.erase(std::find(queue_.begin(), queue_.end(), &call));
   }
-  // Taken by an earlier wake-up whose work is still under way (it may run a message loop).
-  if (taken) waitDispatchingSentMessages(call.done);
+  // Taken by an earlier wake-up whose work is still under way (it may run a message loop);
+  // the window thread may send to this thread meanwhile.
+  if (taken) platform::waitDispatchingSentMessages(call.done, INFINITE);
   CloseHandle(call.done);
   return taken;
 }

@@ -12,6 +12,7 @@
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/placement.h"
 #include "nlx/forms/scale_rules.h"
+#include "nlx/platform/sent_message_wait.h"
 #include "nlx/record/file_stream.h"
 #include "nlx/record/form_definition.h"
 
@@ -26,21 +27,6 @@ constexpr char kFormIdMarker[] = "!}id}!";
 constexpr size_t kFormIdMarkerLength = 6;
 
 std::u16string decimal(uint32_t value) { return reinterpret_cast<const char16_t*>(std::to_wstring(value).c_str()); }
-
-// Waits for a thread while still answering messages other threads send to this one,
-// so a thread that is itself waiting for this thread's windows can finish.
-bool waitForThread(HANDLE thread, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    const DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= timeoutMs) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
-    const DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, timeoutMs - elapsed, QS_SENDMESSAGE);
-    if (woken == WAIT_OBJECT_0) return true;
-    if (woken != WAIT_OBJECT_0 + 1) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // runs the sent messages
-  }
-}
 
 }  // namespace
 
@@ -260,7 +246,8 @@ void Form::runFade() {
 void Form::stopFadeThread() {
   if (quitEvent_ != nullptr) SetEvent(quitEvent_);
   if (fadeThread_ != nullptr) {
-    if (!waitForThread(fadeThread_, kFadeThreadWaitMs)) {
+    // The fade thread may be sending to this form's window while it ends.
+    if (!platform::waitDispatchingSentMessages(fadeThread_, kFadeThreadWaitMs)) {
       DWORD exitCode = 0;
       if (GetExitCodeThread(fadeThread_, &exitCode)) TerminateThread(fadeThread_, exitCode);
     }
