@@ -88,6 +88,24 @@ TEST(BlowfishCipher, KeyTextIsTheHexDigestWithItsTerminator) {
   EXPECT_EQ(r1, r2);
 }
 
+// A digest that fails the way CNG or libcrypto can: nothing but the first byte written.
+std::string_view failingDigest(const uint8_t*, size_t, char (&out)[97]) {
+  std::memset(out, 'x', sizeof out);
+  out[0] = 0;
+  return {};
+}
+
+TEST(BlowfishCipher, FailedDigestLeavesTheCipherUnkeyed) {
+  BlowfishCipher failed, unkeyed;
+  EXPECT_TRUE(failed.setKey("abcdefghijklmnopq"));  // keyed first: the failure must undo it
+  EXPECT_FALSE(failed.setKey("abcdefghijklmnopq", failingDigest));
+  uint32_t l1 = 1, r1 = 2, l2 = 1, r2 = 2;
+  failed.encryptBlock(l1, r1);
+  unkeyed.encryptBlock(l2, r2);
+  EXPECT_EQ(l1, l2);
+  EXPECT_EQ(r1, r2);
+}
+
 TEST(Sha384, KnownAnswers) {
   struct Case {
     std::string input;
