@@ -303,7 +303,15 @@ void ProjectorApp::unloadFlashControlCode() {
 
 // A record without runtime modules is the common case, so a folder without any is no
 // failure of the start-up; a module that fails to load is left out, as the bridge does.
-void ProjectorApp::loadRuntimeModules() { bridge_.loadRuntimeModules(temporaryFolder_); }
+// When the temporary folder gives none, the folder the executable lies in is tried, never
+// the current directory: whoever starts the projector chooses that one, and a library
+// planted there would run inside it.
+void ProjectorApp::loadRuntimeModules() {
+  if (bridge_.loadRuntimeModules(temporaryFolder_)) return;
+  const std::u16string executable = platform::getModulePath(nullptr);
+  const size_t slash = executable.rfind(u'\\');
+  if (slash != std::u16string::npos) bridge_.loadRuntimeModules(executable.substr(0, slash));
+}
 
 // The built-in modules in their fixed order: Application, then Library. Kiosk,
 // Screensaver and Timer modules would take their places between and after them.
