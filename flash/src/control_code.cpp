@@ -21,17 +21,17 @@ CodeHolder& holder() {
 
 }  // namespace
 
-bool loadControlCodeFrom(const uint8_t* bytes, size_t size) {
+bool loadControlCodeFrom(const uint8_t* bytes, size_t size, const std::u16string& folder) {
   if (holder().code) return true;
-  holder().code = loadCodeFromMemory(bytes, size);
+  holder().code = loadCodeFromMemory(bytes, size, folder);
   return holder().code != nullptr;
 }
 
-bool loadControlCode() {
+bool loadControlCode(const std::u16string& folder) {
   const uint8_t* data = nullptr;
   size_t size = 0;
   if (!platform::loadResource(platform::kFlashControlResource, &data, &size)) return false;
-  return loadControlCodeFrom(data, size);
+  return loadControlCodeFrom(data, size, folder);
 }
 
 ControlCode* controlCode() { return holder().code; }

@@ -80,6 +80,7 @@ ProjectorApp::~ProjectorApp() {
 bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
   instanceHandle_ = instanceHandle;
   currentDirectory_ = platform::getCurrentDirectory();
+  flash::removeStaleCodeFiles();  // what runs that ended without unloading left behind
 
   if (!loadSettingsRecord(getModulePath())) {
     std::u16string fallback = currentDirectory_;
@@ -89,9 +90,11 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
   }
   takeProjectKind();
   registerFormWindowClass();
-  if (!loadFlashControlCode()) return false;
+  // The control's code reaches the disk only once the password is given, and only inside
+  // the run's own folder, which goes with the run.
   if (settings_.passwordRequired && !promptForPassword()) return false;
   if (!createTempFolder()) return false;
+  if (!loadFlashControlCode()) return false;
   if (!extractRuntimeModules()) return false;
   loadRuntimeModules();
   createApplicationMenus();
@@ -289,7 +292,7 @@ void ProjectorApp::shutDown() {
 
 bool ProjectorApp::loadFlashControlCode() {
   if (controlCodeLoader_ != nullptr) return controlCodeLoader_();
-  if (!flash::loadControlCode()) return false;
+  if (!flash::loadControlCode(temporaryFolder_)) return false;
   controlCodeLoaded_ = true;
   flash::useKitFormControls();
   return true;
