@@ -4,7 +4,7 @@
 
 #include "nlx/common/little_endian.h"
 
-namespace nlx {
+namespace nlx::record {
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
@@ -19,9 +19,9 @@ uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8);
 bool readBitmapFileLayout(const uint8_t* b, size_t size, BitmapFileLayout& layout) {
   layout = BitmapFileLayout{};
   if (b == nullptr || size < kFileHeaderSize + kCoreHeaderSize || b[0] != 'B' || b[1] != 'M') return false;
-  const uint32_t pixelOffset = static_cast<uint32_t>(loadInt32LE(b + 10));
+  const uint32_t pixelOffset = static_cast<uint32_t>(common::loadInt32LE(b + 10));
   const uint8_t* h = b + kFileHeaderSize;
-  const uint32_t headerSize = static_cast<uint32_t>(loadInt32LE(h));
+  const uint32_t headerSize = static_cast<uint32_t>(common::loadInt32LE(h));
   uint32_t compression = kRgb, sizeImage = 0;
   uint64_t entryBytes = 4, colours = 0, masks = 0;
   int64_t width = 0, height = 0;
@@ -37,13 +37,13 @@ bool readBitmapFileLayout(const uint8_t* b, size_t size, BitmapFileLayout& layou
     layout.coreHeader = true;
   } else {
     if (headerSize < kInfoHeaderSize || headerSize > size - kFileHeaderSize) return false;
-    width = loadInt32LE(h + 4);
-    height = loadInt32LE(h + 8);
+    width = common::loadInt32LE(h + 4);
+    height = common::loadInt32LE(h + 8);
     planes = u16(h + 12);
     bits = u16(h + 14);
-    compression = static_cast<uint32_t>(loadInt32LE(h + 16));
-    sizeImage = static_cast<uint32_t>(loadInt32LE(h + 20));
-    const uint32_t used = static_cast<uint32_t>(loadInt32LE(h + 32));
+    compression = static_cast<uint32_t>(common::loadInt32LE(h + 16));
+    sizeImage = static_cast<uint32_t>(common::loadInt32LE(h + 20));
+    const uint32_t used = static_cast<uint32_t>(common::loadInt32LE(h + 32));
     switch (bits) {
       case 1: case 4: case 8: case 16: case 24: case 32: break;
       default: return false;
@@ -80,4 +80,4 @@ bool readBitmapFileLayout(const uint8_t* b, size_t size, BitmapFileLayout& layou
   return true;
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

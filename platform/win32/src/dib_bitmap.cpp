@@ -12,7 +12,7 @@ namespace {
 // GDI's header for the image: the info header as stored, or the core header widened into
 // an info header with four-byte colour entries. The headers must be aligned; the image's
 // own copy may sit anywhere.
-std::vector<std::uint8_t> infoFor(const std::uint8_t* bytes, const BitmapFileLayout& layout) {
+std::vector<std::uint8_t> infoFor(const std::uint8_t* bytes, const record::BitmapFileLayout& layout) {
   const std::uint8_t* stored = bytes + 14;
   if (!layout.coreHeader) {
     std::vector<std::uint8_t> info(std::max(layout.infoLength, sizeof(BITMAPINFO)), 0);
@@ -46,8 +46,8 @@ bool DibBitmap::loadFromFileImage(const std::uint8_t* bytes, std::size_t size) {
   clear();
   // The bytes come from a settings record or a file: the layout is checked against what is
   // really there before GDI reads any of it.
-  BitmapFileLayout layout;
-  if (!readBitmapFileLayout(bytes, size, layout)) return false;
+  record::BitmapFileLayout layout;
+  if (!record::readBitmapFileLayout(bytes, size, layout)) return false;
   std::vector<std::uint8_t> info = infoFor(bytes, layout);
   const auto* header = reinterpret_cast<const BITMAPINFO*>(info.data());
   HDC screen = GetDC(nullptr);

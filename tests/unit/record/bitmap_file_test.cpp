@@ -5,7 +5,7 @@
 #include "bitmap_header_cases.h"
 #include "nlx/record/bitmap_file.h"
 
-namespace nlx {
+namespace nlx::record {
 namespace {
 
 TEST(BitmapFileLayout, TakesWhatTheRuntimeDrawsAndRefusesTheRest) {
@@ -29,4 +29,4 @@ TEST(BitmapFileLayout, EveryCutOfAWholeImageIsRefused) {
 }
 
 }  // namespace
-}  // namespace nlx
+}  // namespace nlx::record

@@ -39,7 +39,7 @@ class RealForm {
     EXPECT_TRUE(loadControlCode());
     useKitFormControls();
     registerFormClass();
-    FormDefinition definition;
+    record::FormDefinition definition;
     definition.name = u"main";
     definition.x = 40;
     definition.y = 40;

@@ -6,8 +6,8 @@ namespace nlx::pack {
 
 bool bitmapSize(const std::vector<uint8_t>& b, int32_t& width, int32_t& height) {
   // The runtime draws exactly the images this reading takes.
-  BitmapFileLayout layout;
-  if (!readBitmapFileLayout(b.data(), b.size(), layout)) return false;
+  record::BitmapFileLayout layout;
+  if (!record::readBitmapFileLayout(b.data(), b.size(), layout)) return false;
   width = layout.width;
   height = layout.height;
   return true;

@@ -3,7 +3,7 @@
 #include "nlx/bridge/command_bridge.h"
 #include "nlx/platform/sent_message_wait.h"
 
-namespace nlx {
+namespace nlx::bridge {
 
 namespace {
 
@@ -61,4 +61,4 @@ void CommandBridge::stopCommandThread() {
   quitEvent_ = nullptr;
 }
 
-}  // namespace nlx
+}  // namespace nlx::bridge

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace nlx {
+namespace nlx::record {
 
 struct BitmapFileLayout {
   int32_t width = 0;
@@ -26,4 +26,4 @@ struct BitmapFileLayout {
 // table and every pixel row present.
 bool readBitmapFileLayout(const uint8_t* bytes, size_t size, BitmapFileLayout& layout);
 
-}  // namespace nlx
+}  // namespace nlx::record
