@@ -238,6 +238,20 @@ check_library() {
   [ "$(ls "$work/out")" = "copy.txt" ] || fail "unexpected files extracted: $(ls "$work/out")"
 }
 
+# Files under the served-file prefix (docs/served-files.md) stand for the current
+# directory, as the plain relative path does.
+case_served_files() {
+  printf 'word=served' >"$work/served-data.txt"
+  body='
+var byPrefix = new LoadVars();
+var byPath = new LoadVars();
+byPrefix.onLoad = function (ok) { trace("prefix " + (ok ? this.word : "failed")); byPath.load("served-data.txt"); };
+byPath.onLoad = function (ok) { trace("relative " + (ok ? this.word : "failed")); nlx.Application.exitWithCode(16); };
+byPrefix.load("http://nlx-files.invalid/served-data.txt");'
+  expected=$'prefix served\nrelative served'
+  expected_status=16
+}
+
 # A command for a module nobody registered, and for a method the Application module
 # lacks: a RUNTIME ERROR box each, and the movie reads undefined.
 case_unregistered_module() {
