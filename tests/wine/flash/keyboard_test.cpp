@@ -28,10 +28,10 @@ void key(HWND control, UINT vk, wchar_t ch = 0) {
 TEST(KeyboardTest, TypedAndPastedTextReachesTheFocusedField) {
   ASSERT_TRUE(loadControlCode());
   HostWindow form(300, 400, 200, 100);
-  HWND control = form.host().createControlWindow(form.window(), false, 0, 0, 0, 0);
+  HWND control = form.createControl();
   ASSERT_NE(control, nullptr);
   std::vector<uint8_t> movie = compileMovie(kEntry);
-  form.host().loadMovieFromMemory(movie.data(), movie.size());
+  form.load(movie.data(), movie.size());
 
   key(control, 'H', L'h');
   key(control, 'I', L'i');
@@ -40,8 +40,8 @@ TEST(KeyboardTest, TypedAndPastedTextReachesTheFocusedField) {
   SendMessageW(control, WM_CHAR, 0xD83D, 0);                    // a character past 16 bits, in two halves
   SendMessageW(control, WM_CHAR, 0xDE00, 0);
   key(control, VK_BACK, 8);
-  EXPECT_EQ(form.host().getMovieVariable(u"typed"), u"hi\u00e9\u4e2d");
-  EXPECT_EQ(form.host().getMovieVariable(u"codes"), u"72/104 73/105 8/8 ");
+  EXPECT_EQ(form.movie().getMovieVariable(u"typed"), u"hi\u00e9\u4e2d");
+  EXPECT_EQ(form.movie().getMovieVariable(u"codes"), u"72/104 73/105 8/8 ");
 
   // Select all and copy: the Windows clipboard holds the text; paste it back twice.
   SendMessageW(control, WM_KEYDOWN, VK_CONTROL, 0);
@@ -54,8 +54,8 @@ TEST(KeyboardTest, TypedAndPastedTextReachesTheFocusedField) {
   key(control, 'V');
   key(control, 'V');
   SendMessageW(control, WM_KEYUP, VK_CONTROL, 0);
-  EXPECT_EQ(form.host().getMovieVariable(u"typed"), u"pastedpasted");
-  EXPECT_EQ(form.host().getMovieVariable(u"codes"),
+  EXPECT_EQ(form.movie().getMovieVariable(u"typed"), u"pastedpasted");
+  EXPECT_EQ(form.movie().getMovieVariable(u"codes"),
             u"72/104 73/105 8/8 17/0c 65/97c 67/99c 17/0c 86/118c 86/118c ");
 }
 
