@@ -10,6 +10,7 @@
 namespace nlx::movie {
 
 using avm1::Args;
+using avm1::Object;
 using avm1::Value;
 using avm1::Vm;
 
@@ -51,11 +52,20 @@ void showCaret(MovieClip& f, const std::u16string& text, int caret) {
   ts.scroll = std::clamp(ts.scroll, 1, most);
 }
 
+// onChanged(field): the field's own handler, then its listeners.
 void reportChange(PlayerImpl& p, MovieClip& f) {
   Vm& vm = *p.vm;
   Value fn, r, arg = Value::object(&f);
   if (vm.getMember(&f, vm.atom(u"onChanged"), fn) && fn.isObject() && fn.o->isCallable())
     vm.call(fn, &f, Args{&arg, 1}, r);
+  vm.clearAbort();
+  Value list, broadcast;
+  if (!vm.getMember(&f, vm.atom(u"_listeners"), list) || !list.isObject()) { vm.clearAbort(); return; }
+  Object* b = vm.getOwnValue(vm.global, u"AsBroadcaster").asObject();
+  if (b && vm.getMember(b, vm.atom(u"broadcastMessage"), broadcast) && broadcast.isObject()) {
+    Value args[2] = {vm.atomValue(u"onChanged"), arg};
+    vm.call(broadcast, &f, Args{args, 2}, r);
+  }
   vm.clearAbort();
 }
 

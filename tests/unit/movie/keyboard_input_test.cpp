@@ -427,5 +427,23 @@ trace("root taken " + Selection.setFocus(_root));
   EXPECT_EQ(take(), (std::vector<std::string>{"root taken false", "key sees null", "key sees _level0.first"}));
 }
 
+
+// A field's listeners hear onChanged(field) after its own handler, until removed.
+TEST_F(Keys, FieldListenersHearChanges) {
+  load(R"(#text Entry width=200 height=20 input
+#place Entry depth=1 name=field
+field.onChanged = function(f) { trace("own " + f.text); };
+var watcher = { onChanged: function(f) { trace("watcher " + f._name + " " + f.text); } };
+trace(field.addListener(watcher));
+flash.external.ExternalInterface.addCallback("drop", null, function() { trace("removed " + field.removeListener(watcher)); });
+Selection.setFocus(field);
+)");
+  type(u"a");
+  EXPECT_EQ(take(), (std::vector<std::string>{"true", "own a", "watcher field a"}));
+  player.callFunction(u"<invoke name=\"drop\" returntype=\"xml\"><arguments></arguments></invoke>");
+  type(u"b");
+  EXPECT_EQ(take(), (std::vector<std::string>{"removed true", "own ab"}));
+}
+
 }  // namespace
 }  // namespace nlx::movie
