@@ -1,4 +1,5 @@
-// Mouse: a broadcaster for mouse listeners; show and hide change nothing here.
+// Mouse: a broadcaster for mouse listeners; show and hide set whether the host draws the
+// pointer over the movie.
 #include "as_broadcaster.h"
 #include "class_installers.h"
 #include "display/player_impl.h"
@@ -12,7 +13,16 @@ using avm1::Vm;
 
 namespace {
 
-bool returnZero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
+// Both answer 1 when the pointer was showing before the call, 0 when it was hidden.
+bool setPointerHidden(Value& r, bool hidden) {
+  PlayerImpl* p = currentPlayer();
+  bool wasHidden = p && p->mouse.cursorHidden;
+  if (p) p->mouse.cursorHidden = hidden;
+  r = Value::number(wasHidden ? 0 : 1);
+  return true;
+}
+bool mouseShow(Vm&, Object*, Args, Value& r) { return setPointerHidden(r, false); }
+bool mouseHide(Vm&, Object*, Args, Value& r) { return setPointerHidden(r, true); }
 
 }  // namespace
 
@@ -20,8 +30,8 @@ void installMouse(PlayerImpl& p) {
   Vm& vm = *p.vm;
   Object* mouse = vm.newObject();
   makeBroadcaster(vm, mouse);
-  vm.defineMethod(mouse, u"show", returnZero);
-  vm.defineMethod(mouse, u"hide", returnZero);
+  vm.defineMethod(mouse, u"show", mouseShow);
+  vm.defineMethod(mouse, u"hide", mouseHide);
   vm.defineValue(vm.global, u"Mouse", Value::object(mouse), avm1::kDontEnum);
   p.mouseObject = mouse;
 }

@@ -75,6 +75,10 @@ class MovieClip : public avm1::Object {
   int8_t focusRect = -1;
   uint8_t blendMode = 1;  // normal  // own _focusrect from SWF 6: -1 unset (null), 0, 1
   std::vector<ClipHandler> handlers;
+  // Buttons: the state shown (swf::ButtonRecord::kUp, kOver or kDown).
+  uint8_t buttonState = 0x01;
+  // The slash path of what a drag let this clip fall on ("" before any drag).
+  std::u16string dropTarget;
   DrawnShape drawing;  // what the drawing methods have drawn
   // Text fields
   std::u16string text;

@@ -6,6 +6,7 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "clip_hit.h"
 #include "player_impl.h"
 #include "classes/class_installers.h"
 
@@ -141,8 +142,8 @@ bool mcGetBounds(Vm& vm, Object* self, Args a, Value& r) { return boundsImpl(vm,
 bool mcGetRect(Vm& vm, Object* self, Args a, Value& r) { return boundsImpl(vm, self, a, r, false); }
 
 // hitTest(x, y[, shapeFlag]) tests a point given in the level root's space against the
-// clip's extent on the stage; hitTest(target) two clips' stage extents. Shapes are tested
-// by their extent either way.
+// clip's extent on the stage, or with shapeFlag against what it draws; hitTest(target)
+// two clips' stage extents.
 bool mcHitTest(Vm& vm, Object* self, Args a, Value& r) {
   r = Value::boolean(false);
   MovieClip* c = clipOf(self);
@@ -155,7 +156,8 @@ bool mcHitTest(Vm& vm, Object* self, Args a, Value& r) {
   double x = vm.toNumber(a[0]) * 20, y = vm.toNumber(a[1]) * 20;
   if (!std::isfinite(x) || !std::isfinite(y)) return true;
   placement(levelRootOf(*c)).apply(x, y);
-  r = Value::boolean(stageExtent(*c).contains(x, y));
+  bool shapeFlag = a.size() > 2 && vm.toBoolean(a[2]);
+  r = Value::boolean(shapeFlag ? clipHitsStagePoint(*c, x, y, false) : stageExtent(*c).contains(x, y));
   return true;
 }
 
