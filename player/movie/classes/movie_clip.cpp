@@ -174,6 +174,7 @@ bool mcSetMask(Vm& vm, Object* self, Args a, Value& r) {
     else if (a[0].isString()) mask = clipOf(vm.resolveTargetPath(c, vm.toText(a[0])));
   }
   c->maskClip = mask != c ? mask : nullptr;
+  if (c->maskClip) c->maskClip->masking = c;
   r = Value::boolean(true);
   return true;
 }

@@ -23,6 +23,7 @@ void MovieClip::trace(avm1::Tracer& t) {
   t.mark(parent);
   t.mark(name);
   t.mark(maskClip);
+  t.mark(masking);
   t.mark(textState.boundValue);
   for (auto& [d, c] : children) t.mark(c);
   for (auto& h : handlers) t.mark(h.code);

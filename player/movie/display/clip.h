@@ -70,6 +70,9 @@ class MovieClip : public avm1::Object {
   int clipDepth = 0;
   // The clip setMask gave this clip as its mask, or null.
   MovieClip* maskClip = nullptr;
+  // The clip this one was last made the mask of by setMask, or null.
+  MovieClip* masking = nullptr;
+  bool isScriptMask() const { return masking && !masking->removed && masking->maskClip == this; }
   uint16_t ratio = 0;  // morph position, 0..65535
   bool lockRoot = false;  // _root inside this clip stops here
   int8_t focusRect = -1;

@@ -140,7 +140,7 @@ bool maskAllows(const MovieClip& parent, const MovieClip& child, double x, doubl
     double m[6];
     placementMatrix(parent, true, m);
     double gx = m[0] * sx + m[2] * sy + m[4] * 20, gy = m[1] * sx + m[3] * sy + m[5] * 20;
-    if (!clipHitsStagePoint(*child.maskClip, gx, gy, false)) return false;
+    if (!maskHitsStagePoint(*child.maskClip, gx, gy)) return false;
   }
   return true;
 }
@@ -180,8 +180,14 @@ bool stageToLocal(const MovieClip& clip, double& x, double& y) {
   return undo(invert(m[0], m[1], m[2], m[3], m[4] * 20, m[5] * 20), x, y);
 }
 
+bool maskHitsStagePoint(const MovieClip& mask, double x, double y) {
+  if (mask.removed || !stageToLocal(mask, x, y)) return false;
+  return localHits(mask, x, y, false, 0);
+}
+
 bool clipHitsStagePoint(const MovieClip& clip, double x, double y, bool visibleOnly) {
-  if (clip.removed) return false;
+  // A clip that masks another by setMask is only the other's outline, nothing to hit.
+  if (clip.removed || clip.isScriptMask()) return false;
   if (!stageToLocal(clip, x, y)) return false;
   return localHits(clip, x, y, visibleOnly, 0);
 }

@@ -85,10 +85,10 @@ bool isButtonLike(PlayerImpl& p, MovieClip* c) {
 bool maskedOut(const MovieClip& parent, const MovieClip& child, double x, double y) {
   for (auto& [d, sib] : parent.children) {
     if (d >= child.depth) break;
-    if (sib->isClipMask && !sib->removed && child.depth <= sib->clipDepth && !clipHitsStagePoint(*sib, x, y, false))
+    if (sib->isClipMask && !sib->removed && child.depth <= sib->clipDepth && !maskHitsStagePoint(*sib, x, y))
       return true;
   }
-  return child.maskClip && !child.maskClip->removed && !clipHitsStagePoint(*child.maskClip, x, y, false);
+  return child.maskClip && !child.maskClip->removed && !maskHitsStagePoint(*child.maskClip, x, y);
 }
 
 // The clip a clip's hitArea names, or null.
@@ -104,7 +104,7 @@ MovieClip* pickIn(PlayerImpl& p, MovieClip* c, double x, double y, int nesting) 
   if (nesting > 256) return nullptr;
   for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) {
     MovieClip* ch = it->second;
-    if (ch->removed || !ch->visible || ch->isClipMask || maskedOut(*c, *ch, x, y)) continue;
+    if (ch->removed || !ch->visible || ch->isClipMask || ch->isScriptMask() || maskedOut(*c, *ch, x, y)) continue;
     if (ch->displayKind == MovieClip::Button) {
       if (isButtonLike(p, ch) && clipHitsStagePoint(*ch, x, y, true)) return ch;
     } else if (ch->displayKind == MovieClip::Clip) {
@@ -146,7 +146,8 @@ MovieClip* dropTargetIn(MovieClip* c, double x, double y, const MovieClip* skip,
   if (nesting > 256) return nullptr;
   for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) {
     MovieClip* ch = it->second;
-    if (ch == skip || ch->removed || !ch->visible || ch->isClipMask || maskedOut(*c, *ch, x, y)) continue;
+    if (ch == skip || ch->removed || !ch->visible || ch->isClipMask || ch->isScriptMask() || maskedOut(*c, *ch, x, y))
+      continue;
     if (ch->displayKind == MovieClip::Clip) {
       if (MovieClip* inner = dropTargetIn(ch, x, y, skip, nesting + 1)) return inner;
       continue;
