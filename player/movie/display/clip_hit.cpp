@@ -180,6 +180,11 @@ bool stageToLocal(const MovieClip& clip, double& x, double& y) {
   return undo(invert(m[0], m[1], m[2], m[3], m[4] * 20, m[5] * 20), x, y);
 }
 
+bool drawingHitsStagePoint(const MovieClip& clip, double x, double y) {
+  if (clip.removed || clip.drawing.records.records.empty() || !stageToLocal(clip, x, y)) return false;
+  return clip.drawing.withStroke.contains(x, y) && outlineContains(buildHitOutline(clip.drawing.records, false), x, y);
+}
+
 bool maskHitsStagePoint(const MovieClip& mask, double x, double y) {
   if (mask.removed || !stageToLocal(mask, x, y)) return false;
   return localHits(mask, x, y, false, 0);

@@ -150,6 +150,7 @@ MovieClip* dropTargetIn(MovieClip* c, double x, double y, const MovieClip* skip,
       continue;
     if (ch->displayKind == MovieClip::Clip) {
       if (MovieClip* inner = dropTargetIn(ch, x, y, skip, nesting + 1)) return inner;
+      if (drawingHitsStagePoint(*ch, x, y)) return ch;
       continue;
     }
     if (clipHitsStagePoint(*ch, x, y, true)) return ch->displayKind == MovieClip::Shape ? c : ch;
