@@ -270,14 +270,21 @@ void trackButtons(PlayerImpl& p, InputEvent::Kind kind) {
   if (m.over && m.over->removed) m.over = nullptr;
   if (m.pressed && m.pressed->removed) m.pressed = nullptr;
   MovieClip* target = pick(p, m.x, m.y);
+  if (m.menuOver && m.menuOver->removed) m.menuOver = nullptr;
   if (kind == InputEvent::MouseUp && m.pressed) {
     MovieClip* pressed = m.pressed;
-    m.pressed = nullptr;
+    MovieClip* menu = m.menuOver;
+    m.pressed = m.menuOver = nullptr;
     if (m.over == pressed) {
       fire(p, pressed, ButtonEvent::Release);
     } else {
       fire(p, pressed, ButtonEvent::ReleaseOutside);
       m.over = nullptr;
+    }
+    // A menu-tracking object the button comes up on takes the release.
+    if (menu && menu == target) {
+      fire(p, menu, ButtonEvent::Release);
+      m.over = menu;
     }
   }
   if (m.pressed) {
@@ -285,6 +292,13 @@ void trackButtons(PlayerImpl& p, InputEvent::Kind kind) {
     if (inside && !wasInside) fire(p, m.pressed, ButtonEvent::DragOver);
     if (!inside && wasInside) fire(p, m.pressed, ButtonEvent::DragOut);
     m.over = inside ? m.pressed : nullptr;
+    // Menu-tracking objects go down and up as the held button passes over them.
+    MovieClip* menu = !inside && target && tracksAsMenu(p, target) ? target : nullptr;
+    if (menu != m.menuOver) {
+      if (m.menuOver) fire(p, m.menuOver, ButtonEvent::DragOut);
+      m.menuOver = menu;
+      if (menu) fire(p, menu, ButtonEvent::DragOver);
+    }
   } else if (!m.down || kind == InputEvent::MouseDown) {
     if (target != m.over) {
       if (m.over) fire(p, m.over, ButtonEvent::RollOut);

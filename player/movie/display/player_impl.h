@@ -65,6 +65,7 @@ class PlayerImpl : public avm1::Host {
     bool down = false;
     MovieClip* over = nullptr;
     MovieClip* pressed = nullptr;
+    MovieClip* menuOver = nullptr;  // a menu-tracking object the held button is over
     MovieClip* dragged = nullptr;
     bool dragLockCenter = false;
     double dragOffsetX = 0, dragOffsetY = 0;  // twips, in the dragged clip's parent

@@ -144,6 +144,38 @@ TEST(PointerButtonClip, DisabledHiddenAndHitAreaDecide) {
   }
 }
 
+TEST(PointerButtonClip, MenuTrackingClipTakesTheHeldButton) {
+  struct Case {
+    const char* menu;  // how the second clip is set
+    std::vector<std::string> heard;
+  } cases[] = {
+      {"m.trackAsMenu = true;", {"b onPress", "b onDragOut", "m onDragOver", "b onReleaseOutside", "m onRelease"}},
+      {"", {"b onPress", "b onDragOut", "b onReleaseOutside", "m onRollOver"}},
+  };
+  for (const Case& c : cases) {
+    Session s(std::string(R"(
+function tell(mc) {
+  var names = ["onRollOver", "onRollOut", "onPress", "onRelease", "onReleaseOutside", "onDragOver", "onDragOut"];
+  for (var i = 0; i < names.length; i++)
+    mc[names[i]] = (function(n) { return function() { trace(this._name + " " + n); }; })(names[i]);
+}
+function box(name, depth, x) {
+  var mc = createEmptyMovieClip(name, depth);
+  mc.beginFill(0); mc.moveTo(x, 0); mc.lineTo(x + 50, 0); mc.lineTo(x + 50, 50); mc.lineTo(x, 50); mc.endFill();
+  tell(mc);
+}
+box("b", 1, 0);
+box("m", 2, 100);
+)") + c.menu);
+    s.move(10, 10);
+    s.take();
+    s.down(10, 10);
+    s.move(110, 10);
+    s.up(110, 10);
+    EXPECT_EQ(s.take(), c.heard) << c.menu;
+  }
+}
+
 TEST(PointerPosition, MouseCoordinatesGoThroughTransforms) {
   Session s(R"(
 createEmptyMovieClip("outer", 1);
