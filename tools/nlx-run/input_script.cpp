@@ -26,13 +26,14 @@ class Reader {
 
   bool readEvents(std::vector<EventObject>& out) {
     if (!expect('[')) return false;
-    if (peek(']')) return expect(']');
-    do {
-      EventObject o;
-      if (!readObject(o)) return false;
-      out.push_back(std::move(o));
-    } while (accept(','));
-    if (!expect(']')) return false;
+    if (!accept(']')) {
+      do {
+        EventObject o;
+        if (!readObject(o)) return false;
+        out.push_back(std::move(o));
+      } while (accept(','));
+      if (!expect(']')) return false;
+    }
     skipSpace();
     if (i_ != s_.size()) return fail("text after the list");
     return true;
