@@ -43,34 +43,37 @@ bool parentToChild(const MovieClip& child, double& x, double& y) {
   return undo(invert(m[0], m[1], m[2], m[3], m[4] * 20, m[5] * 20), x, y);
 }
 
-const HitOutline* outlineOf(const CharacterDef& def) {
-  if (def.hitOutline) return def.hitOutline.get();
+// The outline of a shape, kept with its definition; a morph shape's at its ratio, kept
+// only for the start shape.
+std::shared_ptr<const HitOutline> outlineOf(const CharacterDef& def, uint16_t ratio) {
+  bool morph = def.shapeTag && (def.shapeTag->code == 46 || def.shapeTag->code == 84);
+  if (def.hitOutline && (!morph || ratio == 0)) return def.hitOutline;
   if (!def.shapeTag) return nullptr;
   std::string err;
   std::shared_ptr<HitOutline> built;
-  if (def.shapeTag->code == 46 || def.shapeTag->code == 84) {
-    // A morph shape is tested by its start shape.
-    swf::DefineMorphShape morph;
-    if (!swf::readDefineMorphShape(*def.shapeTag, morph, err)) return nullptr;
+  if (morph) {
+    swf::DefineMorphShape m;
+    if (!swf::readDefineMorphShape(*def.shapeTag, m, err)) return nullptr;
     swf::Shape s;
-    for (auto& f : morph.fillStyles) s.fillStyles.push_back(f.start);
-    for (auto& l : morph.lineStyles) s.lineStyles.push_back(l.start);
-    s.records = morph.startEdges;
+    for (auto& f : m.fillStyles) s.fillStyles.push_back(f.start);
+    for (auto& l : m.lineStyles) s.lineStyles.push_back(l.start);
+    s.records = morphEdgesAt(m, ratio);
     built = std::make_shared<HitOutline>(buildHitOutline(s, false));
+    if (ratio != 0) return built;
   } else {
     swf::DefineShape shape;
     if (!swf::readDefineShape(*def.shapeTag, shape, err)) return nullptr;
     built = std::make_shared<HitOutline>(buildHitOutline(shape.shape, shape.usesFillWindingRule));
   }
   def.hitOutline = built;
-  return built.get();
+  return built;
 }
 
 bool rectContains(const swf::Rect& r, double x, double y) {
   return x >= r.xMin && x <= r.xMax && y >= r.yMin && y <= r.yMax;
 }
 
-bool characterHits(const MovieDef& movie, uint16_t id, double x, double y, int nesting);
+bool characterHits(const MovieDef& movie, uint16_t id, double x, double y, int nesting, uint16_t ratio = 0);
 
 // The records of a button's hit state, each through its matrix.
 bool buttonHitStateHits(const MovieDef& movie, const CharacterDef& def, double x, double y, int nesting) {
@@ -89,14 +92,14 @@ bool buttonHitStateHits(const MovieDef& movie, const CharacterDef& def, double x
 
 // A character as its definition draws it (a sprite by its first frame), for parts that
 // are never placed: a button's hit state.
-bool characterHits(const MovieDef& movie, uint16_t id, double x, double y, int nesting) {
+bool characterHits(const MovieDef& movie, uint16_t id, double x, double y, int nesting, uint16_t ratio) {
   if (nesting > kMaxNesting) return false;
   auto it = movie.characters.find(id);
   if (it == movie.characters.end()) return false;
   const CharacterDef& def = it->second;
   switch (def.kind) {
     case CharacterDef::Shape: {
-      const HitOutline* o = outlineOf(def);
+      std::shared_ptr<const HitOutline> o = outlineOf(def, ratio);
       return o ? outlineContains(*o, x, y) : rectContains(def.bounds, x, y);
     }
     case CharacterDef::Text:
@@ -114,7 +117,7 @@ bool characterHits(const MovieDef& movie, uint16_t id, double x, double y, int n
           if (!undo(invert(m.scaleX, m.rotateSkew0, m.rotateSkew1, m.scaleY, m.translateX, m.translateY), px, py))
             continue;
         }
-        if (characterHits(movie, *item.place.characterId, px, py, nesting + 1)) return true;
+        if (characterHits(movie, *item.place.characterId, px, py, nesting + 1, item.place.ratio.value_or(0))) return true;
       }
       return false;
     }
@@ -152,7 +155,7 @@ bool localHits(const MovieClip& c, double x, double y, bool visibleOnly, int nes
     auto it = movie.characters.find(c.characterId);
     if (it != movie.characters.end()) {
       if (c.displayKind == MovieClip::Button) return buttonHitStateHits(movie, it->second, x, y, nesting);
-      if (c.displayKind == MovieClip::Shape && characterHits(movie, c.characterId, x, y, nesting)) return true;
+      if (c.displayKind == MovieClip::Shape && characterHits(movie, c.characterId, x, y, nesting, c.ratio)) return true;
     }
   }
   if (c.displayKind == MovieClip::Text && x >= 0 && y >= 0 && x <= c.textState.widthTwips &&

@@ -114,4 +114,54 @@ bool outlineContains(const HitOutline& outline, double x, double y) {
   return false;
 }
 
+std::vector<swf::ShapeRecord> morphEdgesAt(const swf::DefineMorphShape& m, uint16_t ratio) {
+  using K = swf::ShapeRecord::Kind;
+  double t = ratio / 65535.0;
+  auto mix = [t](double a, double b) { return static_cast<int32_t>(std::lround(a + (b - a) * t)); };
+  std::vector<swf::ShapeRecord> out;
+  size_t j = 0;
+  for (const swf::ShapeRecord& r : m.startEdges) {
+    swf::ShapeRecord o = r;
+    if (r.kind == K::StyleChange) {
+      if (r.moveX || r.moveY) {
+        while (j < m.endEdges.size() && !(m.endEdges[j].kind == K::StyleChange && (m.endEdges[j].moveX || m.endEdges[j].moveY))) ++j;
+        if (j < m.endEdges.size()) {
+          const swf::ShapeRecord& e = m.endEdges[j++];
+          o.moveX = mix(r.moveX.value_or(0), e.moveX.value_or(0));
+          o.moveY = mix(r.moveY.value_or(0), e.moveY.value_or(0));
+        }
+      }
+      out.push_back(o);
+      continue;
+    }
+    while (j < m.endEdges.size() && m.endEdges[j].kind == K::StyleChange) ++j;
+    if (j >= m.endEdges.size()) {
+      out.push_back(o);
+      continue;
+    }
+    const swf::ShapeRecord& e = m.endEdges[j++];
+    // Both as curves: control point delta, then anchor delta.
+    auto asCurve = [](const swf::ShapeRecord& x, double& cx, double& cy, double& ax, double& ay) {
+      if (x.kind == K::CurvedEdge) { cx = x.dx; cy = x.dy; ax = x.anchorDx; ay = x.anchorDy; return; }
+      cx = ax = x.dx / 2.0;
+      cy = ay = x.dy / 2.0;
+    };
+    if (r.kind == K::StraightEdge && e.kind == K::StraightEdge) {
+      o.dx = mix(r.dx, e.dx);
+      o.dy = mix(r.dy, e.dy);
+    } else {
+      double c0x, c0y, a0x, a0y, c1x, c1y, a1x, a1y;
+      asCurve(r, c0x, c0y, a0x, a0y);
+      asCurve(e, c1x, c1y, a1x, a1y);
+      o.kind = K::CurvedEdge;
+      o.dx = mix(c0x, c1x);
+      o.dy = mix(c0y, c1y);
+      o.anchorDx = mix(a0x, a1x);
+      o.anchorDy = mix(a0y, a1y);
+    }
+    out.push_back(o);
+  }
+  return out;
+}
+
 }  // namespace nlx::movie

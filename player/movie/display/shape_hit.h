@@ -26,4 +26,9 @@ HitOutline buildHitOutline(const swf::Shape& shape, bool nonZero);
 // The point (twips, in the shape's space) lies in a fill or on a stroke.
 bool outlineContains(const HitOutline& outline, double x, double y);
 
+// A morph shape's edges at `ratio` (0 the start shape, 65535 the end shape): the end
+// edges pair up with the start's in order, moves with moves and edges with edges; a
+// straight edge paired with a curve is a curve with its control point halfway.
+std::vector<swf::ShapeRecord> morphEdgesAt(const swf::DefineMorphShape& morph, uint16_t ratio);
+
 }  // namespace nlx::movie
