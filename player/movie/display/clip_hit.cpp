@@ -158,9 +158,19 @@ bool localHits(const MovieClip& c, double x, double y, bool visibleOnly, int nes
       if (c.displayKind == MovieClip::Shape && characterHits(movie, c.characterId, x, y, nesting, c.ratio)) return true;
     }
   }
-  if (c.displayKind == MovieClip::Text && x >= 0 && y >= 0 && x <= c.textState.widthTwips &&
-      y <= c.textState.heightTwips)
-    return true;
+  if (c.displayKind == MovieClip::Text) {
+    // A placed field's box starts where its definition's bounds do; a made one's at 0, 0.
+    double left = 0, top = 0;
+    if (c.player && c.characterId) {
+      const MovieDef& movie = c.player->movieOf(&c);
+      auto it = movie.characters.find(c.characterId);
+      if (it != movie.characters.end()) {
+        left = it->second.bounds.xMin;
+        top = it->second.bounds.yMin;
+      }
+    }
+    if (x >= left && y >= top && x <= left + c.textState.widthTwips && y <= top + c.textState.heightTwips) return true;
+  }
   if (!c.drawing.records.records.empty() && c.drawing.withStroke.contains(x, y)) {
     HitOutline o = buildHitOutline(c.drawing.records, false);
     if (outlineContains(o, x, y)) return true;
