@@ -214,6 +214,11 @@ void fire(PlayerImpl& p, MovieClip* target, ButtonEvent e) {
         if (a.conditions & condition) p.enqueue(PlayerImpl::kNormal, {timeline, a.code, nullptr});
     p.queueEvent(target, 0, info.method);
   } else {
+    // A clip acting as a button shows its frames labelled _up, _over and _down.
+    uint8_t state = menu ? info.menuState : info.state;
+    const char16_t* label = state == swf::ButtonRecord::kDown ? u"_down" : state == swf::ButtonRecord::kOver ? u"_over" : u"_up";
+    int frame = target->def ? target->def->findLabel(label, false) : -1;
+    if (frame >= 0) p.gotoFrameIndex(target, frame, false);
     p.queueEvent(target, info.clipEvent, info.method);
   }
 }

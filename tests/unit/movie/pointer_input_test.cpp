@@ -176,6 +176,39 @@ box("m", 2, 100);
   }
 }
 
+TEST(PointerButtonClip, LabelledFramesFollowTheState) {
+  Session s(R"(
+#shape pad rect width=50 height=50 fill=#00FF00
+#sprite Pad
+#place pad depth=1
+stop();
+#label _up
+#frame _over
+#frame _down
+#endsprite
+#place Pad depth=1 name=p x=100 y=100
+p.onPress = function() {};
+)");
+  struct Step {
+    InputEvent::Kind kind;
+    double x, y;
+    int frame;
+  } steps[] = {
+      {InputEvent::MouseMove, 110, 110, 2},  // _over
+      {InputEvent::MouseDown, 110, 110, 3},  // _down
+      {InputEvent::MouseMove, 10, 10, 2},    // dragged out: _over
+      {InputEvent::MouseMove, 110, 110, 3},  // back over: _down
+      {InputEvent::MouseUp, 110, 110, 2},
+      {InputEvent::MouseMove, 10, 10, 1},    // _up
+  };
+  for (const Step& st : steps) {
+    s.send(st.kind, st.x, st.y);
+    std::u16string frame;
+    ASSERT_TRUE(s.player.getVariable(u"p._currentframe", frame));
+    EXPECT_EQ(frame, std::u16string(1, char16_t(u'0' + st.frame))) << st.x << "," << st.y;
+  }
+}
+
 TEST(PointerPosition, MouseCoordinatesGoThroughTransforms) {
   Session s(R"(
 createEmptyMovieClip("outer", 1);
