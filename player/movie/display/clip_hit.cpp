@@ -210,4 +210,37 @@ bool clipHitsStagePoint(const MovieClip& clip, double x, double y, bool visibleO
   return localHits(clip, x, y, visibleOnly, 0);
 }
 
+bool hiddenByMask(const MovieClip& parent, const MovieClip& child, double x, double y) {
+  for (auto& [d, sib] : parent.children) {
+    if (d >= child.depth) break;
+    if (sib->isClipMask && !sib->removed && child.depth <= sib->clipDepth && !maskHitsStagePoint(*sib, x, y))
+      return true;
+  }
+  return child.maskClip && !child.maskClip->removed && !maskHitsStagePoint(*child.maskClip, x, y);
+}
+
+namespace {
+
+MovieClip* topmostShownIn(MovieClip* c, double x, double y, const MovieClip* skip, int nesting) {
+  if (nesting > 256) return nullptr;
+  for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) {
+    MovieClip* ch = it->second;
+    if (ch == skip || ch->removed || !ch->visible || ch->isClipMask || ch->isScriptMask() || hiddenByMask(*c, *ch, x, y))
+      continue;
+    if (ch->displayKind == MovieClip::Clip) {
+      if (MovieClip* inner = topmostShownIn(ch, x, y, skip, nesting + 1)) return inner;
+      if (drawingHitsStagePoint(*ch, x, y)) return ch;
+      continue;
+    }
+    if (clipHitsStagePoint(*ch, x, y, true)) return ch->displayKind == MovieClip::Shape ? c : ch;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MovieClip* topmostShownIn(MovieClip* c, double x, double y, const MovieClip* skip) {
+  return topmostShownIn(c, x, y, skip, 0);
+}
+
 }  // namespace nlx::movie

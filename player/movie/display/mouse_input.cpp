@@ -80,16 +80,6 @@ bool isButtonLike(PlayerImpl& p, MovieClip* c) {
   return handlers && flag(p, c, u"enabled", true);
 }
 
-// A child that a mask (a timeline mask below it reaching its depth, or its setMask
-// clip) hides at the point.
-bool maskedOut(const MovieClip& parent, const MovieClip& child, double x, double y) {
-  for (auto& [d, sib] : parent.children) {
-    if (d >= child.depth) break;
-    if (sib->isClipMask && !sib->removed && child.depth <= sib->clipDepth && !maskHitsStagePoint(*sib, x, y))
-      return true;
-  }
-  return child.maskClip && !child.maskClip->removed && !maskHitsStagePoint(*child.maskClip, x, y);
-}
 
 // The clip a clip's hitArea names, or null.
 MovieClip* hitAreaOf(PlayerImpl& p, MovieClip* c) {
@@ -104,7 +94,7 @@ MovieClip* pickIn(PlayerImpl& p, MovieClip* c, double x, double y, int nesting) 
   if (nesting > 256) return nullptr;
   for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) {
     MovieClip* ch = it->second;
-    if (ch->removed || !ch->visible || ch->isClipMask || ch->isScriptMask() || maskedOut(*c, *ch, x, y)) continue;
+    if (ch->removed || !ch->visible || ch->isClipMask || ch->isScriptMask() || hiddenByMask(*c, *ch, x, y)) continue;
     if (ch->displayKind == MovieClip::Button) {
       if (isButtonLike(p, ch) && clipHitsStagePoint(*ch, x, y, true)) return ch;
     } else if (ch->displayKind == MovieClip::Clip) {
@@ -134,58 +124,10 @@ MovieClip* pick(PlayerImpl& p, double x, double y) {
   return nullptr;
 }
 
-bool inSubtree(const MovieClip* c, const MovieClip* top) {
-  for (; c; c = c->parent)
-    if (c == top) return true;
-  return false;
-}
 
-// The deepest clip (or button, or text field) showing something at the point, leaving
-// out `skip` and what it holds: where a dragged clip falls.
-MovieClip* dropTargetIn(MovieClip* c, double x, double y, const MovieClip* skip, int nesting) {
-  if (nesting > 256) return nullptr;
-  for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) {
-    MovieClip* ch = it->second;
-    if (ch == skip || ch->removed || !ch->visible || ch->isClipMask || ch->isScriptMask() || maskedOut(*c, *ch, x, y))
-      continue;
-    if (ch->displayKind == MovieClip::Clip) {
-      if (MovieClip* inner = dropTargetIn(ch, x, y, skip, nesting + 1)) return inner;
-      if (drawingHitsStagePoint(*ch, x, y)) return ch;
-      continue;
-    }
-    if (clipHitsStagePoint(*ch, x, y, true)) return ch->displayKind == MovieClip::Shape ? c : ch;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
-// Shows the parts of a button's state: parts of the old state the new one lacks go, the
-// new state's parts that are missing are placed; parts both share stay as they are.
-void PlayerImpl::showButtonState(MovieClip* button, uint8_t state) {
-  PlayerImpl& p = *this;
-  if (button->buttonState == state) return;
-  button->buttonState = state;
-  auto it = p.movieOf(button).characters.find(button->characterId);
-  if (it == p.movieOf(button).characters.end()) return;
-  const CharacterDef& def = it->second;
-  auto wanted = [&](int depth, uint16_t id) {
-    for (size_t i = 0; i < def.buttonParts.size(); ++i)
-      if ((def.buttonPartStates[i] & state) && def.buttonParts[i].place.depth + kTimelineDepthOffset == depth &&
-          def.buttonParts[i].place.characterId == id)
-        return true;
-    return false;
-  };
-  std::vector<int> gone;
-  for (auto& [d, ch] : button->children)
-    if (d < 0 && !wanted(d, ch->characterId)) gone.push_back(d);
-  for (int d : gone) p.removeChild(button, d);
-  for (size_t i = 0; i < def.buttonParts.size(); ++i) {
-    if (!(def.buttonPartStates[i] & state)) continue;
-    auto at = button->children.find(def.buttonParts[i].place.depth + kTimelineDepthOffset);
-    if (at == button->children.end()) p.placeObject(button, def.buttonParts[i], true);
-  }
-}
 
 namespace {
 
@@ -238,36 +180,7 @@ void tellListeners(PlayerImpl& p, const char16_t* method) {
   vm.clearAbort();
 }
 
-// Moves the dragged clip under the pointer, within its bounds, and notes where it falls.
-void followPointer(PlayerImpl& p) {
-  auto& m = p.mouse;
-  MovieClip* c = m.dragged;
-  if (!c) return;
-  if (c->removed) {
-    m.dragged = nullptr;
-    return;
-  }
-  double x = m.x, y = m.y;
-  if (c->parent && !stageToLocal(*c->parent, x, y)) return;
-  x -= m.dragOffsetX;
-  y -= m.dragOffsetY;
-  if (m.dragBounded) {
-    const double* b = m.dragBounds;
-    x = std::clamp(x, std::min(b[0], b[2]) * 20, std::max(b[0], b[2]) * 20);
-    y = std::clamp(y, std::min(b[1], b[3]) * 20, std::max(b[1], b[3]) * 20);
-  }
-  c->xTwips = std::trunc(x);
-  c->yTwips = std::trunc(y);
-  c->transformedByScript = true;
-}
 
-std::u16string dropTargetPath(PlayerImpl& p, const MovieClip* dragged) {
-  for (auto it = p.levels.rbegin(); it != p.levels.rend(); ++it) {
-    if (inSubtree(it->second, dragged)) continue;
-    if (MovieClip* hit = dropTargetIn(it->second, p.mouse.x, p.mouse.y, dragged, 0)) return hit->slashPath();
-  }
-  return u"";
-}
 
 // The transitions the pointer's object goes through after a move or a button change.
 void trackButtons(PlayerImpl& p, InputEvent::Kind kind) {
@@ -324,7 +237,7 @@ void PlayerImpl::mouseInput(const InputEvent& e) {
     // onMouseWheel(delta, scrollTarget): the topmost clip or field under the pointer.
     MovieClip* under = nullptr;
     for (auto it = levels.rbegin(); it != levels.rend() && !under; ++it)
-      under = dropTargetIn(it->second, e.x * 20, e.y * 20, nullptr, 0);
+      under = topmostShownIn(it->second, e.x * 20, e.y * 20, nullptr);
     Value args[3] = {vm->atomValue(u"onMouseWheel"), Value::number(e.delta), under ? Value::object(under) : Value()};
     Value r;
     vm->callMethod(mouseObject, vm->atom(u"broadcastMessage"), avm1::Args{args, 3}, r);
@@ -337,8 +250,7 @@ void PlayerImpl::mouseInput(const InputEvent& e) {
   // Only the primary button presses buttons; the others keep the pointer's position.
   if (e.kind != InputEvent::MouseMove && e.button != InputEvent::Left) return;
   if (e.kind == InputEvent::MouseMove || moved) {
-    followPointer(*this);
-    if (mouse.dragged) mouse.dragged->dropTarget = dropTargetPath(*this, mouse.dragged);
+    followPointer();
     tellListeners(*this, u"onMouseMove");
     tellClips(*this, swf::clip_event::kMouseMove, u"onMouseMove");
     runQueue();
@@ -358,30 +270,7 @@ void PlayerImpl::mouseInput(const InputEvent& e) {
   runQueue();
 }
 
-void PlayerImpl::startDrag(avm1::Object* o, bool lockCenter, const double* bounds) {
-  MovieClip* c = asClip(o);
-  if (!c || c->removed) return;
-  mouse.dragged = c;
-  mouse.dragLockCenter = lockCenter;
-  mouse.dragOffsetX = mouse.dragOffsetY = 0;
-  if (!lockCenter) {
-    // The clip keeps its distance from the pointer.
-    double x = mouse.x, y = mouse.y;
-    if (!c->parent || stageToLocal(*c->parent, x, y)) {
-      mouse.dragOffsetX = x - c->xTwips;
-      mouse.dragOffsetY = y - c->yTwips;
-    }
-  }
-  mouse.dragBounded = bounds != nullptr;
-  if (bounds) std::copy(bounds, bounds + 4, mouse.dragBounds);
-  followPointer(*this);
-}
 
-void PlayerImpl::endDrag() {
-  MovieClip* c = mouse.dragged;
-  mouse.dragged = nullptr;
-  if (c && !c->removed) c->dropTarget = dropTargetPath(*this, c);
-}
 
 bool PlayerImpl::pointerOverButton() {
   PlayerImpl& p = *this;

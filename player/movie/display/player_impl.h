@@ -83,6 +83,8 @@ class PlayerImpl : public avm1::Host {
   void keyInput(const InputEvent& event);
   void startDrag(avm1::Object* clip, bool lockCenter, const double* bounds) override;
   void endDrag() override;
+  // Moves the dragged clip under the pointer (mouse moves call it).
+  void followPointer();
   // Whether the control should show the hand: the pointer is on an enabled button-like
   // object that asks for it.
   bool pointerOverButton();
