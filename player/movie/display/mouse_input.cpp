@@ -84,7 +84,7 @@ bool isButtonLike(PlayerImpl& p, MovieClip* c) {
 // The clip a clip's hitArea names, or null.
 MovieClip* hitAreaOf(PlayerImpl& p, MovieClip* c) {
   Value v;
-  bool found = p.vm->getMember(c, p.vm->atom(u"hitArea"), v);
+  bool found = static_cast<bool>(p.vm->getMember(c, p.vm->atom(u"hitArea"), v));
   p.vm->clearAbort();
   MovieClip* area = found ? p.asClip(v.asObject()) : nullptr;
   return area && !area->removed ? area : nullptr;
