@@ -9,20 +9,22 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
 // Both answer 1 when the pointer was showing before the call, 0 when it was hidden.
-bool setPointerHidden(Value& r, bool hidden) {
-  PlayerImpl* p = currentPlayer();
+Completion setPointerHidden(NativeCall& nc, Value& r, bool hidden) {
+  PlayerImpl* p = playerOf(nc);
   bool wasHidden = p && p->mouse.cursorHidden;
   if (p) p->mouse.cursorHidden = hidden;
   r = Value::number(wasHidden ? 0 : 1);
-  return true;
+  return Completion::Normal;
 }
-bool mouseShow(Vm&, Object*, Args, Value& r) { return setPointerHidden(r, false); }
-bool mouseHide(Vm&, Object*, Args, Value& r) { return setPointerHidden(r, true); }
+Completion mouseShow(NativeCall& nc, Args, Value& r) { return setPointerHidden(nc, r, false); }
+Completion mouseHide(NativeCall& nc, Args, Value& r) { return setPointerHidden(nc, r, true); }
 
 }  // namespace
 

@@ -6,27 +6,30 @@
 namespace nlx::movie {
 
 using avm1::Args;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Object;
 using avm1::Value;
 using avm1::Vm;
 
 namespace {
 
-bool mcStartDrag(Vm& vm, Object* self, Args a, Value&) {
-  PlayerImpl* p = currentPlayer();
-  if (!p) return true;
+Completion mcStartDrag(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
+  PlayerImpl* p = playerOf(nc);
+  if (!p) return Completion::Normal;
   bool lock = a.size() > 0 && vm.toBoolean(a[0]);
   // Bounds count only when all four are given.
   double bounds[4];
   bool bounded = a.size() >= 5;
   for (size_t i = 0; bounded && i < 4; ++i) bounds[i] = vm.toNumber(a[i + 1]);
-  p->startDrag(self, lock, bounded ? bounds : nullptr);
-  return true;
+  p->startDrag(nc.self, lock, bounded ? bounds : nullptr);
+  return Completion::Normal;
 }
 
-bool mcStopDrag(Vm&, Object*, Args, Value&) {
-  if (PlayerImpl* p = currentPlayer()) p->endDrag();
-  return true;
+Completion mcStopDrag(NativeCall& nc, Args, Value&) {
+  if (PlayerImpl* p = playerOf(nc)) p->endDrag();
+  return Completion::Normal;
 }
 
 }  // namespace
