@@ -38,20 +38,20 @@ HCURSOR cursorAt(HWND control, int x, int y) {
 TEST(PointerTest, ClicksFollowTheShapeAndTheCursorFollowsButtons) {
   ASSERT_TRUE(loadControlCode());
   HostWindow form(300, 600, 200, 100);
-  HWND control = form.host().createControlWindow(form.window(), false, 0, 0, 0, 0);
+  HWND control = form.createControl();
   ASSERT_NE(control, nullptr);
   std::vector<uint8_t> movie = compileMovie(kPointer);
-  form.host().loadMovieFromMemory(movie.data(), movie.size());
+  form.load(movie.data(), movie.size());
 
   click(control, 130, 50);  // the disc's centre
-  EXPECT_EQ(form.host().getMovieVariable(u"clicks"), u"1");
+  EXPECT_EQ(form.movie().getMovieVariable(u"clicks"), u"1");
   click(control, 103, 23);  // inside the disc's bounds, outside the disc
-  EXPECT_EQ(form.host().getMovieVariable(u"clicks"), u"1");
+  EXPECT_EQ(form.movie().getMovieVariable(u"clicks"), u"1");
 
   HCURSOR hand = LoadCursorW(nullptr, IDC_HAND), arrow = LoadCursorW(nullptr, IDC_ARROW);
   EXPECT_EQ(cursorAt(control, 130, 50), hand);
   EXPECT_EQ(cursorAt(control, 103, 23), arrow);
-  form.host().setMovieVariable(u"hideOnPress", u"1");
+  form.movie().setMovieVariable(u"hideOnPress", u"1");
   click(control, 10, 10);
   EXPECT_EQ(cursorAt(control, 130, 50), nullptr);
 }
