@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "color_transform.h"
+#include "input_event.h"
 #include "nlx/swf/shape_tags.h"
 
 namespace nlx::movie {
@@ -54,25 +55,6 @@ struct DisplayItem {
   // The focus rectangle, last and without a path: x, y, textWidth, textHeight in stage pixels, in borderColor.
   bool isFocusRect = false;
   bool operator==(const DisplayItem&) const = default;
-};
-
-// Editing commands a text field carries out (a platform's shortcuts turned into meaning).
-enum class TextCommand {
-  None, MoveLeft, MoveRight, MoveLeftWord, MoveRightWord, MoveLeftLine, MoveRightLine, MoveUp, MoveDown,
-  MoveLeftDocument, MoveRightDocument, SelectLeft, SelectRight, SelectLeftWord, SelectRightWord,
-  SelectLeftLine, SelectRightLine, SelectUp, SelectDown, SelectLeftDocument, SelectRightDocument, SelectAll,
-  Copy, Paste, Cut, Backspace, Delete, BackspaceWord, DeleteWord, Enter,
-};
-
-struct InputEvent {
-  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut, MouseWheel, TextInput, TextControl } kind;
-  double x = 0, y = 0;  // stage pixels (mouse events)
-  int delta = 0;        // MouseWheel: lines, positive away from the user
-  int keyCode = 0;      // KeyDown, KeyUp: the key's code as Key.getCode reads it
-  int charCode = 0;     // KeyDown: the character the key makes (Key.getAscii), 0 for none
-  char32_t codePoint = 0;  // TextInput: the character typed
-  TextCommand command = TextCommand::None;  // TextControl
-  int toggles = -1;     // KeyDown, KeyUp: KeyToggle bits of Caps, Num and Scroll Lock; -1 unknown
 };
 
 class Player {
@@ -131,6 +113,10 @@ class Player {
   bool gotoLabel(const std::u16string& target, const std::u16string& label);
   bool loadMovieIntoLevel(int level, const std::u16string& url);
   void input(const InputEvent& event);
+  // For the host's cursor: the pointer is on a button-like object showing the hand, or
+  // the movie hid the pointer (Mouse.hide).
+  bool pointerOverButton();
+  bool cursorHidden() const;
   std::vector<DisplayItem> snapshot();
   // The bytes of loaded movie `index` (0 the first, then in load order); null past the end.
   std::shared_ptr<const std::vector<uint8_t>> movieSource(int index) const;
