@@ -55,6 +55,7 @@ class PlayerImpl : public avm1::Host {
   avm1::Object* keyObject = nullptr;
   KeyboardState keyboard;
   bool focusRectShown = false;  // Tab gave the focus: its rectangle is drawn
+  bool keyTakenByButton = false;  // the last key ran a button's key-press actions: its text is not typed
   avm1::Object* mouseObject = nullptr;
   avm1::Object* stageObject = nullptr;
   struct StageState {
