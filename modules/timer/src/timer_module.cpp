@@ -5,6 +5,7 @@
 
 #include "nlx/bridge/leading_integer.h"
 #include "nlx/sdk/function_method.h"
+#include "nlx/timer/timer_service.h"
 
 namespace nlx::timer {
 
@@ -14,7 +15,7 @@ TimerModule::TimerModule(TimerHost* host, HINSTANCE instance)
 TimerModule::~TimerModule() { releaseMethods(); }
 
 bool TimerModule::registerMethods() {
-  if (!MultimediaTimer::createTickWindow(instance_)) return false;
+  if (!TimerService::instance().open(instance_)) return false;
   using Arguments = std::vector<std::u16string>;
   addMethod(new FunctionMethod(u"start", [this](FormBase& form, const Arguments& args) {
     if (args.size() >= 3) start(form.getId(), leadingInteger(args[0]), leadingInteger(args[1]), args[2] != u"false");
@@ -37,7 +38,7 @@ bool TimerModule::registerMethods() {
 void TimerModule::releaseMethods() {
   PluginModule::releaseMethods();
   destroyTimers();
-  MultimediaTimer::destroyTickWindow();
+  TimerService::instance().close();
 }
 
 // A new timer under a taken id replaces the old one, which stops first: a timer left

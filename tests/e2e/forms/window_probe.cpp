@@ -3,6 +3,7 @@
 //                             kind|title|visible|left,top,width,height|alpha
 //                             (alpha: the layered window alpha, or -1)
 //   window_probe close TITLE  posts WM_CLOSE to the form window with that title
+//   window_probe altf4 TITLE  posts the Alt+F4 key to it (a form closes for good)
 //   window_probe wait TITLE [MS]
 //                             waits until a visible form window has that title and
 //                             prints its list line; status 1 when none came in time
@@ -147,6 +148,11 @@ int wmain(int argc, wchar_t** argv) {
     HWND window = FindWindowW(kFormClass, argv[2]);
     if (window == nullptr) return 1;
     return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  if (command == L"altf4" && argc >= 3) {
+    HWND window = FindWindowW(kFormClass, argv[2]);
+    if (window == nullptr) return 1;
+    return PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 1 << 29) ? 0 : 1;
   }
   if (command == L"wait" && argc >= 3) {
     HWND window = nullptr;

@@ -20,10 +20,10 @@ class TimerModule : public PluginModule {
   explicit TimerModule(TimerHost* host = nullptr, HINSTANCE instance = nullptr);
   ~TimerModule() override;
 
-  // Makes the tick window and enters start, stop and stopAll; false when the tick
-  // window cannot be made.
+  // Opens the timer service and enters start, stop and stopAll; false when the service
+  // cannot make its window.
   bool registerMethods() override;
-  // Releases the methods, then destroys every timer and the tick window.
+  // Releases the methods, then destroys every timer and closes the service.
   void releaseMethods() override;
   void poll() override {}
 
