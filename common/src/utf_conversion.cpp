@@ -1,6 +1,6 @@
 #include "nlx/common/utf_conversion.h"
 
-namespace nlx {
+namespace nlx::common {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::string utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-}  // namespace nlx
+}  // namespace nlx::common

@@ -102,7 +102,7 @@ bool FlashHost::loadMovieFromMemory(const uint8_t* bytes, size_t size) {
   return true;
 }
 
-bool FlashHost::loadMovieFromFile(const std::u16string& path, const FormDefinition& definition) {
+bool FlashHost::loadMovieFromFile(const std::u16string& path, const record::FormDefinition& definition) {
   sendText(kMsgSetMovie, path);
   if (control_) sendText(kMsgSetScale, scaleText(formFlags_, true));
   sendNumber(kMsgSetBackgroundColor, static_cast<int32_t>(swapRedBlue(static_cast<uint32_t>(definition.backgroundColor))));

@@ -42,24 +42,24 @@ int64_t leadingInteger(const std::u16string& text) {
   return negative ? -value : value;
 }
 
-class SampleModule : public nlx::PluginModule {
+class SampleModule : public nlx::sdk::PluginModule {
  public:
   SampleModule() : PluginModule(u"nlx", u"1.0.0", u"nlx.Extensions.Sample") {}
 
   bool registerMethods() override {
-    addMethod(new nlx::FunctionMethod(u"echo", [](nlx::FormBase&, const Arguments& arguments) {
+    addMethod(new nlx::sdk::FunctionMethod(u"echo", [](nlx::sdk::FormBase&, const Arguments& arguments) {
       return quoted(arguments.empty() ? std::u16string() : arguments[0]);
     }));
-    addMethod(new nlx::FunctionMethod(u"add", [](nlx::FormBase&, const Arguments& arguments) {
+    addMethod(new nlx::sdk::FunctionMethod(u"add", [](nlx::sdk::FormBase&, const Arguments& arguments) {
       int64_t sum = 0;
       for (const auto& argument : arguments) sum += leadingInteger(argument);
       return decimal(sum);
     }));
-    addMethod(new nlx::FunctionMethod(u"getformId", [](nlx::FormBase& form, const Arguments&) {
+    addMethod(new nlx::sdk::FunctionMethod(u"getformId", [](nlx::sdk::FormBase& form, const Arguments&) {
       return decimal(form.getId());
     }));
     // The command thread and the window thread both touch the counter: it is atomic.
-    addMethod(new nlx::FunctionMethod(u"getpollCount", [this](nlx::FormBase&, const Arguments&) {
+    addMethod(new nlx::sdk::FunctionMethod(u"getpollCount", [this](nlx::sdk::FormBase&, const Arguments&) {
       return decimal(pollCount_.load());
     }));
     return true;
@@ -77,6 +77,6 @@ SampleModule sampleModule;
 
 NLX_MODULE_EXPORT int32_t NLX_MODULE_CALL GetNumPlugins() { return 1; }
 
-NLX_MODULE_EXPORT nlx::PluginModule* NLX_MODULE_CALL GetPluginInstance(int32_t index) {
+NLX_MODULE_EXPORT nlx::sdk::PluginModule* NLX_MODULE_CALL GetPluginInstance(int32_t index) {
   return index == 0 ? &sampleModule : nullptr;
 }

@@ -29,7 +29,7 @@ WNDPROC formWindowProcedure() { return &forms::Form::formWindowProc; }
 // library, so nothing patches its form id into it: its library reads the id from the
 // FlashVar nlxformid instead, and takes 000000 without one. Every other form of such a
 // movie gets that FlashVar, or its commands would run as the main form's.
-std::u16string formFlashVars(const std::u16string& globalVariables, uint32_t id, const FormDefinition& definition) {
+std::u16string formFlashVars(const std::u16string& globalVariables, uint32_t id, const record::FormDefinition& definition) {
   if (id == 0 || definition.movieSwfVersion() < 9) return globalVariables;
   char digits[16];
   std::snprintf(digits, sizeof digits, "%.6u", id);
@@ -49,7 +49,7 @@ bool RuntimeFormHost::applicationEnding() { return app_.mainFormCloseFinished();
 std::u16string RuntimeFormHost::handleFlashCall(std::u16string_view request) {
   std::u16string answer = app_.bridge().handleFlashCall(request);
   const wire::CommandRequest parts = wire::splitCommandRequest(request);
-  app_.noteCommandFrom(formIdOfText(parts.formIdText), parts.name);
+  app_.noteCommandFrom(bridge::formIdOfText(parts.formIdText), parts.name);
   return answer;
 }
 // A closed form's timers stop with it: their ticks would find no form.
@@ -111,14 +111,14 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
 }
 
 bool ProjectorApp::loadSettingsRecord(const std::u16string& path) {
-  return !path.empty() && nlx::loadSettingsRecord(path, settings_);
+  return !path.empty() && record::loadSettingsRecord(path, settings_);
 }
 
 std::u16string ProjectorApp::getModulePath() const { return platform::getModulePath(instanceHandle_); }
 
 void ProjectorApp::takeProjectKind() {
-  if (settings_.projectKind == static_cast<int32_t>(ProjectKind::Screensaver)) screensaverProject_ = true;
-  if (settings_.projectKind == static_cast<int32_t>(ProjectKind::Kiosk)) kioskProject_ = true;
+  if (settings_.projectKind == static_cast<int32_t>(record::ProjectKind::Screensaver)) screensaverProject_ = true;
+  if (settings_.projectKind == static_cast<int32_t>(record::ProjectKind::Kiosk)) kioskProject_ = true;
 }
 
 void ProjectorApp::registerFormWindowClass() {
@@ -176,12 +176,12 @@ void ProjectorApp::hideMainForm() {
 }
 
 std::u16string ProjectorApp::globalVariable(const std::u16string& name) const {
-  const ProtectedString* value = settings_.findGlobalVariable(name);
+  const record::ProtectedString* value = settings_.findGlobalVariable(name);
   return value != nullptr ? value->value() : std::u16string(kNotFound);
 }
 
 std::u16string ProjectorApp::secureVariable(const std::u16string& name) const {
-  const ProtectedString* value = settings_.findSecureVariable(name);
+  const record::ProtectedString* value = settings_.findSecureVariable(name);
   return value != nullptr ? value->value() : std::u16string(kNotFound);
 }
 
@@ -232,7 +232,7 @@ bool ProjectorApp::createForm(const std::u16string& name, const std::u16string& 
   const uint32_t id = formCounter_++;
   auto form = std::make_unique<forms::Form>(*formHostInUse_, id, mainForm_ != nullptr ? mainForm_->formWindow() : nullptr,
                                             instanceHandle_, nullptr);
-  FormDefinition definition;
+  record::FormDefinition definition;
   definition.name = name;
   definition.x = x;
   definition.y = y;
@@ -332,8 +332,8 @@ void ProjectorApp::setBridgeReady() { bridge_.setReady(true); }
 void ProjectorApp::releaseModules() {
   bridge_.stopCommandThread();
   bridge_.unloadRuntimeModules();
-  PluginModule* const builtIn[] = {&applicationModule_, &libraryModule_, &timerModule_};
-  for (PluginModule* module : builtIn) {
+  sdk::PluginModule* const builtIn[] = {&applicationModule_, &libraryModule_, &timerModule_};
+  for (sdk::PluginModule* module : builtIn) {
     bridge_.unregisterModule(module->name, module);
     module->releaseMethods();
   }

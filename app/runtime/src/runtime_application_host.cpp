@@ -7,10 +7,10 @@
 
 namespace nlx::runtime {
 
-FormBase* RuntimeApplicationHost::mainForm() { return app_.mainForm(); }
-FormBase* RuntimeApplicationHost::findForm(uint32_t id) { return app_.forms().findForm(id); }
+sdk::FormBase* RuntimeApplicationHost::mainForm() { return app_.mainForm(); }
+sdk::FormBase* RuntimeApplicationHost::findForm(uint32_t id) { return app_.forms().findForm(id); }
 uint32_t RuntimeApplicationHost::formCounter() { return app_.nextFormId(); }
-InstanceHandle RuntimeApplicationHost::instance() { return app_.instanceHandle(); }
+sdk::InstanceHandle RuntimeApplicationHost::instance() { return app_.instanceHandle(); }
 
 void RuntimeApplicationHost::closeMainForm() { app_.closeMainForm(); }
 void RuntimeApplicationHost::requestExit(int32_t code) { app_.requestExit(code); }

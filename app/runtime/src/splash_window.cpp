@@ -25,7 +25,7 @@ bool registerSplashClass(HINSTANCE instance, WNDPROC procedure) {
 }  // namespace
 
 bool SplashWindow::display(const uint8_t* imageBytes, size_t size, int32_t durationMs, HWND parentWindow,
-                           HINSTANCE instance, int x, int y, int width, int height, FormBase* form) {
+                           HINSTANCE instance, int x, int y, int width, int height, sdk::FormBase* form) {
   release();
   if (!registerSplashClass(instance, &SplashWindow::windowProc)) return false;
   if (!bitmap_.loadFromFileImage(imageBytes, size)) return false;

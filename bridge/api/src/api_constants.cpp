@@ -37,8 +37,8 @@ std::u16string programFolderOf(std::u16string_view fullName) {
   // A network path opens with two backslashes that are one token, not a doubled one:
   // collapsing them would name a folder on the current drive instead of the share.
   const bool networkPath = folder.size() > 2 && folder[0] == u'\\' && folder[1] == u'\\' && folder[2] != u'\\';
-  if (networkPath) return u"\\" + replaceAll(std::u16string_view(folder).substr(1), u"\\\\", u"\\");
-  return replaceAll(folder, u"\\\\", u"\\");
+  if (networkPath) return u"\\" + wire::replaceAll(std::u16string_view(folder).substr(1), u"\\\\", u"\\");
+  return wire::replaceAll(folder, u"\\\\", u"\\");
 }
 
 std::u16string programFileNameOf(std::u16string_view fullName) {

@@ -8,7 +8,7 @@
 
 namespace nlx::api {
 
-void installApiDescriber(CommandDispatcher& dispatcher, std::shared_ptr<const SystemFacts> facts) {
+void installApiDescriber(bridge::CommandDispatcher& dispatcher, std::shared_ptr<const SystemFacts> facts) {
   dispatcher.setApiDescriber([&dispatcher, facts = std::move(facts)] {
     std::vector<std::u16string> names;
     for (const auto& entry : dispatcher.modules()) names.push_back(entry.first);

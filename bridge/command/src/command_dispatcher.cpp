@@ -9,7 +9,7 @@
 #include "nlx/wire/descriptions.h"
 #include "nlx/wire/result_encoding.h"
 
-namespace nlx {
+namespace nlx::bridge {
 
 namespace {
 
@@ -89,7 +89,7 @@ std::u16string CommandDispatcher::dispatchCommand(std::u16string_view name, std:
   } else if (name == u"nlx.initppsv") {
     result = u"invalid";
   } else if (name == u"nlx.flash9ready") {
-    if (FormBase* form = findForm(formIdOfText(formIdText))) form->scriptVersion3 = true;
+    if (sdk::FormBase* form = findForm(formIdOfText(formIdText))) form->scriptVersion3 = true;
   } else {
     runModuleCommand(name, formIdText, block, answer);
     return answer;
@@ -106,7 +106,7 @@ void CommandDispatcher::runModuleCommand(std::u16string_view name, std::u16strin
   const std::u16string_view moduleName = name.substr(0, dot);
   const std::u16string_view methodName = name.substr(dot + 1);
 
-  PluginModule* module = nullptr;
+  sdk::PluginModule* module = nullptr;
   {
     std::lock_guard<std::mutex> hold(modulesLock_);
     auto found = modules_.find(moduleName);
@@ -127,7 +127,7 @@ void CommandDispatcher::runModuleCommand(std::u16string_view name, std::u16strin
   // keys are strings: the name is looked up through this thread's key, which keeps
   // its capacity from one command to the next. Nothing runs between filling the key
   // and the lookup, so a nested command cannot disturb it.
-  PluginMethod* method = nullptr;
+  sdk::PluginMethod* method = nullptr;
   {
     std::u16string& key = t_scratch.methodKey;
     key.assign(methodName);
@@ -142,7 +142,7 @@ void CommandDispatcher::runModuleCommand(std::u16string_view name, std::u16strin
 
   ScratchArguments arguments;
   wire::decodeArgumentsInto(block, arguments.list());
-  FormBase* form = findForm(formIdOfText(formIdText));
+  sdk::FormBase* form = findForm(formIdOfText(formIdText));
   if (form == nullptr) return answerEmpty();  // a closed or unknown form runs nothing
   // The method keeps its answer until its next call: encode it from there, uncopied.
   const char16_t* result = method->invoke(form, arguments.list());
@@ -153,7 +153,7 @@ void CommandDispatcher::showError(const std::u16string& text) const {
   if (errorBox_) errorBox_(text, kErrorCaption);
 }
 
-void CommandDispatcher::FormTable::add(uint32_t id, FormBase* form) {
+void CommandDispatcher::FormTable::add(uint32_t id, sdk::FormBase* form) {
   std::lock_guard<std::mutex> hold(lock_);
   forms_.emplace(id, form);
 }
@@ -168,22 +168,22 @@ void CommandDispatcher::FormTable::clear() {
   forms_.clear();
 }
 
-FormBase* CommandDispatcher::FormTable::findForm(uint32_t id) const {
+sdk::FormBase* CommandDispatcher::FormTable::findForm(uint32_t id) const {
   std::lock_guard<std::mutex> hold(lock_);
   auto found = forms_.find(id);
   return found != forms_.end() ? found->second : nullptr;
 }
 
-std::vector<std::pair<uint32_t, FormBase*>> CommandDispatcher::FormTable::reachableForms() const {
+std::vector<std::pair<uint32_t, sdk::FormBase*>> CommandDispatcher::FormTable::reachableForms() const {
   std::lock_guard<std::mutex> hold(lock_);
-  std::vector<std::pair<uint32_t, FormBase*>> entries;
+  std::vector<std::pair<uint32_t, sdk::FormBase*>> entries;
   for (const auto& entry : forms_) {
     if (entry.second != nullptr) entries.push_back(entry);
   }
   return entries;
 }
 
-void CommandDispatcher::registerForm(uint32_t id, FormBase* form) { ownForms_.add(id, form); }
+void CommandDispatcher::registerForm(uint32_t id, sdk::FormBase* form) { ownForms_.add(id, form); }
 
 bool CommandDispatcher::unregisterForm(uint32_t id) { return ownForms_.remove(id); }
 
@@ -191,9 +191,9 @@ void CommandDispatcher::useFormDirectory(const FormDirectory* directory) {
   forms_.store(directory != nullptr ? directory : &ownForms_);
 }
 
-FormBase* CommandDispatcher::findForm(uint32_t id) const { return forms_.load()->findForm(id); }
+sdk::FormBase* CommandDispatcher::findForm(uint32_t id) const { return forms_.load()->findForm(id); }
 
-FormBase* CommandDispatcher::findFormByName(std::u16string_view name) const {
+sdk::FormBase* CommandDispatcher::findFormByName(std::u16string_view name) const {
   for (const auto& [id, form] : forms_.load()->reachableForms()) {
     if (form->name == name) return form;
   }
@@ -206,12 +206,12 @@ std::vector<uint32_t> CommandDispatcher::formIds() const {
   return ids;
 }
 
-void CommandDispatcher::registerModule(const std::u16string& fullName, PluginModule* module) {
+void CommandDispatcher::registerModule(const std::u16string& fullName, sdk::PluginModule* module) {
   std::lock_guard<std::mutex> hold(modulesLock_);
   modules_.emplace(fullName, module);
 }
 
-bool CommandDispatcher::unregisterModule(std::u16string_view fullName, const PluginModule* module) {
+bool CommandDispatcher::unregisterModule(std::u16string_view fullName, const sdk::PluginModule* module) {
   std::lock_guard<std::mutex> hold(modulesLock_);
   auto found = modules_.find(fullName);
   if (found == modules_.end() || found->second != module) return false;
@@ -224,13 +224,13 @@ bool CommandDispatcher::hasModule(std::u16string_view fullName) const {
   return modules_.find(fullName) != modules_.end();
 }
 
-PluginModule* CommandDispatcher::findModule(std::u16string_view fullName) const {
+sdk::PluginModule* CommandDispatcher::findModule(std::u16string_view fullName) const {
   std::lock_guard<std::mutex> hold(modulesLock_);
   auto found = modules_.find(fullName);
   return found != modules_.end() ? found->second : nullptr;
 }
 
-std::vector<std::pair<std::u16string, PluginModule*>> CommandDispatcher::modules() const {
+std::vector<std::pair<std::u16string, sdk::PluginModule*>> CommandDispatcher::modules() const {
   std::lock_guard<std::mutex> hold(modulesLock_);
   return {modules_.begin(), modules_.end()};
 }
@@ -260,4 +260,4 @@ void CommandDispatcher::clearRegistries() {
   ownForms_.clear();
 }
 
-}  // namespace nlx
+}  // namespace nlx::bridge

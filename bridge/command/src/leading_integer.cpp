@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace nlx {
+namespace nlx::bridge {
 
 namespace {
 bool isSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
@@ -29,4 +29,4 @@ uint32_t formIdOfText(std::u16string_view text) {
   return value < 0 ? kNoFormId : static_cast<uint32_t>(value);
 }
 
-}  // namespace nlx
+}  // namespace nlx::bridge

@@ -1,20 +1,20 @@
 #include "nlx/bridge/runtime_module.h"
 
-namespace nlx {
+namespace nlx::bridge {
 
-GetPluginInstanceFunction RuntimeModule::pluginInstanceExport() {
+sdk::GetPluginInstanceFunction RuntimeModule::pluginInstanceExport() {
   if (getPluginInstance_ == nullptr) {
-    getPluginInstance_ = reinterpret_cast<GetPluginInstanceFunction>(
-        reinterpret_cast<void*>(symbol(kGetPluginInstanceExport)));
+    getPluginInstance_ = reinterpret_cast<sdk::GetPluginInstanceFunction>(
+        reinterpret_cast<void*>(symbol(sdk::kGetPluginInstanceExport)));
   }
   return getPluginInstance_;
 }
 
-GetNumPluginsFunction RuntimeModule::pluginCountExport() {
+sdk::GetNumPluginsFunction RuntimeModule::pluginCountExport() {
   if (getNumPlugins_ == nullptr) {
-    getNumPlugins_ = reinterpret_cast<GetNumPluginsFunction>(reinterpret_cast<void*>(symbol(kGetNumPluginsExport)));
+    getNumPlugins_ = reinterpret_cast<sdk::GetNumPluginsFunction>(reinterpret_cast<void*>(symbol(sdk::kGetNumPluginsExport)));
   }
   return getNumPlugins_;
 }
 
-}  // namespace nlx
+}  // namespace nlx::bridge

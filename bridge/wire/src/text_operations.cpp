@@ -1,6 +1,6 @@
 #include "nlx/wire/text_operations.h"
 
-namespace nlx {
+namespace nlx::wire {
 
 std::vector<std::u16string> splitText(std::u16string_view text, std::u16string_view delimiter) {
   std::vector<std::u16string> pieces;
@@ -68,4 +68,4 @@ std::u16string formatArray(std::u16string_view text, std::u16string_view delimit
   return u"[" + joinText(pieces, u",") + u"]";
 }
 
-}  // namespace nlx
+}  // namespace nlx::wire

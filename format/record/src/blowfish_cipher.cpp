@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace nlx {
+namespace nlx::record {
 
 namespace {
 #include "blowfish_initial_tables.inc"
@@ -148,4 +148,4 @@ int BlowfishCipher::decryptCbc(uint8_t* buffer, size_t length) const {
   return kSuccess;
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

@@ -6,7 +6,7 @@
 #include "nlx/record/record_writer.h"
 #include "nlx/record/scrambler.h"
 
-namespace nlx {
+namespace nlx::record {
 
 bool EmbeddedFile::read(FileStream& stream) {
   int32_t unused = 0;
@@ -42,4 +42,4 @@ void EmbeddedFile::setData(const std::vector<uint8_t>& plain) {
   size_ = static_cast<int32_t>(data_.size());
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

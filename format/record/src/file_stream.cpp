@@ -7,7 +7,7 @@
 #include "nlx/common/utf_conversion.h"
 #include "nlx/record/scrambler.h"
 
-namespace nlx {
+namespace nlx::record {
 
 bool FileStream::open(const std::u16string& path, const char* mode) {
   close();
@@ -16,7 +16,7 @@ bool FileStream::open(const std::u16string& path, const char* mode) {
   for (const char* m = mode; *m; ++m) wideMode.push_back(static_cast<char16_t>(*m));
   file_ = _wfopen(reinterpret_cast<const wchar_t*>(path.c_str()), reinterpret_cast<const wchar_t*>(wideMode.c_str()));
 #else
-  file_ = std::fopen(utf16ToUtf8(path).c_str(), mode);
+  file_ = std::fopen(common::utf16ToUtf8(path).c_str(), mode);
 #endif
   owns_ = true;
   return file_ != nullptr;
@@ -38,7 +38,7 @@ bool FileStream::readByte(uint8_t& b) { return readBytes(&b, 1) == 1; }
 bool FileStream::readInt32(int32_t& v) {
   uint8_t bytes[4];
   if (readBytes(bytes, 4) != 4) return false;
-  v = loadInt32LE(bytes);
+  v = common::loadInt32LE(bytes);
   return true;
 }
 
@@ -58,7 +58,7 @@ bool FileStream::readString(std::u16string& text, bool unscramble) {
   if (unscramble) scrambleString(bytes.data(), bytes.size());
   const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
   try {
-    text = utf8ToUtf16(bytes.data(), static_cast<size_t>(zero - bytes.begin()));
+    text = common::utf8ToUtf16(bytes.data(), static_cast<size_t>(zero - bytes.begin()));
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -119,4 +119,4 @@ bool FileStream::writeFile(const std::u16string& path, const void* buffer, size_
   return written && closed;
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

@@ -8,7 +8,7 @@
 #include "nlx/record/record_writer.h"
 #include "nlx/record/scrambler.h"
 
-namespace nlx {
+namespace nlx::record {
 
 namespace {
 
@@ -196,4 +196,4 @@ bool FormDefinition::setShapeBitmap(const std::vector<uint8_t>& plain) {
   return true;
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

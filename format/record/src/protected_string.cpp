@@ -10,7 +10,7 @@
 #error "NLX_CIPHER_KEY_TEXT must be defined by the build"
 #endif
 
-namespace nlx {
+namespace nlx::record {
 
 namespace {
 void wipe(std::vector<uint8_t>& bytes) {
@@ -99,4 +99,4 @@ void ProtectedString::writeTo(RecordWriter& writer) const {
   writer.writeBytes(buffer_.data(), buffer_.size());
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

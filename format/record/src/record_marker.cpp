@@ -6,7 +6,7 @@
 
 #include "nlx/record/file_stream.h"
 
-namespace nlx {
+namespace nlx::record {
 
 namespace {
 // Each marker half, XORed with a mask that is read through a volatile, so the compiler
@@ -134,4 +134,4 @@ bool findRecordMarker(FileStream& stream) {
   }
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

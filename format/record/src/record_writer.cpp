@@ -5,12 +5,12 @@
 #include "nlx/record/record_marker.h"
 #include "nlx/record/scrambler.h"
 
-namespace nlx {
+namespace nlx::record {
 
-void RecordWriter::writeInt32(int32_t value) { appendInt32LE(bytes_, value); }
+void RecordWriter::writeInt32(int32_t value) { common::appendInt32LE(bytes_, value); }
 
 void RecordWriter::writeString(std::u16string_view text, bool scramble) {
-  std::string utf8 = utf16ToUtf8(text);
+  std::string utf8 = common::utf16ToUtf8(text);
   if (scramble) scrambleString(reinterpret_cast<uint8_t*>(utf8.data()), utf8.size());
   writeInt32(static_cast<int32_t>(utf8.size()));
   writeBytes(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size());
@@ -30,4 +30,4 @@ void RecordWriter::writeMarker() {
   writeBytes(marker.data(), marker.size());
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

@@ -1,6 +1,6 @@
 #include "nlx/record/scrambler.h"
 
-namespace nlx {
+namespace nlx::record {
 
 void scrambleRun(uint8_t* data, size_t n, ScrambleKind kind) {
   for (size_t i = 0; i < n; ++i) data[i] ^= scrambleKeyByte(kind, i, n);
@@ -20,4 +20,4 @@ void scrambleString(uint8_t* data, size_t n) {
   scrambleRun(data + blocks * B, tail, ScrambleKind::String);
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

@@ -6,7 +6,7 @@
 #include "nlx/record/record_marker.h"
 #include "nlx/record/record_writer.h"
 
-namespace nlx {
+namespace nlx::record {
 
 namespace {
 
@@ -176,4 +176,4 @@ bool loadSettingsRecord(const std::u16string& path, SettingsRecord& record, Reco
   return record.read(stream, versions);
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

@@ -5,7 +5,7 @@
 #include "nlx/record/blowfish_cipher.h"
 #include "sha384_hex.h"
 
-namespace nlx {
+namespace nlx::record {
 
 std::string_view sha384Hex(const uint8_t* data, size_t size, char (&out)[97]) {
   out[0] = 0;
@@ -22,4 +22,4 @@ std::string_view sha384Hex(const uint8_t* data, size_t size, char (&out)[97]) {
   return formatDigestHex(digest, out);
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace nlx {
+namespace nlx::record {
 
 inline std::string_view formatDigestHex(const unsigned char (&digest)[48], char (&out)[97]) {
   static const char kDigits[] = "0123456789abcdef";
@@ -15,4 +15,4 @@ inline std::string_view formatDigestHex(const unsigned char (&digest)[48], char 
   return std::string_view(out, 96);
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

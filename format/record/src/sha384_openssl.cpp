@@ -4,7 +4,7 @@
 #include "nlx/record/blowfish_cipher.h"
 #include "sha384_hex.h"
 
-namespace nlx {
+namespace nlx::record {
 
 std::string_view sha384Hex(const uint8_t* data, size_t size, char (&out)[97]) {
   unsigned char digest[SHA384_DIGEST_LENGTH];
@@ -12,4 +12,4 @@ std::string_view sha384Hex(const uint8_t* data, size_t size, char (&out)[97]) {
   return formatDigestHex(digest, out);
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

@@ -7,7 +7,7 @@
 #include "nlx/record/file_stream.h"
 #include "nlx/record/record_writer.h"
 
-namespace nlx {
+namespace nlx::record {
 
 bool StoredImage::read(FileStream& stream) {
   data.clear();
@@ -52,4 +52,4 @@ bool StoredImage::pack(ScrambleKind kind, const std::vector<uint8_t>& plain) {
   return true;
 }
 
-}  // namespace nlx
+}  // namespace nlx::record

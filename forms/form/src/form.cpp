@@ -13,7 +13,7 @@
 namespace nlx::forms {
 namespace {
 
-int toInt(const std::u16string& text) { return leadingInteger(text); }
+int toInt(const std::u16string& text) { return bridge::leadingInteger(text); }
 
 }  // namespace
 

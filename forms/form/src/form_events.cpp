@@ -104,8 +104,8 @@ void Form::raiseDragDrop(HDROP drop) {
     DragQueryFileW(drop, index, buffer, 1024);
     paths.emplace_back(reinterpret_cast<const char16_t*>(buffer));
   }
-  const std::u16string joined = joinText(paths, u"|");
-  const std::u16string list = formatArray(replaceAll(joined, u"\\", u"\\\\"), u"|");
+  const std::u16string joined = wire::joinText(paths, u"|");
+  const std::u16string list = wire::formatArray(wire::replaceAll(joined, u"\\", u"\\\\"), u"|");
   raiseScriptEvent(u"onDragDrop", joined, u"@:@{}@");
   raiseScriptEvent(kDispatcher, applicationRecord(u"DragDrop", {{u"files", list}}), kRecordDelimiter);
 }

@@ -53,7 +53,7 @@ bool waitForThread(HANDLE thread, DWORD timeoutMs) {
 
 // ---- Creation ------------------------------------------------------------------------
 
-void Form::copyOptions(const FormDefinition& definition) {
+void Form::copyOptions(const record::FormDefinition& definition) {
   FormFlags flags = 0;
   if (definition.showMinButton) flags |= kShowMinButton;
   if (definition.showMaxButton) flags |= kShowMaxButton;
@@ -87,7 +87,7 @@ void Form::copyOptions(const FormDefinition& definition) {
   rightButtonMode_ = definition.rightButtonMode;
 }
 
-bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definition,
+bool Form::createFormSequence(HINSTANCE instance, const record::FormDefinition& definition,
                               const std::u16string& temporaryFolder) {
   if (!startFadeThread()) return false;
   name = definition.name;
@@ -136,7 +136,7 @@ bool Form::createFormSequence(HINSTANCE instance, const FormDefinition& definiti
   return loaded;
 }
 
-bool Form::loadMovie(const FormDefinition& definition, const std::u16string& temporaryFolder) {
+bool Form::loadMovie(const record::FormDefinition& definition, const std::u16string& temporaryFolder) {
   const int version = definition.movieSwfVersion();
   if (version >= 9) {
     // Script version 3: from memory, with the current directory as the base.
@@ -147,11 +147,11 @@ bool Form::loadMovie(const FormDefinition& definition, const std::u16string& tem
     movie_.control().setScale(scaleText(flags_, false));
     return true;
   }
-  FormDefinition copy = definition;  // the record keeps its own movie as stored
+  record::FormDefinition copy = definition;  // the record keeps its own movie as stored
   return loadScriptVersion2Movie(copy, temporaryFolder);
 }
 
-bool Form::loadScriptVersion2Movie(FormDefinition& definition, const std::u16string& temporaryFolder) {
+bool Form::loadScriptVersion2Movie(record::FormDefinition& definition, const std::u16string& temporaryFolder) {
   if (definition.movieSwfVersion() < 8) definition.setMovieSwfVersion(8);
   const std::u16string number = decimal(id_ + 1);
   const std::u16string moviePath = temporaryFolder + u"\\~diz" + number + u".swf";
@@ -177,7 +177,7 @@ bool Form::loadScriptVersion2Movie(FormDefinition& definition, const std::u16str
   char digits[16];
   std::snprintf(digits, sizeof digits, "%.6u", id_);
   std::memcpy(&*marker, digits, kFormIdMarkerLength);  // ids beyond six digits keep their low ones out
-  if (!FileStream::writeFile(moviePath, patched.data(), librarySize)) return false;
+  if (!record::FileStream::writeFile(moviePath, patched.data(), librarySize)) return false;
 
   if (movie_.control().setMovie(moviePath) < 0) return false;
   if (movie_.window() != nullptr) movie_.control().setScale(scaleText(flags_, true));
@@ -319,6 +319,6 @@ std::u16string Form::showModal() {
   return host_.modalResult();
 }
 
-void Form::shake(const std::u16string& count) { window_.shake(leadingInteger(count)); }
+void Form::shake(const std::u16string& count) { window_.shake(bridge::leadingInteger(count)); }
 
 }  // namespace nlx::forms

@@ -46,7 +46,7 @@ bool FormMovie::setCallFunctionVariable(const std::u16string& functionPath, cons
 
 bool FormMovie::callMovieFunction(const std::u16string& functionPath, const std::u16string& argumentText,
                                   const std::u16string& delimiter, bool direct) {
-  const std::vector<std::u16string> pieces = splitText(argumentText, delimiter);
+  const std::vector<std::u16string> pieces = wire::splitText(argumentText, delimiter);
   if (!direct) return setCallFunctionVariable(functionPath, wire::joinCallArguments(pieces));
   // The movie's own answer is dropped; what is reported is whether the control took the call.
   if (window_ == nullptr) return false;
@@ -55,7 +55,7 @@ bool FormMovie::callMovieFunction(const std::u16string& functionPath, const std:
 }
 
 void FormMovie::gotoFrame(const std::u16string& frame) {
-  if (window_ != nullptr) control_->gotoFrame(leadingInteger(frame));
+  if (window_ != nullptr) control_->gotoFrame(bridge::leadingInteger(frame));
 }
 
 void FormMovie::gotoLabel(const std::u16string& label) {

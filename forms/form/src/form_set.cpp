@@ -77,15 +77,15 @@ bool FormSet::empty() const {
   return forms_.empty();
 }
 
-FormBase* FormSet::findForm(uint32_t id) const {
+sdk::FormBase* FormSet::findForm(uint32_t id) const {
   std::lock_guard<std::mutex> hold(lock_);
   auto found = forms_.find(id);
   return found != forms_.end() && found->second.reachable ? found->second.form.get() : nullptr;
 }
 
-std::vector<std::pair<uint32_t, FormBase*>> FormSet::reachableForms() const {
+std::vector<std::pair<uint32_t, sdk::FormBase*>> FormSet::reachableForms() const {
   std::lock_guard<std::mutex> hold(lock_);
-  std::vector<std::pair<uint32_t, FormBase*>> forms;
+  std::vector<std::pair<uint32_t, sdk::FormBase*>> forms;
   for (const auto& [id, entry] : forms_) {
     if (entry.reachable) forms.emplace_back(id, entry.form.get());
   }

@@ -19,7 +19,7 @@ constexpr wchar_t kFormWindowClass[] = L"NLXFERN3WINDOW";
 constexpr UINT kKeepPlace = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
 
 bool readWholeFile(const std::u16string& path, std::vector<uint8_t>* bytes) {
-  FileStream stream;
+  record::FileStream stream;
   if (!stream.open(path, "rb")) return false;
   uint8_t chunk[65536];
   size_t count;
@@ -29,7 +29,7 @@ bool readWholeFile(const std::u16string& path, std::vector<uint8_t>* bytes) {
 
 }  // namespace
 
-bool Form::createFormWindows(const FormDefinition& definition, HINSTANCE instance, int x, int y, int width, int height,
+bool Form::createFormWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y, int width, int height,
                              HWND parent, bool embedded, bool fullScreen) {
   WindowStyles styles = standardWindowStyles(flags_, definition.popupFrame);
   int outerWidth = width, outerHeight = height;
@@ -89,7 +89,7 @@ void Form::centreFixedSizeControl() {
              movieHeight_, TRUE);
 }
 
-bool Form::createTransparentWindows(const FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
+bool Form::createTransparentWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
                                     int height, HWND parent) {
   if (!movie_.control().transparencyAvailable()) return false;
   window_.setHandle(CreateWindowExW(WS_EX_LAYERED, kFormWindowClass, L"", kTransparentFormStyle, x, y, width, height,
@@ -147,7 +147,7 @@ void Form::applyShapeFile(const std::u16string& path, int dx, int dy) {
 void Form::setShape(const std::u16string& bitmapPath) { applyShapeFile(bitmapPath, 0, 0); }
 
 void Form::setShapeAt(const std::u16string& x, const std::u16string& y, const std::u16string& bitmapPath) {
-  applyShapeFile(bitmapPath, leadingInteger(x), leadingInteger(y));
+  applyShapeFile(bitmapPath, bridge::leadingInteger(x), bridge::leadingInteger(y));
 }
 
 void Form::clearShape() {

@@ -21,7 +21,7 @@ int32_t percentOfScreen(int32_t screen, int32_t value) {
   return static_cast<int32_t>(product);  // truncation toward zero
 }
 
-FormPlacement computePlacement(const FormDefinition& definition, int32_t screenWidth, int32_t screenHeight) {
+FormPlacement computePlacement(const record::FormDefinition& definition, int32_t screenWidth, int32_t screenHeight) {
   FormPlacement placement;
   placement.width = scaled(definition.sizeUnit, screenWidth, definition.width);
   placement.height = scaled(definition.sizeUnit, screenHeight, definition.height);

@@ -15,7 +15,7 @@ std::u16string quoted(std::u16string_view text) {
 }
 
 std::u16string commandLineArgumentResult(const std::vector<std::u16string>& argv, std::u16string_view indexText) {
-  const int32_t index = leadingInteger(indexText);
+  const int32_t index = bridge::leadingInteger(indexText);
   if (index < 1 || static_cast<size_t>(index) >= argv.size()) return quoted(u"");
   return quoted(argv[static_cast<size_t>(index)]);
 }
@@ -46,13 +46,13 @@ void makeEnvironmentValueResult(std::u16string& text) {
 
 std::u16string variableResult(std::u16string_view value) {
   if (value == kNotFoundMarker) return quoted(kNotFoundMarker);
-  return quoted(quoteInner(value));
+  return quoted(wire::quoteInner(value));
 }
 
-std::u16string titleResult(std::u16string_view title) { return quoted(quoteInner(title)); }
+std::u16string titleResult(std::u16string_view title) { return quoted(wire::quoteInner(title)); }
 
 std::u16string formNamesResult(const std::vector<std::u16string>& names) {
-  return formatArray(joinText(names, u"|"), u"|");
+  return wire::formatArray(wire::joinText(names, u"|"), u"|");
 }
 
 std::u16string fileNameOfPath(std::u16string_view path) {
@@ -60,6 +60,6 @@ std::u16string fileNameOfPath(std::u16string_view path) {
   return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::vector<std::u16string> printedLines(std::u16string_view text) { return splitText(text, u"\r"); }
+std::vector<std::u16string> printedLines(std::u16string_view text) { return wire::splitText(text, u"\r"); }
 
 }  // namespace nlx::application

@@ -15,7 +15,7 @@ bool LibraryModule::registerMethods() {
   // Runs `work` when a source is set and at least `needed` arguments arrived; the
   // answer is empty otherwise.
   const auto add = [this](const char16_t* methodName, size_t needed, auto work) {
-    addMethod(new FunctionMethod(methodName, [this, needed, work](FormBase&, const Arguments& args) {
+    addMethod(new sdk::FunctionMethod(methodName, [this, needed, work](sdk::FormBase&, const Arguments& args) {
       if (source_ == nullptr || args.size() < needed) return std::u16string();
       return work(*source_, args);
     }));

@@ -21,10 +21,10 @@ void ScriptTimer::onTick() {
   const uint32_t formId = this->formId();
   const std::u16string idText = decimal(id());
   const std::u16string countText = decimal(count);
-  if (FormBase* form = host.findForm(formId))
+  if (sdk::FormBase* form = host.findForm(formId))
     form->raiseScriptEvent(u"onAppTimer" + idText, countText, u"@~~@}{~@~@}{~");
   // Looked up again: the callback may have closed the form.
-  if (FormBase* form = host.findForm(formId))
+  if (sdk::FormBase* form = host.findForm(formId))
     form->raiseScriptEvent(u"nlx.__dispatchEvent", u"Timer" + idText + u"{}Application.Timer{}{}count<{f}>" + countText,
                            u"{}");
 }

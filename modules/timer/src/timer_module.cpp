@@ -17,18 +17,19 @@ TimerModule::~TimerModule() { releaseMethods(); }
 bool TimerModule::registerMethods() {
   if (!TimerService::instance().open(instance_)) return false;
   using Arguments = std::vector<std::u16string>;
-  addMethod(new FunctionMethod(u"start", [this](FormBase& form, const Arguments& args) {
-    if (args.size() >= 3) start(form.getId(), leadingInteger(args[0]), leadingInteger(args[1]), args[2] != u"false");
+  addMethod(new sdk::FunctionMethod(u"start", [this](sdk::FormBase& form, const Arguments& args) {
+    if (args.size() >= 3)
+      start(form.getId(), bridge::leadingInteger(args[0]), bridge::leadingInteger(args[1]), args[2] != u"false");
     return std::u16string();
   }));
-  addMethod(new FunctionMethod(u"stop", [this](FormBase&, const Arguments& args) {
+  addMethod(new sdk::FunctionMethod(u"stop", [this](sdk::FormBase&, const Arguments& args) {
     if (!args.empty()) {
-      auto found = timers_.find(leadingInteger(args[0]));
+      auto found = timers_.find(bridge::leadingInteger(args[0]));
       if (found != timers_.end()) found->second->stop();
     }
     return std::u16string();
   }));
-  addMethod(new FunctionMethod(u"stopAll", [this](FormBase&, const Arguments&) {
+  addMethod(new sdk::FunctionMethod(u"stopAll", [this](sdk::FormBase&, const Arguments&) {
     stopAll();
     return std::u16string();
   }));
@@ -36,7 +37,7 @@ bool TimerModule::registerMethods() {
 }
 
 void TimerModule::releaseMethods() {
-  PluginModule::releaseMethods();
+  sdk::PluginModule::releaseMethods();
   destroyTimers();
   TimerService::instance().close();
 }

@@ -12,24 +12,24 @@ std::u16string withTrailingBackslash(const std::u16string& folder) {
   return folder + u'\\';
 }
 
-bool extractRuntimeModules(const SettingsRecord& record, const std::u16string& folder) {
+bool extractRuntimeModules(const record::SettingsRecord& record, const std::u16string& folder) {
   const std::u16string prefix = withTrailingBackslash(folder);
   for (size_t index = 0; index < record.runtimeModules.size(); ++index) {
     std::vector<uint8_t> bytes;
     if (!record.runtimeModules[index]->getData(bytes)) return false;
     const std::u16string path = prefix + reinterpret_cast<const char16_t*>(std::to_wstring(index).c_str()) + u".nlm";
-    if (!FileStream::writeFile(path, bytes.data(), bytes.size())) return false;
+    if (!record::FileStream::writeFile(path, bytes.data(), bytes.size())) return false;
   }
   return true;
 }
 
-void extractNamedFile(const SettingsRecord& record, const std::u16string& name, const std::u16string& path) {
+void extractNamedFile(const record::SettingsRecord& record, const std::u16string& name, const std::u16string& path) {
   if (name.empty() || path.empty()) return;
-  const EmbeddedFile* file = record.findNamedFile(name);
+  const record::EmbeddedFile* file = record.findNamedFile(name);
   if (file == nullptr) return;
   std::vector<uint8_t> bytes;
   if (!file->getData(bytes)) return;
-  FileStream::writeFile(path, bytes.data(), bytes.size());
+  record::FileStream::writeFile(path, bytes.data(), bytes.size());
 }
 
 bool isPlainFileName(const std::u16string& name) {
@@ -37,7 +37,7 @@ bool isPlainFileName(const std::u16string& name) {
   return name.find_first_of(u"\\/:") == std::u16string::npos;
 }
 
-void extractAllNamedFiles(const SettingsRecord& record, const std::u16string& folder) {
+void extractAllNamedFiles(const record::SettingsRecord& record, const std::u16string& folder) {
   if (folder.empty()) return;
   const std::u16string prefix = withTrailingBackslash(folder);
   for (const auto& [name, file] : record.namedFiles) {  // the map keeps ascending name order
@@ -45,19 +45,19 @@ void extractAllNamedFiles(const SettingsRecord& record, const std::u16string& fo
   }
 }
 
-void extractAllNamedFilesToCurrentDirectory(const SettingsRecord& record) {
+void extractAllNamedFilesToCurrentDirectory(const record::SettingsRecord& record) {
   extractAllNamedFiles(record, platform::getCurrentDirectory());
 }
 
-void extractNamedFileToCurrentDirectory(const SettingsRecord& record, const std::u16string& name,
+void extractNamedFileToCurrentDirectory(const record::SettingsRecord& record, const std::u16string& name,
                                         const std::u16string& fileName) {
   if (name.empty() || fileName.empty()) return;
   extractNamedFile(record, name, withTrailingBackslash(platform::getCurrentDirectory()) + fileName);
 }
 
-std::u16string namedFileAsText(const SettingsRecord& record, const std::u16string& name) {
+std::u16string namedFileAsText(const record::SettingsRecord& record, const std::u16string& name) {
   if (name.empty()) return {};
-  const EmbeddedFile* file = record.findNamedFile(name);
+  const record::EmbeddedFile* file = record.findNamedFile(name);
   std::vector<uint8_t> bytes;
   if (file == nullptr || !file->getData(bytes)) return {};
   std::u16string text;

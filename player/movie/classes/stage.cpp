@@ -21,16 +21,16 @@ PlayerImpl* playerOf(Vm& vm) {
   return t && t->isDisplayObject() ? static_cast<MovieClip*>(t)->player : nullptr;
 }
 
+}  // namespace
+
 void movieSize(const PlayerImpl& p, double& w, double& h) {
   w = 550;
   h = 400;
-  if (p.movies.empty()) return;
-  const swf::Rect& r = p.movies[0]->frameRect;
+  if (!p.stageMovie) return;
+  const swf::Rect& r = p.stageMovie->frameRect;
   w = (r.xMax - r.xMin) / 20.0;
   h = (r.yMax - r.yMin) / 20.0;
 }
-
-}  // namespace
 
 // Without scaling the stage is as large as the window; otherwise it keeps the movie's size.
 void stageSize(const PlayerImpl& p, double& w, double& h) {
@@ -67,6 +67,42 @@ void setViewportSize(PlayerImpl& p, double w, double h) {
   if (nw != ow || nh != oh) broadcastStage(p, u"onResize", Args{});
 }
 
+// Names are matched without regard to case; anything else means showAll.
+void setStageScaleMode(PlayerImpl& p, const std::u16string& name) {
+  std::u16string v = avm1::foldText(name);
+  std::u16string mode = u"showAll";
+  for (const char16_t* m : {u"showAll", u"exactFit", u"noBorder", u"noScale"})
+    if (v == avm1::foldText(m)) mode = m;
+  double ow, oh;
+  stageSize(p, ow, oh);
+  p.stage.scaleMode = mode;
+  double nw, nh;
+  stageSize(p, nw, nh);
+  if (nw != ow || nh != oh) broadcastStage(p, u"onResize", Args{});
+}
+
+namespace {
+constexpr char16_t kAlignLetters[] = u"LTRB";
+}  // namespace
+
+std::u16string stageAlignText(const PlayerImpl& p) {
+  std::u16string out;
+  for (int i = 0; i < 4; ++i)
+    if (p.stage.align & (1 << i)) out.push_back(kAlignLetters[i]);
+  return out;
+}
+
+// Any of the letters L, T, R and B, in any case and order, among other characters.
+void setStageAlign(PlayerImpl& p, const std::u16string& letters) {
+  int flags = 0;
+  for (char16_t c : letters) {
+    char16_t u = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    for (int i = 0; i < 4; ++i)
+      if (u == kAlignLetters[i]) flags |= 1 << i;
+  }
+  p.stage.align = flags;
+}
+
 namespace {
 
 bool getWidth(Vm& vm, Object*, Args, Value& r) {
@@ -89,45 +125,23 @@ bool getScaleMode(Vm& vm, Object*, Args, Value& r) {
   return true;
 }
 
-// Names are matched without regard to case; anything else means showAll.
 bool setScaleMode(Vm& vm, Object*, Args a, Value&) {
   PlayerImpl* p = playerOf(vm);
   if (!p || a.size() == 0) return true;
-  std::u16string v = avm1::foldText(vm.toText(a[0]));
-  std::u16string mode = u"showAll";
-  for (const char16_t* m : {u"showAll", u"exactFit", u"noBorder", u"noScale"})
-    if (v == avm1::foldText(m)) mode = m;
-  double ow, oh;
-  stageSize(*p, ow, oh);
-  p->stage.scaleMode = mode;
-  double nw, nh;
-  stageSize(*p, nw, nh);
-  if (nw != ow || nh != oh) broadcastStage(*p, u"onResize", Args{});
+  setStageScaleMode(*p, vm.toText(a[0]));
   return true;
 }
-
-constexpr char16_t kAlignLetters[] = u"LTRB";
 
 bool getAlign(Vm& vm, Object*, Args, Value& r) {
   PlayerImpl* p = playerOf(vm);
-  std::u16string out;
-  for (int i = 0; i < 4; ++i)
-    if (p && (p->stage.align & (1 << i))) out.push_back(kAlignLetters[i]);
-  r = vm.strValue(std::move(out));
+  r = vm.strValue(p ? stageAlignText(*p) : std::u16string());
   return true;
 }
 
-// Any of the letters L, T, R and B, in any case and order, among other characters.
 bool setAlign(Vm& vm, Object*, Args a, Value&) {
   PlayerImpl* p = playerOf(vm);
   if (!p || a.size() == 0) return true;
-  int flags = 0;
-  for (char16_t c : vm.toText(a[0])) {
-    char16_t u = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-    for (int i = 0; i < 4; ++i)
-      if (u == kAlignLetters[i]) flags |= 1 << i;
-  }
-  p->stage.align = flags;
+  setStageAlign(*p, vm.toText(a[0]));
   return true;
 }
 

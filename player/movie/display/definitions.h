@@ -88,6 +88,8 @@ struct MovieDef {
   int version = 0;
   double frameRate = 12;
   swf::Rect frameRect;
+  bool hasBackground = false;
+  uint32_t background = 0xFFFFFF;  // SetBackgroundColor, 0x00RRGGBB
   std::u16string url;
   TimelineDef root;
   std::map<uint16_t, CharacterDef> characters;

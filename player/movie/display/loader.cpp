@@ -7,6 +7,7 @@
 #include "avm1/text.h"
 #include "nlx/swf/button_tags.h"
 #include "nlx/swf/byte_reader.h"
+#include "nlx/swf/control_tags.h"
 #include "nlx/swf/text_tags.h"
 #include "player_impl.h"
 #include "loader.h"
@@ -293,6 +294,14 @@ struct Loader {
 void parseMovieDefinition(PlayerImpl& p, MovieDef& m, const swf::Movie& movie) {
   Loader l{p, m};
   l.parseTimeline(movie.tags, m.root);
+  for (const swf::Tag& t : movie.tags) {
+    swf::Rgba c;
+    std::string err;
+    if (t.code == 9 && swf::readSetBackgroundColor(t, c, err)) {
+      m.hasBackground = true;
+      m.background = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    }
+  }
   // Frames the header promises but the file lacks never arrive: the playhead waits at the last one.
   m.root.declaredFrames = movie.header.frameCount;
   m.root.byteLength = movie.header.fileLength;

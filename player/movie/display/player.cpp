@@ -78,7 +78,36 @@ bool Player::load(const std::vector<uint8_t>& bytes, const std::u16string& url) 
 
 bool Player::loaded() const { return impl_->vm != nullptr && !impl_->levels.empty(); }
 int Player::swfVersion() const { return impl_->vm ? impl_->vm->swfVersion : 0; }
-double Player::frameRate() const { return impl_->movies.empty() ? 12 : impl_->movies.front()->frameRate; }
+double Player::frameRate() const { return impl_->frameRate(); }
+
+double Player::movieWidth() const {
+  double w, h;
+  movieSize(*impl_, w, h);
+  return w;
+}
+
+double Player::movieHeight() const {
+  double w, h;
+  movieSize(*impl_, w, h);
+  return h;
+}
+
+bool Player::backgroundColor(uint32_t& rgb) const {
+  if (!impl_->stageMovie || !impl_->stageMovie->hasBackground) return false;
+  rgb = impl_->stageMovie->background;
+  return true;
+}
+
+std::u16string Player::scaleMode() const { return impl_->stage.scaleMode; }
+
+void Player::setScaleMode(const std::u16string& mode) {
+  setCurrentPlayer(impl_.get());
+  setStageScaleMode(*impl_, mode);
+  if (impl_->vm) impl_->runQueue();
+}
+
+std::u16string Player::align() const { return stageAlignText(*impl_); }
+void Player::setAlign(const std::u16string& letters) { setStageAlign(*impl_, letters); }
 
 void Player::advanceFrame() {
   setCurrentPlayer(impl_.get());
@@ -88,8 +117,8 @@ void Player::advanceFrame() {
 void Player::advanceTime(double ms) {
   if (!loaded()) return;
   impl_->pendingMs += ms;
-  double frame = 1000.0 / frameRate();
-  while (impl_->pendingMs >= frame) {
+  // A frame may load another movie into level 0: the next frame comes at its rate.
+  for (double frame = 1000.0 / frameRate(); impl_->pendingMs >= frame; frame = 1000.0 / frameRate()) {
     impl_->pendingMs -= frame;
     advanceFrame();
   }

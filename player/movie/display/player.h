@@ -87,7 +87,18 @@ class Player {
   bool load(const std::vector<uint8_t>& bytes, const std::u16string& url);
   bool loaded() const;
   int swfVersion() const;
+  // The level-0 movie's frame rate: the first movie's, or that of one loaded into level 0 since.
   double frameRate() const;
+  // The stage as the level-0 movie and its scripts set it: the movie's frame size in
+  // pixels, its background colour as 0xRRGGBB (false when it sets none), the scale mode
+  // ("showAll", "noBorder", "exactFit", "noScale") and the alignment letters ("LT").
+  double movieWidth() const;
+  double movieHeight() const;
+  bool backgroundColor(uint32_t& rgb) const;
+  std::u16string scaleMode() const;
+  void setScaleMode(const std::u16string& mode);
+  std::u16string align() const;
+  void setAlign(const std::u16string& letters);
 
   // Runs one frame tick (timers due by then included).
   void advanceFrame();

@@ -23,6 +23,10 @@ class PlayerImpl : public avm1::Host {
   Player& owner_;
   std::unique_ptr<avm1::Vm> vm;
   std::vector<std::unique_ptr<MovieDef>> movies;  // level 0 first, then loaded ones
+  // The movie in level 0 now: the first, or the one that replaced it. Its frame size,
+  // frame rate and background are the stage's.
+  const MovieDef* stageMovie = nullptr;
+  double frameRate() const { return stageMovie ? stageMovie->frameRate : 12; }
   std::map<int, MovieClip*> levels;
   std::u16string flashVars;
   std::u16string baseUrl;

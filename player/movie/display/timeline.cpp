@@ -64,6 +64,9 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   def->frameRect = movie.header.frameRect;
   def->url = url;
   def->root.id = static_cast<uint16_t>(0xFFFF - lvl);
+  // The level-0 movie sets the script limits: one that replaces level 0 brings its own,
+  // or the defaults, never those of the movie before it.
+  if (lvl == 0) vm->limits = avm1::ScriptLimits{};
   for (auto& t : movie.tags) {
     if (t.code == 65) {  // ScriptLimits
       swf::ScriptLimits sl;
@@ -77,14 +80,19 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   for (auto& w : def->warnings) error(avm1::utf8ToUtf16(w));
   if (first) setSandboxType(movie, url);
   MovieDef& d = *def;
-  // Replace an existing level.
-  if (auto it = levels.find(lvl); it != levels.end()) {
+  // Replace an existing level; a movie loaded into level 0 replaces every level.
+  bool replaced = false;
+  for (auto it = levels.begin(); it != levels.end();) {
+    if (it->first != lvl && lvl != 0) { ++it; continue; }
     unloadClip(it->second);
-    levels.erase(it);
-    runQueue();
+    it = levels.erase(it);
+    replaced = true;
   }
+  if (replaced) runQueue();
   def->source = std::make_shared<const std::vector<uint8_t>>(bytes);
   movies.push_back(std::move(def));
+  // Level 0 gives the stage its size, frame rate and background.
+  if (lvl == 0) stageMovie = &d;
   auto* root = vm->heap.make<MovieClip>();
   root->player = this;
   root->proto = movieClipProto;
@@ -589,7 +597,7 @@ void PlayerImpl::runTick() {
   if (!vm) return;
   ++tick;
   vm->dropLeftovers();  // a new frame starts with an empty stack
-  double frameMs = 1000.0 / movies.front()->frameRate;
+  double frameMs = 1000.0 / frameRate();
   timeMs += frameMs;
   vm->nowMs = timeMs;
   // Clips made during this tick already showed their first frame; the newest run first.

@@ -125,10 +125,64 @@ HWND ControlWindow::notifyTarget() const {
   return owner ? owner : GetParent(window_);
 }
 
+namespace {
+
+constexpr const char16_t* kScaleModeNames[] = {u"showAll", u"noBorder", u"exactFit", u"noScale"};
+
+std::u16string scaleModeName(int32_t mode) {
+  return mode >= 0 && mode < 4 ? kScaleModeNames[mode] : kScaleModeNames[render::kShowAll];
+}
+
+// The control's AlignMode bits as the Stage's letters, and back.
+std::u16string alignLetters(int32_t bits) {
+  std::u16string letters;
+  if (bits & render::kAlignLeft) letters += u'L';
+  if (bits & render::kAlignTop) letters += u'T';
+  if (bits & render::kAlignRight) letters += u'R';
+  if (bits & render::kAlignBottom) letters += u'B';
+  return letters;
+}
+
+int32_t alignBits(const std::u16string& letters) {
+  int32_t bits = 0;
+  for (char16_t c : letters) {
+    if (c == u'L') bits |= render::kAlignLeft;
+    if (c == u'T') bits |= render::kAlignTop;
+    if (c == u'R') bits |= render::kAlignRight;
+    if (c == u'B') bits |= render::kAlignBottom;
+  }
+  return bits;
+}
+
+}  // namespace
+
+ControlWindow::StageState ControlWindow::stage() const {
+  StageState s;
+  if (!player_) {
+    s.scaleMode = scaleMode_;
+    s.alignMode = alignMode_;
+    return s;
+  }
+  // The movie in level 0 and its scripts decide; the host's settings reach them through the player.
+  s.width = player_->movieWidth();
+  s.height = player_->movieHeight();
+  render::scaleModeFromText(player_->scaleMode(), s.scaleMode);
+  s.alignMode = alignBits(player_->align());
+  s.hasBackground = player_->backgroundColor(s.background);
+  return s;
+}
+
 render::StageLayout ControlWindow::layout() const {
   RECT client{};
   GetClientRect(window_, &client);
-  return render::layoutStage(arts_.first().stageWidth(), arts_.first().stageHeight(), client.right, client.bottom, scaleMode_, alignMode_);
+  StageState s = stage();
+  return render::layoutStage(s.width, s.height, client.right, client.bottom, s.scaleMode, s.alignMode);
+}
+
+void ControlWindow::giveViewportSize() {
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (player_) player_->setViewportSize(client.right, client.bottom);
 }
 
 std::u16string ControlWindow::externalCall(const std::u16string& request) {
@@ -175,6 +229,11 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
     return fetchResource(u, base_, out);
   };
   if (!flashVars_.empty()) player->setFlashVars(flashVars_);
+  player->setScaleMode(scaleModeName(scaleMode_));
+  player->setAlign(alignLetters(alignMode_));
+  RECT client{};
+  GetClientRect(window_, &client);
+  player->setViewportSize(client.right, client.bottom);
   MovieArt art;
   if (!art.read(bytes)) return E_FAIL;
   KillTimer(window_, kFrameTimer);
@@ -204,6 +263,7 @@ void ControlWindow::restartTimer() {
   KillTimer(window_, kFrameTimer);
   if (!player_) return;
   double rate = player_->frameRate();
+  timerRate_ = rate;
   if (!(rate > 0)) rate = 12;
   UINT interval = static_cast<UINT>(std::clamp(std::lround(1000.0 / rate), 1L, 60000L));
   SetTimer(window_, kFrameTimer, interval, nullptr);
@@ -219,6 +279,11 @@ void ControlWindow::tick() {
 }
 
 void ControlWindow::redraw(bool force) {
+  // A movie loaded into level 0 since the last picture brings its own frame rate and
+  // stage: the timer and the layout follow it.
+  if (player_ && player_->frameRate() != timerRate_) restartTimer();
+  StageState now = stage();
+  if (!(now == drawnStage_)) force = true;
   std::vector<movie::DisplayItem> items = player_ ? player_->snapshot() : std::vector<movie::DisplayItem>();
   // Nothing moved: the last picture still stands.
   if (!force && drawn_ && items == shown_) return;
@@ -226,9 +291,9 @@ void ControlWindow::redraw(bool force) {
   RECT client{};
   GetClientRect(window_, &client);
   if (!renderer_.resize(client.right, client.bottom)) return;
-  uint32_t background = hasBackground_ ? background_
-                        : arts_.first().hasBackground() ? (uint32_t{arts_.first().background().r} << 16 | uint32_t{arts_.first().background().g} << 8 | arts_.first().background().b)
-                                               : 0xFFFFFF;
+  drawnStage_ = now;
+  // The host's colour wins over the movie's.
+  uint32_t background = hasBackground_ ? background_ : now.hasBackground ? now.background : 0xFFFFFF;
   // Only a layered window can show what lies below it; any other window gets the background.
   if (player_) arts_.update(*player_, shown_);
   RECT changed = renderer_.draw(shown_, arts_, layout(), transparent_ && layered_ ? nullptr : &background,
@@ -317,6 +382,7 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_SIZE:
+      giveViewportSize();
       if (drawn_) redraw(true);
       return 0;
     case WM_MOUSEMOVE: deliver(movie::InputEvent::MouseMove, lParam); return 0;
@@ -411,11 +477,13 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case flash::kMsgSetScaleMode:
       if (!number) return E_INVALIDARG;
       scaleMode_ = number->value;
+      if (player_) player_->setScaleMode(scaleModeName(scaleMode_));
       if (drawn_) redraw(true);
       return number->result = S_OK;
     case flash::kMsgSetAlignMode:
       if (!number) return E_INVALIDARG;
       alignMode_ = number->value;
+      if (player_) player_->setAlign(alignLetters(alignMode_));
       if (drawn_) redraw(true);
       return number->result = S_OK;
     case flash::kMsgSetBackgroundColor: {
@@ -456,6 +524,7 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!render::scaleModeFromText(text(textArg->text), mode)) return textArg->result = E_INVALIDARG;
       scaleText_ = text(textArg->text);
       scaleMode_ = mode;
+      if (player_) player_->setScaleMode(scaleModeName(scaleMode_));
       if (drawn_) redraw(true);
       return textArg->result = S_OK;
     }

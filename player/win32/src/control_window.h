@@ -52,7 +52,20 @@ class ControlWindow {
   std::u16string externalCall(const std::u16string& request);
   void fsCommand(const std::u16string& command, const std::u16string& args);
   HWND notifyTarget() const;
+  // The stage as drawn: the level-0 movie's size and background with the scale mode and
+  // alignment the host or the movie's scripts set last.
+  struct StageState {
+    double width = 550, height = 400;
+    int32_t scaleMode = 0, alignMode = 0;
+    bool hasBackground = false;
+    uint32_t background = 0xFFFFFF;
+    bool operator==(const StageState&) const = default;
+  };
+  StageState stage() const;
   render::StageLayout layout() const;
+  // Tells the movie the client area's size (the stage's without scaling).
+  void giveViewportSize();
+  // Sets the frame timer to the level-0 movie's frame rate.
   void restartTimer();
 
   HWND window_;
@@ -69,6 +82,8 @@ class ControlWindow {
   FrameRenderer renderer_;
   std::vector<movie::DisplayItem> shown_;
   bool drawn_ = false;
+  StageState drawnStage_;  // the stage of the last picture
+  double timerRate_ = 0;   // the frame rate the timer runs at
 
   std::u16string flashVars_, base_, windowMode_, scaleText_ = u"ShowAll";
   int32_t scaleMode_ = 0, alignMode_ = 0;

@@ -115,8 +115,6 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
   swf::Movie movie;
   std::string error;
   if (!swf::readMovie(bytes, movie, error)) return false;
-  stageWidth_ = (movie.header.frameRect.xMax - movie.header.frameRect.xMin) / 20.0;
-  stageHeight_ = (movie.header.frameRect.yMax - movie.header.frameRect.yMin) / 20.0;
   shapes_.clear();
   morphs_.clear();
   morphPoses_.clear();
@@ -153,9 +151,6 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
           if (auto b = bitmapFromRgba(bits.width, bits.height, bits.rgba)) bitmaps_[bits.id] = b;
         break;
       }
-      case swf::TagCode::SetBackgroundColor:
-        hasBackground_ = swf::readSetBackgroundColor(tag, background_, error);
-        break;
       case swf::TagCode::DefineShape:
       case swf::TagCode::DefineShape2:
       case swf::TagCode::DefineShape3:

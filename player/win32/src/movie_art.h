@@ -1,5 +1,6 @@
-// What the renderer needs from a movie's definitions: its stage, background colour and
-// shapes and static texts turned into GDI+ paths and brushes, built once per loaded movie.
+// What the renderer needs from a movie's definitions: its shapes, static texts and bitmaps
+// turned into GDI+ paths, brushes and images, built once per loaded movie. The stage's
+// size and background come from the player, which knows the movie now in level 0.
 #pragma once
 #include "gdiplus_include.h"
 
@@ -28,13 +29,9 @@ struct ShapeArt {
 
 class MovieArt {
  public:
-  // Reads the stage, background, shape and static text definitions of a movie; false when the bytes
+  // Reads the shape, static text and bitmap definitions of a movie; false when the bytes
   // are no movie.
   bool read(const std::vector<uint8_t>& movie);
-  double stageWidth() const { return stageWidth_; }
-  double stageHeight() const { return stageHeight_; }
-  bool hasBackground() const { return hasBackground_; }
-  swf::Rgba background() const { return background_; }
   // A shape or static text definition, or a morph shape at `ratio` (0..65535); null for
   // other ids.
   const ShapeArt* shape(uint16_t id, uint16_t ratio = 0) const;
@@ -43,9 +40,6 @@ class MovieArt {
   Gdiplus::Bitmap* bitmap(uint16_t id) const;
 
  private:
-  double stageWidth_ = 550, stageHeight_ = 400;
-  bool hasBackground_ = false;
-  swf::Rgba background_{255, 255, 255, 255};
   std::map<uint16_t, ShapeArt> shapes_;
   std::map<uint16_t, swf::DefineMorphShape> morphs_;
   // Morph poses built so far, by id and ratio; started afresh when it grows large.

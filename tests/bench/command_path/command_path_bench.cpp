@@ -60,10 +60,10 @@ double perCall(int count, Work work) {
 }
 
 // The bridge of the runtime the benchmark runs in, set before its start-up.
-nlx::CommandBridge* g_bridge = nullptr;
+nlx::bridge::CommandBridge* g_bridge = nullptr;
 
 BridgeSteps timeBridgeSteps(const std::u16string& formIdText) {
-  nlx::CommandBridge& bridge = *g_bridge;
+  nlx::bridge::CommandBridge& bridge = *g_bridge;
   // The request exactly as the control writes it for the library's call.
   const std::u16string block = nlx::wire::buildArgumentBlock({nlx::wire::escapeStringArgument(kVariable)});
   const std::u16string request = nlx::wire::buildCommandRequest(u"nlx.Application.getEnvVar", {formIdText, block});
@@ -81,12 +81,12 @@ BridgeSteps timeBridgeSteps(const std::u16string& formIdText) {
   steps.decode = perCall(kBridgeCalls, [&] { nlx::wire::decodeArguments(parts.block); });
   std::vector<std::u16string> kept;  // the dispatcher reads into a list it keeps
   steps.decodeKept = perCall(kBridgeCalls, [&] { nlx::wire::decodeArgumentsInto(parts.block, kept); });
-  nlx::PluginModule* module = bridge.findModule(u"nlx.Application");
-  nlx::FormBase* form = bridge.findForm(0);
+  nlx::sdk::PluginModule* module = bridge.findModule(u"nlx.Application");
+  nlx::sdk::FormBase* form = bridge.findForm(0);
   const std::vector<std::u16string> arguments = nlx::wire::decodeArguments(parts.block);
   std::u16string result;
   if (module != nullptr && form != nullptr && module->methods.count(u"getEnvVar")) {
-    nlx::PluginMethod* method = module->methods.at(u"getEnvVar");
+    nlx::sdk::PluginMethod* method = module->methods.at(u"getEnvVar");
     steps.method = perCall(kBridgeCalls, [&] { method->invoke(form, arguments); });
     result = method->invoke(form, arguments);
   }
@@ -114,11 +114,11 @@ struct Run {
 };
 Run g_run;
 
-class BenchModule : public nlx::PluginModule {
+class BenchModule : public nlx::sdk::PluginModule {
  public:
   BenchModule() : PluginModule(u"nlx bench", u"1.0.0", u"nlx.Extensions.Bench") {}
   bool registerMethods() override {
-    addMethod(new nlx::FunctionMethod(u"mark", [](nlx::FormBase&, const std::vector<std::u16string>& args) {
+    addMethod(new nlx::sdk::FunctionMethod(u"mark", [](nlx::sdk::FormBase&, const std::vector<std::u16string>& args) {
       const double t = now();
       if (args.empty()) return std::u16string();
       g_run.marks.emplace_back(args[0], t);

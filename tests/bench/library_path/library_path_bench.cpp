@@ -19,10 +19,10 @@ double seconds() {
 }
 
 // Answers getEnvVar with a fixed text and records nothing, so only the command path is timed.
-class EnvModule : public nlx::PluginModule {
+class EnvModule : public nlx::sdk::PluginModule {
  public:
   EnvModule() : PluginModule(u"bench", u"1.0.0", u"nlx.Application") {
-    addMethod(new nlx::FunctionMethod(u"getEnvVar", [](nlx::FormBase&, const std::vector<std::u16string>&) {
+    addMethod(new nlx::sdk::FunctionMethod(u"getEnvVar", [](nlx::sdk::FormBase&, const std::vector<std::u16string>&) {
       return std::u16string(u"\"bench value\"");
     }));
   }

@@ -26,9 +26,9 @@ void writeFixture(const std::filesystem::path& path) {
   std::FILE* f = std::fopen(path.string().c_str(), "wb");
   std::mt19937_64 random(42);
   std::vector<uint64_t> block(kBlock / 8);
-  nlx::SettingsRecord record;
+  nlx::record::SettingsRecord record;
   record.title = u"benchmark";
-  nlx::RecordWriter tail;
+  nlx::record::RecordWriter tail;
   tail.writeMarker();
   record.write(tail);
   for (size_t written = 0; written + kBlock <= kFileSize; written += kBlock) {
@@ -54,8 +54,8 @@ double plainRead(const std::filesystem::path& path) {
 
 double scan(const std::filesystem::path& path) {
   const auto start = Clock::now();
-  nlx::SettingsRecord record;
-  if (!nlx::loadSettingsRecord(nlx::utf8ToUtf16(path.string()), record) || record.title != u"benchmark") {
+  nlx::record::SettingsRecord record;
+  if (!nlx::record::loadSettingsRecord(nlx::common::utf8ToUtf16(path.string()), record) || record.title != u"benchmark") {
     std::fprintf(stderr, "marker_scan_bench: the record was not found\n");
     std::exit(1);
   }

@@ -24,24 +24,24 @@ namespace {
 
 using Arguments = std::vector<std::u16string>;
 
-class ModalFormsModule : public nlx::PluginModule {
+class ModalFormsModule : public nlx::sdk::PluginModule {
  public:
   ModalFormsModule() : PluginModule(u"nlx", u"1.0.0", u"nlx.Forms") {}
 
   bool registerMethods() override {
-    addMethod(new nlx::FunctionMethod(u"ready", [this](nlx::FormBase& form, const Arguments&) {
+    addMethod(new nlx::sdk::FunctionMethod(u"ready", [this](nlx::sdk::FormBase& form, const Arguments&) {
       forms_[form.name] = &form;
       return std::u16string(u"true");
     }));
-    addMethod(new nlx::FunctionMethod(u"isModal", [this](nlx::FormBase& form, const Arguments&) {
+    addMethod(new nlx::sdk::FunctionMethod(u"isModal", [this](nlx::sdk::FormBase& form, const Arguments&) {
       return std::u16string(modalForm_ == &form ? u"true" : u"false");
     }));
-    addMethod(new nlx::FunctionMethod(u"isVisible", [this](nlx::FormBase&, const Arguments& arguments) {
+    addMethod(new nlx::sdk::FunctionMethod(u"isVisible", [this](nlx::sdk::FormBase&, const Arguments& arguments) {
       auto found = arguments.empty() ? forms_.end() : forms_.find(arguments[0]);
       if (found == forms_.end()) return std::u16string(u"null");
       return std::u16string(found->second->isVisible() ? u"true" : u"false");
     }));
-    addMethod(new nlx::FunctionMethod(u"showModal", [this](nlx::FormBase&, const Arguments& arguments) {
+    addMethod(new nlx::sdk::FunctionMethod(u"showModal", [this](nlx::sdk::FormBase&, const Arguments& arguments) {
       if (arguments.empty()) return std::u16string(u"null");
       auto found = forms_.find(arguments[0]);
       if (found == forms_.end() || modalForm_ != nullptr) return std::u16string(u"null");
@@ -57,8 +57,8 @@ class ModalFormsModule : public nlx::PluginModule {
 
  private:
   // Touched by commands only, which all run on the window thread.
-  std::map<std::u16string, nlx::FormBase*> forms_;
-  nlx::FormBase* modalForm_ = nullptr;
+  std::map<std::u16string, nlx::sdk::FormBase*> forms_;
+  nlx::sdk::FormBase* modalForm_ = nullptr;
 };
 
 ModalFormsModule modalFormsModule;
@@ -67,6 +67,6 @@ ModalFormsModule modalFormsModule;
 
 NLX_MODULE_EXPORT int32_t NLX_MODULE_CALL GetNumPlugins() { return 1; }
 
-NLX_MODULE_EXPORT nlx::PluginModule* NLX_MODULE_CALL GetPluginInstance(int32_t index) {
+NLX_MODULE_EXPORT nlx::sdk::PluginModule* NLX_MODULE_CALL GetPluginInstance(int32_t index) {
   return index == 0 ? &modalFormsModule : nullptr;
 }

@@ -11,8 +11,8 @@ namespace {
 
 using namespace nlx;
 
-void save(const std::string& folder, const char* name, const SettingsRecord& record, const RecordVersions& versions) {
-  RecordWriter writer;
+void save(const std::string& folder, const char* name, const record::SettingsRecord& record, const record::RecordVersions& versions) {
+  record::RecordWriter writer;
   const uint8_t image[] = {'M', 'Z', 0x90, 0, 0x14, 0x09, 3, 0};
   writer.writeBytes(image, sizeof image);
   writer.writeMarker();
@@ -24,8 +24,8 @@ void save(const std::string& folder, const char* name, const SettingsRecord& rec
   std::fclose(f);
 }
 
-std::unique_ptr<FormDefinition> form(const char16_t* name) {
-  auto d = std::make_unique<FormDefinition>();
+std::unique_ptr<record::FormDefinition> form(const char16_t* name) {
+  auto d = std::make_unique<record::FormDefinition>();
   d->name = name;
   d->width = 320;
   d->height = 200;
@@ -38,36 +38,36 @@ std::unique_ptr<FormDefinition> form(const char16_t* name) {
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
   {
-    SettingsRecord r;
+    record::SettingsRecord r;
     r.title = u"one form";
     r.forms.push_back(form(u"main"));
     save(folder, "version1.bin", r, {1, {1}});
   }
   {
-    SettingsRecord r;
+    record::SettingsRecord r;
     r.title = u"maps";
     r.forms.push_back(form(u"main"));
-    auto module = std::make_unique<EmbeddedFile>();
+    auto module = std::make_unique<record::EmbeddedFile>();
     module->setData({'M', 'Z', 1, 2, 3});
     r.runtimeModules.push_back(std::move(module));
-    auto secret = std::make_unique<ProtectedString>();
+    auto secret = std::make_unique<record::ProtectedString>();
     secret->setValue(u"value");
     r.secureVariables[u"key"] = std::move(secret);
-    auto named = std::make_unique<EmbeddedFile>();
+    auto named = std::make_unique<record::EmbeddedFile>();
     named->setData({'t', 'e', 'x', 't'});
     r.namedFiles[u"file.txt"] = std::move(named);
     r.passwordRequired = true;
     save(folder, "version5-maps.bin", r, {5, {5}});
   }
   {
-    SettingsRecord r;
+    record::SettingsRecord r;
     r.title = u"everything \u00e9";
     r.projectKind = 2;
     r.splashEnabled = true;
     r.splashWidth = 2;
     r.splashHeight = 2;
-    r.splashImage.pack(ScrambleKind::SplashImage, std::vector<uint8_t>(70, 'B'));
-    r.trayIconImage.pack(ScrambleKind::TrayIconImage, {0, 0, 1, 0, 1, 0});
+    r.splashImage.pack(record::ScrambleKind::SplashImage, std::vector<uint8_t>(70, 'B'));
+    r.trayIconImage.pack(record::ScrambleKind::TrayIconImage, {0, 0, 1, 0, 1, 0});
     r.password = u"pw";
     auto f = form(u"shaped");
     f->windowMode = 2;
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     f->fixedMovieSize = true;
     r.forms.push_back(std::move(f));
     r.forms.push_back(form(u"second"));
-    auto global = std::make_unique<ProtectedString>();
+    auto global = std::make_unique<record::ProtectedString>();
     global->setValue(u"en");
     r.globalVariables[u"lang"] = std::move(global);
     r.reservedTexts[3] = u"reserved";

@@ -16,13 +16,13 @@ namespace {
 // which the reader would try to allocate. Keep the fuzzer's memory small.
 constexpr int32_t kLargestUnpackedImage = 1 << 24;
 
-std::vector<uint8_t> written(const nlx::SettingsRecord& record, const nlx::RecordVersions& versions) {
-  nlx::RecordWriter writer;
+std::vector<uint8_t> written(const nlx::record::SettingsRecord& record, const nlx::record::RecordVersions& versions) {
+  nlx::record::RecordWriter writer;
   record.write(writer, versions);
   return writer.take();
 }
 
-void exercise(const nlx::SettingsRecord& record) {
+void exercise(const nlx::record::SettingsRecord& record) {
   std::vector<uint8_t> bytes;
   if (record.splashImage.imageLength <= kLargestUnpackedImage) record.splashBitmap(bytes);
   if (record.trayIconImage.imageLength <= kLargestUnpackedImage) record.trayIcon(bytes);
@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file) return 0;
   if (size) std::fwrite(data, 1, size, file);
   std::rewind(file);
-  nlx::FileStream stream(file, true);
-  if (!nlx::findRecordMarker(stream)) return 0;
-  nlx::SettingsRecord record;
-  nlx::RecordVersions versions;
+  nlx::record::FileStream stream(file, true);
+  if (!nlx::record::findRecordMarker(stream)) return 0;
+  nlx::record::SettingsRecord record;
+  nlx::record::RecordVersions versions;
   if (!record.read(stream, &versions)) {
     if (!record.forms.empty() || !record.title.empty()) std::abort();  // a failed read leaves it empty
     return 0;
@@ -59,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::FILE* again = std::tmpfile();
   std::fwrite(first.data(), 1, first.size(), again);
   std::rewind(again);
-  nlx::FileStream secondStream(again, true);
-  nlx::SettingsRecord second;
-  nlx::RecordVersions secondVersions;
+  nlx::record::FileStream secondStream(again, true);
+  nlx::record::SettingsRecord second;
+  nlx::record::RecordVersions secondVersions;
   if (!second.read(secondStream, &secondVersions)) std::abort();
   if (written(second, secondVersions) != first) std::abort();
   return 0;

@@ -31,13 +31,13 @@ std::vector<std::u16string> argumentsStepByStep(std::u16string_view block) {
     length = 8;
   }
   if (marker == std::u16string_view::npos) return {};
-  std::vector<std::u16string> pieces = nlx::splitText(nlx::replaceAll(block.substr(marker + length), u"&quot;", u""), u",");
+  std::vector<std::u16string> pieces = nlx::wire::splitText(nlx::wire::replaceAll(block.substr(marker + length), u"&quot;", u""), u",");
   for (auto& piece : pieces) {
     for (const auto& [from, to] : {std::pair<std::u16string_view, std::u16string_view>{u"\\\"", u""},
                                    {u"&apos;", u"'"}, {u"@co@", u","}, {u"@dq@", u"\""}, {u"@q@c@q@", u"\"c\""},
                                    {u"@c@q@c@", u"\",\""}, {u"@c@", u","}, {u"@q@", u"\""}, {u"&lt;", u"<"},
                                    {u"&gt;", u">"}, {u"@amp@", u"&"}})
-      piece = nlx::replaceAll(piece, from, to);
+      piece = nlx::wire::replaceAll(piece, from, to);
   }
   return pieces;
 }

@@ -18,7 +18,7 @@ struct ReadDefinition {
 
 inline std::vector<ReadDefinition> readDescription(const std::u16string& description) {
   std::vector<ReadDefinition> definitions;
-  std::vector<std::u16string> pieces = splitText(description, u"<{!f!!}>");
+  std::vector<std::u16string> pieces = wire::splitText(description, u"<{!f!!}>");
   pieces.pop_back();  // after the last end mark
   for (const std::u16string& piece : pieces) {
     ReadDefinition definition;
@@ -27,9 +27,9 @@ inline std::vector<ReadDefinition> readDescription(const std::u16string& descrip
     definition.bare = separator == std::u16string::npos;
     definition.path = piece.substr(0, separator);
     if (!definition.bare) {
-      std::vector<std::u16string> rows = splitText(piece.substr(separator + 9), u"<{!f!}>");
+      std::vector<std::u16string> rows = wire::splitText(piece.substr(separator + 9), u"<{!f!}>");
       rows.pop_back();  // after the last row's end
-      for (const std::u16string& row : rows) definition.rows.push_back(splitText(row, u"<{f}>"));
+      for (const std::u16string& row : rows) definition.rows.push_back(wire::splitText(row, u"<{f}>"));
     }
     definitions.push_back(std::move(definition));
   }

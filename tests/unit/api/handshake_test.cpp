@@ -37,7 +37,7 @@ class HandshakeTest : public ::testing::Test {
   }
 
   std::shared_ptr<testing::FakeSystemFacts> facts = std::make_shared<testing::FakeSystemFacts>();
-  CommandDispatcher bridge;
+  bridge::CommandDispatcher bridge;
   StubForm mainForm{0, u"Main"};
   StubForm noteForm{1, u"Note"};
 };
@@ -114,7 +114,7 @@ TEST_F(HandshakeTest, FormListCases) {
 }
 
 TEST(HandshakeWithoutFormsTest, FormListIsEmpty) {
-  CommandDispatcher bridge;
+  bridge::CommandDispatcher bridge;
   EXPECT_EQ(bridge.dispatchCommand(u"nlx.initforms", u"000000", u""), u"<string></string>");
 }
 

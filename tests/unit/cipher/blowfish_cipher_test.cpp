@@ -37,7 +37,7 @@ constexpr Vector kVectors[] = {
 TEST(BlowfishCipher, PublishedVectorsEncipherAndDecipher) {
   for (const auto& v : kVectors) {
     SCOPED_TRACE(v.key);
-    BlowfishCipher cipher;
+    record::BlowfishCipher cipher;
     const auto key = bigEndian(hex64(v.key));
     cipher.setRawKey(key.data(), key.size());
     const uint64_t plain = hex64(v.plain);
@@ -55,7 +55,7 @@ TEST(BlowfishCipher, PublishedVectorsEncipherAndDecipher) {
 }
 
 TEST(BlowfishCipher, CbcChainsBlocksAndReportsBadInput) {
-  BlowfishCipher cipher;
+  record::BlowfishCipher cipher;
   cipher.setKey("abcdefghijklmnopq");
   std::vector<uint8_t> data(24, 0x5A);
   auto enciphered = data;
@@ -67,18 +67,18 @@ TEST(BlowfishCipher, CbcChainsBlocksAndReportsBadInput) {
   EXPECT_EQ(back, data);
 
   auto odd = data;
-  EXPECT_EQ(cipher.encryptCbc(odd.data(), 12), BlowfishCipher::kBadLength);
-  EXPECT_EQ(cipher.decryptCbc(odd.data(), 7), BlowfishCipher::kBadLength);
+  EXPECT_EQ(cipher.encryptCbc(odd.data(), 12), record::BlowfishCipher::kBadLength);
+  EXPECT_EQ(cipher.decryptCbc(odd.data(), 7), record::BlowfishCipher::kBadLength);
   EXPECT_EQ(odd, data);  // nothing changed
-  EXPECT_EQ(cipher.encryptCbc(nullptr, 8), BlowfishCipher::kNullBuffer);
-  EXPECT_EQ(cipher.decryptCbc(nullptr, 8), BlowfishCipher::kNullBuffer);
+  EXPECT_EQ(cipher.encryptCbc(nullptr, 8), record::BlowfishCipher::kNullBuffer);
+  EXPECT_EQ(cipher.decryptCbc(nullptr, 8), record::BlowfishCipher::kNullBuffer);
 }
 
 TEST(BlowfishCipher, KeyTextIsTheHexDigestWithItsTerminator) {
   char digest[97];
   const std::string keyText = "nlx-default-key17";
-  sha384Hex(reinterpret_cast<const uint8_t*>(keyText.data()), keyText.size(), digest);
-  BlowfishCipher fromText, fromBytes;
+  record::sha384Hex(reinterpret_cast<const uint8_t*>(keyText.data()), keyText.size(), digest);
+  record::BlowfishCipher fromText, fromBytes;
   fromText.setKey(keyText);
   fromBytes.setRawKey(reinterpret_cast<const uint8_t*>(digest), 97);
   uint32_t l1 = 1, r1 = 2, l2 = 1, r2 = 2;
@@ -100,7 +100,7 @@ TEST(Sha384, KnownAnswers) {
   };
   for (const auto& c : cases) {
     char out[97];
-    EXPECT_EQ(sha384Hex(reinterpret_cast<const uint8_t*>(c.input.data()), c.input.size(), out), c.digest);
+    EXPECT_EQ(record::sha384Hex(reinterpret_cast<const uint8_t*>(c.input.data()), c.input.size(), out), c.digest);
     EXPECT_EQ(out[96], 0);
   }
 }

@@ -19,7 +19,7 @@ TEST(ProtectedString, CiphertextIsWholeBlocksOfTheTerminatedText) {
   };
   const Case cases[] = {{u"", 0}, {u"abc", 8}, {u"abcd", 16}, {u"\U0001F600x", 8}, {u"seven!!", 16}};
   for (const auto& c : cases) {
-    ProtectedString value;
+    record::ProtectedString value;
     value.setValue(c.text);
     EXPECT_EQ(value.size(), c.size);
     EXPECT_EQ(value.ciphertext().size(), static_cast<size_t>(c.size));
@@ -28,16 +28,16 @@ TEST(ProtectedString, CiphertextIsWholeBlocksOfTheTerminatedText) {
 }
 
 TEST(ProtectedString, IsDeterministicAndBoundToTheKeyText) {
-  ProtectedString a, b;
+  record::ProtectedString a, b;
   a.setValue(u"s3cret value");
   b.setValue(u"s3cret value");
   EXPECT_EQ(a.ciphertext(), b.ciphertext());
   EXPECT_NE(a.value("another-key-text!"), u"s3cret value");  // unreadable, not an error
-  EXPECT_EQ(cipherKeyText().size(), 17u);
+  EXPECT_EQ(record::cipherKeyText().size(), 17u);
 }
 
 TEST(ProtectedString, SettingTheEmptyTextEmptiesTheValue) {
-  ProtectedString value;
+  record::ProtectedString value;
   value.setValue(u"old");
   value.setValue(u"");
   EXPECT_TRUE(value.empty());
@@ -45,15 +45,15 @@ TEST(ProtectedString, SettingTheEmptyTextEmptiesTheValue) {
 }
 
 TEST(ProtectedString, LoadsBothStoredKinds) {
-  ProtectedString original;
+  record::ProtectedString original;
   original.setValue(u"ciphered");
-  RecordWriter enciphered;
+  record::RecordWriter enciphered;
   original.writeTo(enciphered);
-  RecordWriter plain;
+  record::RecordWriter plain;
   plain.writeInt32(7);  // any kind but 1 carries plain text
   plain.writeString(u"in the clear");
 
-  ProtectedString fromCipher, fromPlain;
+  record::ProtectedString fromCipher, fromPlain;
   EXPECT_TRUE(fromCipher.loadFrom(*streamOver(enciphered.bytes())));
   EXPECT_EQ(fromCipher.value(), u"ciphered");
   EXPECT_TRUE(fromPlain.loadFrom(*streamOver(plain.bytes())));
@@ -78,7 +78,7 @@ TEST(ProtectedString, OddStoredFormsLoadAsEmptyOrFail) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ProtectedString value;
+    record::ProtectedString value;
     EXPECT_EQ(value.loadFrom(*streamOver(c.bytes)), c.loads);
     if (c.loads) {
       EXPECT_EQ(value.value(), u"");

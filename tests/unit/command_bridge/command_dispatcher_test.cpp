@@ -36,7 +36,7 @@ class CommandDispatcherTest : public ::testing::Test {
     bridge.registerForm(0, &mainForm);
     bridge.registerForm(1, &noteForm);
     noteForm.transparent = true;
-    module.add(u"echo", [this](FormBase& form, const Arguments& arguments) {
+    module.add(u"echo", [this](sdk::FormBase& form, const Arguments& arguments) {
       callers.push_back(form.getId());
       received = arguments;
       return reply;
@@ -44,7 +44,7 @@ class CommandDispatcherTest : public ::testing::Test {
     bridge.registerModule(module.name, &module);
   }
 
-  CommandDispatcher bridge;
+  bridge::CommandDispatcher bridge;
   StubForm mainForm{0, u"Main"};
   StubForm noteForm{1, u"Note"};
   RecordingModule module{u"nlx.Test"};
@@ -162,7 +162,7 @@ TEST_F(CommandDispatcherTest, EachCommandGetsOnlyItsOwnArguments) {
 TEST_F(CommandDispatcherTest, CommandRunWhileAnotherRunsKeepsBothArgumentLists) {
   Arguments outerBefore, outerAfter;
   std::u16string innerAnswer;
-  module.add(u"outer", [&](FormBase&, const Arguments& arguments) {
+  module.add(u"outer", [&](sdk::FormBase&, const Arguments& arguments) {
     outerBefore = arguments;
     innerAnswer = bridge.dispatchCommand(u"nlx.Test.echo", u"000001", u"&lt;{fern}&gt;&quot;inner text&quot;");
     outerAfter = arguments;
@@ -181,7 +181,7 @@ TEST_F(CommandDispatcherTest, CommandRunWhileAnotherRunsKeepsBothArgumentLists) 
 // Commands of forms on other threads run at the same time as the window thread's. (A
 // method keeps its answer until its next call, so each thread calls a method of its own.)
 TEST_F(CommandDispatcherTest, CommandsOnTwoThreadsAtOnceKeepTheirArguments) {
-  const auto quoteFirst = [](FormBase&, const Arguments& arguments) {
+  const auto quoteFirst = [](sdk::FormBase&, const Arguments& arguments) {
     return arguments.empty() ? std::u16string() : u"\"" + arguments[0] + u"\"";
   };
   module.add(u"mine", quoteFirst);
@@ -215,7 +215,7 @@ TEST_F(CommandDispatcherTest, TraceLinesOnlyWhileWanted) {
 
 // A method that writes into its kept answer starts from an empty one at every call.
 TEST_F(CommandDispatcherTest, WritingMethodsAnswerOnlyTheirLatestText) {
-  module.addMethod(new FunctionMethod(u"count", FunctionMethod::Writer([](FormBase&, const Arguments& arguments,
+  module.addMethod(new sdk::FunctionMethod(u"count", sdk::FunctionMethod::Writer([](sdk::FormBase&, const Arguments& arguments,
                                                                           std::u16string& result) {
                                         for (const auto& argument : arguments) result.append(argument);
                                       })));
@@ -228,14 +228,14 @@ TEST_F(CommandDispatcherTest, WritingMethodsAnswerOnlyTheirLatestText) {
 }
 
 TEST_F(CommandDispatcherTest, MethodAnswersNothingOrANullPointer) {
-  class SilentMethod : public PluginMethod {
+  class SilentMethod : public sdk::PluginMethod {
    public:
-    const char16_t* invoke(FormBase*, const Arguments&) override { return nullptr; }
+    const char16_t* invoke(sdk::FormBase*, const Arguments&) override { return nullptr; }
     std::u16string getName() const override { return u"silent"; }
   };
-  class UnwrittenMethod : public PluginMethod {
+  class UnwrittenMethod : public sdk::PluginMethod {
    public:
-    const char16_t* invoke(FormBase*, const Arguments&) override { return result.c_str(); }
+    const char16_t* invoke(sdk::FormBase*, const Arguments&) override { return result.c_str(); }
     std::u16string getName() const override { return u"unwritten"; }
   };
   module.addMethod(new SilentMethod);
@@ -281,15 +281,15 @@ TEST_F(CommandDispatcherTest, FirstRegistrationOfANameOrIdStays) {
 // A directory the owner of the forms hands over: every lookup and every command's form
 // comes from it, the own table is not asked, and handing back null restores it.
 TEST_F(CommandDispatcherTest, AHandedOverFormDirectoryAnswersEveryLookup) {
-  class Directory : public FormDirectory {
+  class Directory : public bridge::FormDirectory {
    public:
-    FormBase* findForm(uint32_t id) const override {
+    sdk::FormBase* findForm(uint32_t id) const override {
       for (const auto& [formId, form] : forms)
         if (formId == id) return form;
       return nullptr;
     }
-    std::vector<std::pair<uint32_t, FormBase*>> reachableForms() const override { return forms; }
-    std::vector<std::pair<uint32_t, FormBase*>> forms;
+    std::vector<std::pair<uint32_t, sdk::FormBase*>> reachableForms() const override { return forms; }
+    std::vector<std::pair<uint32_t, sdk::FormBase*>> forms;
   } directory;
   StubForm owned{7, u"Owned"};
   directory.forms = {{2, &noteForm}, {7, &owned}};
@@ -330,7 +330,7 @@ TEST_F(CommandDispatcherTest, PollingWaitsForTheReadyFlagAndFollowsRegistryOrder
    private:
     std::vector<std::u16string>* order_;
   };
-  CommandDispatcher plain;
+  bridge::CommandDispatcher plain;
   OrderModule b{u"nlx.b", &order}, a{u"nlx.a", &order}, upper{u"nlx.Z", &order};
   plain.registerModule(b.name, &b);
   plain.registerModule(a.name, &a);

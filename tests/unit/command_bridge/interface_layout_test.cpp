@@ -31,7 +31,7 @@ struct SlotCase {
   int listedSlot;
 };
 
-#define NLX_SLOT(op, slot) SlotCase{#op, tableEntry(&FormBase::op), slot}
+#define NLX_SLOT(op, slot) SlotCase{#op, tableEntry(&sdk::FormBase::op), slot}
 
 TEST(InterfaceLayout, FormBaseOperationsSitInTheirListedSlots) {
   const SlotCase cases[] = {
@@ -146,31 +146,31 @@ TEST(InterfaceLayout, FormBaseOperationsSitInTheirListedSlots) {
 #undef NLX_SLOT
 
 TEST(InterfaceLayout, PluginModuleAndMethodOperationsSitInTheirListedSlots) {
-  EXPECT_EQ(tableEntry(&PluginModule::registerMethods), 2);
-  EXPECT_EQ(tableEntry(&PluginModule::releaseMethods), 3);
-  EXPECT_EQ(tableEntry(&PluginModule::poll), 4);
-  EXPECT_EQ(tableEntry(&PluginMethod::invoke), 2);
-  EXPECT_EQ(tableEntry(&PluginMethod::getName), 3);
+  EXPECT_EQ(tableEntry(&sdk::PluginModule::registerMethods), 2);
+  EXPECT_EQ(tableEntry(&sdk::PluginModule::releaseMethods), 3);
+  EXPECT_EQ(tableEntry(&sdk::PluginModule::poll), 4);
+  EXPECT_EQ(tableEntry(&sdk::PluginMethod::invoke), 2);
+  EXPECT_EQ(tableEntry(&sdk::PluginMethod::getName), 3);
 }
 
 // The fields follow the table pointer in their listed order. These classes are not
 // standard-layout, but GCC gives the offsets of their direct fields all the same.
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 TEST(InterfaceLayout, FieldsFollowTheTableInListedOrder) {
-  EXPECT_EQ(offsetof(PluginModule, author), sizeof(void*));
-  EXPECT_LT(offsetof(PluginModule, author), offsetof(PluginModule, version));
-  EXPECT_LT(offsetof(PluginModule, version), offsetof(PluginModule, name));
-  EXPECT_LT(offsetof(PluginModule, name), offsetof(PluginModule, methods));
-  EXPECT_LT(offsetof(PluginModule, methods), offsetof(PluginModule, bridge));
-  EXPECT_LT(offsetof(PluginModule, bridge), offsetof(PluginModule, constructed));
+  EXPECT_EQ(offsetof(sdk::PluginModule, author), sizeof(void*));
+  EXPECT_LT(offsetof(sdk::PluginModule, author), offsetof(sdk::PluginModule, version));
+  EXPECT_LT(offsetof(sdk::PluginModule, version), offsetof(sdk::PluginModule, name));
+  EXPECT_LT(offsetof(sdk::PluginModule, name), offsetof(sdk::PluginModule, methods));
+  EXPECT_LT(offsetof(sdk::PluginModule, methods), offsetof(sdk::PluginModule, bridge));
+  EXPECT_LT(offsetof(sdk::PluginModule, bridge), offsetof(sdk::PluginModule, constructed));
 
-  EXPECT_EQ(offsetof(PluginMethod, result), sizeof(void*));
+  EXPECT_EQ(offsetof(sdk::PluginMethod, result), sizeof(void*));
 
-  EXPECT_EQ(offsetof(FormBase, scriptVersion3), sizeof(void*));
-  EXPECT_EQ(offsetof(FormBase, transparent), sizeof(void*) + 1);
-  EXPECT_LT(offsetof(FormBase, transparent), offsetof(FormBase, name));
-  EXPECT_LT(offsetof(FormBase, name), offsetof(FormBase, mainMenuAction));
-  EXPECT_LT(offsetof(FormBase, mainMenuAction), offsetof(FormBase, trayMenuAction));
+  EXPECT_EQ(offsetof(sdk::FormBase, scriptVersion3), sizeof(void*));
+  EXPECT_EQ(offsetof(sdk::FormBase, transparent), sizeof(void*) + 1);
+  EXPECT_LT(offsetof(sdk::FormBase, transparent), offsetof(sdk::FormBase, name));
+  EXPECT_LT(offsetof(sdk::FormBase, name), offsetof(sdk::FormBase, mainMenuAction));
+  EXPECT_LT(offsetof(sdk::FormBase, mainMenuAction), offsetof(sdk::FormBase, trayMenuAction));
 }
 
 }  // namespace

@@ -13,13 +13,13 @@
 
 namespace nlx::testing {
 
-class RecordingModule : public PluginModule {
+class RecordingModule : public sdk::PluginModule {
  public:
   explicit RecordingModule(std::u16string fullName) : PluginModule(u"tests", u"1.0.0", std::move(fullName)) {}
 
   // Enters a method at once (tests do not go through registerMethods unless they ask).
-  void add(std::u16string methodName, FunctionMethod::Handler handler) {
-    addMethod(new FunctionMethod(std::move(methodName), std::move(handler)));
+  void add(std::u16string methodName, sdk::FunctionMethod::Handler handler) {
+    addMethod(new sdk::FunctionMethod(std::move(methodName), std::move(handler)));
   }
 
   bool registerMethods() override {

@@ -13,11 +13,11 @@
 namespace nlx {
 namespace {
 
-class CountedMethod : public PluginMethod {
+class CountedMethod : public sdk::PluginMethod {
  public:
   CountedMethod(std::u16string name, int* deleted) : name_(std::move(name)), deleted_(deleted) {}
   ~CountedMethod() override { ++*deleted_; }
-  const char16_t* invoke(FormBase*, const std::vector<std::u16string>&) override { return result.c_str(); }
+  const char16_t* invoke(sdk::FormBase*, const std::vector<std::u16string>&) override { return result.c_str(); }
   std::u16string getName() const override { return name_; }
 
  private:
@@ -112,7 +112,7 @@ TEST(LeadingInteger, ReadsTheLeadingDecimalNumber) {
       {u"", 0},       {u"-", 0},        {u"1 2", 1},      {u"99999999999", 2147483647},
       {u"-2147483648", -2147483647 - 1},   {u"-99999999999", -2147483647 - 1}, {u"+-1", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(leadingInteger(c.text), c.value) << std::string(c.text.begin(), c.text.end());
+  for (const Case& c : cases) EXPECT_EQ(bridge::leadingInteger(c.text), c.value) << std::string(c.text.begin(), c.text.end());
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 
 namespace nlx::testing {
 
-class StubForm : public FormBase {
+class StubForm : public sdk::FormBase {
  public:
   explicit StubForm(uint32_t formId = 0, std::u16string formName = u"Main") : id(formId) { name = formName; }
 
   uint32_t getId() override { return id; }
-  WindowHandle getWindow() override { return {}; }
-  InstanceHandle getInstance() override { return {}; }
-  WindowHandle getControlWindow() override { return {}; }
+  sdk::WindowHandle getWindow() override { return {}; }
+  sdk::InstanceHandle getInstance() override { return {}; }
+  sdk::WindowHandle getControlWindow() override { return {}; }
   bool isTopMost() override { return false; }
   const char16_t* getDefinedTitle() override { return u""; }
   void setShapeAt(const std::u16string& x, const std::u16string& y, const std::u16string& bitmapPath) override {}

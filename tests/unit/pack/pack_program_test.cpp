@@ -225,8 +225,8 @@ TEST_F(PackProgramTest, OutputIsTheRuntimeFollowedByTheRecord) {
   EXPECT_EQ(packed.find("t0p-secret-value"), std::string::npos);
   EXPECT_EQ(packed.find("Main window"), std::string::npos);
 
-  SettingsRecord record;
-  ASSERT_TRUE(loadSettingsRecord(utf8ToUtf16(out.string()), record));
+  record::SettingsRecord record;
+  ASSERT_TRUE(record::loadSettingsRecord(common::utf8ToUtf16(out.string()), record));
   EXPECT_EQ(record.projectKind, 2);
   EXPECT_TRUE(record.passwordRequired);
   EXPECT_EQ(record.findSecureVariable(u"token")->value(), u"t0p-secret-value");

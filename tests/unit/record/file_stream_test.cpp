@@ -32,7 +32,7 @@ TEST(FileStream, ReadsLittleEndianIntegersAndStrictBooleans) {
 }
 
 std::vector<uint8_t> scrambledString(std::vector<uint8_t> bytes) {
-  scrambleString(bytes.data(), bytes.size());
+  record::scrambleString(bytes.data(), bytes.size());
   return concat({int32Bytes(static_cast<int32_t>(bytes.size())), bytes});
 }
 
@@ -78,17 +78,17 @@ TEST(FileStream, BlockWithAHugeCountFailsWithoutAllocatingIt) {
 TEST(FileStream, WritesAndReopensFilesByUnicodePath) {
   const auto dir = std::filesystem::temp_directory_path() / ("nlx-file-stream-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::u16string path = utf8ToUtf16((dir / "caf\xC3\xA9 \xE2\x82\xAC.bin").string());
+  const std::u16string path = common::utf8ToUtf16((dir / "caf\xC3\xA9 \xE2\x82\xAC.bin").string());
   const uint8_t bytes[] = {1, 2, 3};
-  ASSERT_TRUE(FileStream::writeFile(path, bytes, 3));
-  FileStream s;
+  ASSERT_TRUE(record::FileStream::writeFile(path, bytes, 3));
+  record::FileStream s;
   ASSERT_TRUE(s.open(path, "rb"));
   uint8_t back[4] = {};
   EXPECT_EQ(s.readBytes(back, 4), 3u);
   EXPECT_EQ(back[2], 3);
   s.close();
   EXPECT_FALSE(s.isOpen());
-  EXPECT_FALSE(FileStream::writeFile(utf8ToUtf16((dir / "missing" / "x").string()), bytes, 3));
+  EXPECT_FALSE(record::FileStream::writeFile(common::utf8ToUtf16((dir / "missing" / "x").string()), bytes, 3));
   std::filesystem::remove_all(dir);
 }
 

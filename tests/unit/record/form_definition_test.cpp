@@ -20,8 +20,8 @@ using testing::streamOver;
 const std::vector<uint8_t> kMovie = {'F', 'W', 'S', 8, 30, 0, 0, 0, 1, 2, 3};
 
 // Every field set away from its default, so a field that is not read shows.
-FormDefinition fullDefinition() {
-  FormDefinition d;
+record::FormDefinition fullDefinition() {
+  record::FormDefinition d;
   d.name = u"main \u00E9";
   d.centered = true;
   d.x = -10;
@@ -67,9 +67,9 @@ FormDefinition fullDefinition() {
 }
 
 // What a reader of a definition stored at version v holds: later fields keep defaults.
-FormDefinition expectedAt(int32_t v) {
-  FormDefinition d = fullDefinition();
-  const FormDefinition defaults;
+record::FormDefinition expectedAt(int32_t v) {
+  record::FormDefinition d = fullDefinition();
+  const record::FormDefinition defaults;
   if (v < 2) d.shapeStoredLength = defaults.shapeStoredLength, d.shapeLength = defaults.shapeLength, d.shape = {};
   if (v < 3) d.backgroundColor = defaults.backgroundColor;
   if (v < 4) d.popupFrame = defaults.popupFrame;
@@ -82,7 +82,7 @@ FormDefinition expectedAt(int32_t v) {
   return d;
 }
 
-void expectSame(const FormDefinition& a, const FormDefinition& b) {
+void expectSame(const record::FormDefinition& a, const record::FormDefinition& b) {
   EXPECT_EQ(a.name, b.name);
   EXPECT_EQ(a.centered, b.centered);
   EXPECT_EQ(a.x, b.x);
@@ -131,12 +131,12 @@ void expectSame(const FormDefinition& a, const FormDefinition& b) {
 TEST(FormDefinition, RoundTripsEveryFieldAtEveryVersion) {
   for (int32_t v = 1; v <= 12; ++v) {
     SCOPED_TRACE(v);
-    RecordWriter w;
+    record::RecordWriter w;
     fullDefinition().write(w, v);
     const size_t written = w.bytes().size();
     // Trailing bytes are left for whatever follows the definition.
     auto s = streamOver(concat({w.bytes(), {0xAA, 0xBB, 0xCC, 0xDD}}));
-    FormDefinition d;
+    record::FormDefinition d;
     int32_t version = 0;
     ASSERT_TRUE(d.read(*s, &version));
     EXPECT_EQ(version, v);
@@ -146,9 +146,9 @@ TEST(FormDefinition, RoundTripsEveryFieldAtEveryVersion) {
 }
 
 TEST(FormDefinition, VersionOneDefaults) {
-  RecordWriter w;
+  record::RecordWriter w;
   fullDefinition().write(w, 1);
-  FormDefinition d;
+  record::FormDefinition d;
   ASSERT_TRUE(d.read(*streamOver(w.bytes())));
   EXPECT_EQ(d.title, u"form");
   EXPECT_TRUE(d.popupFrame);
@@ -156,19 +156,19 @@ TEST(FormDefinition, VersionOneDefaults) {
 }
 
 TEST(FormDefinition, EveryTruncationFails) {
-  RecordWriter w;
+  record::RecordWriter w;
   fullDefinition().write(w, 10);
   const auto& bytes = w.bytes();
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
-    FormDefinition d;
+    record::FormDefinition d;
     ASSERT_FALSE(d.read(*streamOver(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut)))) << cut;
   }
 }
 
 TEST(FormDefinition, ZeroOrNegativeBlockCountsReadNothing) {
   for (int32_t count : {0, -1, -100000}) {
-    FormDefinition source = fullDefinition();
-    RecordWriter w;
+    record::FormDefinition source = fullDefinition();
+    record::RecordWriter w;
     source.write(w, 1);
     auto bytes = w.take();
     // The movie count is the last field of version 1.
@@ -176,7 +176,7 @@ TEST(FormDefinition, ZeroOrNegativeBlockCountsReadNothing) {
     bytes.resize(bytes.size() - moviePart);
     bytes = concat({bytes, int32Bytes(count), {0x77}});
     auto s = streamOver(bytes);
-    FormDefinition d;
+    record::FormDefinition d;
     ASSERT_TRUE(d.read(*s));
     EXPECT_TRUE(d.movie.empty());
     EXPECT_EQ(d.movieSwfVersion(), -1);
@@ -185,11 +185,11 @@ TEST(FormDefinition, ZeroOrNegativeBlockCountsReadNothing) {
 }
 
 TEST(FormDefinition, ReadingAgainDropsEarlierData) {
-  RecordWriter full, bare;
+  record::RecordWriter full, bare;
   fullDefinition().write(full, 10);
-  FormDefinition empty;
+  record::FormDefinition empty;
   empty.write(bare, 10);
-  FormDefinition d;
+  record::FormDefinition d;
   ASSERT_TRUE(d.read(*streamOver(full.bytes())));
   ASSERT_TRUE(d.read(*streamOver(bare.bytes())));
   EXPECT_TRUE(d.movie.empty());
@@ -198,7 +198,7 @@ TEST(FormDefinition, ReadingAgainDropsEarlierData) {
 }
 
 TEST(FormDefinition, MovieDataStaysScrambledAndCopiesOut) {
-  FormDefinition d = fullDefinition();
+  record::FormDefinition d = fullDefinition();
   EXPECT_NE(d.movie, kMovie);
   std::vector<uint8_t> out;
   ASSERT_TRUE(d.copyMovie(out));
@@ -216,23 +216,23 @@ TEST(FormDefinition, MovieDataStaysScrambledAndCopiesOut) {
 }
 
 TEST(FormDefinition, DamagedShapeDoesNotUnpack) {
-  FormDefinition d = fullDefinition();
+  record::FormDefinition d = fullDefinition();
   std::vector<uint8_t> out;
   d.shape[d.shape.size() / 2] ^= 0x55;
   EXPECT_FALSE(d.copyShapeBitmap(out));
-  FormDefinition noShape;
+  record::FormDefinition noShape;
   EXPECT_FALSE(noShape.copyShapeBitmap(out));
 }
 
 TEST(FormDefinition, MovieFilesInAndOut) {
   const auto dir = std::filesystem::temp_directory_path() / ("nlx-form-definition-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::u16string out = utf8ToUtf16((dir / "out.swf").string());
-  FormDefinition a = fullDefinition(), b;
+  const std::u16string out = common::utf8ToUtf16((dir / "out.swf").string());
+  record::FormDefinition a = fullDefinition(), b;
   ASSERT_TRUE(a.writeMovieFile(out));
   ASSERT_TRUE(b.loadMovieFile(out));
   EXPECT_EQ(b.movie, a.movie);
-  EXPECT_FALSE(b.loadMovieFile(utf8ToUtf16((dir / "absent.swf").string())));
+  EXPECT_FALSE(b.loadMovieFile(common::utf8ToUtf16((dir / "absent.swf").string())));
   EXPECT_EQ(b.movie, a.movie);
   std::filesystem::remove_all(dir);
 }

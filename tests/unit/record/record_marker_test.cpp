@@ -15,7 +15,7 @@ using testing::streamOver;
 const std::vector<uint8_t> kMarker = {0x14, 0x09, 0x13, 0x49, 0x49, 0x13, 0x09, 0x14};
 
 TEST(RecordMarker, AssemblesTheEightBytes) {
-  const auto marker = recordMarker();
+  const auto marker = record::recordMarker();
   EXPECT_EQ(std::vector<uint8_t>(marker.begin(), marker.end()), kMarker);
 }
 
@@ -41,7 +41,7 @@ TEST(RecordMarker, ScanCases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto s = streamOver(c.bytes);
-    const bool found = findRecordMarker(*s);
+    const bool found = record::findRecordMarker(*s);
     EXPECT_EQ(found, c.after >= 0);
     if (found) {
       EXPECT_EQ(s->tell(), c.after);
@@ -84,7 +84,7 @@ TEST(RecordMarker, BlockScanAgreesWithTheByteRule) {
     const int64_t expected = byteByByte(bytes);
     found += expected >= 0;
     auto s = streamOver(bytes);
-    ASSERT_EQ(findRecordMarker(*s), expected >= 0) << "round " << round;
+    ASSERT_EQ(record::findRecordMarker(*s), expected >= 0) << "round " << round;
     if (expected >= 0) {
       ASSERT_EQ(s->tell(), expected) << "round " << round;
     }

@@ -12,15 +12,15 @@
 namespace nlx::testing {
 
 // A readable stream over a temporary file holding bytes, positioned at its start.
-inline std::unique_ptr<FileStream> streamOver(const std::vector<uint8_t>& bytes) {
+inline std::unique_ptr<record::FileStream> streamOver(const std::vector<uint8_t>& bytes) {
   std::FILE* file = std::tmpfile();
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
-  return std::make_unique<FileStream>(file, true);
+  return std::make_unique<record::FileStream>(file, true);
 }
 
 inline std::vector<uint8_t> int32Bytes(int32_t v) {
-  RecordWriter w;
+  record::RecordWriter w;
   w.writeInt32(v);
   return w.take();
 }

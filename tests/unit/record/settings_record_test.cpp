@@ -16,14 +16,14 @@ using testing::concat;
 using testing::int32Bytes;
 using testing::streamOver;
 
-std::unique_ptr<ProtectedString> secret(std::u16string_view text) {
-  auto value = std::make_unique<ProtectedString>();
+std::unique_ptr<record::ProtectedString> secret(std::u16string_view text) {
+  auto value = std::make_unique<record::ProtectedString>();
   value->setValue(text);
   return value;
 }
 
-std::unique_ptr<EmbeddedFile> file(std::vector<uint8_t> bytes) {
-  auto f = std::make_unique<EmbeddedFile>();
+std::unique_ptr<record::EmbeddedFile> file(std::vector<uint8_t> bytes) {
+  auto f = std::make_unique<record::EmbeddedFile>();
   f->setData(bytes);
   return f;
 }
@@ -31,8 +31,8 @@ std::unique_ptr<EmbeddedFile> file(std::vector<uint8_t> bytes) {
 const std::vector<uint8_t> kSplash = {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 const std::vector<uint8_t> kIcon = {0, 0, 1, 0, 1, 0, 16, 16};
 
-SettingsRecord fullRecord() {
-  SettingsRecord r;
+record::SettingsRecord fullRecord() {
+  record::SettingsRecord r;
   r.projectKind = 2;
   r.title = u"Demo \u00E9";
   r.reservedText1 = u"r1";
@@ -44,7 +44,7 @@ SettingsRecord fullRecord() {
   r.splashHeight = 200;
   r.splashDuration = 1500;
   for (const char16_t* name : {u"main", u"second"}) {
-    auto form = std::make_unique<FormDefinition>();
+    auto form = std::make_unique<record::FormDefinition>();
     form->name = name;
     form->width = 400;
     form->setMovie({'F', 'W', 'S', 6, 1});
@@ -62,9 +62,9 @@ SettingsRecord fullRecord() {
   r.reservedText3 = u"r3";
   r.passwordRequired = true;
   r.reservedNumber5 = 55;
-  r.splashImage.pack(ScrambleKind::SplashImage, kSplash);
+  r.splashImage.pack(record::ScrambleKind::SplashImage, kSplash);
   r.password = u"open sesame";
-  r.trayIconImage.pack(ScrambleKind::TrayIconImage, kIcon);
+  r.trayIconImage.pack(record::ScrambleKind::TrayIconImage, kIcon);
   r.globalVariables[u"lang"] = secret(u"en");
   r.globalVariables[u"\u00FCber"] = secret(u"\u4E2D");
   for (int i = 0; i < 7; ++i) r.reservedTexts[i] = u"t" + std::u16string(1, char16_t(u'4' + i));
@@ -73,8 +73,8 @@ SettingsRecord fullRecord() {
 }
 
 // A full record as read from a record stored at version v.
-SettingsRecord expectedAt(int32_t v) {
-  SettingsRecord r = fullRecord();
+record::SettingsRecord expectedAt(int32_t v) {
+  record::SettingsRecord r = fullRecord();
   if (v < 2) r.runtimeModules.clear();
   if (v < 3) r.secureVariables.clear();
   if (v < 4) r.namedFiles.clear();
@@ -86,9 +86,9 @@ SettingsRecord expectedAt(int32_t v) {
     r.passwordRequired = false;
     r.reservedNumber5 = 0;
   }
-  if (v < 6) r.splashImage = StoredImage();
+  if (v < 6) r.splashImage = record::StoredImage();
   if (v < 7) r.password.clear();
-  if (v < 8) r.trayIconImage = StoredImage();
+  if (v < 8) r.trayIconImage = record::StoredImage();
   if (v < 9) r.globalVariables.clear();
   if (v < 10)
     for (auto& t : r.reservedTexts) t.clear();
@@ -96,8 +96,8 @@ SettingsRecord expectedAt(int32_t v) {
   return r;
 }
 
-std::vector<uint8_t> bytesOf(const SettingsRecord& r, int32_t version = 11) {
-  RecordWriter w;
+std::vector<uint8_t> bytesOf(const record::SettingsRecord& r, int32_t version = 11) {
+  record::RecordWriter w;
   r.write(w, version);
   return w.take();
 }
@@ -107,8 +107,8 @@ TEST(SettingsRecord, RoundTripsEveryFieldAtEveryVersion) {
     SCOPED_TRACE(v);
     const auto written = bytesOf(fullRecord(), v);
     auto s = streamOver(concat({written, {1, 2, 3, 4, 5, 6, 7, 8}}));
-    SettingsRecord r;
-    RecordVersions versions;
+    record::SettingsRecord r;
+    record::RecordVersions versions;
     ASSERT_TRUE(r.read(*s, &versions));
     EXPECT_EQ(versions.record, v);
     EXPECT_EQ(versions.forms, (std::vector<int32_t>{10, 10}));
@@ -119,16 +119,16 @@ TEST(SettingsRecord, RoundTripsEveryFieldAtEveryVersion) {
 }
 
 TEST(SettingsRecord, WritesEachFormAtItsOwnVersion) {
-  RecordWriter w;
-  fullRecord().write(w, RecordVersions{11, {1, 7}});
-  SettingsRecord r;
-  RecordVersions versions;
+  record::RecordWriter w;
+  fullRecord().write(w, record::RecordVersions{11, {1, 7}});
+  record::SettingsRecord r;
+  record::RecordVersions versions;
   ASSERT_TRUE(r.read(*streamOver(w.bytes()), &versions));
   EXPECT_EQ(versions.forms, (std::vector<int32_t>{1, 7}));
 }
 
 TEST(SettingsRecord, ReadValuesAndLookups) {
-  SettingsRecord r;
+  record::SettingsRecord r;
   ASSERT_TRUE(r.read(*streamOver(bytesOf(fullRecord()))));
   EXPECT_EQ(r.title, u"Demo \u00E9");
   ASSERT_EQ(r.forms.size(), 2u);
@@ -154,7 +154,7 @@ TEST(SettingsRecord, ReadValuesAndLookups) {
 }
 
 TEST(SettingsRecord, VersionOneHasNoLaterFields) {
-  SettingsRecord r;
+  record::SettingsRecord r;
   ASSERT_TRUE(r.read(*streamOver(bytesOf(fullRecord(), 1))));
   EXPECT_EQ(r.projectKind, 2);
   EXPECT_TRUE(r.runtimeModules.empty());
@@ -169,7 +169,7 @@ TEST(SettingsRecord, VersionOneHasNoLaterFields) {
 // A version-4 record holding only three maps, built field by field.
 std::vector<uint8_t> mapsRecord(std::initializer_list<std::pair<std::u16string, std::u16string>> secure,
                                 std::initializer_list<std::pair<std::u16string, std::vector<uint8_t>>> files) {
-  RecordWriter w;
+  record::RecordWriter w;
   w.writeInt32(4);
   w.writeInt32(0);
   w.writeString(u"t");
@@ -195,14 +195,14 @@ std::vector<uint8_t> mapsRecord(std::initializer_list<std::pair<std::u16string, 
 TEST(SettingsRecord, MapEntriesByName) {
   {
     SCOPED_TRACE("a repeated name keeps the second value");
-    SettingsRecord r;
+    record::SettingsRecord r;
     ASSERT_TRUE(r.read(*streamOver(mapsRecord({{u"k", u"first"}, {u"k", u"second"}}, {}))));
     ASSERT_EQ(r.secureVariables.size(), 1u);
     EXPECT_EQ(r.findSecureVariable(u"k")->value(), u"second");
   }
   {
     SCOPED_TRACE("an empty name repeats the previous entry's name");
-    SettingsRecord r;
+    record::SettingsRecord r;
     ASSERT_TRUE(r.read(*streamOver(mapsRecord({}, {{u"a.bin", {1}}, {u"", {2}}, {u"b.bin", {3}}}))));
     ASSERT_EQ(r.namedFiles.size(), 2u);
     std::vector<uint8_t> data;
@@ -211,7 +211,7 @@ TEST(SettingsRecord, MapEntriesByName) {
   }
   {
     SCOPED_TRACE("an empty first name is the empty name; the maps do not share it");
-    SettingsRecord r;
+    record::SettingsRecord r;
     ASSERT_TRUE(r.read(*streamOver(mapsRecord({{u"s", u"v"}}, {{u"", {9}}}))));
     EXPECT_NE(r.findNamedFile(u""), nullptr);
     EXPECT_EQ(r.findNamedFile(u"s"), nullptr);
@@ -222,7 +222,7 @@ TEST(SettingsRecord, DamagedRecordsFailAndLeaveItEmpty) {
   const auto good = bytesOf(fullRecord());
   // Cutting anywhere inside the record fails; every such read leaves the record empty.
   for (size_t cut = 0; cut < good.size(); cut += 1 + cut / 64) {
-    SettingsRecord r = fullRecord();
+    record::SettingsRecord r = fullRecord();
     ASSERT_FALSE(r.read(*streamOver(std::vector<uint8_t>(good.begin(), good.begin() + cut)))) << cut;
     ASSERT_TRUE(r.forms.empty() && r.title.empty() && r.secureVariables.empty() && r.namedFiles.empty()) << cut;
     ASSERT_FALSE(r.passwordRequired) << cut;
@@ -231,16 +231,16 @@ TEST(SettingsRecord, DamagedRecordsFailAndLeaveItEmpty) {
   auto bytes = mapsRecord({{u"k", u"v"}}, {});
   bytes.resize(bytes.size() - 4);
   bytes = concat({bytes, int32Bytes(3)});
-  SettingsRecord r;
+  record::SettingsRecord r;
   EXPECT_FALSE(r.read(*streamOver(bytes)));
   EXPECT_TRUE(r.secureVariables.empty());
 }
 
 TEST(SettingsRecord, ImageWithStoredLengthZeroIsAbsent) {
-  SettingsRecord r = fullRecord();
-  r.splashImage = StoredImage();
+  record::SettingsRecord r = fullRecord();
+  r.splashImage = record::StoredImage();
   r.splashImage.imageLength = 100;
-  SettingsRecord back;
+  record::SettingsRecord back;
   ASSERT_TRUE(back.read(*streamOver(bytesOf(r))));
   std::vector<uint8_t> image;
   EXPECT_FALSE(back.splashBitmap(image));
@@ -258,38 +258,38 @@ class LoadSettingsRecordTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::u16string write(const char* name, const std::vector<uint8_t>& bytes) {
-    const auto path = utf8ToUtf16((dir_ / name).string());
-    EXPECT_TRUE(FileStream::writeFile(path, bytes.data(), bytes.size()));
+    const auto path = common::utf8ToUtf16((dir_ / name).string());
+    EXPECT_TRUE(record::FileStream::writeFile(path, bytes.data(), bytes.size()));
     return path;
   }
   std::filesystem::path dir_;
 };
 
 TEST_F(LoadSettingsRecordTest, FindsTheRecordBehindAnImage) {
-  RecordWriter w;
+  record::RecordWriter w;
   w.writeMarker();
   fullRecord().write(w);
   const std::vector<uint8_t> image(5000, 0x14);  // many first marker bytes, no marker
-  SettingsRecord r;
-  RecordVersions versions;
-  ASSERT_TRUE(loadSettingsRecord(write("app.exe", concat({image, w.bytes()})), r, &versions));
+  record::SettingsRecord r;
+  record::RecordVersions versions;
+  ASSERT_TRUE(record::loadSettingsRecord(write("app.exe", concat({image, w.bytes()})), r, &versions));
   EXPECT_EQ(versions.record, 11);
   EXPECT_EQ(r.title, u"Demo \u00E9");
 }
 
 TEST_F(LoadSettingsRecordTest, FailuresLeaveAnEmptyRecord) {
-  RecordWriter damaged;
+  record::RecordWriter damaged;
   damaged.writeMarker();
   const auto full = bytesOf(fullRecord());
   damaged.writeBytes(full.data(), full.size() / 2);
   const std::u16string paths[] = {
-      utf8ToUtf16((dir_ / "absent.exe").string()),
+      common::utf8ToUtf16((dir_ / "absent.exe").string()),
       write("plain.exe", std::vector<uint8_t>(100, 0x14)),
       write("damaged.exe", damaged.bytes()),
   };
   for (const auto& path : paths) {
-    SettingsRecord r = fullRecord();
-    EXPECT_FALSE(loadSettingsRecord(path, r));
+    record::SettingsRecord r = fullRecord();
+    EXPECT_FALSE(record::loadSettingsRecord(path, r));
     EXPECT_TRUE(r.forms.empty() && r.title.empty() && r.globalVariables.empty());
   }
 }

@@ -36,16 +36,16 @@ TEST(Utf8ToUtf16, DecodesLikeTheWindowsConversion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(utf8ToUtf16(c.bytes), c.text);
+    EXPECT_EQ(common::utf8ToUtf16(c.bytes), c.text);
   }
 }
 
 TEST(Utf16ToUtf8, EncodesAndReplacesLoneSurrogates) {
-  EXPECT_EQ(utf16ToUtf8(u"a\u00E9\u20AC\U0001F600"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
-  EXPECT_EQ(utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
-  EXPECT_EQ(utf16ToUtf8(std::u16string(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
+  EXPECT_EQ(common::utf16ToUtf8(u"a\u00E9\u20AC\U0001F600"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(common::utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+  EXPECT_EQ(common::utf16ToUtf8(std::u16string(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
   const std::u16string all = u"mixed \u00FC\u4E2D\U00010348 text";
-  EXPECT_EQ(utf8ToUtf16(utf16ToUtf8(all)), all);
+  EXPECT_EQ(common::utf8ToUtf16(common::utf16ToUtf8(all)), all);
 }
 
 }  // namespace

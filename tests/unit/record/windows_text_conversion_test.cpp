@@ -41,10 +41,10 @@ TEST(Utf8ToUtf16, MatchesMultiByteToWideChar) {
   for (int round = 0; round < 50000 && mismatches < 5; ++round) {
     std::string bytes(1 + random() % 10, '\0');
     for (auto& b : bytes) b = static_cast<char>(pieces[random() % sizeof pieces]);
-    if (utf8ToUtf16(bytes) != windowsDecode(bytes)) {
+    if (common::utf8ToUtf16(bytes) != windowsDecode(bytes)) {
       ++mismatches;
       std::string ours, theirs;
-      for (char16_t c : utf8ToUtf16(bytes)) ours += std::to_string(int(c)) + " ";
+      for (char16_t c : common::utf8ToUtf16(bytes)) ours += std::to_string(int(c)) + " ";
       for (char16_t c : windowsDecode(bytes)) theirs += std::to_string(int(c)) + " ";
       ADD_FAILURE() << "bytes " << hex(bytes) << "ours " << ours << "windows " << theirs;
     }

@@ -88,7 +88,7 @@ TEST(LibraryTree, BuiltFromTheDescription) {
 
 TEST(LibraryCalls, SynchronousCallsEncodeArgumentsAndDecodeAnswers) {
   LibraryHarness h;
-  h.test.handle(u"echo", [](FormBase&, const std::vector<std::u16string>& a) { return quotedJoin(a); });
+  h.test.handle(u"echo", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return quotedJoin(a); });
   h.test.answer(u"number", u"42.5");
   h.test.answer(u"flag", u"true");
   h.test.answer(u"list", u"[\"x\",\"y\"]");
@@ -120,7 +120,7 @@ TEST(LibraryCalls, SynchronousCallsEncodeArgumentsAndDecodeAnswers) {
 // command, and it never shows among the namespace's members.
 TEST(LibraryCalls, CommandFunctionsOfNamespacesAreMadeOnceAndStayTheirs) {
   LibraryHarness h;
-  h.test.handle(u"echo", [](FormBase&, const std::vector<std::u16string>& a) { return quotedJoin(a); });
+  h.test.handle(u"echo", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return quotedJoin(a); });
   ASSERT_TRUE(h.start(R"(
     var kept = nlx.Test.echo;
     trace(kept === nlx.Test.echo);
@@ -167,9 +167,9 @@ TEST(LibraryCalls, AsynchronousCallsGoToFsCommandWithCallbacks) {
 TEST(LibraryProperties, EachAccessKindCallsItsMethods) {
   LibraryHarness h;
   h.test.answer(u"gettitle", u"\"T1\"");
-  h.test.handle(u"settitle", [](FormBase&, const std::vector<std::u16string>& a) { return u"\"set:" + a[0] + u"\""; });
+  h.test.handle(u"settitle", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return u"\"set:" + a[0] + u"\""; });
   h.test.answer(u"getstatus", u"\"ok\"");
-  h.test.handle(u"setmode", [](FormBase&, const std::vector<std::u16string>& a) { return u"\"m:" + a[0] + u"\""; });
+  h.test.handle(u"setmode", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return u"\"m:" + a[0] + u"\""; });
   ASSERT_TRUE(h.start(R"(
     trace(nlx.Test.title);
     nlx.Test.title = 'New';
@@ -187,11 +187,11 @@ TEST(LibraryProperties, EachAccessKindCallsItsMethods) {
 
 TEST(LibraryClasses, NewCreatesThroughTheRuntimeAndInstancesCarryTheirId) {
   LibraryHarness h;
-  h.widget.handle(u"create", [](FormBase&, const std::vector<std::u16string>& a) {
+  h.widget.handle(u"create", [](sdk::FormBase&, const std::vector<std::u16string>& a) {
     return a.size() > 1 && a[1] == u"none" ? std::u16string() : std::u16string(u"7");
   });
   h.widget.answer(u"getsize", u"12");
-  h.widget.handle(u"setsize", [](FormBase&, const std::vector<std::u16string>& a) { return a[1]; });
+  h.widget.handle(u"setsize", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return a[1]; });
   h.widget.answer(u"blink", u"true");
   ASSERT_TRUE(h.start(R"(
     var w = new nlx.Widget('lbl');
@@ -212,7 +212,7 @@ TEST(LibraryForms, FormObjectsCallWithTheirNameAndRefreshTheList) {
   LibraryHarness h;
   h.forms.answer(u"show", u"true");
   h.forms.answer(u"gettitle", u"\"Main title\"");
-  h.application.handle(u"createForm", [&h](FormBase&, const std::vector<std::u16string>&) {
+  h.application.handle(u"createForm", [&h](sdk::FormBase&, const std::vector<std::u16string>&) {
     static PlayerForm extra(4, u"Extra");
     h.dispatcher.registerForm(4, &extra);
     return std::u16string(u"true");

@@ -13,11 +13,11 @@
 namespace nlx::testing {
 
 void FakeModule::answer(const std::u16string& method, std::u16string reply) {
-  handle(method, [reply](FormBase&, const std::vector<std::u16string>&) { return reply; });
+  handle(method, [reply](sdk::FormBase&, const std::vector<std::u16string>&) { return reply; });
 }
 
-void FakeModule::handle(const std::u16string& method, FunctionMethod::Handler handler) {
-  addMethod(new FunctionMethod(method, [this, method, handler](FormBase& form, const std::vector<std::u16string>& args) {
+void FakeModule::handle(const std::u16string& method, sdk::FunctionMethod::Handler handler) {
+  addMethod(new sdk::FunctionMethod(method, [this, method, handler](sdk::FormBase& form, const std::vector<std::u16string>& args) {
     std::u16string call = method;
     for (const std::u16string& a : args) call += u"[" + a + u"]";
     calls.push_back(call);

@@ -20,11 +20,11 @@ namespace nlx::testing {
 
 // A module whose methods are lambdas; every call is recorded as
 // "method[arg][arg]..." in the order it arrived.
-class FakeModule : public PluginModule {
+class FakeModule : public sdk::PluginModule {
  public:
   explicit FakeModule(std::u16string fullName) : PluginModule(u"tests", u"1.0.0", std::move(fullName)) {}
   void answer(const std::u16string& method, std::u16string reply);
-  void handle(const std::u16string& method, FunctionMethod::Handler handler);
+  void handle(const std::u16string& method, sdk::FunctionMethod::Handler handler);
   bool registerMethods() override { return true; }
   void poll() override {}
   std::vector<std::u16string> calls;
@@ -55,7 +55,7 @@ class LibraryHarness {
   std::vector<std::u16string> commandNames() const;  // names the dispatcher saw, in order
 
   movie::Player player;
-  CommandDispatcher dispatcher;
+  bridge::CommandDispatcher dispatcher;
   PlayerForm main{1, u"Main", &player};
   PlayerForm note{2, u"Note", &player};
   FakeModule test{u"nlx.Test"};

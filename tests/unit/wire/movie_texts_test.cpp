@@ -12,7 +12,7 @@ TEST(MovieCalls, VariableFormAlwaysWritesTheSeparator) {
   EXPECT_EQ(variableCallText(u"onAppTimer", u""), u"onAppTimer!}}v{}!");
   EXPECT_EQ(variableCallText(u"f", joinCallArguments({u"a", u"b"})), u"f!}}v{}!a!}}v{}!b");
   // The movie splits the value: an empty argument text arrives as one empty argument.
-  auto pieces = nlx::splitText(variableCallText(u"f", u""), u"!}}v{}!");
+  auto pieces = nlx::wire::splitText(variableCallText(u"f", u""), u"!}}v{}!");
   EXPECT_EQ(pieces, (std::vector<std::u16string>{u"f", u""}));
 }
 
@@ -39,7 +39,7 @@ TEST(EventRecordText, FieldsAndParameters) {
   EXPECT_EQ(eventRecordText(resize), u"FormResize{}Application{}{}formname<{f}>Main<{!f!}>width<{f}>640");
   EventRecord bare{u"AppTimer", u"Application.Timer", u"3", {}};
   EXPECT_EQ(eventRecordText(bare), u"AppTimer{}Application.Timer{}3{}");
-  EventRecord dropped{u"FormDropFiles", u"Application", u"", {{u"files", nlx::formatArray(u"a|b", u"|")}}};
+  EventRecord dropped{u"FormDropFiles", u"Application", u"", {{u"files", nlx::wire::formatArray(u"a|b", u"|")}}};
   EXPECT_EQ(eventRecordText(dropped), u"FormDropFiles{}Application{}{}files<{f}>[\"a\",\"b\"]");
 }
 

@@ -88,7 +88,7 @@ TEST(EncodeResult, ListsAndBareValuesReadBack) {
 
 // The steps written out one by one, each a whole pass over the text.
 static std::u16string encodeResultStepByStep(std::u16string r) {
-  using nlx::replaceAll;
+  using nlx::wire::replaceAll;
   r = replaceAll(r, u"&", u"&amp;");
   if (!r.empty() && r.front() == u'"') r.replace(0, 1, u"&quot;");
   if (!r.empty() && r.back() == u'"') {

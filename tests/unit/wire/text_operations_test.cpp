@@ -4,12 +4,12 @@
 
 #include "readable.h"
 
-using nlx::formatArray;
-using nlx::joinText;
-using nlx::quoteInner;
-using nlx::replaceAll;
-using nlx::splitText;
-using nlx::stripQuotes;
+using nlx::wire::formatArray;
+using nlx::wire::joinText;
+using nlx::wire::quoteInner;
+using nlx::wire::replaceAll;
+using nlx::wire::splitText;
+using nlx::wire::stripQuotes;
 using Pieces = std::vector<std::u16string>;
 
 TEST(SplitText, KeepsEveryEmptyPiece) {

@@ -58,11 +58,11 @@ TEST(WindowsSystemFactsTest, ScreenTemporaryPathAndSpecialFolders) {
 }
 
 TEST(CommandBridgeDescriptionTest, InitialiseAnswersWithThisProgramsFolderBackslashesDoubled) {
-  CommandBridge bridge;
+  bridge::CommandBridge bridge;
   const std::u16string answer = bridge.dispatchCommand(u"nlx.initialise", u"000000", u"");
   const std::u16string folder = api::programFolderOf(moduleFileName());
   const std::u16string expected =
-      u"path&lt;{f}&gt;string&lt;{f}&gt;ppsv&lt;{f}&gt;" + replaceAll(folder, u"\\", u"\\\\") + u"&lt;{!f!}&gt;";
+      u"path&lt;{f}&gt;string&lt;{f}&gt;ppsv&lt;{f}&gt;" + wire::replaceAll(folder, u"\\", u"\\\\") + u"&lt;{!f!}&gt;";
   EXPECT_NE(answer.find(expected), std::u16string::npos);
   EXPECT_EQ(answer.rfind(u"<string>Extensions&lt;{!!f!!}&gt;&lt;{!f!!}&gt;GlobalVariables", 0), 0u);
 }

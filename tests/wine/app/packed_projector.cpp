@@ -36,10 +36,10 @@ bool writeWholeFile(const std::wstring& path, const std::vector<uint8_t>& bytes)
   return whole;
 }
 
-std::wstring packProjector(const std::wstring& name, const SettingsRecord& record) {
+std::wstring packProjector(const std::wstring& name, const record::SettingsRecord& record) {
   std::vector<uint8_t> bytes = readWholeFile(shippedProjectorPath());
   if (bytes.empty()) return {};
-  RecordWriter writer;
+  record::RecordWriter writer;
   writer.writeMarker();
   record.write(writer);
   bytes.insert(bytes.end(), writer.bytes().begin(), writer.bytes().end());

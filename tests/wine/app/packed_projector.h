@@ -19,6 +19,6 @@ bool writeWholeFile(const std::wstring& path, const std::vector<uint8_t>& bytes)
 
 // A copy of the shipped projector named `name` in the temporary folder, with `record`
 // appended the way nlx-pack appends it; its path, or empty on failure.
-std::wstring packProjector(const std::wstring& name, const SettingsRecord& record);
+std::wstring packProjector(const std::wstring& name, const record::SettingsRecord& record);
 
 }  // namespace nlx::testing

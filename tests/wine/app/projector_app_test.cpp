@@ -16,16 +16,16 @@ using nlx::runtime::ProjectorApp;
 
 const wchar_t* w(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
-void addVariable(nlx::SettingsRecord::NamedMap<nlx::ProtectedString>& map, const std::u16string& name,
+void addVariable(nlx::record::SettingsRecord::NamedMap<nlx::record::ProtectedString>& map, const std::u16string& name,
                  const std::u16string& value) {
-  auto protectedValue = std::make_unique<nlx::ProtectedString>();
+  auto protectedValue = std::make_unique<nlx::record::ProtectedString>();
   protectedValue->setValue(value);
   map[name] = std::move(protectedValue);
 }
 
 // Writes a fallback file holding only a marker and `record` (no executable image before it).
-bool writeFallback(const std::u16string& folder, const nlx::SettingsRecord& record) {
-  nlx::RecordWriter writer;
+bool writeFallback(const std::u16string& folder, const nlx::record::SettingsRecord& record) {
+  nlx::record::RecordWriter writer;
   writer.writeMarker();
   record.write(writer);
   HANDLE file = CreateFileW(w(folder + u"\\" + nlx::runtime::kFallbackRecordFile), GENERIC_WRITE, 0, nullptr,
@@ -43,7 +43,7 @@ TEST(ProjectorAppStartUp, ReadsTheFallbackRecordAndTakesTitleKindAndVariables) {
   std::u16string folder = nlx::platform::getTempPath() + u"nlx-startup";
   nlx::platform::deleteFolderTree(folder);
   ASSERT_TRUE(CreateDirectoryW(w(folder), nullptr));
-  nlx::SettingsRecord record;
+  nlx::record::SettingsRecord record;
   record.title = u"Kiosk \u00E9t\u00E9";
   record.projectKind = 2;
   addVariable(record.globalVariables, u"b", u"2");

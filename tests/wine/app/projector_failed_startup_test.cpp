@@ -31,8 +31,8 @@ std::vector<uint8_t> movie(uint8_t version) {
 // nonsense: the control refuses it.
 std::vector<uint8_t> damagedMovie() { return {'F', 'W', 'S', 10, 0xff, 0xff, 0xff, 0x7f, 'g', 'a', 'r', 'b', 'l', 'e'}; }
 
-std::unique_ptr<nlx::FormDefinition> form(const std::u16string& name, std::vector<uint8_t> bytes) {
-  auto definition = std::make_unique<nlx::FormDefinition>();
+std::unique_ptr<nlx::record::FormDefinition> form(const std::u16string& name, std::vector<uint8_t> bytes) {
+  auto definition = std::make_unique<nlx::record::FormDefinition>();
   definition->name = name;
   definition->title = u"Failing start-up " + name;
   definition->x = definition->y = 50;
@@ -148,7 +148,7 @@ TEST(ProjectorFailedStartUp, EndsWithMinusOneLeavesNoFilesAndRaisesNoFault) {
   const std::wstring temp = std::wstring(tempPath) + L"nlx-failed-startup-temp";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    nlx::SettingsRecord record;
+    nlx::record::SettingsRecord record;
     record.title = u"Failing start-up";
     for (size_t i = 0; i < c.movies.size(); ++i)
       record.forms.push_back(form(u"form" + std::u16string(1, static_cast<char16_t>(u'0' + i)), c.movies[i]));

@@ -13,7 +13,7 @@ using nlx::testing::ChildControl;
 
 // A copy of projector.exe with a record appended: `title`, and the password to ask for.
 std::wstring packProjector(const std::wstring& name, const std::u16string& title, const std::u16string& password) {
-  nlx::SettingsRecord record;
+  nlx::record::SettingsRecord record;
   record.title = title;
   record.passwordRequired = true;
   record.password = password;

@@ -36,14 +36,14 @@ class SampleModuleDispatch : public ::testing::Test {
     bridge.registerForm(3, &thirdForm);
   }
 
-  CommandBridge bridge;
+  bridge::CommandBridge bridge;
   testing::StubForm mainForm{0, u"Main"};
   testing::StubForm thirdForm{3, u"Third"};
   std::vector<std::u16string> errors;
 };
 
 TEST_F(SampleModuleDispatch, TheSampleRegistersUnderItsNameWithItsMethods) {
-  PluginModule* sample = bridge.findModule(u"nlx.Extensions.Sample");
+  sdk::PluginModule* sample = bridge.findModule(u"nlx.Extensions.Sample");
   ASSERT_NE(sample, nullptr);
   EXPECT_EQ(sample->author, u"nlx");
   EXPECT_EQ(sample->version, u"1.0.0");
@@ -94,7 +94,7 @@ TEST_F(SampleModuleDispatch, UnknownModuleOrMethodReportsAndAnswersEmpty) {
 // The production box: owned by the desktop, exclamation icon, one OK button, and the
 // command answers only once the box is dismissed.
 TEST(RuntimeErrorBox, IsARealMessageBoxThatBlocksTheCommand) {
-  CommandBridge bridge;  // with its own message box
+  bridge::CommandBridge bridge;  // with its own message box
   testing::StubForm form{0, u"Main"};
   bridge.registerForm(0, &form);
 

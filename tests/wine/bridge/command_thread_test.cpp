@@ -14,14 +14,14 @@ namespace nlx {
 namespace {
 
 // How often the sample module was polled, asked the way a movie asks.
-int pollCount(CommandBridge& bridge) {
+int pollCount(bridge::CommandBridge& bridge) {
   const std::u16string answer = bridge.dispatchCommand(u"nlx.Extensions.Sample.getpollCount", u"0", u"");
   const std::u16string prefix = u"<string>";
-  return answer.rfind(prefix, 0) == 0 ? leadingInteger(std::u16string_view(answer).substr(prefix.size())) : -1;
+  return answer.rfind(prefix, 0) == 0 ? bridge::leadingInteger(std::u16string_view(answer).substr(prefix.size())) : -1;
 }
 
 // Waits up to `timeoutMs` for the count to reach `atLeast`; answers the last count.
-int waitForPolls(CommandBridge& bridge, int atLeast, DWORD timeoutMs) {
+int waitForPolls(bridge::CommandBridge& bridge, int atLeast, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   int count = pollCount(bridge);
   while (count < atLeast && GetTickCount() - start < timeoutMs) {
@@ -39,7 +39,7 @@ class CommandThread : public ::testing::Test {
   }
 
   testing::ScratchFolder folder;
-  CommandBridge bridge;
+  bridge::CommandBridge bridge;
   testing::StubForm form{0, u"Main"};
 };
 
@@ -87,7 +87,7 @@ TEST_F(CommandThread, StoppingOneBridgeLeavesAnotherPolling) {
 
   testing::ScratchFolder otherFolder;
   ASSERT_TRUE(otherFolder.add(testing::sampleModulePath(), u"sample2.nlm"));
-  CommandBridge other;
+  bridge::CommandBridge other;
   testing::StubForm otherForm{0, u"Other"};
   other.registerForm(0, &otherForm);
   ASSERT_TRUE(other.loadRuntimeModules(otherFolder.path()));

@@ -20,7 +20,7 @@ using testing::testModulePath;
 std::string narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 // A bridge whose error messages are collected instead of shown.
-class QuietBridge : public CommandBridge {
+class QuietBridge : public bridge::CommandBridge {
  public:
   QuietBridge() {
     setErrorBox([this](const std::u16string& text, const std::u16string&) { errors.push_back(text); });
@@ -140,11 +140,11 @@ TEST(RuntimeModuleLoading, UnloadingEmptiesTheRegistriesAndFreesTheLibraries) {
   ASSERT_TRUE(folder.add(testing::sampleModulePath(), u"sample.nlm"));
   ASSERT_TRUE(folder.add(testModulePath(u"twins.nlm"), u"twins.nlm"));
 
-  class BuiltIn : public PluginModule {
+  class BuiltIn : public sdk::PluginModule {
    public:
     BuiltIn() : PluginModule(u"nlx", u"1.0.0", u"nlx.Application") {}
     bool registerMethods() override {
-      return addMethod(new FunctionMethod(u"getpath", [](FormBase&, const auto&) { return std::u16string(u"\"x\""); }));
+      return addMethod(new sdk::FunctionMethod(u"getpath", [](sdk::FormBase&, const auto&) { return std::u16string(u"\"x\""); }));
     }
     void poll() override {}
   } builtIn;

@@ -155,7 +155,7 @@ TEST_F(ControlTest, LoadMovieIntoALevelAndMovieFromAServedFile) {
   EXPECT_FALSE(flash().loadMovieInLevel(2, std::u16string(kServedFilePrefix) + u"missing.swf"));
 
   // Movie = url replaces level 0; the background colour arrives with red and blue exchanged.
-  FormDefinition definition;
+  record::FormDefinition definition;
   definition.backgroundColor = 0x00112233;
   EXPECT_TRUE(flash().loadMovieFromFile(u"level1.swf", definition));
   EXPECT_EQ(flash().getMovieVariable(u"levelLoaded"), u"yes");

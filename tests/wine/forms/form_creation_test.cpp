@@ -12,7 +12,7 @@
 
 namespace {
 
-using nlx::FormDefinition;
+using nlx::record::FormDefinition;
 using nlx::forms::Form;
 using namespace nlx::test;
 

@@ -23,8 +23,8 @@ std::vector<uint8_t> tinyMovie(uint8_t version) {
   return std::vector<uint8_t>(bytes, bytes + sizeof bytes);
 }
 
-FormDefinition basicDefinition() {
-  FormDefinition definition;
+record::FormDefinition basicDefinition() {
+  record::FormDefinition definition;
   definition.name = u"main";
   definition.x = 50;
   definition.y = 60;

@@ -23,7 +23,7 @@ void registerFormWindowClass();
 std::vector<uint8_t> tinyMovie(uint8_t version);
 
 // A hidden standard form playing a version-9 movie, 200 × 100 at (50, 60).
-FormDefinition basicDefinition();
+record::FormDefinition basicDefinition();
 
 // A 24-bit bitmap file image; `pixels` are 0xRRGGBB values, top row first.
 std::vector<uint8_t> bitmapFile(int width, int height, const std::vector<uint32_t>& pixels);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using nlx::FormDefinition;
+using nlx::record::FormDefinition;
 using nlx::forms::Form;
 using namespace nlx::test;
 
@@ -264,7 +264,7 @@ TEST_F(FormLifecycle, ShakeEndsWhereItStarted) {
 
 TEST_F(FormLifecycle, RunTimeFormsOfTheApplication) {
   nlx::runtime::ProjectorApp app;
-  nlx::CommandBridge& bridge = app.bridge();
+  nlx::bridge::CommandBridge& bridge = app.bridge();
   app.replaceFormHost(host);
   const std::u16string movie = scratch.path() + u"\\movie.swf";
   ASSERT_TRUE(writeBytes(movie, movieText(10)));

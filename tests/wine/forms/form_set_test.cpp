@@ -27,7 +27,7 @@ class FormSetTest : public ::testing::Test {
   void SetUp() override { registerFormWindowClass(); }
 
   Form* add(uint32_t id, const std::u16string& name) {
-    nlx::FormDefinition definition = basicDefinition();
+    nlx::record::FormDefinition definition = basicDefinition();
     definition.name = name;
     HWND owner = id == 0 ? nullptr : set.find(0)->formWindow();
     Form* form = set.add(std::make_unique<Form>(host, id, owner, GetModuleHandleW(nullptr), nullptr));

@@ -27,8 +27,8 @@ std::vector<uint8_t> movie(uint8_t version) {
   return {'F', 'W', 'S', version, 0x11, 0, 0, 0, 0x00, 0x00, 0x0c, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00};
 }
 
-std::unique_ptr<nlx::FormDefinition> form(const std::u16string& name, int32_t windowMode, uint8_t version) {
-  auto definition = std::make_unique<nlx::FormDefinition>();
+std::unique_ptr<nlx::record::FormDefinition> form(const std::u16string& name, int32_t windowMode, uint8_t version) {
+  auto definition = std::make_unique<nlx::record::FormDefinition>();
   definition->name = name;
   definition->x = 100;
   definition->y = 100;
@@ -42,26 +42,26 @@ std::unique_ptr<nlx::FormDefinition> form(const std::u16string& name, int32_t wi
   return definition;
 }
 
-void addVariable(nlx::SettingsRecord::NamedMap<nlx::ProtectedString>& map, const std::u16string& name,
+void addVariable(nlx::record::SettingsRecord::NamedMap<nlx::record::ProtectedString>& map, const std::u16string& name,
                  const std::u16string& value) {
-  auto protectedValue = std::make_unique<nlx::ProtectedString>();
+  auto protectedValue = std::make_unique<nlx::record::ProtectedString>();
   protectedValue->setValue(value);
   map[name] = std::move(protectedValue);
 }
 
 TEST(ProjectorStartUp, CreatesTheFormsOfTheRecordAndRemovesTheTemporaryFolderAtShutdown) {
   ScratchFolder scratch(u"nlx-forms-startup");
-  nlx::SettingsRecord record;
+  nlx::record::SettingsRecord record;
   record.title = u"Forms start-up";
   record.showInTaskbar = false;
   record.forms.push_back(form(u"main", 3, 10));
   record.forms.push_back(form(u"second", 0, 6));
   addVariable(record.globalVariables, u"b", u"2");
   addVariable(record.globalVariables, u"a", u"x y");
-  auto module = std::make_unique<nlx::EmbeddedFile>();
+  auto module = std::make_unique<nlx::record::EmbeddedFile>();
   module->setData({'M', 'Z'});
   record.runtimeModules.push_back(std::move(module));
-  nlx::RecordWriter writer;
+  nlx::record::RecordWriter writer;
   writer.writeMarker();
   record.write(writer);
   ASSERT_TRUE(writeBytes(scratch.path() + u"\\" + nlx::runtime::kFallbackRecordFile,

@@ -15,14 +15,14 @@
 
 namespace {
 
-using nlx::SettingsRecord;
+using nlx::record::SettingsRecord;
 using nlx::test::fileBytes;
 using nlx::test::fileExists;
 using nlx::test::ScratchFolder;
 using nlx::test::w;
 
-std::unique_ptr<nlx::EmbeddedFile> carried(const std::string& text) {
-  auto file = std::make_unique<nlx::EmbeddedFile>();
+std::unique_ptr<nlx::record::EmbeddedFile> carried(const std::string& text) {
+  auto file = std::make_unique<nlx::record::EmbeddedFile>();
   file->setData(std::vector<uint8_t>(text.begin(), text.end()));
   return file;
 }

@@ -34,7 +34,7 @@ class WindowForm : public testing::StubForm {
   }
   ~WindowForm() override { DestroyWindow(window); }
 
-  WindowHandle getWindow() override { return window; }
+  sdk::WindowHandle getWindow() override { return window; }
   std::u16string getWindowState() override { return state; }
   void hide() override { calls.push_back(u"hide"); }
   void maximize() override { calls.push_back(u"maximize"); }
@@ -49,13 +49,13 @@ class WindowForm : public testing::StubForm {
 
 class RecordingHost : public ApplicationHost {
  public:
-  FormBase* mainForm() override { return main; }
-  FormBase* findForm(uint32_t id) override {
+  sdk::FormBase* mainForm() override { return main; }
+  sdk::FormBase* findForm(uint32_t id) override {
     const auto found = forms.find(id);
     return found == forms.end() ? nullptr : found->second;
   }
   uint32_t formCounter() override { return counter; }
-  InstanceHandle instance() override { return GetModuleHandleW(nullptr); }
+  sdk::InstanceHandle instance() override { return GetModuleHandleW(nullptr); }
   void closeMainForm() override { calls.push_back(u"close"); }
   void requestExit(int32_t code) override { calls.push_back(u"exit " + toText(code)); }
   void setModalResult(const std::u16string& text) override { calls.push_back(u"modal " + text); }
@@ -82,8 +82,8 @@ class RecordingHost : public ApplicationHost {
     return found == table.end() ? std::u16string(u"nlx_notfound") : found->second;
   }
 
-  FormBase* main = nullptr;
-  std::map<uint32_t, FormBase*> forms;
+  sdk::FormBase* main = nullptr;
+  std::map<uint32_t, sdk::FormBase*> forms;
   uint32_t counter = 0;
   bool createSucceeds = true;
   std::u16string currentTitle = u"Record title";
@@ -105,7 +105,7 @@ class ApplicationModuleTest : public ::testing::Test {
     host.forms[0] = &mainForm;
     host.counter = 1;
   }
-  std::u16string call(const std::u16string& method, const Arguments& args = {}, FormBase* caller = nullptr) {
+  std::u16string call(const std::u16string& method, const Arguments& args = {}, sdk::FormBase* caller = nullptr) {
     const auto found = module.methods.find(method);
     if (found == module.methods.end()) return u"<missing>";
     return found->second->invoke(caller != nullptr ? caller : &mainForm, args);
@@ -379,7 +379,7 @@ TEST(ApplicationModuleQuitBox, CancelKeepsRunningAndOkQuits) {
   host.main = &mainForm;
   ApplicationModule module{&host};
   ASSERT_TRUE(module.registerMethods());
-  PluginMethod* exitMethod = module.methods.at(u"exit");
+  sdk::PluginMethod* exitMethod = module.methods.at(u"exit");
 
   for (const int button : {IDCANCEL, IDOK}) {
     std::wstring shownText;
@@ -416,7 +416,7 @@ TEST(ApplicationModuleWithoutHost, AnswersTheDefaults) {
 }
 
 TEST_F(ApplicationModuleTest, AnswersTravelThroughTheDispatcher) {
-  CommandDispatcher dispatcher;
+  bridge::CommandDispatcher dispatcher;
   dispatcher.registerModule(module.name, &module);
   dispatcher.registerForm(0, &mainForm);
   host.globals = {{u"path", u"C:\\data"}};

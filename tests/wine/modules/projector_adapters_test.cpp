@@ -41,18 +41,18 @@ class ProjectorAdapters : public ::testing::Test {
     platform::deleteFolderTree(folder);
     ASSERT_TRUE(CreateDirectoryW(w(folder), nullptr));
 
-    SettingsRecord record;
+    record::SettingsRecord record;
     record.title = u"Adapters";
     addFile(record, u"greeting", {'h', 'i', 0, 'x'});
     addFile(record, u"notes.txt", {'n', 'o', 't', 'e', 's'});
-    auto quoted = std::make_unique<ProtectedString>();
+    auto quoted = std::make_unique<record::ProtectedString>();
     quoted->setValue(u"\"hi\"");
     record.globalVariables[u"quoted"] = std::move(quoted);
-    auto secret = std::make_unique<ProtectedString>();
+    auto secret = std::make_unique<record::ProtectedString>();
     secret->setValue(u"s3cret");
     record.secureVariables[u"token"] = std::move(secret);
 
-    RecordWriter writer;
+    record::RecordWriter writer;
     writer.writeMarker();
     record.write(writer);
     const std::u16string recordPath = folder + u"\\record.bin";
@@ -67,8 +67,8 @@ class ProjectorAdapters : public ::testing::Test {
   }
   void TearDown() override { platform::deleteFolderTree(folder); }
 
-  static void addFile(SettingsRecord& record, const std::u16string& name, const std::vector<uint8_t>& bytes) {
-    auto file = std::make_unique<EmbeddedFile>();
+  static void addFile(record::SettingsRecord& record, const std::u16string& name, const std::vector<uint8_t>& bytes) {
+    auto file = std::make_unique<record::EmbeddedFile>();
     file->setData(bytes);
     record.namedFiles[name] = std::move(file);
   }

@@ -23,7 +23,7 @@ using nlx::testing::readWholeFile;
 // A copy of projector.exe carrying one main form that plays `source` (SWF 8, so the
 // script library plays first), titled "Record title".
 std::wstring packProjector(const std::wstring& name, const std::string& source) {
-  auto form = std::make_unique<nlx::FormDefinition>();
+  auto form = std::make_unique<nlx::record::FormDefinition>();
   form->name = u"main";
   form->title = u"Record title";
   form->width = 200;
@@ -33,7 +33,7 @@ std::wstring packProjector(const std::wstring& name, const std::string& source) 
   form->setMovie(nlx::asc::buildMovie(
       nlx::asc::parseProgram(nlx::asc::tokenizeText("#movie version=8 width=200 height=150\n" + source, "exit.as")),
       {}));
-  nlx::SettingsRecord record;
+  nlx::record::SettingsRecord record;
   record.title = u"Record title";
   record.forms.push_back(std::move(form));
   return nlx::testing::packProjector(name, record);

@@ -21,7 +21,7 @@ std::string pathToUtf8(const fs::path& path) {
   return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
-std::u16string pathToUtf16(const fs::path& path) { return utf8ToUtf16(pathToUtf8(path)); }
+std::u16string pathToUtf16(const fs::path& path) { return common::utf8ToUtf16(pathToUtf8(path)); }
 
 std::vector<uint8_t> readWholeFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

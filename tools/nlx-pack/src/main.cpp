@@ -42,9 +42,9 @@ fs::path defaultRuntime() {
 }
 
 bool carriesRecord(const fs::path& file) {
-  FileStream stream;
+  record::FileStream stream;
   if (!stream.open(pathToUtf16(file), "rb")) throw IoError(pathToUtf8(file) + ": cannot open for reading");
-  return findRecordMarker(stream);
+  return record::findRecordMarker(stream);
 }
 
 int build(const std::vector<std::string>& args) {
@@ -74,7 +74,7 @@ int build(const std::vector<std::string>& args) {
     throw ProjectError(pathToUtf8(runtimePath) + ": the runtime already carries a settings record");
   const std::vector<uint8_t> runtimeBytes = readWholeFile(runtimePath);
 
-  RecordWriter writer;
+  record::RecordWriter writer;
   writer.writeMarker();
   packed.record.write(writer, packed.versions);
   writeFileAtomically(outputPath, {&runtimeBytes, &writer.bytes()});
@@ -95,11 +95,11 @@ int inspect(const std::vector<std::string>& args) {
       throw UsageError("unexpected argument \"" + arg + "\"");
   }
   if (file.empty()) throw UsageError("inspect needs FILE.exe");
-  FileStream stream;
+  record::FileStream stream;
   if (!stream.open(pathToUtf16(pathFromUtf8(file)), "rb")) throw IoError(file + ": cannot open for reading");
-  if (!findRecordMarker(stream)) throw ProjectError(file + ": holds no settings record");
-  SettingsRecord record;
-  RecordVersions versions;
+  if (!record::findRecordMarker(stream)) throw ProjectError(file + ": holds no settings record");
+  record::SettingsRecord record;
+  record::RecordVersions versions;
   if (!record.read(stream, &versions)) throw ProjectError(file + ": the settings record is damaged");
   std::printf("%s\n", describeRecord(record, versions, showSecrets).dump(2).c_str());
   return 0;
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   for (int i = 1; wide && i < count; ++i)
-    args.push_back(nlx::utf16ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
+    args.push_back(nlx::common::utf16ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
   if (wide) LocalFree(wide);
   (void)argc;
   (void)argv;

@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-std::u16string utf16(const std::string& utf8) { return utf8ToUtf16(utf8); }
+std::u16string utf16(const std::string& utf8) { return common::utf8ToUtf16(utf8); }
 
 // Walks one project file, knowing its name and folder for messages and relative paths.
 class ProjectReader {
@@ -142,9 +142,9 @@ class ProjectReader {
              {"title", "kind", "trayIconAtStart", "showInTaskbar", "splash", "password", "trayIcon", "runtimeModules",
               "namedFiles", "globalVariables", "secureVariables", "recordVersion", "forms"});
     PackedProject project;
-    SettingsRecord& r = project.record;
-    const int32_t version = number(root, "", "recordVersion", SettingsRecord::kLatestVersion, 1,
-                                   SettingsRecord::kLatestVersion);
+    record::SettingsRecord& r = project.record;
+    const int32_t version = number(root, "", "recordVersion", record::SettingsRecord::kLatestVersion, 1,
+                                   record::SettingsRecord::kLatestVersion);
     project.versions.record = version;
     needsVersion(root.contains("runtimeModules"), "runtimeModules", "recordVersion", 2, version);
     needsVersion(root.contains("secureVariables"), "secureVariables", "recordVersion", 3, version);
@@ -169,20 +169,20 @@ class ProjectReader {
     if (root.contains("trayIcon")) {
       const auto icon = file(root["trayIcon"], "trayIcon");
       if (!isIcoFile(icon)) fail("trayIcon", "not an ICO icon file");
-      if (!r.trayIconImage.pack(ScrambleKind::TrayIconImage, icon)) fail("trayIcon", "cannot be compressed");
+      if (!r.trayIconImage.pack(record::ScrambleKind::TrayIconImage, icon)) fail("trayIcon", "cannot be compressed");
     }
     if (root.contains("runtimeModules")) {
       const auto& list = root["runtimeModules"];
       if (!list.is_array()) fail("runtimeModules", "wrong type: expected a list of file paths");
       for (size_t i = 0; i < list.size(); ++i) {
-        auto module = std::make_unique<EmbeddedFile>();
+        auto module = std::make_unique<record::EmbeddedFile>();
         module->setData(file(list[i], "runtimeModules[" + std::to_string(i) + "]"));
         r.runtimeModules.push_back(std::move(module));
       }
     }
     if (root.contains("namedFiles")) {
       for (const auto& [name, path] : objectAt(root["namedFiles"], "namedFiles").items()) {
-        auto entry = std::make_unique<EmbeddedFile>();
+        auto entry = std::make_unique<record::EmbeddedFile>();
         entry->setData(file(path, "namedFiles[\"" + name + "\"]"));
         r.namedFiles[utf16(name)] = std::move(entry);
       }
@@ -201,30 +201,30 @@ class ProjectReader {
     return project;
   }
 
-  void readSplash(const json& splash, SettingsRecord& r) const {
+  void readSplash(const json& splash, record::SettingsRecord& r) const {
     onlyKeys(splash, "splash", {"image", "width", "height", "duration"});
     int32_t width = 0, height = 0;
     if (!splash.contains("image")) fail("splash.image", "missing: the splash needs an image");
     const auto image = file(splash["image"], "splash.image");
     if (!bitmapSize(image, width, height)) fail("splash.image", "not a BMP image");
-    if (!r.splashImage.pack(ScrambleKind::SplashImage, image)) fail("splash.image", "cannot be compressed");
+    if (!r.splashImage.pack(record::ScrambleKind::SplashImage, image)) fail("splash.image", "cannot be compressed");
     r.splashEnabled = true;
     r.splashWidth = number(splash, "splash", "width", width, 1);
     r.splashHeight = number(splash, "splash", "height", height, 1);
     r.splashDuration = number(splash, "splash", "duration", 2000, 0);
   }
 
-  void readVariables(const json& root, const char* key, SettingsRecord::NamedMap<ProtectedString>& map) const {
+  void readVariables(const json& root, const char* key, record::SettingsRecord::NamedMap<record::ProtectedString>& map) const {
     if (!root.contains(key)) return;
     for (const auto& [name, value] : objectAt(root[key], key).items()) {
       if (!value.is_string()) fail(std::string(key) + "[\"" + name + "\"]", "wrong type: expected a string");
-      auto protectedValue = std::make_unique<ProtectedString>();
+      auto protectedValue = std::make_unique<record::ProtectedString>();
       protectedValue->setValue(utf16(value.get<std::string>()));
       map[utf16(name)] = std::move(protectedValue);
     }
   }
 
-  std::unique_ptr<FormDefinition> readForm(const json& form, size_t index, int32_t& version) const {
+  std::unique_ptr<record::FormDefinition> readForm(const json& form, size_t index, int32_t& version) const {
     const std::string at = "forms[" + std::to_string(index) + "]";
     if (!form.is_object()) fail(at, "wrong type: expected an object");
     onlyKeys(form, at,
@@ -233,7 +233,7 @@ class ProjectReader {
               "showSysButton", "initialState", "scaleToWindow", "keepAspect", "visible", "topMost", "alpha",
               "fadeStepMs", "fadeIn", "fadeOut", "escapeCloses", "altF4Closes", "shape", "backgroundColor",
               "leftButton", "middleButton", "rightButton", "fixedMovieSize", "definitionVersion"});
-    version = number(form, at, "definitionVersion", FormDefinition::kLatestVersion, 1, FormDefinition::kLatestVersion);
+    version = number(form, at, "definitionVersion", record::FormDefinition::kLatestVersion, 1, record::FormDefinition::kLatestVersion);
     const auto needs = [&](const char* key, int32_t need) {
       needsVersion(form.contains(key), join(at, key), "definitionVersion", need, version);
     };
@@ -248,7 +248,7 @@ class ProjectReader {
     needs("previewMovie", 8);
     needs("fixedMovieSize", 9);
 
-    auto d = std::make_unique<FormDefinition>();
+    auto d = std::make_unique<record::FormDefinition>();
     d->name = utf16(text(form, at, "name", "form" + std::to_string(index)));
     if (!form.contains("movie")) fail(join(at, "movie"), "missing: every form needs a movie");
     const auto movie = file(form["movie"], join(at, "movie"));

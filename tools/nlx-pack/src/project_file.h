@@ -8,8 +8,8 @@
 namespace nlx::pack {
 
 struct PackedProject {
-  SettingsRecord record;
-  RecordVersions versions;
+  record::SettingsRecord record;
+  record::RecordVersions versions;
 };
 
 // Every file the project names is read and checked here, so that building cannot fail

@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-std::string utf8(const std::u16string& text) { return utf16ToUtf8(text); }
+std::string utf8(const std::u16string& text) { return common::utf16ToUtf8(text); }
 
 // The word for a stored number, or the number itself when it has no word.
 ordered_json nameOf(NameTable names, int32_t value) {
@@ -35,13 +35,13 @@ std::string colourText(int32_t colour) {
   return text;
 }
 
-ordered_json describeVariables(const SettingsRecord::NamedMap<ProtectedString>& map, bool showSecrets) {
+ordered_json describeVariables(const record::SettingsRecord::NamedMap<record::ProtectedString>& map, bool showSecrets) {
   ordered_json out = ordered_json::object();
   for (const auto& [name, value] : map) out[utf8(name)] = showSecrets ? utf8(value->value()) : kHiddenText;
   return out;
 }
 
-ordered_json describeForm(const FormDefinition& d, int32_t version) {
+ordered_json describeForm(const record::FormDefinition& d, int32_t version) {
   ordered_json f;
   std::vector<uint8_t> bytes;
   f["name"] = utf8(d.name);
@@ -93,7 +93,7 @@ ordered_json describeForm(const FormDefinition& d, int32_t version) {
 
 }  // namespace
 
-ordered_json describeRecord(const SettingsRecord& r, const RecordVersions& versions, bool showSecrets) {
+ordered_json describeRecord(const record::SettingsRecord& r, const record::RecordVersions& versions, bool showSecrets) {
   ordered_json out;
   std::vector<uint8_t> bytes;
   out["recordVersion"] = versions.record;

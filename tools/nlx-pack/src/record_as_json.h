@@ -9,7 +9,7 @@ namespace nlx::pack {
 
 // Carried files appear as {"bytes": size, "crc32": "xxxxxxxx"} of their plain content.
 // Variable values and the password appear as "(hidden)" unless showSecrets is set.
-nlohmann::ordered_json describeRecord(const SettingsRecord& record, const RecordVersions& versions,
+nlohmann::ordered_json describeRecord(const record::SettingsRecord& record, const record::RecordVersions& versions,
                                       bool showSecrets);
 
 inline constexpr const char* kHiddenText = "(hidden)";

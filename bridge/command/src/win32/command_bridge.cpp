@@ -7,7 +7,7 @@
 #include "nlx/platform/debugger_output.h"
 #include "nlx/platform/message_box.h"
 
-namespace nlx {
+namespace nlx::bridge {
 
 CommandBridge::CommandBridge() {
   // Owned by the desktop window, exclamation icon, one OK button; blocks the caller.
@@ -26,11 +26,11 @@ CommandBridge::~CommandBridge() { unloadRuntimeModules(); }
 void CommandBridge::unloadRuntimeModules() {
   stopCommandThread();
   for (auto& library : runtimeModules_) {
-    for (PluginModule* module : library->instances) module->releaseMethods();
+    for (sdk::PluginModule* module : library->instances) module->releaseMethods();
     library.reset();  // unloads the library
   }
   runtimeModules_.clear();
   clearRegistries();
 }
 
-}  // namespace nlx
+}  // namespace nlx::bridge

@@ -2,7 +2,7 @@
 // is signalled.
 #include "nlx/bridge/command_bridge.h"
 
-namespace nlx {
+namespace nlx::bridge {
 
 namespace {
 
@@ -59,4 +59,4 @@ void CommandBridge::stopCommandThread() {
   quitEvent_ = nullptr;
 }
 
-}  // namespace nlx
+}  // namespace nlx::bridge

@@ -4,7 +4,7 @@
 #include "nlx/bridge/command_bridge.h"
 #include "nlx/platform/folders.h"
 
-namespace nlx {
+namespace nlx::bridge {
 
 bool CommandBridge::loadRuntimeModules(const std::u16string& folder) {
   std::vector<std::u16string> names;
@@ -19,24 +19,24 @@ bool CommandBridge::loadRuntimeModule(const std::u16string& path) {
   auto library = std::make_unique<RuntimeModule>();
   if (!library->load(path)) return false;
 
-  GetNumPluginsFunction count = library->pluginCountExport();
+  sdk::GetNumPluginsFunction count = library->pluginCountExport();
   if (count == nullptr) return false;
   const int32_t instanceCount = count();
   for (int32_t index = 0; index < instanceCount; ++index) {
-    GetPluginInstanceFunction instanceAt = library->pluginInstanceExport();
+    sdk::GetPluginInstanceFunction instanceAt = library->pluginInstanceExport();
     if (instanceAt == nullptr) return false;
     // A null instance cannot be called into: that index is skipped.
-    if (PluginModule* instance = instanceAt(index)) library->instances.push_back(instance);
+    if (sdk::PluginModule* instance = instanceAt(index)) library->instances.push_back(instance);
   }
 
   for (size_t i = 0; i < library->instances.size(); ++i) {
-    PluginModule* instance = library->instances[i];
+    sdk::PluginModule* instance = library->instances[i];
     if (!instance->registerMethods()) {
       // The library goes away, so nothing of it may stay reachable: the instances
       // registered so far leave the registry, and every instance asked so far, the
       // refusing one included, frees the methods it may have made.
       for (size_t j = 0; j <= i; ++j) {
-        PluginModule* asked = library->instances[j];
+        sdk::PluginModule* asked = library->instances[j];
         unregisterModule(asked->name, asked);
         asked->releaseMethods();
       }
@@ -50,4 +50,4 @@ bool CommandBridge::loadRuntimeModule(const std::u16string& path) {
   return true;
 }
 
-}  // namespace nlx
+}  // namespace nlx::bridge

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace nlx {
+namespace nlx::common {
 
 inline int32_t loadInt32LE(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -25,4 +25,4 @@ inline void appendInt32LE(std::vector<uint8_t>& out, int32_t value) {
   out.insert(out.end(), bytes, bytes + 4);
 }
 
-}  // namespace nlx
+}  // namespace nlx::common

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace nlx {
+namespace nlx::common {
 
 // Decodes UTF-8 exactly as MultiByteToWideChar(CP_UTF8, 0, ...) does (checked against it
 // under Wine on generated input). Ill-formed input becomes U+FFFD:
@@ -32,4 +32,4 @@ inline std::u16string utf8ToUtf16(std::string_view text) {
 // WideCharToMultiByte(CP_UTF8, 0, ...) does.
 std::string utf16ToUtf8(std::u16string_view text);
 
-}  // namespace nlx
+}  // namespace nlx::common

@@ -10,7 +10,7 @@
 
 #include "nlx/flash/control_kit.h"
 
-namespace nlx {
+namespace nlx::record {
 class FormDefinition;
 }
 
@@ -49,7 +49,7 @@ class FlashHost {
   long registration() const { return registration_; }
 
   bool loadMovieFromMemory(const uint8_t* bytes, size_t size);
-  bool loadMovieFromFile(const std::u16string& path, const FormDefinition& definition);
+  bool loadMovieFromFile(const std::u16string& path, const record::FormDefinition& definition);
   bool setBase(const std::u16string& path);
   void setFlashVars(const std::u16string& text);
   bool setReturnValue(const std::u16string& text);

@@ -20,7 +20,7 @@
 
 #include "nlx/sdk/platform_handles.h"
 
-namespace nlx {
+namespace nlx::sdk {
 
 class FormBase {
  public:
@@ -201,4 +201,4 @@ class FormBase {
   }
 };
 
-}  // namespace nlx
+}  // namespace nlx::sdk

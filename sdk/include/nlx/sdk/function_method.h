@@ -1,12 +1,12 @@
 // A method made from a name and a function, for modules that do not need a class per
 // method:
-//   addMethod(new nlx::FunctionMethod(u"getcount", [this](nlx::FormBase&, const auto&) {
+//   addMethod(new nlx::sdk::FunctionMethod(u"getcount", [this](nlx::sdk::FormBase&, const auto&) {
 //     return std::u16string(u"42");
 //   }));
 // A method called often may write its answer into the method's own result instead,
 // which keeps its capacity from one call to the next:
-//   addMethod(new nlx::FunctionMethod(u"getcount", nlx::FunctionMethod::Writer(
-//       [this](nlx::FormBase&, const auto&, std::u16string& result) { result.append(u"42"); })));
+//   addMethod(new nlx::sdk::FunctionMethod(u"getcount", nlx::sdk::FunctionMethod::Writer(
+//       [this](nlx::sdk::FormBase&, const auto&, std::u16string& result) { result.append(u"42"); })));
 #pragma once
 
 #include <functional>
@@ -17,7 +17,7 @@
 #include "nlx/sdk/form_base.h"
 #include "nlx/sdk/plugin_method.h"
 
-namespace nlx {
+namespace nlx::sdk {
 
 class FunctionMethod : public PluginMethod {
  public:
@@ -47,4 +47,4 @@ class FunctionMethod : public PluginMethod {
   Writer writer_;
 };
 
-}  // namespace nlx
+}  // namespace nlx::sdk

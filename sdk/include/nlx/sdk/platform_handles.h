@@ -5,15 +5,15 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-namespace nlx {
+namespace nlx::sdk {
 using WindowHandle = HWND;
 using InstanceHandle = HINSTANCE;
-}  // namespace nlx
+}  // namespace nlx::sdk
 #else
-namespace nlx {
+namespace nlx::sdk {
 struct OpaqueWindow;
 struct OpaqueInstance;
 using WindowHandle = OpaqueWindow*;
 using InstanceHandle = OpaqueInstance*;
-}  // namespace nlx
+}  // namespace nlx::sdk
 #endif

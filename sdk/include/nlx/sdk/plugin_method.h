@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace nlx {
+namespace nlx::sdk {
 
 class FormBase;
 
@@ -37,4 +37,4 @@ class PluginMethod {
   std::u16string result;
 };
 
-}  // namespace nlx
+}  // namespace nlx::sdk

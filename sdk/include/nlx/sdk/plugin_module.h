@@ -15,9 +15,11 @@
 
 #include "nlx/sdk/plugin_method.h"
 
-namespace nlx {
-
+namespace nlx::bridge {
 class CommandBridge;
+}
+
+namespace nlx::sdk {
 
 class PluginModule {
  public:
@@ -58,7 +60,7 @@ class PluginModule {
   std::u16string name;     // full dotted name, e.g. nlx.Application
   std::map<std::u16string, PluginMethod*> methods;  // owned
   // Set by the runtime for modules loaded from libraries; null for built-in modules.
-  CommandBridge* bridge = nullptr;
+  bridge::CommandBridge* bridge = nullptr;
   // Set at construction; nothing reads it. Kept for the layout.
   bool constructed = true;
 
@@ -69,4 +71,4 @@ class PluginModule {
   }
 };
 
-}  // namespace nlx
+}  // namespace nlx::sdk

@@ -124,7 +124,7 @@ class ProjectorApp {
   const forms::FormSet& forms() const { return forms_; }
   // The id the next form gets: ids start at 0 and are never reused.
   uint32_t nextFormId() const { return formCounter_; }
-  CommandBridge& bridge() { return bridge_; }
+  bridge::CommandBridge& bridge() { return bridge_; }
   forms::FormHost& formHost() { return *formHostInUse_; }
   // The host the forms made from now on get instead of the runtime's own (borrowed; a
   // test of the forms' side records what they ask).
@@ -137,7 +137,7 @@ class ProjectorApp {
 
   int exitCode() const { return exitCode_; }
   HINSTANCE instanceHandle() const { return instanceHandle_; }
-  const SettingsRecord& settings() const { return settings_; }
+  const record::SettingsRecord& settings() const { return settings_; }
   // The record's title until a movie sets another.
   const std::u16string& applicationTitle() const { return applicationTitle_; }
   void setApplicationTitle(const std::u16string& title) { applicationTitle_ = title; }
@@ -171,7 +171,7 @@ class ProjectorApp {
   bool screensaverProject_ = false;
   bool kioskProject_ = false;
   int exitCode_ = 0;
-  SettingsRecord settings_;
+  record::SettingsRecord settings_;
   bool comInitialised_ = false;
   ITaskbarList* taskbarList_ = nullptr;
   ControlCodeLoader controlCodeLoader_ = nullptr;
@@ -179,7 +179,7 @@ class ProjectorApp {
 
   // Declared in the order they depend on each other, so that even without shutDown the
   // members go in its order: the forms before the modules, the modules before the bridge.
-  CommandBridge bridge_;
+  bridge::CommandBridge bridge_;
   RecordCarriedFiles carriedFiles_{settings_};
   library::LibraryModule libraryModule_{&carriedFiles_};
   RuntimeApplicationHost applicationHost_{*this};

@@ -12,7 +12,7 @@ namespace nlx::runtime {
 class RecordCarriedFiles : public library::CarriedFileSource {
  public:
   // `settings` is borrowed: the runtime's record, which outlives the module's calls.
-  explicit RecordCarriedFiles(const SettingsRecord& settings) : settings_(settings) {}
+  explicit RecordCarriedFiles(const record::SettingsRecord& settings) : settings_(settings) {}
 
   void extractNamedFile(const std::u16string& name, const std::u16string& path) override;
   void extractAllNamedFiles(const std::u16string& folder) override;
@@ -21,7 +21,7 @@ class RecordCarriedFiles : public library::CarriedFileSource {
   std::u16string namedFileAsText(const std::u16string& name) override;
 
  private:
-  const SettingsRecord& settings_;
+  const record::SettingsRecord& settings_;
 };
 
 }  // namespace nlx::runtime

@@ -16,10 +16,10 @@ class RuntimeApplicationHost : public application::ApplicationHost {
   // `app` is borrowed: it owns this host and the module that calls it.
   explicit RuntimeApplicationHost(ProjectorApp& app) : app_(app) {}
 
-  FormBase* mainForm() override;
-  FormBase* findForm(uint32_t id) override;
+  sdk::FormBase* mainForm() override;
+  sdk::FormBase* findForm(uint32_t id) override;
   uint32_t formCounter() override;
-  InstanceHandle instance() override;
+  sdk::InstanceHandle instance() override;
 
   void closeMainForm() override;
   void requestExit(int32_t code) override;

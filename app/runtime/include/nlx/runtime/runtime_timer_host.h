@@ -10,7 +10,7 @@ class RuntimeTimerHost : public timer::TimerHost {
  public:
   // `forms` is borrowed: the runtime owns both.
   explicit RuntimeTimerHost(const forms::FormSet& forms) : forms_(forms) {}
-  FormBase* findForm(uint32_t id) override { return forms_.findForm(id); }
+  sdk::FormBase* findForm(uint32_t id) override { return forms_.findForm(id); }
 
  private:
   const forms::FormSet& forms_;

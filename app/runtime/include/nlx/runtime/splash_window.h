@@ -28,7 +28,7 @@ class SplashWindow {
   // by `parentWindow`, for `durationMs`; `form` (borrowed) is told when it closed. False,
   // and nothing shown, for a bitmap that cannot be read or a window that cannot be made.
   bool display(const uint8_t* imageBytes, size_t size, int32_t durationMs, HWND parentWindow, HINSTANCE instance,
-               int x, int y, int width, int height, FormBase* form);
+               int x, int y, int width, int height, sdk::FormBase* form);
   // Runs the thread's messages until the splash has closed. False when the application
   // was asked to quit meanwhile (the splash is then closed at once and WM_QUIT reposted).
   bool waitUntilClosed();
@@ -54,7 +54,7 @@ class SplashWindow {
   int64_t durationMs_ = 0;
   int64_t elapsedMs_ = 0;
   DWORD lastTick_ = 0;
-  FormBase* form_ = nullptr;
+  sdk::FormBase* form_ = nullptr;
   bool closed_ = false;
   bool noticePending_ = false;
 };

@@ -11,6 +11,6 @@
 namespace nlx::api {
 
 // The dispatcher must outlive the describer it is given; `facts` is shared with it.
-void installApiDescriber(CommandDispatcher& dispatcher, std::shared_ptr<const SystemFacts> facts);
+void installApiDescriber(bridge::CommandDispatcher& dispatcher, std::shared_ptr<const SystemFacts> facts);
 
 }  // namespace nlx::api

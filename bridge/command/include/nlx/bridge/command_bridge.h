@@ -14,7 +14,7 @@
 #include "nlx/bridge/command_dispatcher.h"
 #include "nlx/bridge/runtime_module.h"
 
-namespace nlx {
+namespace nlx::bridge {
 
 class CommandBridge : public CommandDispatcher {
  public:
@@ -57,4 +57,4 @@ class CommandBridge : public CommandDispatcher {
   HANDLE quitEvent_ = nullptr;  // manual reset, "CommandThreadQuitEvent"
 };
 
-}  // namespace nlx
+}  // namespace nlx::bridge

@@ -25,7 +25,7 @@
 #include "nlx/sdk/form_base.h"
 #include "nlx/sdk/plugin_module.h"
 
-namespace nlx {
+namespace nlx::bridge {
 
 class CommandDispatcher {
  public:
@@ -52,24 +52,24 @@ class CommandDispatcher {
 
   // Forms by id (not owned), in the dispatcher's own table. An id already present keeps
   // its first form.
-  void registerForm(uint32_t id, FormBase* form);
+  void registerForm(uint32_t id, sdk::FormBase* form);
   bool unregisterForm(uint32_t id);  // false when the id was not registered
   // Looks forms up in `directory` (borrowed, it must outlive the dispatcher's use)
   // instead of the own table; null goes back to the own table.
   void useFormDirectory(const FormDirectory* directory);
-  FormBase* findForm(uint32_t id) const;
+  sdk::FormBase* findForm(uint32_t id) const;
   // The first form in id order whose name is exactly `name`.
-  FormBase* findFormByName(std::u16string_view name) const;
+  sdk::FormBase* findFormByName(std::u16string_view name) const;
   std::vector<uint32_t> formIds() const;
 
   // Modules by full name (not owned). A name already present keeps its first module.
-  void registerModule(const std::u16string& fullName, PluginModule* module);
+  void registerModule(const std::u16string& fullName, sdk::PluginModule* module);
   // Removes the entry only when it is `module` itself; true when it was removed.
-  bool unregisterModule(std::u16string_view fullName, const PluginModule* module);
+  bool unregisterModule(std::u16string_view fullName, const sdk::PluginModule* module);
   bool hasModule(std::u16string_view fullName) const;
-  PluginModule* findModule(std::u16string_view fullName) const;
+  sdk::PluginModule* findModule(std::u16string_view fullName) const;
   // The registered modules in registry order (code-unit order of their names).
-  std::vector<std::pair<std::u16string, PluginModule*>> modules() const;
+  std::vector<std::pair<std::u16string, sdk::PluginModule*>> modules() const;
 
   // One pass of the command thread: when ready, poll() every module in registry order.
   void pollModules();
@@ -102,19 +102,19 @@ class CommandDispatcher {
   void showError(const std::u16string& text) const;
 
   mutable std::mutex modulesLock_;
-  std::map<std::u16string, PluginModule*, std::less<>> modules_;
+  std::map<std::u16string, sdk::PluginModule*, std::less<>> modules_;
   // The own table of forms, used until a directory is handed over.
   class FormTable : public FormDirectory {
    public:
-    void add(uint32_t id, FormBase* form);
+    void add(uint32_t id, sdk::FormBase* form);
     bool remove(uint32_t id);
     void clear();
-    FormBase* findForm(uint32_t id) const override;
-    std::vector<std::pair<uint32_t, FormBase*>> reachableForms() const override;
+    sdk::FormBase* findForm(uint32_t id) const override;
+    std::vector<std::pair<uint32_t, sdk::FormBase*>> reachableForms() const override;
 
    private:
     mutable std::mutex lock_;
-    std::map<uint32_t, FormBase*> forms_;
+    std::map<uint32_t, sdk::FormBase*> forms_;
   };
   FormTable ownForms_;
   std::atomic<const FormDirectory*> forms_{&ownForms_};
@@ -127,4 +127,4 @@ class CommandDispatcher {
   TraceWanted traceWanted_;
 };
 
-}  // namespace nlx
+}  // namespace nlx::bridge

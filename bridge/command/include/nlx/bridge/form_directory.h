@@ -12,15 +12,15 @@
 
 #include "nlx/sdk/form_base.h"
 
-namespace nlx {
+namespace nlx::bridge {
 
 class FormDirectory {
  public:
   virtual ~FormDirectory() = default;
   // The reachable form with this id; null when there is none.
-  virtual FormBase* findForm(uint32_t id) const = 0;
+  virtual sdk::FormBase* findForm(uint32_t id) const = 0;
   // Every reachable form, in id order.
-  virtual std::vector<std::pair<uint32_t, FormBase*>> reachableForms() const = 0;
+  virtual std::vector<std::pair<uint32_t, sdk::FormBase*>> reachableForms() const = 0;
 };
 
-}  // namespace nlx
+}  // namespace nlx::bridge

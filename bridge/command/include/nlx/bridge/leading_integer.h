@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace nlx {
+namespace nlx::bridge {
 
 // Base-10 leading number: white space and one sign allowed, conversion stops at the first
 // non-digit, no digits read as 0. Values beyond the 32-bit range saturate at its ends.
@@ -15,4 +15,4 @@ int32_t leadingInteger(std::u16string_view text);
 inline constexpr uint32_t kNoFormId = UINT32_MAX;
 uint32_t formIdOfText(std::u16string_view text);
 
-}  // namespace nlx
+}  // namespace nlx::bridge

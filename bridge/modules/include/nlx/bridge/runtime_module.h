@@ -8,21 +8,21 @@
 #include "nlx/sdk/module_exports.h"
 #include "nlx/sdk/plugin_module.h"
 
-namespace nlx {
+namespace nlx::bridge {
 
 class RuntimeModule : public platform::DynamicLibrary {
  public:
   // The library's exports, looked up on first use and then kept; null when missing.
-  GetPluginInstanceFunction pluginInstanceExport();
-  GetNumPluginsFunction pluginCountExport();
+  sdk::GetPluginInstanceFunction pluginInstanceExport();
+  sdk::GetNumPluginsFunction pluginCountExport();
 
  private:
-  GetPluginInstanceFunction getPluginInstance_ = nullptr;
-  GetNumPluginsFunction getNumPlugins_ = nullptr;
+  sdk::GetPluginInstanceFunction getPluginInstance_ = nullptr;
+  sdk::GetNumPluginsFunction getNumPlugins_ = nullptr;
 
  public:
   // The instances in index order. They belong to the library; nothing here deletes them.
-  std::vector<PluginModule*> instances;
+  std::vector<sdk::PluginModule*> instances;
 };
 
-}  // namespace nlx
+}  // namespace nlx::bridge

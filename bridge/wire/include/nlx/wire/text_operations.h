@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace nlx {
+namespace nlx::wire {
 
 // Pieces between occurrences of `delimiter`, left to right. Empty pieces stay, at the
 // ends too, so there is always at least one piece. An empty delimiter gives the whole
@@ -32,4 +32,4 @@ std::u16string quoteInner(std::u16string_view text);
 // piece become `@q@`.
 std::u16string formatArray(std::u16string_view text, std::u16string_view delimiter);
 
-}  // namespace nlx
+}  // namespace nlx::wire

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace nlx {
+namespace nlx::record {
 
 class BlowfishCipher {
  public:
@@ -47,4 +47,4 @@ class BlowfishCipher {
 // Windows CNG in the Windows build, OpenSSL's libcrypto elsewhere.
 std::string_view sha384Hex(const uint8_t* data, size_t size, char (&out)[97]);
 
-}  // namespace nlx
+}  // namespace nlx::record

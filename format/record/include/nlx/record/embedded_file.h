@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace nlx {
+namespace nlx::record {
 
 class FileStream;
 class RecordWriter;
@@ -32,4 +32,4 @@ class EmbeddedFile {
   int32_t size_ = 0;
 };
 
-}  // namespace nlx
+}  // namespace nlx::record

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace nlx {
+namespace nlx::record {
 
 class FileStream {
  public:
@@ -48,4 +48,4 @@ class FileStream {
   bool owns_ = true;
 };
 
-}  // namespace nlx
+}  // namespace nlx::record

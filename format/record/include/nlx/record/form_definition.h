@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace nlx {
+namespace nlx::record {
 
 class FileStream;
 class RecordWriter;
@@ -102,4 +102,4 @@ class FormDefinition {
   int32_t movieHeight = 0;
 };
 
-}  // namespace nlx
+}  // namespace nlx::record

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace nlx {
+namespace nlx::record {
 
 class FileStream;
 class RecordWriter;
@@ -49,4 +49,4 @@ class ProtectedString {
   int32_t size_ = 0;
 };
 
-}  // namespace nlx
+}  // namespace nlx::record

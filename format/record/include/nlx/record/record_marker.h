@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace nlx {
+namespace nlx::record {
 
 class FileStream;
 
@@ -22,4 +22,4 @@ std::array<uint8_t, kRecordMarkerLength> recordMarker();
 // blocks, then seeks back to the end of the marker.
 bool findRecordMarker(FileStream& stream);
 
-}  // namespace nlx
+}  // namespace nlx::record

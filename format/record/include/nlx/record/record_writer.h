@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace nlx {
+namespace nlx::record {
 
 class RecordWriter {
  public:
@@ -27,4 +27,4 @@ class RecordWriter {
   std::vector<uint8_t> bytes_;
 };
 
-}  // namespace nlx
+}  // namespace nlx::record

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace nlx {
+namespace nlx::record {
 
 enum class ScrambleKind : uint8_t {
   String,
@@ -47,4 +47,4 @@ void scrambleRun(uint8_t* data, size_t n, ScrambleKind kind);
 // The string rule, with the block variant for strings of kStringBlockLength bytes or more.
 void scrambleString(uint8_t* data, size_t n);
 
-}  // namespace nlx
+}  // namespace nlx::record

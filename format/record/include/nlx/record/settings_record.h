@@ -14,7 +14,7 @@
 #include "nlx/record/protected_string.h"
 #include "nlx/record/stored_image.h"
 
-namespace nlx {
+namespace nlx::record {
 
 class FileStream;
 class RecordWriter;
@@ -93,4 +93,4 @@ class SettingsRecord {
 // record is then empty.
 bool loadSettingsRecord(const std::u16string& path, SettingsRecord& record, RecordVersions* versions = nullptr);
 
-}  // namespace nlx
+}  // namespace nlx::record

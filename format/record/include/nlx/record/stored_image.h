@@ -7,7 +7,7 @@
 
 #include "nlx/record/scrambler.h"
 
-namespace nlx {
+namespace nlx::record {
 
 class FileStream;
 class RecordWriter;
@@ -28,4 +28,4 @@ struct StoredImage {
   bool pack(ScrambleKind kind, const std::vector<uint8_t>& plain);
 };
 
-}  // namespace nlx
+}  // namespace nlx::record

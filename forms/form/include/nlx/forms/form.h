@@ -25,7 +25,7 @@
 #include "nlx/forms/form_movie.h"
 #include "nlx/forms/form_window.h"
 
-namespace nlx {
+namespace nlx::record {
 class FormDefinition;
 }
 
@@ -51,9 +51,9 @@ class Form : public FormMenuAndTraySlots {
 
   // ---- FormBase operations, in slot order (67 to 100 in FormMenuAndTraySlots) ----------
   uint32_t getId() override { return id_; }
-  WindowHandle getWindow() override { return window_.handle(); }
-  InstanceHandle getInstance() override { return instance_; }
-  WindowHandle getControlWindow() override { return movie_.window(); }
+  sdk::WindowHandle getWindow() override { return window_.handle(); }
+  sdk::InstanceHandle getInstance() override { return instance_; }
+  sdk::WindowHandle getControlWindow() override { return movie_.window(); }
   bool isTopMost() override { return (flags_ & form_flag::kTopMost) != 0; }
   const char16_t* getDefinedTitle() override { return definedTitle_.c_str(); }
   void setShapeAt(const std::u16string& x, const std::u16string& y, const std::u16string& bitmapPath) override;
@@ -132,9 +132,9 @@ class Form : public FormMenuAndTraySlots {
   bool setCallFunctionVariable(const std::u16string& functionPath, const std::u16string& joinedArguments) override;
 
   // ---- Creation (standard and transparent paths) ----------------------------------
-  bool createFormWindows(const FormDefinition& definition, HINSTANCE instance, int x, int y, int width, int height,
+  bool createFormWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y, int width, int height,
                          HWND parent, bool embedded, bool fullScreen);
-  bool createTransparentWindows(const FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
+  bool createTransparentWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
                                 int height, HWND parent);
   bool applyAlpha(int alpha);
   // Replaces the shape bitmap by the bitmap file image; false when it is not one.
@@ -142,7 +142,7 @@ class Form : public FormMenuAndTraySlots {
 
   // ---- Life of the form ----------------------------------------------------------------
   // The whole creation: fade thread, placement, options, windows, movie.
-  bool createFormSequence(HINSTANCE instance, const FormDefinition& definition, const std::u16string& temporaryFolder);
+  bool createFormSequence(HINSTANCE instance, const record::FormDefinition& definition, const std::u16string& temporaryFolder);
   // Stops the fade thread and destroys the control and form windows.
   void releaseFormWindows();
   // FlashVars for the control; kept until the control exists when given earlier.
@@ -194,9 +194,9 @@ class Form : public FormMenuAndTraySlots {
   using Bounds = FormWindow::Bounds;
   Bounds outerBounds() const { return window_.outerBounds(); }
   void clientSize(int* width, int* height) const { window_.clientSize(width, height); }
-  void copyOptions(const FormDefinition& definition);
-  bool loadMovie(const FormDefinition& definition, const std::u16string& temporaryFolder);
-  bool loadScriptVersion2Movie(FormDefinition& definition, const std::u16string& temporaryFolder);
+  void copyOptions(const record::FormDefinition& definition);
+  bool loadMovie(const record::FormDefinition& definition, const std::u16string& temporaryFolder);
+  bool loadScriptVersion2Movie(record::FormDefinition& definition, const std::u16string& temporaryFolder);
   void applyShapeFile(const std::u16string& path, int dx, int dy);
   void startDrag(LPARAM pressPosition);
   void moveControlOntoFormWindow();

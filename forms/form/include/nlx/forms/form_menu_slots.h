@@ -11,7 +11,7 @@
 
 namespace nlx::forms {
 
-class FormMenuAndTraySlots : public FormBase {
+class FormMenuAndTraySlots : public sdk::FormBase {
  public:
   // The form's menu bar.
   void addMenuSeparator(const std::u16string&) override {}

@@ -21,7 +21,7 @@
 
 namespace nlx::forms {
 
-class FormSet : public FormDirectory {
+class FormSet : public bridge::FormDirectory {
  public:
   FormSet() = default;
   FormSet(const FormSet&) = delete;
@@ -48,8 +48,8 @@ class FormSet : public FormDirectory {
   bool empty() const;
 
   // The command bridge's view: reachable forms only.
-  FormBase* findForm(uint32_t id) const override;
-  std::vector<std::pair<uint32_t, FormBase*>> reachableForms() const override;
+  sdk::FormBase* findForm(uint32_t id) const override;
+  std::vector<std::pair<uint32_t, sdk::FormBase*>> reachableForms() const override;
 
  private:
   struct Entry {

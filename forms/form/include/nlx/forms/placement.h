@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace nlx {
+namespace nlx::record {
 class FormDefinition;
 }
 
@@ -16,6 +16,6 @@ struct FormPlacement {
 
 // trunc(screen × 0.01f × value), the product formed in extended precision.
 int32_t percentOfScreen(int32_t screen, int32_t value);
-FormPlacement computePlacement(const FormDefinition& definition, int32_t screenWidth, int32_t screenHeight);
+FormPlacement computePlacement(const record::FormDefinition& definition, int32_t screenWidth, int32_t screenHeight);
 
 }  // namespace nlx::forms

@@ -15,12 +15,12 @@ class ApplicationHost {
   virtual ~ApplicationHost() = default;
 
   // The form with id 0, null before it exists and after it is gone.
-  virtual FormBase* mainForm() = 0;
+  virtual sdk::FormBase* mainForm() = 0;
   // A registered form by id; null when there is none.
-  virtual FormBase* findForm(uint32_t id) = 0;
+  virtual sdk::FormBase* findForm(uint32_t id) = 0;
   // The id the next form will get (ids start at 0 and are never reused).
   virtual uint32_t formCounter() = 0;
-  virtual InstanceHandle instance() = 0;
+  virtual sdk::InstanceHandle instance() = 0;
 
   // The closing of the main form, which ends the application.
   virtual void closeMainForm() = 0;

@@ -14,7 +14,7 @@
 
 namespace nlx::application {
 
-class ApplicationModule : public PluginModule {
+class ApplicationModule : public sdk::PluginModule {
  public:
   // `host` is borrowed and must outlive the module's method calls; it may be set later
   // with setHost. The runtime owns one module and hands it its host.
@@ -41,7 +41,7 @@ class ApplicationModule : public PluginModule {
   std::u16string createForm(const Arguments& args);
   std::u16string exit(const Arguments& args);
   std::u16string exitWithCode(const Arguments& args);
-  std::u16string exitWithModalResult(FormBase& form, const Arguments& args);
+  std::u16string exitWithModalResult(sdk::FormBase& form, const Arguments& args);
   std::u16string getCommandLineParameter(const Arguments& args);
   std::u16string setEnvironmentVariable(const Arguments& args);
   std::u16string getFormNames();

@@ -8,7 +8,7 @@
 
 namespace nlx::library {
 
-class LibraryModule : public PluginModule {
+class LibraryModule : public sdk::PluginModule {
  public:
   // `source` is borrowed; without one every method answers its default.
   explicit LibraryModule(CarriedFileSource* source = nullptr);

@@ -12,7 +12,7 @@ class TimerHost {
  public:
   virtual ~TimerHost() = default;
   // The reachable form with this id; null once it is closed or gone.
-  virtual FormBase* findForm(uint32_t id) = 0;
+  virtual sdk::FormBase* findForm(uint32_t id) = 0;
 };
 
 }  // namespace nlx::timer

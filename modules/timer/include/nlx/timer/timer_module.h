@@ -14,7 +14,7 @@
 
 namespace nlx::timer {
 
-class TimerModule : public PluginModule {
+class TimerModule : public sdk::PluginModule {
  public:
   // `host` is borrowed; without one no timer starts.
   explicit TimerModule(TimerHost* host = nullptr, HINSTANCE instance = nullptr);
