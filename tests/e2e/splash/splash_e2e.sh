@@ -73,11 +73,27 @@ case_truncated() {
   drive=drive_no_splash
 }
 
+# SWF 10: the movie carries nlx9.as and hears the notice through its callback, once its
+# library announced itself.
+case_shown_swf10() {
+  python3 "$here/make_bitmap.py" "$work/splash.bmp" 120 80
+  splash='"splash": {"image": "splash.bmp", "duration": 300},'
+  version=10
+  drive=:
+}
+
+version=8
 declare -F "case_$case_name" >/dev/null || { echo "unknown case $case_name"; exit 2; }
 "case_$case_name"
 # The movie hears the notice once it made its first call; a one-shot timer ends the run.
-cat >"$work/movie.as" <<'AS'
-#movie version=8 fps=30
+{
+if [ "$version" -ge 9 ]; then
+  printf '#movie version=%s fps=30\n#include "nlx9.as"\n' "$version"
+  cp "$root/assets/scriptlib/nlx9.as" "$root/assets/scriptlib/nlx_core.as" "$work/"
+else
+  printf '#movie version=%s fps=30\n' "$version"
+fi
+cat <<'AS'
 var got = "";
 _root.onSplashClosed = function () { got += "callback "; };
 nlx.Application.addEventListener("SplashClosed", function (event) { got += "record " + event.status + " "; });
@@ -88,6 +104,7 @@ _root.onAppTimer1 = function () {
 };
 nlx.Application.Timer.start(1, 1000, false);
 AS
+} >"$work/movie.as"
 compile_movie movie
 cat >"$work/splash.json" <<JSON
 {"title": "$title", $splash
