@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <shobjidl.h>
 
+#include "nlx/bridge/leading_integer.h"
 #include "nlx/flash/flash_host.h"
 #include "nlx/flash/kit_form_control.h"
 #include "nlx/forms/form.h"
@@ -15,7 +16,6 @@
 #include "nlx/temp/carried_files.h"
 #include "nlx/temp/temporary_folder.h"
 #include "nlx/wire/command_request.h"
-#include "nlx/bridge/leading_integer.h"
 #include "resource_ids.h"
 
 namespace nlx::runtime {
@@ -48,6 +48,7 @@ void RuntimeFormHost::runSplash() { app_.showSplash(); }
 bool RuntimeFormHost::applicationEnding() { return app_.mainFormCloseFinished(); }
 std::u16string RuntimeFormHost::handleFlashCall(std::u16string_view request) {
   std::u16string answer = app_.bridge().handleFlashCall(request);
+  // Who called and what: the splash's notice waits for the main movie's first command.
   const wire::CommandRequest parts = wire::splitCommandRequest(request);
   app_.noteCommandFrom(bridge::formIdOfText(parts.formIdText), parts.name);
   return answer;
