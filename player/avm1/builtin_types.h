@@ -74,16 +74,16 @@ class PrimitiveObject : public Object {
 };
 
 // valueOf of the Number and Boolean wrappers: the wrapped value, or the object itself.
-bool primitiveValueOf(Vm& vm, Object* self, Args a, Value& ret);
+Completion primitiveValueOf(NativeCall& nc, Args a, Value& ret);
 
 // Loading text for XML and LoadVars: starts reading `url` through the host and hands
 // the text (undefined when it failed) to target.onData on the next timer round.
 bool startTextLoad(Vm& vm, Object* target, const std::u16string& url);
 // load(url), getBytesLoaded() and getBytesTotal() as XML and LoadVars share them.
-bool loadMethod(Vm& vm, Object* self, Args a, Value& ret);
-bool sendAndLoadMethod(Vm& vm, Object* self, Args a, Value& ret);
-bool bytesLoadedMethod(Vm& vm, Object* self, Args a, Value& ret);
-bool bytesTotalMethod(Vm& vm, Object* self, Args a, Value& ret);
+Completion loadMethod(NativeCall& nc, Args a, Value& ret);
+Completion sendAndLoadMethod(NativeCall& nc, Args a, Value& ret);
+Completion bytesLoadedMethod(NativeCall& nc, Args a, Value& ret);
+Completion bytesTotalMethod(NativeCall& nc, Args a, Value& ret);
 
 // Index named by a property key ("0", "17"), or -1.
 long arrayIndex(const Str* key);

@@ -77,8 +77,8 @@ struct Interp {
   Vm::Frame& f;
 
   // The first scope link whose object has `name`, and the value read from there (ok
-  // false when a getter threw); null when no scope has it.
-  Scope* scopeGet(Str* name, Value& out, bool& ok) {
+  // not Normal when a getter threw); null when no scope has it.
+  Scope* scopeGet(Str* name, Value& out, Completion& ok) {
     Str* k = vm.key(name);
     for (Scope* s = f.scope; s; s = s->parent) {
       if (!s->obj) continue;
@@ -119,7 +119,7 @@ struct Interp {
     return f.target;
   }
 
-  bool getVar(Str* name, Value& out) {
+  Completion getVar(Str* name, Value& out) {
     out = Value();
     const std::u16string& t = name->text;
     if (isPathName(name)) return getPathVar(t, out);
@@ -142,7 +142,7 @@ struct Interp {
     return kind;
   }
 
-  bool getPlainVar(Str* name, Value& out) {
+  Completion getPlainVar(Str* name, Value& out) {
     VarName kind = varName(name);
     if (kind == kThisVar) {
       // A function that keeps `this` out of its names sees the timeline it belongs to
@@ -150,10 +150,10 @@ struct Interp {
       if (f.thisReplaced) out = f.thisValue;
       else if (f.thisByName) out = Value::object(f.thisObj);
       else if (codeVersion() >= 6) out = Value::object(f.originalTarget ? f.originalTarget : vm.defaultThis);
-      return true;
+      return Completion::Normal;
     }
     if (kind == kPlainVar) {
-      bool ok = true;
+      Completion ok;
       scopeGet(name, out, ok);
       return ok;
     }
@@ -161,16 +161,16 @@ struct Interp {
     // built-in ones; inherited ones do not.
     for (Scope* s = f.scope; s; s = s->parent)
       if (s->obj && vm.hasOwnProperty(so(s), name)) return vm.getMember(so(s), name, out);
-    if (kind == kGlobalVar) { out = Value::object(vm.global); return true; }
+    if (kind == kGlobalVar) { out = Value::object(vm.global); return Completion::Normal; }
     if (kind == kLevelVar) {
       Object* lv = vm.host ? vm.host->level(name->varLevel) : nullptr;
       if (lv) out = Value::object(lv);
-      return true;
+      return Completion::Normal;
     }
     Object* tg = f.target ? f.target : targetScopeObject();
     Object* r = tg ? tg->displayRoot() : nullptr;
     out = Value::object(r ? r : vm.defaultThis);
-    return true;
+    return Completion::Normal;
   }
 
   // "_level" or "_flash" in front, in any case where names ignore case; the number
@@ -224,14 +224,14 @@ struct Interp {
   size_t pathCut(const std::u16string& t) { return t.find_last_of(codeVersion() < 5 ? u":" : u":."); }
 
   // "a.b.c", "/clip:var", "../x" and friends.
-  bool getPathVar(const std::u16string& t, Value& out) {
+  Completion getPathVar(const std::u16string& t, Value& out) {
     out = Value();
     size_t cut = pathCut(t);
     if (cut != std::u16string::npos) {
       Str* var = vm.atom(std::u16string_view(t).substr(cut + 1));
       Object* o = pathObject(std::u16string_view(t).substr(0, cut), var, true, false);
-      if (vm.throwing || vm.aborted) return false;
-      return o ? vm.getMember(o, var, out) : true;
+      NLX_TRY(vm.pending());
+      return o ? vm.getMember(o, var, out) : Completion::Normal;
     }
     // A bare slash path names a clip; when none is found the whole text is a plain name.
     Object* start = pathStart();
@@ -239,8 +239,8 @@ struct Interp {
     for (Scope* s = f.scope; s; s = s->parent) {
       if (!s->obj) continue;
       Object* o = vm.resolvePath(root, so(s), t, codeVersion() < 5, nullptr);
-      if (vm.throwing || vm.aborted) return false;
-      if (o) { out = Value::object(o); return true; }
+      NLX_TRY(vm.pending());
+      if (o) { out = Value::object(o); return Completion::Normal; }
     }
     return getPlainVar(vm.atom(t), out);
   }
@@ -258,21 +258,21 @@ struct Interp {
 
   // A name with ':' or '.' sets the variable after the last of them on the first object
   // its path leads to; a slash alone makes no path ("clip/foo" is a plain name).
-  bool setVar(Str* name, const Value& v) {
+  Completion setVar(Str* name, const Value& v) {
     if (!isPathName(name)) return setPlainVar(name, v);
     if (pathCut(name->text) == std::u16string::npos) return setPlainVar(name, v);
     Str* var = nullptr;
     Object* obj = pathTarget(name, var);
-    if (vm.throwing || vm.aborted) return false;
-    return obj ? vm.setMember(obj, var, v) : true;
+    NLX_TRY(vm.pending());
+    return obj ? vm.setMember(obj, var, v) : Completion::Normal;
   }
 
-  bool setPlainVar(Str* name, const Value& v) {
+  Completion setPlainVar(Str* name, const Value& v) {
     if (vm.key(name) == vm.key(vm.s_this)) {
       // `this` can be assigned; the new value holds for the rest of the activation.
       f.thisReplaced = true;
       f.thisValue = v;
-      return true;
+      return Completion::Normal;
     }
     Object* last = nullptr;
     for (Scope* s = f.scope; s; s = s->parent) {
@@ -337,14 +337,14 @@ struct Interp {
   }
 };
 
-bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven) {
+Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven) {
   ret = Value();
   bool constructing = constructNext;
   constructNext = false;
   if (callDepth >= limits.maxRecursion) {
     report(u"256 levels of recursion were exceeded in one action list.");
     aborted = true;
-    return false;
+    return Completion::Abort;
   }
   const FunctionDef* def = fn->def;
   Frame f;
@@ -446,7 +446,7 @@ bool Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Obj
       act->setOwn(n, key(n), v);
     }
   }
-  bool ok = runFrame(f, ret);
+  Completion ok = runFrame(f, ret);
   if (!ok) f.keepStack = false;
   return ok;
 }
@@ -476,7 +476,7 @@ bool Vm::runBlock(CodeBlock* code, Object* clip) {
   f.keepStack = outermost || keepLeftovers;
   keepLeftovers = false;
   Value ret;
-  bool ok;
+  Completion ok;
   {
     Guard guard(*this, f);
     ok = runFrame(f, ret);
@@ -490,7 +490,7 @@ bool Vm::runBlock(CodeBlock* code, Object* clip) {
     if (aborted) { aborted = false; throwing = false; }
     maybeCollect();
   }
-  return ok;
+  return ok == Completion::Normal;
 }
 
 void Vm::runTimers(double now) {
@@ -518,7 +518,7 @@ void Vm::runTimers(double now) {
   }
 }
 
-bool Vm::getVariable(std::u16string_view name, Value& out) {
+Completion Vm::getVariable(std::u16string_view name, Value& out) {
   Frame f;
   f.target = currentTarget();
   f.thisObj = f.target;
@@ -528,7 +528,7 @@ bool Vm::getVariable(std::u16string_view name, Value& out) {
   return in.getVar(atom(name), out);
 }
 
-bool Vm::setVariable(std::u16string_view name, const Value& v) {
+Completion Vm::setVariable(std::u16string_view name, const Value& v) {
   Frame f;
   f.target = currentTarget();
   f.thisObj = f.target;
@@ -538,7 +538,7 @@ bool Vm::setVariable(std::u16string_view name, const Value& v) {
   return in.setVar(atom(name), v);
 }
 
-bool Vm::runFrame(Frame& f, Value& ret) {
+Completion Vm::runFrame(Frame& f, Value& ret) {
   Interp in{*this, f};
   ValueStack& st = stack;
   // Kept in locals so the compiler can hold them in registers across calls.
@@ -621,14 +621,14 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         continue;
       }
       ret = Value();
-      return true;
+      return Completion::Normal;
     }
     {  // the instruction's scope ends before the shared exits below
     const Insn& I = code[pc++];
     switch (I.op) {
       case OpEnd:
         ret = Value();
-        return true;
+        return Completion::Normal;
       case OpPushValue: push(consts[I.a]); break;
       case OpPushPool: push(poolValue(I.a)); break;
       case OpPushRegister: push(I.a < nregs ? regs[I.a] : Value()); break;
@@ -760,7 +760,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         int i = idx > -1 && idx < 22 ? static_cast<int>(idx) : -1;
         if (clip && i >= 0 && i < 22) {
           push(v);
-          bool ok = setMember(clip, atom(kPropertyNames[i]), v);
+          Completion ok = setMember(clip, atom(kPropertyNames[i]), v);
           pop();
           if (!ok) goto handle_throw;
         } else if (i >= 0 && i < 22 && v.isObject()) {
@@ -838,7 +838,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (I.b) report(u"jump out of the action block");
         bool backwards = I.a < pc;
         pc = I.a;
-        if (backwards && !withinBudget()) return false;
+        if (backwards && !withinBudget()) return Completion::Abort;
         break;
       }
       case op(Action::If): {
@@ -846,7 +846,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (truth(c)) {
           if (I.b) report(u"jump out of the action block");
           pc = I.a;
-          if (!withinBudget()) return false;
+          if (!withinBudget()) return Completion::Abort;
         }
         break;
       }
@@ -856,7 +856,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (!truth(c)) {
           if (jump.b) report(u"jump out of the action block");
           pc = jump.a;
-          if (!withinBudget()) return false;
+          if (!withinBudget()) return Completion::Abort;
         }
         break;
       }
@@ -892,7 +892,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
             keepLeftovers = false;
           }
         }
-        if (in.baseRemoved()) { ret = Value(); return true; }
+        if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
         break;
       }
       case op(Action::GotoFrame2): {
@@ -938,7 +938,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Object* o = in.localScope();
         push(v);
         // In a function the name is taken as it is; on a timeline a path names its variable.
-        bool ok = (o == f.activation) ? (o->setOwn(name, key(name), v), true)
+        Completion ok = (o == f.activation) ? (o->setOwn(name, key(name), v), Completion::Normal)
                   : isPathName(name)  ? in.setVar(name, v)
                                       : setMember(o, name, v);
         pop();
@@ -969,7 +969,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Object* self = nullptr;
         // One walk of the scope chain finds the function and tells whether it came from
         // a `with` object, which then becomes `this`.
-        bool got = true;
+        Completion got;
         Scope* from = isPathName(name) ? nullptr : in.scopeGet(name, fn, got);
         if (!got) goto handle_throw;
         Str* var = nullptr;
@@ -992,7 +992,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           goto handle_throw;
         }
         push(r);
-        if (in.baseRemoved()) { ret = Value(); return true; }
+        if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
         break;
       }
       case OpPoolCallMethod:
@@ -1037,7 +1037,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
                                    ? static_cast<FunctionObject*>(p->value.o)
                                    : nullptr;
           if (nf && nf->native && nf->borrowsThis) {
-            bool ok;
+            Completion ok;
             {
               PrimitiveObject wrapper(stringProto, ObjKind::String, objV);
               keepLeftovers = true;
@@ -1045,7 +1045,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
             }
             if (!ok) goto handle_throw;
             push(r);
-            if (in.baseRemoved()) { ret = Value(); return true; }
+            if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
             break;
           }
         }
@@ -1066,7 +1066,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         else if (lookupFrom && !getMemberAs(lookupFrom, self, name, fn, lookupFrom == self)) goto handle_throw;
         if (!fn.isObject() || !fn.o->isCallable()) {
           push(Value());
-          if (in.baseRemoved()) { ret = Value(); return true; }
+          if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
           break;
         }
         // A method found on the object itself has the object's prototype as its home,
@@ -1075,7 +1075,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         keepLeftovers = true;  // what the method leaves on the stack stays
         if (!call(fn, self, args, r, home)) goto handle_throw;
         push(r);
-        if (in.baseRemoved()) { ret = Value(); return true; }
+        if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
         break;
       }
       case op(Action::Return): {
@@ -1102,7 +1102,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (!in.getVar(name, ctor)) goto handle_throw;
         if (!construct(ctor, args, r)) goto handle_throw;
         push(r);
-        if (in.baseRemoved()) { ret = Value(); return true; }
+        if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
         break;
       }
       case op(Action::NewMethod): {
@@ -1116,7 +1116,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         else if (!getMemberOf(objV, atom(toStr(nameV)), ctor)) goto handle_throw;
         if (!construct(ctor, args, r)) goto handle_throw;
         push(r);
-        if (objV.isObject() && in.baseRemoved()) { ret = Value(); return true; }
+        if (objV.isObject() && in.baseRemoved()) { ret = Value(); return Completion::Normal; }
         break;
       }
       case op(Action::InitArray): {
@@ -1229,7 +1229,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         if (!r) {
           if (jump.b) report(u"jump out of the action block");
           pc = jump.a;
-          if (!withinBudget()) return false;
+          if (!withinBudget()) return Completion::Abort;
         }
         break;
       }
@@ -1278,7 +1278,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
         Object* o = objV.asObject();
         if (o) {
           push(v);
-          bool ok = setMember(o, nameV.isString() ? nameV.s : toStr(nameV), v);
+          Completion ok = setMember(o, nameV.isString() ? nameV.s : toStr(nameV), v);
           pop();
           if (!ok) goto handle_throw;
         }
@@ -1366,7 +1366,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
             if (!less) {
               if (jump.b) report(u"jump out of the action block");
               pc = jump.a;
-              if (!withinBudget()) return false;
+              if (!withinBudget()) return Completion::Abort;
             }
             break;
           }
@@ -1415,7 +1415,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
           Value fv = Value::object(fn);
           push(fv);
           Object* o = in.localScope();
-          bool ok = (o == f.activation)    ? (o->setOwn(def->name, key(def->name), fv), true)
+          Completion ok = (o == f.activation)    ? (o->setOwn(def->name, key(def->name), fv), Completion::Normal)
                     : isPathName(def->name) ? in.setVar(def->name, fv)
                                             : setMember(o, def->name, fv);
           pop();
@@ -1528,13 +1528,13 @@ bool Vm::runFrame(Frame& f, Value& ret) {
     if (!f.handlers.empty() && f.handlers.back().pending == TryHandler::Return &&
         f.handlers.back().state == TryHandler::InFinally && pc == f.handlers.back().def->finallyStart)
       continue;
-    return true;
+    return Completion::Normal;
 
   handle_throw:
-    if (aborted) return false;
+    if (aborted) return Completion::Abort;
     if (!throwing) {
       // A failure without an exception value: treat as an aborted action list.
-      return false;
+      return Completion::Abort;
     }
     {
       bool resumed = false;
@@ -1571,7 +1571,7 @@ bool Vm::runFrame(Frame& f, Value& ret) {
       }
       if (resumed) continue;
     }
-    return false;
+    return failure();
   }
 }
 

@@ -125,7 +125,7 @@ Value Vm::toPrimitive(const Value& v, bool stringHint) {
   if (o->isDisplayObject()) return v;
   Value fn, r;
   ++unsafeDepth;
-  bool got = getMember(o, s_valueOf, fn, false);
+  Completion got = getMember(o, s_valueOf, fn, false);
   bool callable = got && fn.isObject() && fn.o->isCallable();
   if (callable) got = call(fn, o, Args{}, r);
   --unsafeDepth;
@@ -268,7 +268,7 @@ Value Vm::equalityValue(const Value& v) {
   if (!getMember(v.o, s_valueOf, fn, false)) return Value();
   if (!fn.isObject() || !fn.o->isCallable()) return Value();
   ++unsafeDepth;
-  bool ok = call(fn, v.o, Args{}, r);
+  Completion ok = call(fn, v.o, Args{}, r);
   --unsafeDepth;
   return ok ? r : Value();
 }
@@ -312,7 +312,7 @@ Value Vm::comparisonValue(const Value& v) {
   Value fn, r;
   if (!getMember(v.o, s_valueOf, fn, false) || !fn.isObject() || !fn.o->isCallable()) return Value();
   ++unsafeDepth;
-  bool ok = call(fn, v.o, Args{}, r);
+  Completion ok = call(fn, v.o, Args{}, r);
   --unsafeDepth;
   if (!ok) return Value();
   return r;
@@ -433,36 +433,36 @@ Object* Vm::liveDisplay(Object* o) {
   return o->displayLive(*this);
 }
 
-bool Vm::getMember(Object* o, Str* name, Value& out, bool resolve) {
+Completion Vm::getMember(Object* o, Str* name, Value& out, bool resolve) {
   if (o && o->kind == ObjKind::Super) {
     auto* so = static_cast<SuperObject*>(o);
     out = Value();
-    if (!so->proto) return true;
+    if (!so->proto) return Completion::Normal;
     return getMemberAs(so->proto, so->thisObj, name, out, false);
   }
   return getMemberAs(o, o, name, out, resolve);
 }
 
-bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useResolve) {
+Completion Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useResolve) {
   out = Value();
-  if (!o) return true;
+  if (!o) return Completion::Normal;
   if (o == self && o->kind == ObjKind::Display) o = self = liveDisplay(o);
-  if (!o) return true;
+  if (!o) return Completion::Normal;
   Str* k = key(name);
-  if (k == protoKey) { out = protoValue(o); return true; }
+  if (k == protoKey) { out = protoValue(o); return Completion::Normal; }
   int depth = 0;
   for (Object* cur = o; cur; cur = cur->proto, ++depth) {
     if (depth >= 256) {
       // A chain this long (or a cycle) stops the whole action list.
       report(u"prototype chain too deep or cyclic");
       aborted = true;
-      return false;
+      return Completion::Abort;
     }
-    if (cur->getVirtual(*this, k, out)) return !(throwing || aborted);
+    if (cur->getVirtual(*this, k, out)) return pending();
     Property* p = cur->props.find(k);
     if (p && propertyVisible(p->flags, swfVersion)) return readProperty(cur, self, k, p, out);
   }
-  if (!useResolve) return true;
+  if (!useResolve) return Completion::Normal;
   // Nothing found: a __resolve handler may supply the value. A __resolve that is not an
   // object (a clip counts as none) is passed over for one further up; an object that is
   // no function, or a getter/setter pair, ends the search.
@@ -471,47 +471,47 @@ bool Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool useRes
   for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
     Property* r = cur->props.find(rk);
     if (!r || !propertyVisible(r->flags, swfVersion)) continue;
-    if (r->isAccessor()) return true;
+    if (r->isAccessor()) return Completion::Normal;
     if (!r->value.isObject() || r->value.o->isDisplayObject()) continue;
-    if (!r->value.o->isCallable()) return true;
+    if (!r->value.o->isCallable()) return Completion::Normal;
     Value arg = Value::string(name);
     Value fn = r->value;
     return call(fn, o, Args{&arg, 1}, out);
   }
-  return true;
+  return Completion::Normal;
 }
 
-bool Vm::readAccessor(Object* holder, Object* self, Str* k, Property* p, Value& out) {
-  if (!p->getter) { out = Value(); return true; }
+Completion Vm::readAccessor(Object* holder, Object* self, Str* k, Property* p, Value& out) {
+  if (!p->getter) { out = Value(); return Completion::Normal; }
   Object* g = p->getter;
   PropertyRef ref{holder, k, p->serial};
-  if (!enterAccessor(ref)) { out = p->value; return true; }  // re-entered too deep
-  bool ok = call(Value::object(g), self, Args{}, out);
+  if (!enterAccessor(ref)) { out = p->value; return Completion::Normal; }  // re-entered too deep
+  Completion done = call(Value::object(g), self, Args{}, out);
   leaveAccessor(ref);
-  return ok;
+  return done;
 }
 
 // The walk of hasProperty, reading what it finds as getMember would read it there.
-bool Vm::getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& found) {
+Completion Vm::getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& found) {
   found = false;
   out = Value();
   if (o && o->kind == ObjKind::Super) {
     // super reads from its home's prototype with `this`: the general way.
     found = hasProperty(o, name);
-    return found ? getMember(o, name, out) : true;
+    return found ? getMember(o, name, out) : Completion::Normal;
   }
   if (o && o->kind == ObjKind::Display) o = liveDisplay(o);
-  if (!o) return true;
+  if (!o) return Completion::Normal;
   if (k == protoKey) {
     found = o->proto != nullptr;
     if (found) out = Value::object(o->proto);
-    return true;
+    return Completion::Normal;
   }
   int depth = 0;
   for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
     if (cur->getVirtual(*this, k, out)) {
       found = true;
-      return !(throwing || aborted);
+      return pending();
     }
     Property* p = cur->props.find(k);
     if (p && propertyVisible(p->flags, swfVersion)) {
@@ -520,7 +520,7 @@ bool Vm::getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& found) {
     }
   }
   out = Value();
-  return true;
+  return Completion::Normal;
 }
 
 // The prototype link is an object or nothing; a script may still store any value under
@@ -550,18 +550,18 @@ void Vm::leaveAccessor(const PropertyRef& ref) {
   if (it != accessorDepth_.end() && --it->second <= 0) accessorDepth_.erase(it);
 }
 
-bool Vm::getMemberOf(const Value& v, Str* name, Value& out) {
+Completion Vm::getMemberOf(const Value& v, Str* name, Value& out) {
   if (v.isObject()) return getMember(v.o, name, out);
   out = Value();
-  if (v.isString() && key(name) == key(s_length)) { out = Value::number(static_cast<double>(v.s->text.size())); return true; }
+  if (v.isString() && key(name) == key(s_length)) { out = Value::number(static_cast<double>(v.s->text.size())); return Completion::Normal; }
   Object* o = toObject(v);
-  if (!o) return true;
+  if (!o) return Completion::Normal;
   return getMember(o, name, out);
 }
 
-bool Vm::setMember(Object* o, Str* name, const Value& v) {
+Completion Vm::setMember(Object* o, Str* name, const Value& v) {
   if (o && o->kind == ObjKind::Display) o = liveDisplay(o);
-  if (!o) return true;
+  if (!o) return Completion::Normal;
   Str* k = key(name);
   Value value = v;
   if (o->watchers) {
@@ -576,23 +576,23 @@ bool Vm::setMember(Object* o, Str* name, const Value& v) {
       Property* own = o->props.find(k);
       PropertyRef ref{o, k, own ? own->serial : 0};
       if (!enterAccessor(ref)) break;
-      bool ok = call(Value::object(callback), o, Args{args, 4}, value);
+      Completion done = call(Value::object(callback), o, Args{args, 4}, value);
       leaveAccessor(ref);
-      if (!ok) return false;
+      NLX_TRY(done);
       break;
     }
   }
-  if (k == key(s___proto__)) { setProto(o, value); return true; }
-  if (o->setVirtual(*this, k, value)) return !(throwing || aborted);
+  if (k == key(s___proto__)) { setProto(o, value); return Completion::Normal; }
+  if (o->setVirtual(*this, k, value)) return pending();
   // A setter runs with the new value, which is then kept in the property's own slot (what
   // watchers and a setter re-entered too deep see).
-  auto runSetter = [&](Object* holder, Property* prop) {
+  auto runSetter = [&](Object* holder, Property* prop) -> Completion {
     Object* setter = prop->setter;
-    if (!setter) return true;
+    if (!setter) return Completion::Normal;
     PropertyRef ref{holder, k, prop->serial};
-    if (!enterAccessor(ref)) { prop->value = value; return true; }
+    if (!enterAccessor(ref)) { prop->value = value; return Completion::Normal; }
     Value ignored;
-    bool ok = call(Value::object(setter), o, Args{&value, 1}, ignored);
+    Completion ok = call(Value::object(setter), o, Args{&value, 1}, ignored);
     leaveAccessor(ref);
     Property* again = holder->props.find(k);  // the call may have moved or removed it
     if (again && again->setter == setter) again->value = value;
@@ -601,9 +601,9 @@ bool Vm::setMember(Object* o, Str* name, const Value& v) {
   Property* p = o->props.find(k);
   if (p && propertyVisible(p->flags, swfVersion)) {
     if (p->isAccessor()) return runSetter(o, p);
-    if (p->flags & kReadOnly) return true;
+    if (p->flags & kReadOnly) return Completion::Normal;
     p->value = value;
-    return true;
+    return Completion::Normal;
   }
   Object* holder = nullptr;
   Property* inherited = o->proto ? findProperty(o->proto, k, &holder) : nullptr;
@@ -611,11 +611,11 @@ bool Vm::setMember(Object* o, Str* name, const Value& v) {
   if (p) {  // an invisible own property gets replaced
     p->value = value;
     p->flags = 0;
-    return true;
+    return Completion::Normal;
   }
   Property& np = o->props.insert(atom(name), k);
   np.value = value;
-  return true;
+  return Completion::Normal;
 }
 
 bool Vm::deleteMember(Object* o, Str* name) {
@@ -681,10 +681,10 @@ void Vm::enumerate(Object* o, std::vector<Str*>& out) {
 
 // ---- calls ----
 
-bool Vm::throwValue(const Value& v) {
+Completion Vm::throwValue(const Value& v) {
   thrown = v;
   throwing = true;
-  return false;
+  return Completion::Throw;
 }
 
 void Vm::reportUncaught() {
@@ -703,56 +703,57 @@ void Vm::reportUncaught() {
   if (!failed) trace(u"Warning: Uncaught exception, " + text->text);
 }
 
-bool Vm::throwError(std::u16string_view message) {
+Completion Vm::throwError(std::u16string_view message) {
   Object* e = newObject(errorProto);
   Value m = strValue(std::u16string(message));
   setMember(e, s_message, m);
   return throwValue(Value::object(e));
 }
 
-bool Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object* homeProto) {
+Completion Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object* homeProto) {
   ret = Value();
   bool keep = keepLeftovers;
   keepLeftovers = false;
-  if (!fn.isObject() || !fn.o->isCallable()) return true;
+  if (!fn.isObject() || !fn.o->isCallable()) return Completion::Normal;
   auto* f = static_cast<FunctionObject*>(fn.o);
   if (f->native) {
     ++unsafeDepth;
-    bool ok = f->native(*this, self, args, ret);
+    NativeCall nc{*this, self};
+    Completion done = f->native(nc, args, ret);
     --unsafeDepth;
-    return ok && !aborted;
+    return aborted ? Completion::Abort : done;
   }
-  if (!f->code || !f->def) return true;
+  if (!f->code || !f->def) return Completion::Normal;
   keepLeftovers = keep;  // callScript takes it over
   return callScript(f, self, args, ret, homeProto);
 }
 
-bool Vm::callSuperConstructor(SuperObject* so, Args args, Value& ret) {
+Completion Vm::callSuperConstructor(SuperObject* so, Args args, Value& ret) {
   ret = Value();
   Object* home = so->homeProto;
-  if (!home || home->isDisplayObject()) return true;
+  if (!home || home->isDisplayObject()) return Completion::Normal;
   Value ctor;
-  if (!getMemberAs(home, so->thisObj, s___constructor__, ctor, false)) return false;
-  if (!ctor.isObject() || !ctor.o->isCallable()) return true;
+  NLX_TRY(getMemberAs(home, so->thisObj, s___constructor__, ctor, false));
+  if (!ctor.isObject() || !ctor.o->isCallable()) return Completion::Normal;
   auto* f = static_cast<FunctionObject*>(ctor.o);
   if (f->native || !f->code || !f->def) return call(ctor, so->thisObj, args, ret);
   return callScript(f, so->thisObj, args, ret, home->proto, true);
 }
 
-bool Vm::callMethod(Object* o, Str* name, Args args, Value& ret) {
+Completion Vm::callMethod(Object* o, Str* name, Args args, Value& ret) {
   ret = Value();
   Value fn;
-  if (!getMember(o, name, fn)) return false;
-  if (!fn.isObject() || !fn.o->isCallable()) return true;
+  NLX_TRY(getMember(o, name, fn));
+  if (!fn.isObject() || !fn.o->isCallable()) return Completion::Normal;
   return call(fn, o, args, ret);
 }
 
-bool Vm::construct(const Value& ctor, Args args, Value& ret) {
+Completion Vm::construct(const Value& ctor, Args args, Value& ret) {
   ret = Value();
-  if (!ctor.isObject() || !ctor.o->isCallable()) return true;
+  if (!ctor.isObject() || !ctor.o->isCallable()) return Completion::Normal;
   auto* f = static_cast<FunctionObject*>(ctor.o);
   Value protoV;
-  if (!getMember(f, s_prototype, protoV)) return false;
+  NLX_TRY(getMember(f, s_prototype, protoV));
   Object* proto = protoV.isObject() ? protoV.o : objectProto;
   Object* obj = nullptr;
   if (!f->native && !f->nativeConstruct) {
@@ -768,17 +769,18 @@ bool Vm::construct(const Value& ctor, Args args, Value& ret) {
     NativeFn fn = f->nativeConstruct ? f->nativeConstruct : f->native;
     Value r;
     ++unsafeDepth;
-    bool ok = fn(*this, obj, args, r);
+    NativeCall nc{*this, obj};
+    Completion done = fn(nc, args, r);
     --unsafeDepth;
-    if (!ok) return false;
+    NLX_TRY(done);
     ret = r.isObject() || f->constructGivesResult ? r : Value::object(obj);
-    return true;
+    return Completion::Normal;
   }
   Value ignored;
   constructNext = true;
-  if (!callScript(f, obj, args, ignored, obj->proto)) return false;
+  NLX_TRY(callScript(f, obj, args, ignored, obj->proto));
   ret = Value::object(obj);
-  return true;
+  return Completion::Normal;
 }
 
 static bool interfaceMatches(Vm& vm, Object* list, Object* ctorProto, Object* ctor, int depth) {

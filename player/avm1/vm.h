@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "code.h"
+#include "completion.h"
 #include "heap.h"
 #include "object.h"
 #include "value.h"
@@ -20,7 +21,14 @@ namespace nlx::avm1 {
 class Vm;
 class FunctionObject;
 
-using NativeFn = bool (*)(Vm& vm, Object* self, Args args, Value& ret);
+// What a native is called with besides its arguments: the VM running it and `this`.
+// The VM's host (the movie layer's player, for its classes) is reached through vm.host.
+struct NativeCall {
+  Vm& vm;
+  Object* self;
+};
+
+using NativeFn = Completion (*)(NativeCall& call, Args args, Value& ret);
 
 // A link of the scope chain. Target links stand for the timeline the code runs on.
 struct Scope : Cell {
@@ -189,16 +197,15 @@ class Vm {
   bool hasProperty(Object* o, Str* name);
   bool hasOwnProperty(Object* o, Str* name);
   // Get/set with getters, setters, watchers, computed properties and __resolve.
-  // They return false only when a script threw or was stopped.
-  bool getMember(Object* o, Str* name, Value& out, bool resolve = true);
+  Completion getMember(Object* o, Str* name, Value& out, bool resolve = true);
   // Lookup that starts at `start` but runs getters with `self` (super member reads).
-  bool getMemberAs(Object* start, Object* self, Str* name, Value& out, bool useResolve);
-  bool getMemberOf(const Value& v, Str* name, Value& out);
-  // hasProperty and, when it holds, getMember in one walk: found tells which; false only
-  // when a script threw or was stopped. k is key(name), for callers that ask many objects.
-  bool getIfPresent(Object* o, Str* name, Value& out, bool& found) { return getIfPresent(o, name, key(name), out, found); }
-  bool getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& found);
-  bool setMember(Object* o, Str* name, const Value& v);
+  Completion getMemberAs(Object* start, Object* self, Str* name, Value& out, bool useResolve);
+  Completion getMemberOf(const Value& v, Str* name, Value& out);
+  // hasProperty and, when it holds, getMember in one walk: found tells which. k is
+  // key(name), for callers that ask many objects.
+  Completion getIfPresent(Object* o, Str* name, Value& out, bool& found) { return getIfPresent(o, name, key(name), out, found); }
+  Completion getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& found);
+  Completion setMember(Object* o, Str* name, const Value& v);
   bool deleteMember(Object* o, Str* name);
   // The value under __proto__: the prototype, or a non-object a script stored there.
   void setProto(Object* o, const Value& v);
@@ -211,24 +218,28 @@ class Vm {
   Object* liveDisplay(Object* o);
 
   // Calls.
-  bool call(const Value& fn, Object* self, Args args, Value& ret, Object* homeProto = nullptr);
+  Completion call(const Value& fn, Object* self, Args args, Value& ret, Object* homeProto = nullptr);
   // super(...): the home's __constructor__ run on the same `this`, one level up.
-  bool callSuperConstructor(SuperObject* so, Args args, Value& ret);
-  bool construct(const Value& ctor, Args args, Value& ret);
-  bool callMethod(Object* o, Str* name, Args args, Value& ret);
+  Completion callSuperConstructor(SuperObject* so, Args args, Value& ret);
+  Completion construct(const Value& ctor, Args args, Value& ret);
+  Completion callMethod(Object* o, Str* name, Args args, Value& ret);
   bool isInstanceOf(Object* o, Object* ctor);
 
   // Running code.
   // Runs a timeline action block on `clip`; uncaught errors are reported to the host.
   bool runBlock(CodeBlock* code, Object* clip);
-  // Raises a script error value: the native returns false right after.
-  bool throwValue(const Value& v);
-  bool throwError(std::u16string_view message);
+  // Raises a script error value: the native returns the Throw right after.
+  Completion throwValue(const Value& v);
+  Completion throwError(std::u16string_view message);
   bool throwing = false;
   Value thrown;
   bool aborted = false;  // script limit hit: the whole action list stops
   // Neither an error nor a script limit has stopped the running script.
   bool scriptGoesOn() const { return !throwing && !aborted; }
+  // The flags as a completion: what a conversion that ran script left behind.
+  Completion pending() const { return aborted ? Completion::Abort : throwing ? Completion::Throw : Completion::Normal; }
+  // A failed step reported as a plain false (a helper that returns bool) as a completion.
+  Completion failure() const { return aborted ? Completion::Abort : Completion::Throw; }
   // Unload handlers run: their removed clips still act as timelines meanwhile.
   bool unloading = false;
   void clearAbort() { aborted = false; throwing = false; }
@@ -284,8 +295,8 @@ class Vm {
   // A target path from `start`; a leading '/' starts at `root`, "this" as the first name
   // is `thisObj` when given. SWF 4 paths separate names with '/' only.
   Object* resolvePath(Object* root, Object* start, std::u16string_view path, bool swf4, Object* thisObj);
-  bool getVariable(std::u16string_view name, Value& out);
-  bool setVariable(std::u16string_view name, const Value& v);
+  Completion getVariable(std::u16string_view name, Value& out);
+  Completion setVariable(std::u16string_view name, const Value& v);
 
   Str* s_length, *s_prototype, *s_constructor, *s___constructor__, *s___proto__, *s___resolve,
       *s_valueOf, *s_toString, *s_this, *s__global, *s_arguments, *s_super, *s__root, *s__parent,
@@ -314,17 +325,17 @@ class Vm {
   std::unordered_map<PropertyRef, int, PropertyRefHash> accessorDepth_;
   bool enterAccessor(const PropertyRef& ref);
   // Reads a property found on `holder` for `self` (a getter runs with self).
-  bool readProperty(Object* holder, Object* self, Str* k, Property* p, Value& out) {
-    if (!p->isAccessor()) { out = p->value; return true; }
+  Completion readProperty(Object* holder, Object* self, Str* k, Property* p, Value& out) {
+    if (!p->isAccessor()) { out = p->value; return Completion::Normal; }
     return readAccessor(holder, self, k, p, out);
   }
-  bool readAccessor(Object* holder, Object* self, Str* k, Property* p, Value& out);
+  Completion readAccessor(Object* holder, Object* self, Str* k, Property* p, Value& out);
   void leaveAccessor(const PropertyRef& ref);
   friend struct Interp;
   struct Guard;
-  bool runFrame(Frame& f, Value& ret);
+  Completion runFrame(Frame& f, Value& ret);
   // homeGiven: homeProto is the method's home even when null (a home at the chain's top).
-  bool callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven = false);
+  Completion callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven = false);
   std::chrono::steady_clock::time_point runStart_;
   int topLevelRuns_ = 0;
   void installBuiltins();

@@ -136,26 +136,27 @@ bool PrimitiveObject::getVirtual(Vm& vm, Str* key, Value& out) {
 namespace {
 
 // Reads array-like elements of any object (arrays fast).
-bool elementsOf(Vm& vm, Object* o, std::vector<Value>& out) {
-  if (!o) return true;
-  if (o->kind == ObjKind::Array) { out = static_cast<ArrayObject*>(o)->items; return true; }
+Completion elementsOf(Vm& vm, Object* o, std::vector<Value>& out) {
+  if (!o) return Completion::Normal;
+  if (o->kind == ObjKind::Array) { out = static_cast<ArrayObject*>(o)->items; return Completion::Normal; }
   // Any other object has as many elements as its length says; an element is the object's
   // own stored value under the index name (prototypes and getters are not asked).
   Value len;
-  if (!vm.getMember(o, vm.s_length, len)) return false;
+  NLX_TRY(vm.getMember(o, vm.s_length, len));
   double n = vm.toNumber(len);
-  if (std::isnan(n) || n < 0) return true;
+  if (std::isnan(n) || n < 0) return Completion::Normal;
   out.resize(static_cast<size_t>(std::min(n, 1000000.0)));
   for (size_t i = 0; i < out.size(); ++i) {
     Property* p = o->props.find(vm.key(vm.atom(numberToText(static_cast<double>(i)))));
     if (p && !p->isAccessor() && propertyVisible(p->flags, vm.swfVersion)) out[i] = p->value;
   }
-  return true;
+  return Completion::Normal;
 }
 
 ArrayObject* asArray(Object* o) { return o && o->kind == ObjKind::Array ? static_cast<ArrayObject*>(o) : nullptr; }
 
-bool arrayCtor(Vm& vm, Object* self, Args a, Value& ret) {
+Completion arrayCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* arr = vm.heap.make<ArrayObject>(vm.arrayProto);
   if (self && self->proto && self->kind == ObjKind::Plain && self->proto != vm.objectProto) arr->proto = self->proto;
   if (a.size() == 1 && a[0].isNumber()) {
@@ -167,29 +168,30 @@ bool arrayCtor(Vm& vm, Object* self, Args a, Value& ret) {
     arr->items.assign(a.data, a.data + a.count);
   }
   ret = Value::object(arr);
-  return true;
+  return Completion::Normal;
 }
 
-bool arrayPush(Vm& vm, Object* self, Args a, Value& ret) {
+Completion arrayPush(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* arr = asArray(self)) {
     arr->items.insert(arr->items.end(), a.data, a.data + a.count);
     ret = Value::number(static_cast<double>(arr->items.size()));
-    return true;
+    return Completion::Normal;
   }
-  if (!self) return true;
+  if (!self) return Completion::Normal;
   Value len;
-  if (!vm.getMember(self, vm.s_length, len)) return false;
+  NLX_TRY(vm.getMember(self, vm.s_length, len));
   int n = vm.toInt(len);
   for (size_t i = 0; i < a.size(); ++i)
-    if (!vm.setMember(self, vm.atom(numberToText(n + static_cast<double>(i))), a[i])) return false;
+    NLX_TRY(vm.setMember(self, vm.atom(numberToText(n + static_cast<double>(i))), a[i]));
   ret = Value::number(n + static_cast<double>(a.size()));
   return vm.setMember(self, vm.s_length, ret);
 }
 
 // Array methods called on other objects work on their "length" and index properties.
-bool writeElements(Vm& vm, Object* o, const std::vector<Value>& items, size_t oldLength) {
+Completion writeElements(Vm& vm, Object* o, const std::vector<Value>& items, size_t oldLength) {
   for (size_t i = 0; i < items.size(); ++i)
-    if (!vm.setMember(o, vm.atom(numberToText(static_cast<double>(i))), items[i])) return false;
+    NLX_TRY(vm.setMember(o, vm.atom(numberToText(static_cast<double>(i))), items[i]));
   for (size_t i = items.size(); i < oldLength && i < 1000000; ++i)
     vm.deleteMember(o, vm.atom(numberToText(static_cast<double>(i))));
   return vm.setMember(o, vm.s_length, Value::number(static_cast<double>(items.size())));
@@ -197,52 +199,55 @@ bool writeElements(Vm& vm, Object* o, const std::vector<Value>& items, size_t ol
 
 // Runs `edit` on the elements of a non-array object and writes the result back.
 template <typename Edit>
-bool editGeneric(Vm& vm, Object* self, Edit edit) {
+Completion editGeneric(Vm& vm, Object* self, Edit edit) {
   std::vector<Value> items;
-  if (!elementsOf(vm, self, items)) return false;
+  NLX_TRY(elementsOf(vm, self, items));
   size_t oldLength = items.size();
   edit(items);
   return writeElements(vm, self, items, oldLength);
 }
 
-bool arrayPop(Vm& vm, Object* self, Args, Value& ret) {
+Completion arrayPop(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self)
     return editGeneric(vm, self, [&](std::vector<Value>& v) { if (!v.empty()) { ret = v.back(); v.pop_back(); } });
-  if (!arr || arr->items.empty()) return true;
+  if (!arr || arr->items.empty()) return Completion::Normal;
   ret = arr->items.back();
   arr->resizeWithHoles(arr->items.size() - 1);
-  return true;
+  return Completion::Normal;
 }
 
-bool arrayShift(Vm& vm, Object* self, Args, Value& ret) {
+Completion arrayShift(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self)
     return editGeneric(vm, self, [&](std::vector<Value>& v) { if (!v.empty()) { ret = v.front(); v.erase(v.begin()); } });
-  if (!arr || arr->items.empty()) return true;
+  if (!arr || arr->items.empty()) return Completion::Normal;
   arr->fillHoles();
   ret = arr->items.front();
   arr->items.erase(arr->items.begin());
-  return true;
+  return Completion::Normal;
 }
 
-bool arrayUnshift(Vm& vm, Object* self, Args a, Value& ret) {
+Completion arrayUnshift(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self)
     return editGeneric(vm, self, [&](std::vector<Value>& v) {
       v.insert(v.begin(), a.data, a.data + a.count);
       ret = Value::number(static_cast<double>(v.size()));
     });
-  if (!arr) return true;
+  if (!arr) return Completion::Normal;
   arr->fillHoles();
   arr->items.insert(arr->items.begin(), a.data, a.data + a.count);
   ret = Value::number(static_cast<double>(arr->items.size()));
-  return true;
+  return Completion::Normal;
 }
 
-bool joinWith(Vm& vm, Object* self, const std::u16string& sep, Value& ret) {
+Completion joinWith(Vm& vm, Object* self, const std::u16string& sep, Value& ret) {
   std::vector<Value> items;
-  if (!elementsOf(vm, self, items)) return false;
+  NLX_TRY(elementsOf(vm, self, items));
   std::u16string out;
   for (size_t i = 0; i < items.size(); ++i) {
     if (i) out += sep;
@@ -250,20 +255,21 @@ bool joinWith(Vm& vm, Object* self, const std::u16string& sep, Value& ret) {
     if (v.isUndefined()) { if (vm.swfVersion >= 7) out += u"undefined"; }
     else {
       Str* s = vm.toStr(v);
-      if (vm.throwing || vm.aborted) return false;
+      NLX_TRY(vm.pending());
       out += s->text;
     }
   }
   ret = vm.strValue(std::move(out));
-  return true;
+  return Completion::Normal;
 }
 
-bool arrayJoin(Vm& vm, Object* self, Args a, Value& ret) {
+Completion arrayJoin(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string sep = a.size() > 0 && !a[0].isUndefined() ? vm.toText(a[0]) : u",";
   return joinWith(vm, self, sep, ret);
 }
 
-bool arrayToString(Vm& vm, Object* self, Args, Value& ret) { return joinWith(vm, self, u",", ret); }
+Completion arrayToString(NativeCall& nc, Args, Value& ret) { Vm& vm = nc.vm; Object* self = nc.self; return joinWith(vm, self, u",", ret); }
 
 long clampIndex(double d, long len) {
   if (std::isnan(d)) return 0;
@@ -271,16 +277,17 @@ long clampIndex(double d, long len) {
   return d > len ? len : static_cast<long>(d);
 }
 
-bool arraySlice(Vm& vm, Object* self, Args a, Value& ret) {
+Completion arraySlice(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::vector<Value> items;
-  if (!elementsOf(vm, self, items)) return false;
+  NLX_TRY(elementsOf(vm, self, items));
   long len = static_cast<long>(items.size());
   long s = clampIndex(argNumber(vm, a, 0, 0), len);
   long e = clampIndex(argNumber(vm, a, 1, static_cast<double>(len)), len);
   std::vector<Value> out;
   for (long i = s; i < e; ++i) out.push_back(items[i]);
   ret = Value::object(vm.newArray(out));
-  return true;
+  return Completion::Normal;
 }
 
 void spliceItems(Vm& vm, std::vector<Value>& items, Args a, Value& ret) {
@@ -297,31 +304,34 @@ void spliceItems(Vm& vm, std::vector<Value>& items, Args a, Value& ret) {
   ret = Value::object(vm.newArray(removed));
 }
 
-bool arraySplice(Vm& vm, Object* self, Args a, Value& ret) {
+Completion arraySplice(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self && a.size() > 0)
     return editGeneric(vm, self, [&](std::vector<Value>& v) { spliceItems(vm, v, a, ret); });
-  if (!arr || a.size() == 0) return true;
+  if (!arr || a.size() == 0) return Completion::Normal;
   arr->fillHoles();
   spliceItems(vm, arr->items, a, ret);
-  return true;
+  return Completion::Normal;
 }
 
-bool arrayConcat(Vm& vm, Object* self, Args a, Value& ret) {
+Completion arrayConcat(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::vector<Value> out;
-  if (!elementsOf(vm, self, out)) return false;
+  NLX_TRY(elementsOf(vm, self, out));
   for (size_t i = 0; i < a.size(); ++i) {
     if (auto* other = asArray(a[i].asObject())) out.insert(out.end(), other->items.begin(), other->items.end());
     else out.push_back(a[i]);
   }
   ret = Value::object(vm.newArray(out));
-  return true;
+  return Completion::Normal;
 }
 
-bool arrayReverse(Vm& vm, Object* self, Args, Value& ret) {
+Completion arrayReverse(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* arr = asArray(self)) { arr->fillHoles(); std::reverse(arr->items.begin(), arr->items.end()); }
   ret = Value::object(self);
-  return true;
+  return Completion::Normal;
 }
 
 enum SortFlags { kCaseInsensitive = 1, kDescending = 2, kUniqueSort = 4, kReturnIndexedArray = 8, kNumeric = 16 };
@@ -385,7 +395,7 @@ void playerQuickSort(std::vector<size_t>& a, Compare compare, bool& failed) {
   }
 }
 
-bool sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx,
+Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx,
                const std::function<int(const Value&, const Value&)>& cmp, Value& ret) {
   ArrayObject* arr = asArray(self);
   std::vector<size_t> order(items.size());
@@ -404,24 +414,25 @@ bool sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx
       return !ctx.failed && compare(i, j) < 0;
     });
   }
-  if (ctx.failed) return false;
-  if ((ctx.flags & kUniqueSort) && duplicate) { ret = Value::number(0); return true; }
+  if (ctx.failed) return vm.failure();
+  if ((ctx.flags & kUniqueSort) && duplicate) { ret = Value::number(0); return Completion::Normal; }
   if (ctx.flags & kReturnIndexedArray) {
     std::vector<Value> idx;
     for (size_t i : order) idx.push_back(Value::number(static_cast<double>(i)));
     ret = Value::object(vm.newArray(idx));
-    return true;
+    return Completion::Normal;
   }
   std::vector<Value> sorted;
   for (size_t i : order) sorted.push_back(items[i]);
   if (arr) { arr->fillHoles(); arr->items = sorted; }
   ret = Value::object(self);
-  return true;
+  return Completion::Normal;
 }
 
-bool arraySort(Vm& vm, Object* self, Args a, Value& ret) {
+Completion arraySort(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::vector<Value> items;
-  if (!elementsOf(vm, self, items)) return false;
+  NLX_TRY(elementsOf(vm, self, items));
   SortContext ctx{vm, 0, Value()};
   size_t i = 0;
   if (a.size() > 0 && a[0].isObject() && a[0].o->isCallable()) { ctx.compareFn = a[0]; i = 1; }
@@ -430,9 +441,10 @@ bool arraySort(Vm& vm, Object* self, Args a, Value& ret) {
   return sortItems(vm, self, items, ctx, cmp, ret);
 }
 
-bool arraySortOn(Vm& vm, Object* self, Args a, Value& ret) {
+Completion arraySortOn(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::vector<Value> items;
-  if (!elementsOf(vm, self, items)) return false;
+  NLX_TRY(elementsOf(vm, self, items));
   std::vector<Str*> fields;
   std::vector<int> fieldFlags;
   if (auto* list = asArray(a[0].asObject())) {

@@ -43,16 +43,18 @@ Str* entryKey(Vm& vm, int32_t category, int32_t index) {
 }
 
 // trace() as a function: the same text the Trace action writes.
-bool nativeTrace(Vm& vm, Object*, Args a, Value& ret) {
+Completion nativeTrace(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value();
   Str* s = (a[0].isUndefined() && vm.swfVersion < 7) ? vm.s_undefined : vm.toStr(a[0]);
   vm.trace(s->text);
-  return !vm.throwing && !vm.aborted;
+  return vm.pending();
 }
 
-bool asNew(Vm& vm, Object*, Args, Value& ret) {
+Completion asNew(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::boolean(vm.frameTop && vm.frameTop->constructing);
-  return true;
+  return Completion::Normal;
 }
 
 Value tableEntry(Vm& vm, int32_t category, int32_t index) {
@@ -62,15 +64,16 @@ Value tableEntry(Vm& vm, int32_t category, int32_t index) {
   return p ? p->value : Value();
 }
 
-bool asNative(Vm& vm, Object*, Args a, Value& ret) {
+Completion asNative(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value();
-  if (a.size() != 2) return true;
+  if (a.size() != 2) return Completion::Normal;
   int32_t category = vm.toInt(a[0]);
-  if (vm.throwing || vm.aborted) return false;
+  NLX_TRY(vm.pending());
   int32_t index = vm.toInt(a[1]);
-  if (vm.throwing || vm.aborted) return false;
+  NLX_TRY(vm.pending());
   ret = tableEntry(vm, category, index);
-  return true;
+  return Completion::Normal;
 }
 
 // A name may start with the version it needs ("6" to "9", "10"); a leading "1" is
@@ -125,10 +128,11 @@ bool readNativeNames(Vm& vm, Args a, NativeNames& out) {
 // ASSetNative: puts the natives of one category on an object under the names, one index
 // after the other. A name the object already has just takes the new value; a new one
 // gets the version flag.
-bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
+Completion asSetNative(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value();
   NativeNames call;
-  if (!readNativeNames(vm, a, call)) return vm.scriptGoesOn();
+  if (!readNativeNames(vm, a, call)) return vm.pending();
   Object* o = call.target;
   const int32_t category = call.category;
   forEachNativeName(call.names, call.first, [&](const std::u16string& name, uint16_t flags, int32_t at) {
@@ -137,16 +141,17 @@ bool asSetNative(Vm& vm, Object*, Args a, Value& ret) {
     if (Property* p = o->props.find(vm.key(n)); p && !p->isAccessor()) p->value = fn;
     else o->setOwn(n, vm.key(n), fn, flags);
   });
-  return true;
+  return Completion::Normal;
 }
 
 // ASSetNativeAccessor: like ASSetNative, but each name becomes a getter/setter pair: the
 // getter is the native at the name's number, the setter the one after it. The property
 // is always made anew.
-bool asSetNativeAccessor(Vm& vm, Object*, Args a, Value& ret) {
+Completion asSetNativeAccessor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value();
   NativeNames call;
-  if (!readNativeNames(vm, a, call)) return vm.scriptGoesOn();
+  if (!readNativeNames(vm, a, call)) return vm.pending();
   Object* o = call.target;
   const int32_t category = call.category;
   forEachNativeName(call.names, call.first, [&](const std::u16string& name, uint16_t flags, int32_t at) {
@@ -160,7 +165,7 @@ bool asSetNativeAccessor(Vm& vm, Object*, Args a, Value& ret) {
     p->setter = setter.asObject();
     p->flags = flags;
   });
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

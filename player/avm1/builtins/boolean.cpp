@@ -6,24 +6,27 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool booleanCall(Vm& vm, Object*, Args a, Value& ret) {
+Completion booleanCall(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   // Called without an argument (not under `new`) Boolean gives undefined.
-  if (a.size() == 0) { ret = Value(); return true; }
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   ret = Value::boolean(vm.toBoolean(a[0]));
-  return true;
+  return Completion::Normal;
 }
 
-bool booleanConstruct(Vm& vm, Object* self, Args a, Value& ret) {
+Completion booleanConstruct(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value v = Value::boolean(a.size() > 0 && vm.toBoolean(a[0]));
   ret = Value::object(vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.booleanProto, ObjKind::Boolean, v));
-  return true;
+  return Completion::Normal;
 }
 
-bool booleanToString(Vm& vm, Object* self, Args, Value& ret) {
+Completion booleanToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value p;
   if (self && self->kind == ObjKind::Boolean && self->primitive(p)) ret = Value::string(p.b ? vm.s_true : vm.s_false);
   else ret = vm.atomValue(u"[object Object]");
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ double timeFromArgs(Vm& vm, Args a) {
   return makeTime(p);
 }
 
-bool dateConstruct(Vm& vm, Object* self, Args a, Value& ret) {
+Completion dateConstruct(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   double t;
   if (a.size() == 0) t = nowMs();
   else if (a.size() == 1) {
@@ -92,44 +93,49 @@ bool dateConstruct(Vm& vm, Object* self, Args a, Value& ret) {
   } else t = timeFromArgs(vm, a);
   auto* d = vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.dateProto, ObjKind::Date, Value::number(t));
   ret = Value::object(d);
-  return true;
+  return Completion::Normal;
 }
 
-bool dateCall(Vm& vm, Object* self, Args a, Value& ret) {
+Completion dateCall(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   Value d;
-  dateConstruct(vm, nullptr, Args{}, d);
+  NativeCall bare{vm, nullptr};
+  dateConstruct(bare, Args{}, d);
   return vm.callMethod(d.o, vm.s_toString, Args{}, ret);
 }
 
 const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-bool dateToString(Vm& vm, Object* self, Args, Value& ret) {
+Completion dateToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* d = asDate(self);
-  if (!d) { ret = vm.atomValue(u"[object Object]"); return true; }
+  if (!d) { ret = vm.atomValue(u"[object Object]"); return Completion::Normal; }
   double t = d->value.n;
-  if (std::isnan(t)) { ret = vm.atomValue(u"Invalid Date"); return true; }
+  if (std::isnan(t)) { ret = vm.atomValue(u"Invalid Date"); return Completion::Normal; }
   Parts p = split(t);
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s %s %d %02d:%02d:%02d GMT+0000 %d", kDays[static_cast<int>(p.weekday)],
                 kMonths[static_cast<int>(p.month)], static_cast<int>(p.day), static_cast<int>(p.hours),
                 static_cast<int>(p.minutes), static_cast<int>(p.seconds), static_cast<int>(p.year));
   ret = vm.strValue(asciiToUtf16(buf));
-  return true;
+  return Completion::Normal;
 }
 
-bool dateValueOf(Vm& vm, Object* self, Args, Value& ret) {
+Completion dateValueOf(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   auto* d = asDate(self);
   ret = d ? d->value : Value::number(NAN);
-  return true;
+  return Completion::Normal;
 }
 
 enum Field { kYear, kFullYear, kMonth, kDate, kDay, kHours, kMinutes, kSeconds, kMs };
 
 template <int F>
-bool getField(Vm& vm, Object* self, Args, Value& ret) {
+Completion getField(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   auto* d = asDate(self);
-  if (!d || std::isnan(d->value.n)) { ret = Value::number(NAN); return true; }
+  if (!d || std::isnan(d->value.n)) { ret = Value::number(NAN); return Completion::Normal; }
   Parts p = split(d->value.n);
   double v = 0;
   switch (F) {
@@ -144,13 +150,14 @@ bool getField(Vm& vm, Object* self, Args, Value& ret) {
     case kMs: v = p.ms; break;
   }
   ret = Value::number(v);
-  return true;
+  return Completion::Normal;
 }
 
 template <int F>
-bool setField(Vm& vm, Object* self, Args a, Value& ret) {
+Completion setField(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* d = asDate(self);
-  if (!d) { ret = Value::number(NAN); return true; }
+  if (!d) { ret = Value::number(NAN); return Completion::Normal; }
   Parts p = split(std::isnan(d->value.n) ? 0 : d->value.n);
   double v = vm.toNumber(a[0]);
   switch (F) {
@@ -179,22 +186,24 @@ bool setField(Vm& vm, Object* self, Args a, Value& ret) {
   double t = (std::isnan(v)) ? NAN : makeTime(p);
   d->value = Value::number(t);
   ret = d->value;
-  return true;
+  return Completion::Normal;
 }
 
-bool setTime(Vm& vm, Object* self, Args a, Value& ret) {
+Completion setTime(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* d = asDate(self);
-  if (!d) return true;
+  if (!d) return Completion::Normal;
   d->value = Value::number(vm.toNumber(a[0]));
   ret = d->value;
-  return true;
+  return Completion::Normal;
 }
 
-bool timezoneOffset(Vm& vm, Object* self, Args, Value& ret) { ret = Value::number(0); return true; }
+Completion timezoneOffset(NativeCall& nc, Args, Value& ret) { ret = Value::number(0); return Completion::Normal; }
 
-bool dateUTC(Vm& vm, Object*, Args a, Value& ret) {
+Completion dateUTC(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(timeFromArgs(vm, a));
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

@@ -8,23 +8,26 @@ namespace nlx::avm1 {
 namespace {
 
 // Function(x) gives x back; Function() a bare object, without even a prototype.
-bool functionCtor(Vm& vm, Object* self, Args a, Value& ret) {
+Completion functionCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   if (a.size() > 0) ret = a[0];
   else ret = Value::object(vm.heap.make<Object>(nullptr));
-  return true;
+  return Completion::Normal;
 }
 
-bool functionCall(Vm& vm, Object* self, Args a, Value& ret) {
+Completion functionCall(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Object* thisObj = a.size() > 0 ? vm.toObject(a[0]) : nullptr;
   if (!thisObj) thisObj = vm.defaultThis;
   Args rest{a.count > 0 ? a.data + 1 : nullptr, a.count > 0 ? a.count - 1 : 0};
   --vm.unsafeDepth;  // the callee's frame roots everything from here on
-  bool ok = vm.call(Value::object(self), thisObj, rest, ret);
+  Completion ok = vm.call(Value::object(self), thisObj, rest, ret);
   ++vm.unsafeDepth;
   return ok;
 }
 
-bool functionApply(Vm& vm, Object* self, Args a, Value& ret) {
+Completion functionApply(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Object* thisObj = a.size() > 0 ? vm.toObject(a[0]) : nullptr;
   if (!thisObj) thisObj = vm.defaultThis;
   std::vector<Value> list;
@@ -32,11 +35,11 @@ bool functionApply(Vm& vm, Object* self, Args a, Value& ret) {
     if (arr->kind == ObjKind::Array) list = static_cast<ArrayObject*>(arr)->items;
     else {
       Value len;
-      if (!vm.getMember(arr, vm.s_length, len)) return false;
+      NLX_TRY(vm.getMember(arr, vm.s_length, len));
       int n = vm.toInt(len);
       for (int i = 0; i < n && i < 100000; ++i) {
         Value v;
-        if (!vm.getMember(arr, vm.atom(numberToText(i)), v)) return false;
+        NLX_TRY(vm.getMember(arr, vm.atom(numberToText(i)), v));
         list.push_back(v);
       }
     }

@@ -9,33 +9,38 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool gParseInt(Vm& vm, Object*, Args a, Value& ret) {
+Completion gParseInt(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   bool radixGiven = a.size() > 1 && !a[1].isUndefined();
   int radix = radixGiven ? vm.toInt(a[1]) : 10;
   ret = Value::number(parseIntText(vm.toText(a[0]), radix, radixGiven));
-  return true;
+  return Completion::Normal;
 }
 
-bool gParseFloat(Vm& vm, Object*, Args a, Value& ret) {
-  if (a.size() == 0) { ret = Value(); return true; }
+Completion gParseFloat(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   ret = Value::number(parseFloatText(vm.toText(a[0])));
-  return true;
+  return Completion::Normal;
 }
 
 // Without an argument isNaN and isFinite test NaN (an undefined argument reads as 0
 // before SWF 7).
-bool gIsNaN(Vm& vm, Object*, Args a, Value& ret) {
+Completion gIsNaN(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::boolean(a.size() == 0 || std::isnan(vm.toNumber(a[0])));
-  return true;
+  return Completion::Normal;
 }
 
-bool gIsFinite(Vm& vm, Object*, Args a, Value& ret) {
+Completion gIsFinite(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::boolean(a.size() > 0 && std::isfinite(vm.toNumber(a[0])));
-  return true;
+  return Completion::Normal;
 }
 
-bool gEscape(Vm& vm, Object*, Args a, Value& ret) {
-  if (a.size() == 0) { ret = Value(); return true; }
+Completion gEscape(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string s = vm.toText(a[0]);
   size_t nul = s.find(u'\0');
   if (nul != std::u16string::npos) s.resize(nul);
@@ -48,7 +53,7 @@ bool gEscape(Vm& vm, Object*, Args a, Value& ret) {
     else { out.push_back('%'); out.push_back(hex[c >> 4]); out.push_back(hex[c & 15]); }
   }
   ret = vm.strValue(out);
-  return true;
+  return Completion::Normal;
 }
 
 int hexDigit(char16_t c) {
@@ -58,8 +63,9 @@ int hexDigit(char16_t c) {
   return -1;
 }
 
-bool gUnescape(Vm& vm, Object*, Args a, Value& ret) {
-  if (a.size() == 0) { ret = Value(); return true; }
+Completion gUnescape(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string s = vm.toText(a[0]);
   std::string bytes;
   std::u16string out;
@@ -82,15 +88,16 @@ bool gUnescape(Vm& vm, Object*, Args a, Value& ret) {
   size_t nul = out.find(u'\0');
   if (nul != std::u16string::npos) out.resize(nul);
   ret = vm.strValue(out);
-  return true;
+  return Completion::Normal;
 }
 
-bool gGetTimer(Vm& vm, Object*, Args, Value& ret) {
+Completion gGetTimer(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(std::floor(vm.nowMs - vm.startMs));
-  return true;
+  return Completion::Normal;
 }
 
-bool addTimer(Vm& vm, Args a, bool repeat, Value& ret) {
+Completion addTimer(Vm& vm, Args a, bool repeat, Value& ret) {
   Vm::Timer t{};
   size_t next;
   if (a[0].isObject() && a[0].o->isCallable()) {
@@ -103,11 +110,11 @@ bool addTimer(Vm& vm, Args a, bool repeat, Value& ret) {
     next = 2;
   } else {
     ret = Value();
-    return true;
+    return Completion::Normal;
   }
   // Without an interval (or with an undefined one) nothing is scheduled; one that is no
   // number counts as 0.
-  if (a[next].isUndefined()) { ret = Value(); return true; }
+  if (a[next].isUndefined()) { ret = Value(); return Completion::Normal; }
   double interval = argNumber(vm, a, next, 0);
   if (std::isnan(interval) || interval < 0) interval = 0;
   t.interval = interval;
@@ -117,33 +124,36 @@ bool addTimer(Vm& vm, Args a, bool repeat, Value& ret) {
   t.id = vm.nextTimerId++;
   vm.timers.push_back(t);
   ret = Value::number(t.id);
-  return true;
+  return Completion::Normal;
 }
 
-bool gSetInterval(Vm& vm, Object*, Args a, Value& ret) { return addTimer(vm, a, true, ret); }
-bool gSetTimeout(Vm& vm, Object*, Args a, Value& ret) { return addTimer(vm, a, false, ret); }
+Completion gSetInterval(NativeCall& nc, Args a, Value& ret) { Vm& vm = nc.vm; return addTimer(vm, a, true, ret); }
+Completion gSetTimeout(NativeCall& nc, Args a, Value& ret) { Vm& vm = nc.vm; return addTimer(vm, a, false, ret); }
 
-bool gClearInterval(Vm& vm, Object*, Args a, Value& ret) {
+Completion gClearInterval(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   int id = vm.toInt(a[0]);
   for (size_t i = 0; i < vm.timers.size(); ++i)
     if (vm.timers[i].id == id) { vm.timers.erase(vm.timers.begin() + i); break; }
-  return true;
+  return Completion::Normal;
 }
 
-bool gGetVersion(Vm& vm, Object*, Args, Value& ret) {
+Completion gGetVersion(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm;
   ret = vm.atomValue(u"WIN 9,0,115,0");
-  return true;
+  return Completion::Normal;
 }
 
-bool gASSetPropFlags(Vm& vm, Object*, Args a, Value& ret) {
+Completion gASSetPropFlags(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   Object* o = a[0].asObject();
-  if (!o) return true;
+  if (!o) return Completion::Normal;
   int set = vm.toInt(a[2]);
   int clear = vm.toInt(a[3]);
   auto apply = [&](Property& p) { p.flags = static_cast<uint16_t>((p.flags & ~clear) | set); };
   if (a[1].isNull()) {
     for (auto& p : o->props.entries()) if (p.alive) apply(p);
-    return true;
+    return Completion::Normal;
   }
   std::vector<Str*> names;
   if (Object* list = a[1].asObject(); list && list->kind == ObjKind::Array) {
@@ -160,7 +170,7 @@ bool gASSetPropFlags(Vm& vm, Object*, Args a, Value& ret) {
   }
   for (Str* n : names)
     if (Property* p = o->props.find(vm.key(n))) apply(*p);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

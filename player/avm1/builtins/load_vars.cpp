@@ -8,34 +8,35 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool callGlobal(Vm& vm, std::u16string_view name, const Value& arg, Value& ret) {
+Completion callGlobal(Vm& vm, std::u16string_view name, const Value& arg, Value& ret) {
   Value fn = vm.getOwnValue(vm.global, name);
   return vm.call(fn, vm.global, Args{&arg, 1}, ret);
 }
 
 // name=value pairs of the enumerable properties, in for..in order, both sides escaped.
-bool loadVarsToString(Vm& vm, Object* self, Args, Value& ret) {
-  if (!self) return true;
+Completion loadVarsToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   std::vector<Str*> names;
   vm.enumerate(self, names);
   std::u16string out;
   for (Str* n : names) {
     Value v, en, ev;
-    if (!vm.getMember(self, n, v)) return false;
-    if (!callGlobal(vm, u"escape", Value::string(n), en)) return false;
+    NLX_TRY(vm.getMember(self, n, v));
+    NLX_TRY(callGlobal(vm, u"escape", Value::string(n), en));
     Str* text = vm.toStr(v);
-    if (vm.throwing || vm.aborted) return false;
-    if (!callGlobal(vm, u"escape", Value::string(text), ev)) return false;
+    NLX_TRY(vm.pending());
+    NLX_TRY(callGlobal(vm, u"escape", Value::string(text), ev));
     if (!out.empty()) out += u"&";
     out += vm.toText(en) + u"=" + vm.toText(ev);
   }
   ret = vm.strValue(std::move(out));
-  return true;
+  return Completion::Normal;
 }
 
 // Sets one variable per "name=value" pair; pairs are split at '&', names and values
 // unescaped ('+' stands for a space).
-bool decodeInto(Vm& vm, Object* self, const std::u16string& text) {
+Completion decodeInto(Vm& vm, Object* self, const std::u16string& text) {
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t amp = text.find(u'&', pos);
@@ -47,38 +48,41 @@ bool decodeInto(Vm& vm, Object* self, const std::u16string& text) {
     std::u16string name = pair.substr(0, eq);
     std::u16string value = eq == std::u16string::npos ? u"" : pair.substr(eq + 1);
     Value un, uv;
-    if (!callGlobal(vm, u"unescape", vm.strValue(name), un)) return false;
-    if (!callGlobal(vm, u"unescape", vm.strValue(value), uv)) return false;
+    NLX_TRY(callGlobal(vm, u"unescape", vm.strValue(name), un));
+    NLX_TRY(callGlobal(vm, u"unescape", vm.strValue(value), uv));
     Str* key = vm.toStr(un);
     if (key->text.empty()) continue;
-    if (!vm.setMember(self, vm.atom(key), uv)) return false;
+    NLX_TRY(vm.setMember(self, vm.atom(key), uv));
   }
-  return true;
+  return Completion::Normal;
 }
 
-bool loadVarsDecode(Vm& vm, Object* self, Args a, Value&) {
-  if (!self || a.size() == 0) return true;
+Completion loadVarsDecode(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self || a.size() == 0) return Completion::Normal;
   return decodeInto(vm, self, vm.toText(a[0]));
 }
 
-bool loadVarsCtor(Vm& vm, Object* self, Args, Value& ret) {
+Completion loadVarsCtor(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   ret = Value::object(self);
-  return true;
+  return Completion::Normal;
 }
 
 // The default onData: undefined means the load failed.
-bool loadVarsOnData(Vm& vm, Object* self, Args a, Value&) {
-  if (!self) return true;
+Completion loadVarsOnData(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   Value ignored;
   bool ok = !a[0].isUndefined();
-  if (ok && !decodeInto(vm, self, vm.toText(a[0]))) return false;
-  if (!vm.setMember(self, vm.atom(u"loaded"), Value::boolean(ok))) return false;
+  if (ok) NLX_TRY(decodeInto(vm, self, vm.toText(a[0])));
+  NLX_TRY(vm.setMember(self, vm.atom(u"loaded"), Value::boolean(ok)));
   Value flag = Value::boolean(ok);
   return vm.callMethod(self, vm.atom(u"onLoad"), Args{&flag, 1}, ignored);
 }
 
-bool noop(Vm&, Object*, Args, Value&) { return true; }
-bool returnsFalse(Vm&, Object*, Args, Value& ret) { ret = Value::boolean(false); return true; }
+Completion noop(NativeCall& nc, Args, Value&) { return Completion::Normal; }
+Completion returnsFalse(NativeCall& nc, Args, Value& ret) { ret = Value::boolean(false); return Completion::Normal; }
 
 }  // namespace
 

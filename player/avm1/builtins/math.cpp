@@ -10,25 +10,29 @@ namespace nlx::avm1 {
 namespace {
 
 template <double (*F)(double)>
-bool unary(Vm& vm, Object*, Args a, Value& ret) {
+Completion unary(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(F(argNumber(vm, a, 0, NAN)));
-  return true;
+  return Completion::Normal;
 }
 
 double roundHalfUp(double d) { return std::floor(d + 0.5); }
 
-bool mathPow(Vm& vm, Object*, Args a, Value& ret) {
+Completion mathPow(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(std::pow(argNumber(vm, a, 0, NAN), argNumber(vm, a, 1, NAN)));
-  return true;
+  return Completion::Normal;
 }
 
-bool mathAtan2(Vm& vm, Object*, Args a, Value& ret) {
+Completion mathAtan2(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(std::atan2(argNumber(vm, a, 0, NAN), argNumber(vm, a, 1, NAN)));
-  return true;
+  return Completion::Normal;
 }
 
-bool mathMin(Vm& vm, Object*, Args a, Value& ret) {
-  if (a.size() == 0) { ret = Value::number(INFINITY); return true; }
+Completion mathMin(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
+  if (a.size() == 0) { ret = Value::number(INFINITY); return Completion::Normal; }
   double m = INFINITY;
   for (size_t i = 0; i < a.size(); ++i) {
     double d = vm.toNumber(a[i]);
@@ -36,11 +40,12 @@ bool mathMin(Vm& vm, Object*, Args a, Value& ret) {
     if (d < m) m = d;
   }
   ret = Value::number(m);
-  return true;
+  return Completion::Normal;
 }
 
-bool mathMax(Vm& vm, Object*, Args a, Value& ret) {
-  if (a.size() == 0) { ret = Value::number(-INFINITY); return true; }
+Completion mathMax(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
+  if (a.size() == 0) { ret = Value::number(-INFINITY); return Completion::Normal; }
   double m = -INFINITY;
   for (size_t i = 0; i < a.size(); ++i) {
     double d = vm.toNumber(a[i]);
@@ -48,13 +53,13 @@ bool mathMax(Vm& vm, Object*, Args a, Value& ret) {
     if (d > m) m = d;
   }
   ret = Value::number(m);
-  return true;
+  return Completion::Normal;
 }
 
-bool mathRandom(Vm& vm, Object*, Args, Value& ret) {
+Completion mathRandom(NativeCall& nc, Args, Value& ret) {
   static std::mt19937 gen(12345);
   ret = Value::number(std::uniform_real_distribution<double>(0, 1)(gen));
-  return true;
+  return Completion::Normal;
 }
 
 double fabsD(double d) { return std::fabs(d); }

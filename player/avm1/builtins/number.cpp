@@ -10,32 +10,36 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool numberCall(Vm& vm, Object*, Args a, Value& ret) {
+Completion numberCall(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::number(a.size() > 0 ? vm.toNumber(a[0]) : 0);
-  return true;
+  return Completion::Normal;
 }
 
-bool numberConstruct(Vm& vm, Object* self, Args a, Value& ret) {
+Completion numberConstruct(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value v = Value::number(a.size() > 0 ? vm.toNumber(a[0]) : 0);
   ret = Value::object(vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.numberProto, ObjKind::Number, v));
-  return true;
+  return Completion::Normal;
 }
 
-bool numberToString(Vm& vm, Object* self, Args a, Value& ret) {
+Completion numberToString(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value p;
-  if (!self || self->kind != ObjKind::Number || !self->primitive(p)) { ret = vm.atomValue(u"[object Object]"); return true; }
+  if (!self || self->kind != ObjKind::Number || !self->primitive(p)) { ret = vm.atomValue(u"[object Object]"); return Completion::Normal; }
   int radix = a.size() > 0 && !a[0].isUndefined() ? vm.toInt(a[0]) : 10;
   ret = vm.strValue(numberToRadixText(p.n, radix));
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace
 
-bool primitiveValueOf(Vm& vm, Object* self, Args, Value& ret) {
+Completion primitiveValueOf(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   Value p;
   if (self && self->primitive(p)) ret = p;
   else ret = Value::object(self);
-  return true;
+  return Completion::Normal;
 }
 
 void installNumberBuiltins(Vm& vm) {

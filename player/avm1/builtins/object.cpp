@@ -8,38 +8,43 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool objectCtor(Vm& vm, Object* self, Args a, Value& ret) {
-  if (a.size() > 0 && !a[0].isNullish()) { ret = Value::object(vm.toObject(a[0])); return true; }
+Completion objectCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
+  if (a.size() > 0 && !a[0].isNullish()) { ret = Value::object(vm.toObject(a[0])); return Completion::Normal; }
   ret = Value::object(vm.newObject());
-  return true;
+  return Completion::Normal;
 }
 
-bool objectToString(Vm& vm, Object* self, Args, Value& ret) {
+Completion objectToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = vm.atomValue(self && self->isCallable() ? u"[type Function]" : u"[object Object]");
-  return true;
+  return Completion::Normal;
 }
 
-bool objectValueOf(Vm& vm, Object* self, Args, Value& ret) {
+Completion objectValueOf(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   Value p;
   if (self && self->primitive(p)) ret = p;
   else ret = Value::object(self);
-  return true;
+  return Completion::Normal;
 }
 
-bool hasOwnProperty(Vm& vm, Object* self, Args a, Value& ret) {
+Completion hasOwnProperty(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(false);
-  if (!self || a.size() == 0) return true;
+  if (!self || a.size() == 0) return Completion::Normal;
   Str* name = vm.atom(vm.toStr(a[0]));
-  if (name->text.empty()) return true;  // the empty name is never an own property
+  if (name->text.empty()) return Completion::Normal;  // the empty name is never an own property
   // Every object's prototype link is one of its own properties in the player.
   if (vm.key(name) == vm.key(vm.s___proto__)) ret = Value::boolean(self->proto != nullptr);
   else ret = Value::boolean(vm.hasOwnProperty(self, name));
-  return true;
+  return Completion::Normal;
 }
 
-bool isPropertyEnumerable(Vm& vm, Object* self, Args a, Value& ret) {
+Completion isPropertyEnumerable(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(false);
-  if (!self || a.size() == 0) return true;
+  if (!self || a.size() == 0) return Completion::Normal;
   Str* k = vm.key(vm.toStr(a[0]));
   Property* p = self->props.find(k);
   if (p) ret = Value::boolean(!(p->flags & kDontEnum) && propertyVisible(p->flags, vm.swfVersion));
@@ -47,25 +52,27 @@ bool isPropertyEnumerable(Vm& vm, Object* self, Args a, Value& ret) {
     Value tmp;
     if (self->getVirtual(vm, k, tmp)) ret = Value::boolean(true);
   }
-  return true;
+  return Completion::Normal;
 }
 
-bool isPrototypeOf(Vm& vm, Object* self, Args a, Value& ret) {
+Completion isPrototypeOf(NativeCall& nc, Args a, Value& ret) {
+  Object* self = nc.self;
   ret = Value::boolean(false);
   Object* o = a[0].asObject();
   int depth = 0;
   for (Object* p = o ? o->proto : nullptr; p && depth < 256; p = p->proto, ++depth)
     if (p == self) { ret = Value::boolean(true); break; }
-  return true;
+  return Completion::Normal;
 }
 
-bool addProperty(Vm& vm, Object* self, Args a, Value& ret) {
+Completion addProperty(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(false);
-  if (!self || a.size() < 3) return true;
+  if (!self || a.size() < 3) return Completion::Normal;
   Str* name = vm.atom(vm.toStr(a[0]));
   Object* getter = a[1].asObject();
   Object* setter = a[2].asObject();
-  if (name->text.empty() || !getter || !getter->isCallable()) return true;
+  if (name->text.empty() || !getter || !getter->isCallable()) return Completion::Normal;
   if (setter && !setter->isCallable() ) setter = nullptr;
   Property* p = self->props.find(vm.key(name));
   // An existing property keeps its stored value: watchers still see it as the old value.
@@ -73,31 +80,33 @@ bool addProperty(Vm& vm, Object* self, Args a, Value& ret) {
   p->getter = getter;
   p->setter = setter;
   ret = Value::boolean(true);
-  return true;
+  return Completion::Normal;
 }
 
-bool watch(Vm& vm, Object* self, Args a, Value& ret) {
+Completion watch(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(false);
-  if (!self || a.size() < 2) return true;
+  if (!self || a.size() < 2) return Completion::Normal;
   Object* cb = a[1].asObject();
-  if (!cb || !cb->isCallable()) return true;
+  if (!cb || !cb->isCallable()) return Completion::Normal;
   Str* k = vm.key(vm.toStr(a[0]));
   if (!self->watchers) self->watchers = std::make_unique<std::vector<Watcher>>();
   for (auto& w : *self->watchers)
-    if (w.key == k) { w.callback = cb; w.userData = a[2]; ret = Value::boolean(true); return true; }
+    if (w.key == k) { w.callback = cb; w.userData = a[2]; ret = Value::boolean(true); return Completion::Normal; }
   self->watchers->push_back(Watcher{k, cb, a[2]});
   ret = Value::boolean(true);
-  return true;
+  return Completion::Normal;
 }
 
-bool unwatch(Vm& vm, Object* self, Args a, Value& ret) {
+Completion unwatch(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(false);
-  if (!self || !self->watchers) return true;
+  if (!self || !self->watchers) return Completion::Normal;
   Str* k = vm.key(vm.toStr(a[0]));
   auto& w = *self->watchers;
   for (size_t i = 0; i < w.size(); ++i)
     if (w[i].key == k) { w.erase(w.begin() + i); ret = Value::boolean(true); break; }
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

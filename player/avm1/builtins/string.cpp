@@ -27,80 +27,88 @@ double argPos(Vm& vm, Args a, size_t i, double dflt) {
   return Vm::toInt32(vm.toNumber(a[i]));
 }
 
-bool stringCtor(Vm& vm, Object* self, Args a, Value& ret) {
+Completion stringCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = a.size() > 0 ? Value::string(vm.toStr(a[0])) : Value::string(vm.s_empty);
-  return true;
+  return Completion::Normal;
 }
 
-bool stringConstruct(Vm& vm, Object* self, Args a, Value& ret) {
+Completion stringConstruct(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value v = a.size() > 0 ? Value::string(vm.toStr(a[0])) : Value::string(vm.s_empty);
   auto* o = vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.stringProto, ObjKind::String, v);
   // new String(...) gets "length" as an own property: hidden, writable, not deletable.
   o->setOwn(vm.s_length, vm.key(vm.s_length), Value::number(static_cast<double>(v.s->text.size())),
             kDontEnum | kDontDelete);
   ret = Value::object(o);
-  return true;
+  return Completion::Normal;
 }
 
-bool stringToString(Vm& vm, Object* self, Args, Value& ret) {
+Completion stringToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value p;
   if (self && self->kind == ObjKind::String && self->primitive(p)) ret = p;
   else ret = vm.atomValue(u"[object Object]");
-  return true;
+  return Completion::Normal;
 }
 
-bool charAt(Vm& vm, Object* self, Args a, Value& ret) {
+Completion charAt(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   double i = argPos(vm, a, 0, 0);
   if (std::isnan(i)) i = 0;
   long k = static_cast<long>(i);
   ret = (k >= 0 && static_cast<size_t>(k) < s.size()) ? vm.strValue(s.substr(k, 1)) : Value::string(vm.s_empty);
-  return true;
+  return Completion::Normal;
 }
 
-bool charCodeAt(Vm& vm, Object* self, Args a, Value& ret) {
+Completion charCodeAt(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   double i = argPos(vm, a, 0, 0);
   if (std::isnan(i)) i = 0;
   long k = static_cast<long>(i);
   ret = Value::number((k >= 0 && static_cast<size_t>(k) < s.size()) ? s[k] : NAN);
-  return true;
+  return Completion::Normal;
 }
 
-bool concat(Vm& vm, Object* self, Args a, Value& ret) {
+Completion concat(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   std::u16string s = thisText(vm, self, scratch);
   for (size_t i = 0; i < a.size(); ++i) s += vm.toText(a[i]);
   ret = vm.strValue(s);
-  return true;
+  return Completion::Normal;
 }
 
-bool indexOf(Vm& vm, Object* self, Args a, Value& ret) {
-  if (a.size() == 0) { ret = Value(); return true; }
+Completion indexOf(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   const std::u16string& n = vm.toStr(a[0])->text.get();
   double st = argPos(vm, a, 1, 0);
   long from = std::isnan(st) || st < 0 ? 0 : static_cast<long>(st);
-  if (static_cast<size_t>(from) > s.size()) { ret = Value::number(-1); return true; }
+  if (static_cast<size_t>(from) > s.size()) { ret = Value::number(-1); return Completion::Normal; }
   size_t p = s.find(n, from);
   ret = Value::number(p == std::u16string::npos ? -1 : static_cast<double>(p));
-  return true;
+  return Completion::Normal;
 }
 
-bool lastIndexOf(Vm& vm, Object* self, Args a, Value& ret) {
-  if (a.size() == 0) { ret = Value(); return true; }
+Completion lastIndexOf(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   const std::u16string& n = vm.toStr(a[0])->text.get();
   double st = argPos(vm, a, 1, static_cast<double>(s.size()));
   if (std::isnan(st)) st = static_cast<double>(s.size());
-  if (st < 0) { ret = Value::number(-1); return true; }
+  if (st < 0) { ret = Value::number(-1); return Completion::Normal; }
   size_t p = s.rfind(n, static_cast<size_t>(st));
   ret = Value::number(p == std::u16string::npos ? -1 : static_cast<double>(p));
-  return true;
+  return Completion::Normal;
 }
 
 long clampPos(double d, long len, bool negFromEnd) {
@@ -109,19 +117,21 @@ long clampPos(double d, long len, bool negFromEnd) {
   return d > len ? len : static_cast<long>(d);
 }
 
-bool slice(Vm& vm, Object* self, Args a, Value& ret) {
-  if (a.size() == 0) { ret = Value(); return true; }
+Completion slice(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
   long b = clampPos(argPos(vm, a, 0, 0), len, true);
   long e = clampPos(argPos(vm, a, 1, static_cast<double>(len)), len, true);
   ret = vm.strValue(b < e ? s.substr(b, e - b) : u"");
-  return true;
+  return Completion::Normal;
 }
 
-bool substring(Vm& vm, Object* self, Args a, Value& ret) {
-  if (a.size() == 0) { ret = Value(); return true; }
+Completion substring(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
@@ -129,11 +139,12 @@ bool substring(Vm& vm, Object* self, Args a, Value& ret) {
   long e = clampPos(argPos(vm, a, 1, static_cast<double>(len)), len, false);
   if (b > e) std::swap(b, e);
   ret = vm.strValue(s.substr(b, e - b));
-  return true;
+  return Completion::Normal;
 }
 
-bool substr(Vm& vm, Object* self, Args a, Value& ret) {
-  if (a.size() == 0) { ret = Value(); return true; }
+Completion substr(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
@@ -148,10 +159,11 @@ bool substr(Vm& vm, Object* self, Args a, Value& ret) {
   }
   long cnt = static_cast<long>(std::min<double>(n, len - b));
   ret = vm.strValue(s.substr(b, cnt));
-  return true;
+  return Completion::Normal;
 }
 
-bool split(Vm& vm, Object* self, Args a, Value& ret) {
+Completion split(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   std::vector<Value> parts;
@@ -177,21 +189,24 @@ bool split(Vm& vm, Object* self, Args a, Value& ret) {
     }
   }
   ret = Value::object(vm.newArray(parts));
-  return true;
+  return Completion::Normal;
 }
 
-bool toLowerCase(Vm& vm, Object* self, Args, Value& ret) {
+Completion toLowerCase(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   ret = vm.strValue(lowerText(thisText(vm, self, scratch)));
-  return true;
+  return Completion::Normal;
 }
-bool toUpperCase(Vm& vm, Object* self, Args, Value& ret) {
+Completion toUpperCase(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::u16string scratch;
   ret = vm.strValue(upperText(thisText(vm, self, scratch)));
-  return true;
+  return Completion::Normal;
 }
 
-bool fromCharCode(Vm& vm, Object*, Args a, Value& ret) {
+Completion fromCharCode(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   std::u16string s;
   for (size_t i = 0; i < a.size(); ++i) {
     char16_t c = static_cast<char16_t>(Vm::toInt32(vm.toNumber(a[i])) & 0xFFFF);
@@ -199,7 +214,7 @@ bool fromCharCode(Vm& vm, Object*, Args a, Value& ret) {
     s.push_back(c);
   }
   ret = vm.strValue(s);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

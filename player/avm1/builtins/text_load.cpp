@@ -9,9 +9,10 @@ namespace nlx::avm1 {
 namespace {
 
 // Timer callback: args are (target, text or undefined, byte count).
-bool deliverLoad(Vm& vm, Object*, Args a, Value&) {
+Completion deliverLoad(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   Object* target = a[0].asObject();
-  if (!target) return true;
+  if (!target) return Completion::Normal;
   if (a[1].isString()) {
     vm.defineValue(target, u"_bytesLoaded", a[2], kDontEnum);
     vm.defineValue(target, u"_bytesTotal", a[2], kDontEnum);
@@ -53,27 +54,31 @@ bool startTextLoad(Vm& vm, Object* target, const std::u16string& url) {
   return true;
 }
 
-bool loadMethod(Vm& vm, Object* self, Args a, Value& ret) {
+Completion loadMethod(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ret = Value::boolean(a.size() > 0 && startTextLoad(vm, self, vm.toText(a[0])));
-  return true;
+  return Completion::Normal;
 }
 
 // sendAndLoad(url, target[, method]): the answer goes to target. The headless player
 // sends nothing; the answer is read like a load of `url`.
-bool sendAndLoadMethod(Vm& vm, Object*, Args a, Value& ret) {
+Completion sendAndLoadMethod(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   Object* target = a[1].asObject();
   ret = Value::boolean(target && startTextLoad(vm, target, vm.toText(a[0])));
-  return true;
+  return Completion::Normal;
 }
 
-bool bytesLoadedMethod(Vm& vm, Object* self, Args, Value& ret) {
+Completion bytesLoadedMethod(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (self) ret = vm.getOwnValue(self, u"_bytesLoaded");
-  return true;
+  return Completion::Normal;
 }
 
-bool bytesTotalMethod(Vm& vm, Object* self, Args, Value& ret) {
+Completion bytesTotalMethod(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (self) ret = vm.getOwnValue(self, u"_bytesTotal");
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace nlx::avm1

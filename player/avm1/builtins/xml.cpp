@@ -7,7 +7,8 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool xmlCtor(Vm& vm, Object* self, Args a, Value& ret) {
+Completion xmlCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Object* proto = self && self->proto ? self->proto : vm.xmlProto;
   auto* doc = makeNode(vm, proto, kElementNode, nullptr);
   if (self) {
@@ -18,55 +19,65 @@ bool xmlCtor(Vm& vm, Object* self, Args a, Value& ret) {
   if (vm.swfVersion >= 8) doc->idMap = vm.newObject();
   ret = Value::object(doc);
   if (a.size() > 0 && !a[0].isNullish()) parseInto(vm, doc, vm.toText(a[0]));
-  return !vm.throwing;
+  return vm.throwing ? Completion::Throw : Completion::Normal;
 }
 
-bool createElement(Vm& vm, Object*, Args a, Value& ret) {
+Completion createElement(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::object(makeNode(vm, nullptr, kElementNode, vm.toStr(a[0])));
-  return true;
+  return Completion::Normal;
 }
 
-bool createTextNode(Vm& vm, Object*, Args a, Value& ret) {
+Completion createTextNode(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
   ret = Value::object(makeNode(vm, nullptr, kTextNode, vm.toStr(a[0])));
-  return true;
+  return Completion::Normal;
 }
 
-bool parseXML(Vm& vm, Object* self, Args a, Value&) {
+Completion parseXML(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) parseInto(vm, n, vm.toText(a[0]));
-  return !vm.throwing;
+  return vm.throwing ? Completion::Throw : Completion::Normal;
 }
 
-bool getXmlDecl(Vm&, Object* self, Args, Value& ret) {
+Completion getXmlDecl(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self); n && n->xmlDecl) ret = Value::string(n->xmlDecl);
-  return true;
+  return Completion::Normal;
 }
-bool setXmlDecl(Vm& vm, Object* self, Args a, Value&) {
+Completion setXmlDecl(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) n->xmlDecl = a[0].isUndefined() ? nullptr : vm.toStr(a[0]);
-  return true;
+  return Completion::Normal;
 }
-bool getDocTypeDecl(Vm&, Object* self, Args, Value& ret) {
+Completion getDocTypeDecl(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self); n && n->docTypeDecl) ret = Value::string(n->docTypeDecl);
-  return true;
+  return Completion::Normal;
 }
-bool setDocTypeDecl(Vm& vm, Object* self, Args a, Value&) {
+Completion setDocTypeDecl(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) n->docTypeDecl = a[0].isUndefined() ? nullptr : vm.toStr(a[0]);
-  return true;
+  return Completion::Normal;
 }
-bool getIdMap(Vm&, Object* self, Args, Value& ret) {
+Completion getIdMap(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self); n && n->idMap) ret = Value::object(n->idMap);
-  return true;
+  return Completion::Normal;
 }
-bool setIdMap(Vm&, Object* self, Args a, Value&) {
+Completion setIdMap(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) n->idMap = a[0].asObject();
-  return true;
+  return Completion::Normal;
 }
 
-bool noop(Vm&, Object*, Args, Value&) { return true; }
-bool returnsFalse(Vm&, Object*, Args, Value& ret) { ret = Value::boolean(false); return true; }
+Completion noop(NativeCall& nc, Args, Value&) { return Completion::Normal; }
+Completion returnsFalse(NativeCall& nc, Args, Value& ret) { ret = Value::boolean(false); return Completion::Normal; }
 
 // The default onData: text arrives (or the load failed), the document is parsed, onLoad runs.
-bool onData(Vm& vm, Object* self, Args a, Value&) {
-  if (!self) return true;
+Completion onData(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   Value ignored;
   if (a[0].isUndefined()) {
     vm.setMember(self, vm.atom(u"loaded"), Value::boolean(false));
@@ -74,7 +85,7 @@ bool onData(Vm& vm, Object* self, Args a, Value&) {
     return vm.callMethod(self, vm.atom(u"onLoad"), Args{&f, 1}, ignored);
   }
   if (auto* n = asNode(self)) parseInto(vm, n, vm.toText(a[0]));
-  if (vm.throwing) return false;
+  if (vm.throwing) return vm.failure();
   vm.setMember(self, vm.atom(u"loaded"), Value::boolean(true));
   Value t = Value::boolean(true);
   return vm.callMethod(self, vm.atom(u"onLoad"), Args{&t, 1}, ignored);

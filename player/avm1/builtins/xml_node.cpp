@@ -8,8 +8,9 @@ namespace nlx::avm1 {
 
 namespace {
 
-bool nodeCtor(Vm& vm, Object* self, Args a, Value& ret) {
-  if (a.size() < 2) { ret = Value::object(self); return true; }
+Completion nodeCtor(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (a.size() < 2) { ret = Value::object(self); return Completion::Normal; }
   int type = vm.toInt(a[0]);
   Object* proto = self && self->proto ? self->proto : vm.xmlNodeProto;
   auto* n = makeNode(vm, proto, type == kElementNode ? kElementNode : type, vm.toStr(a[1]));
@@ -20,7 +21,7 @@ bool nodeCtor(Vm& vm, Object* self, Args a, Value& ret) {
                 vm.key(vm.swfVersion >= 6 ? vm.s___constructor__ : vm.s_constructor), c, kDontEnum);
   }
   ret = Value::object(n);
-  return true;
+  return Completion::Normal;
 }
 
 Value strOrNull(Str* s) { return s ? Value::string(s) : Value::null(); }
@@ -35,82 +36,97 @@ XmlNodeObject* sibling(XmlNodeObject* n, int delta) {
   return i >= 0 && i < static_cast<long>(c.size()) ? c[i] : nullptr;
 }
 
-bool getNodeType(Vm&, Object* self, Args, Value& ret) {
+Completion getNodeType(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = Value::number(n->type);
-  return true;
+  return Completion::Normal;
 }
-bool getNodeName(Vm&, Object* self, Args, Value& ret) {
+Completion getNodeName(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = strOrNull(n->name);
-  return true;
+  return Completion::Normal;
 }
-bool setNodeName(Vm& vm, Object* self, Args a, Value&) {
+Completion setNodeName(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   // Assigning undefined leaves the name as it was.
   if (auto* n = asNode(self); n && !a[0].isUndefined()) n->name = a[0].isNull() ? nullptr : vm.toStr(a[0]);
-  return true;
+  return Completion::Normal;
 }
-bool getNodeValue(Vm&, Object* self, Args, Value& ret) {
+Completion getNodeValue(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = strOrNull(n->value);
-  return true;
+  return Completion::Normal;
 }
-bool setNodeValue(Vm& vm, Object* self, Args a, Value&) {
+Completion setNodeValue(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) n->value = a[0].isNullish() ? nullptr : vm.toStr(a[0]);
-  return true;
+  return Completion::Normal;
 }
-bool getAttributes(Vm&, Object* self, Args, Value& ret) {
+Completion getAttributes(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = Value::object(n->attributes);
-  return true;
+  return Completion::Normal;
 }
-bool setAttributes(Vm&, Object* self, Args a, Value&) {
+Completion setAttributes(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   if (auto* n = asNode(self); n && a[0].isObject()) n->attributes = a[0].o;
-  return true;
+  return Completion::Normal;
 }
-bool getChildNodes(Vm& vm, Object* self, Args, Value& ret) {
+Completion getChildNodes(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
-  if (!n) return true;
+  if (!n) return Completion::Normal;
   if (!n->childArray) {
     n->childArray = static_cast<ArrayObject*>(vm.newArray());
     syncChildArray(vm, n);
   }
   ret = Value::object(n->childArray);
-  return true;
+  return Completion::Normal;
 }
-bool getParentNode(Vm&, Object* self, Args, Value& ret) {
+Completion getParentNode(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = nodeOrNull(n->parent);
-  return true;
+  return Completion::Normal;
 }
-bool getFirstChild(Vm&, Object* self, Args, Value& ret) {
+Completion getFirstChild(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = nodeOrNull(n->children.empty() ? nullptr : n->children.front());
-  return true;
+  return Completion::Normal;
 }
-bool getLastChild(Vm&, Object* self, Args, Value& ret) {
+Completion getLastChild(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = nodeOrNull(n->children.empty() ? nullptr : n->children.back());
-  return true;
+  return Completion::Normal;
 }
-bool getNextSibling(Vm&, Object* self, Args, Value& ret) {
+Completion getNextSibling(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = nodeOrNull(sibling(n, 1));
-  return true;
+  return Completion::Normal;
 }
-bool getPreviousSibling(Vm&, Object* self, Args, Value& ret) {
+Completion getPreviousSibling(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = nodeOrNull(sibling(n, -1));
-  return true;
+  return Completion::Normal;
 }
 
 // Prefix and local name split an element name at its first colon.
-bool getPrefix(Vm& vm, Object* self, Args, Value& ret) {
+Completion getPrefix(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
-  if (!n) return true;
-  if (!n->name) { ret = Value::null(); return true; }
+  if (!n) return Completion::Normal;
+  if (!n->name) { ret = Value::null(); return Completion::Normal; }
   size_t c = n->name->text.find(u':');
   ret = vm.strValue(c == std::u16string::npos ? u"" : n->name->text.substr(0, c));
-  return true;
+  return Completion::Normal;
 }
-bool getLocalName(Vm& vm, Object* self, Args, Value& ret) {
+Completion getLocalName(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
-  if (!n) return true;
-  if (!n->name) { ret = Value::null(); return true; }
+  if (!n) return Completion::Normal;
+  if (!n->name) { ret = Value::null(); return Completion::Normal; }
   size_t c = n->name->text.find(u':');
   ret = c == std::u16string::npos ? Value::string(n->name) : vm.strValue(n->name->text.substr(c + 1));
-  return true;
+  return Completion::Normal;
 }
 
 // Namespace declared for a prefix ("" for the default) on the node or its ancestors.
@@ -124,63 +140,70 @@ bool lookupNamespace(Vm& vm, XmlNodeObject* n, const std::u16string& prefix, Val
   return false;
 }
 
-bool getNamespaceURI(Vm& vm, Object* self, Args, Value& ret) {
+Completion getNamespaceURI(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
-  if (!n) return true;
-  if (!n->name) { ret = Value::null(); return true; }
+  if (!n) return Completion::Normal;
+  if (!n->name) { ret = Value::null(); return Completion::Normal; }
   size_t c = n->name->text.find(u':');
   std::u16string prefix = c == std::u16string::npos ? u"" : n->name->text.substr(0, c);
   if (!lookupNamespace(vm, n, prefix, ret)) ret = vm.strValue(u"");
-  return true;
+  return Completion::Normal;
 }
 
-bool getNamespaceForPrefix(Vm& vm, Object* self, Args a, Value& ret) {
+Completion getNamespaceForPrefix(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
-  if (!n) return true;
+  if (!n) return Completion::Normal;
   if (!lookupNamespace(vm, n, a.size() ? vm.toText(a[0]) : u"", ret)) ret = Value::null();
-  return true;
+  return Completion::Normal;
 }
 
-bool getPrefixForNamespace(Vm& vm, Object* self, Args a, Value& ret) {
+Completion getPrefixForNamespace(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
-  if (!n || a.size() == 0) return true;
+  if (!n || a.size() == 0) return Completion::Normal;
   std::u16string uri = vm.toText(a[0]);
   for (size_t d = 0; n && d < 100000; n = n->parent, ++d) {
     if (!n->attributes) continue;
     for (auto& p : n->attributes->props.entries()) {
       if (!p.alive || !p.value.isString() || p.value.s->text != uri) continue;
       const std::u16string& k = p.name->text;
-      if (k == u"xmlns") { ret = vm.strValue(u""); return true; }
-      if (k.rfind(u"xmlns:", 0) == 0) { ret = vm.strValue(k.substr(6)); return true; }
+      if (k == u"xmlns") { ret = vm.strValue(u""); return Completion::Normal; }
+      if (k.rfind(u"xmlns:", 0) == 0) { ret = vm.strValue(k.substr(6)); return Completion::Normal; }
     }
   }
   ret = Value::null();
-  return true;
+  return Completion::Normal;
 }
 
-bool appendChild(Vm& vm, Object* self, Args a, Value&) {
+Completion appendChild(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   auto* c = asNode(a[0]);
   if (n && c) insertChild(vm, n, c, nullptr);
-  return true;
+  return Completion::Normal;
 }
 
-bool insertBefore(Vm& vm, Object* self, Args a, Value&) {
+Completion insertBefore(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
   auto* c = asNode(a[0]);
   auto* before = asNode(a[1]);
   if (n && c && before) insertChild(vm, n, c, before);
-  return true;
+  return Completion::Normal;
 }
 
-bool removeNode(Vm& vm, Object* self, Args, Value&) {
+Completion removeNode(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) detach(vm, n);
-  return true;
+  return Completion::Normal;
 }
 
-bool hasChildNodes(Vm&, Object* self, Args, Value& ret) {
+Completion hasChildNodes(NativeCall& nc, Args, Value& ret) {
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = Value::boolean(!n->children.empty());
-  return true;
+  return Completion::Normal;
 }
 
 XmlNodeObject* cloneTree(Vm& vm, XmlNodeObject* n, bool deep, size_t depth) {
@@ -195,18 +218,20 @@ XmlNodeObject* cloneTree(Vm& vm, XmlNodeObject* n, bool deep, size_t depth) {
   return c;
 }
 
-bool cloneNode(Vm& vm, Object* self, Args a, Value& ret) {
+Completion cloneNode(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* n = asNode(self)) ret = Value::object(cloneTree(vm, n, vm.toBoolean(a[0]), 0));
-  return true;
+  return Completion::Normal;
 }
 
-bool nodeToString(Vm& vm, Object* self, Args, Value& ret) {
+Completion nodeToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* n = asNode(self);
-  if (!n) { ret = vm.atomValue(u"[object Object]"); return true; }
+  if (!n) { ret = vm.atomValue(u"[object Object]"); return Completion::Normal; }
   std::u16string out;
   writeNode(vm, n, out, 0);
   ret = vm.strValue(std::move(out));
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

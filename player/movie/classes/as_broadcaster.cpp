@@ -11,6 +11,8 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -22,35 +24,38 @@ avm1::ArrayObject* listenersOf(Vm& vm, Object* self) {
   return o && o->kind == avm1::ObjKind::Array ? static_cast<avm1::ArrayObject*>(o) : nullptr;
 }
 
-bool addListener(Vm& vm, Object* self, Args a, Value& r) {
+Completion addListener(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* l = listenersOf(vm, self);
   r = Value::boolean(true);
-  if (!l) return true;
+  if (!l) return Completion::Normal;
   // A listener equal to the new one (as == compares) gives way to it.
   for (size_t i = 0; i < l->items.size(); ++i) {
     bool same = vm.looseEquals(l->items[i], a[0]);
-    if (vm.throwing || vm.aborted) return false;
+    NLX_TRY(vm.pending());
     if (same) { l->items.erase(l->items.begin() + i); break; }
   }
   l->items.push_back(a[0]);
-  return true;
+  return Completion::Normal;
 }
 
-bool removeListener(Vm& vm, Object* self, Args a, Value& r) {
+Completion removeListener(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* l = listenersOf(vm, self);
   r = Value::boolean(false);
-  if (!l) return true;
+  if (!l) return Completion::Normal;
   for (size_t i = 0; i < l->items.size(); ++i) {
     bool same = vm.looseEquals(l->items[i], a[0]);
-    if (vm.throwing || vm.aborted) return false;
+    NLX_TRY(vm.pending());
     if (same) { l->items.erase(l->items.begin() + i); r = Value::boolean(true); break; }
   }
-  return true;
+  return Completion::Normal;
 }
 
-bool broadcastMessage(Vm& vm, Object* self, Args a, Value& r) {
+Completion broadcastMessage(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* l = listenersOf(vm, self);
-  if (!l || a.size() == 0) return true;
+  if (!l || a.size() == 0) return Completion::Normal;
   Str* name = vm.atom(vm.toStr(a[0]));
   std::vector<Value> list = l->items;
   Args rest{a.data + 1, a.count - 1};
@@ -60,21 +65,22 @@ bool broadcastMessage(Vm& vm, Object* self, Args a, Value& r) {
     Value ret;
     // An empty message name calls each listener itself.
     if (name->text.empty()) {
-      if (!vm.call(Value::object(o), o, rest, ret)) return false;
-    } else if (!vm.callMethod(o, name, rest, ret)) {
-      return false;
+      NLX_TRY(vm.call(Value::object(o), o, rest, ret));
+    } else {
+      NLX_TRY(vm.callMethod(o, name, rest, ret));
     }
   }
   r = Value::boolean(!list.empty());
-  return true;
+  return Completion::Normal;
 }
 
-bool initializeBroadcaster(Vm& vm, Object*, Args a, Value&) {
+Completion initializeBroadcaster(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   if (Object* o = a[0].asObject()) makeBroadcaster(vm, o);
-  return true;
+  return Completion::Normal;
 }
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
+Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
 }  // namespace
 

@@ -15,6 +15,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 bool readPixelRect(Vm& vm, const Value& v, PixelRect& out) {
@@ -36,19 +38,20 @@ namespace {
 
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"BitmapData.prototype").asObject(); }
 
-bool bmdConstruct(Vm& vm, Object* self, Args a, Value& r) {
+Completion bmdConstruct(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value();
-  if (a.size() < 2) return true;
+  if (a.size() < 2) return Completion::Normal;
   uint32_t w = Vm::toUint32(vm.toNumber(a[0]));
   uint32_t h = Vm::toUint32(vm.toNumber(a[1]));
   bool transparent = a.size() > 2 ? vm.toBoolean(a[2]) : true;
   uint32_t fill = a.size() > 3 ? Vm::toUint32(vm.toNumber(a[3])) : 0xFFFFFFFFu;
-  if (vm.throwing || vm.aborted) return false;
-  if (!bitmapSizeAllowed(vm.swfVersion, w, h)) return true;
+  NLX_TRY(vm.pending());
+  if (!bitmapSizeAllowed(vm.swfVersion, w, h)) return Completion::Normal;
   auto* b = vm.heap.make<BitmapDataObject>(vm.heap, self && self->proto ? self->proto : ownProto(vm));
   if (!b->init(int(w), int(h), transparent, fill)) {
     vm.report(u"BitmapData: not enough memory for the bitmap");
-    return true;
+    return Completion::Normal;
   }
   if (self)
     for (auto& p : self->props.entries())
@@ -56,97 +59,107 @@ bool bmdConstruct(Vm& vm, Object* self, Args a, Value& r) {
   // Called through super() from a subclass, the instance keeps the bitmap.
   if (self) self->nativeData = b;
   r = Value::object(b);
-  return true;
+  return Completion::Normal;
 }
 
-bool getWidth(Vm&, Object* self, Args, Value& r) {
+Completion getWidth(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
   r = b ? Value::number(b->width) : refusal(-1);
-  return true;
+  return Completion::Normal;
 }
-bool getHeight(Vm&, Object* self, Args, Value& r) {
+Completion getHeight(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
   r = b ? Value::number(b->height) : refusal(-1);
-  return true;
+  return Completion::Normal;
 }
-bool getTransparent(Vm&, Object* self, Args, Value& r) {
+Completion getTransparent(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
   r = b ? Value::boolean(b->transparent) : refusal(-1);
-  return true;
+  return Completion::Normal;
 }
-bool getRectangle(Vm& vm, Object* self, Args, Value& r) {
+Completion getRectangle(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (!b) { r = refusal(-1); return true; }
+  if (!b) { r = refusal(-1); return Completion::Normal; }
   ScriptOps s(vm);
   r = s.construct(u"Rectangle", {Value::number(0), Value::number(0), Value::number(b->width), Value::number(b->height)});
-  return s.ok();
+  return s.result();
 }
-bool ignoreSet(Vm&, Object*, Args, Value&) { return true; }
+Completion ignoreSet(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
-bool getPixel(Vm& vm, Object* self, Args a, Value& r) {
+Completion getPixel(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   r = Value::number(b->get32(x, y) & 0xFFFFFF);
-  return !vm.throwing && !vm.aborted;
+  return vm.pending();
 }
-bool getPixel32(Vm& vm, Object* self, Args a, Value& r) {
+Completion getPixel32(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   r = Value::number(int32_t(b->get32(x, y)));
-  return !vm.throwing && !vm.aborted;
+  return vm.pending();
 }
-bool setPixel(Vm& vm, Object* self, Args a, Value& r) {
+Completion setPixel(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 3 || !b) { r = refusal(-1); return Completion::Normal; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t rgb = Vm::toUint32(vm.toNumber(a[2]));
-  if (vm.throwing || vm.aborted) return false;
+  NLX_TRY(vm.pending());
   // The colour goes in under the pixel's present alpha.
   if (b->inside(x, y)) {
     uint32_t alpha = b->transparent ? (b->at(x, y) & 0xFF000000u) : 0xFF000000u;
     b->at(x, y) = b->transparent ? premultiply(alpha | (rgb & 0xFFFFFF)) : (0xFF000000u | rgb);
   }
   r = Value::number(0);
-  return true;
+  return Completion::Normal;
 }
-bool setPixel32(Vm& vm, Object* self, Args a, Value& r) {
+Completion setPixel32(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 3 || !b) { r = refusal(-1); return Completion::Normal; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t argb = Vm::toUint32(vm.toNumber(a[2]));
-  if (vm.throwing || vm.aborted) return false;
+  NLX_TRY(vm.pending());
   b->set32(x, y, argb);
   r = Value::number(0);
-  return true;
+  return Completion::Normal;
 }
 
-bool fillRect(Vm& vm, Object* self, Args a, Value& r) {
+Completion fillRect(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
   PixelRect rc;
-  if (!readPixelRect(vm, a[0], rc)) { r = refusal(-1); return !vm.throwing && !vm.aborted; }
+  if (!readPixelRect(vm, a[0], rc)) { r = refusal(-1); return vm.pending(); }
   uint32_t color = b->stored(Vm::toUint32(vm.toNumber(a[1])));
-  if (vm.throwing || vm.aborted) return false;
+  NLX_TRY(vm.pending());
   int x0 = std::max(rc.x, 0), y0 = std::max(rc.y, 0);
   int64_t x1 = std::min<int64_t>(int64_t(rc.x) + rc.w, b->width), y1 = std::min<int64_t>(int64_t(rc.y) + rc.h, b->height);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) b->at(x, y) = color;
   r = Value::number(0);
-  return true;
+  return Completion::Normal;
 }
 
-bool floodFill(Vm& vm, Object* self, Args a, Value& r) {
+Completion floodFill(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 3 || !b) { r = refusal(-1); return Completion::Normal; }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t color = Vm::toUint32(vm.toNumber(a[2]));
-  if (vm.throwing || vm.aborted) return false;
+  NLX_TRY(vm.pending());
   r = Value::number(0);
-  if (!b->inside(x, y)) return true;
+  if (!b->inside(x, y)) return Completion::Normal;
   uint32_t from = b->at(x, y), to = b->stored(color);
-  if (from == to) return true;
+  if (from == to) return Completion::Normal;
   std::vector<std::pair<int, int>> pending{{x, y}};
   while (!pending.empty()) {
     auto [px, py] = pending.back();
@@ -159,26 +172,28 @@ bool floodFill(Vm& vm, Object* self, Args a, Value& r) {
     pending.push_back({px, py + 1});
   }
   r = Value::number(1);
-  return true;
+  return Completion::Normal;
 }
 
-bool bmdClone(Vm& vm, Object* self, Args, Value& r) {
+Completion bmdClone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (!b) { r = refusal(-1); return true; }
+  if (!b) { r = refusal(-1); return Completion::Normal; }
   auto* c = vm.heap.make<BitmapDataObject>(vm.heap, b->proto);
   if (!c->copyFrom(*b)) {
     vm.report(u"BitmapData.clone: not enough memory for the bitmap");
-    return true;
+    return Completion::Normal;
   }
   r = Value::object(c);
-  return true;
+  return Completion::Normal;
 }
 
-bool bmdDispose(Vm&, Object* self, Args, Value& r) {
+Completion bmdDispose(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (!b) { r = refusal(-1); return true; }
+  if (!b) { r = refusal(-1); return Completion::Normal; }
   b->dispose();
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

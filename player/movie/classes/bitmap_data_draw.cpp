@@ -15,6 +15,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -24,17 +26,17 @@ struct Affine {
 };
 
 // A script matrix's six numbers; anything that is not an object is the identity.
-bool readMatrix(Vm& vm, const Value& v, Affine& m) {
+Completion readMatrix(Vm& vm, const Value& v, Affine& m) {
   Object* o = v.asObject();
-  if (!o) return true;
+  if (!o) return Completion::Normal;
   const char16_t* names[] = {u"a", u"b", u"c", u"d", u"tx", u"ty"};
   double* fields[] = {&m.a, &m.b, &m.c, &m.d, &m.tx, &m.ty};
   for (int i = 0; i < 6; ++i) {
     Value f;
-    if (!vm.getMember(o, vm.atom(names[i]), f)) return false;
+    NLX_TRY(vm.getMember(o, vm.atom(names[i]), f));
     *fields[i] = vm.toNumber(f);
   }
-  return vm.scriptGoesOn();
+  return vm.pending();
 }
 
 uint32_t transformed(const ColorTransform& t, uint32_t argb) {
@@ -60,11 +62,12 @@ uint32_t over(uint32_t dst, uint32_t src) {
   return out;
 }
 
-bool draw(Vm& vm, Object* self, Args a, Value& r) {
+Completion draw(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* dst = liveBitmapData(self);
-  if (!dst) { r = refusal(-1); return true; }
+  if (!dst) { r = refusal(-1); return Completion::Normal; }
   Affine m;
-  if (!readMatrix(vm, a[1], m)) return false;
+  NLX_TRY(readMatrix(vm, a[1], m));
   auto* ct = asColorTransform(a[2].asObject());
   // The area drawn: the clip rectangle, in the target's pixels, if one is given.
   int64_t x0 = 0, y0 = 0, x1 = dst->width, y1 = dst->height;
@@ -76,17 +79,17 @@ bool draw(Vm& vm, Object* self, Args a, Value& r) {
       x1 = std::min<int64_t>(x1, int64_t(clip.x) + clip.w);
       y1 = std::min<int64_t>(y1, int64_t(clip.y) + clip.h);
     }
-    if (!vm.scriptGoesOn()) return false;
+    NLX_TRY(vm.pending());
   }
   Object* sourceObject = a[0].asObject();
   auto* src = asBitmapData(sourceObject);
-  if (src && src->disposed) { r = refusal(-3); return true; }
+  if (src && src->disposed) { r = refusal(-3); return Completion::Normal; }
   if (!src) {
     if (!sourceObject || !sourceObject->isDisplayObject()) r = refusal(-2);
-    return true;
+    return Completion::Normal;
   }
   double det = m.a * m.d - m.b * m.c;
-  if (!std::isfinite(det) || det == 0) return true;
+  if (!std::isfinite(det) || det == 0) return Completion::Normal;
   // Each target pixel centre maps back into the source; the nearest source pixel is used.
   for (int64_t y = y0; y < y1; ++y)
     for (int64_t x = x0; x < x1; ++x) {
@@ -98,15 +101,16 @@ bool draw(Vm& vm, Object* self, Args a, Value& r) {
       uint32_t& d = dst->at(int(x), int(y));
       d = dst->transparent ? over(d, p) : (over(d, p) | 0xFF000000u);
     }
-  return true;
+  return Completion::Normal;
 }
 
 // Methods that only check their target and argument count here.
 template <size_t MinArgs>
-bool checkedNoOp(Vm&, Object* self, Args a, Value& r) {
+Completion checkedNoOp(NativeCall& nc, Args a, Value& r) {
+  Object* self = nc.self;
   if (!liveBitmapData(self) || a.size() < MinArgs) r = refusal(-1);
   else r = Value::number(0);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

@@ -13,32 +13,35 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool loadBitmap(Vm& vm, Object* self, Args a, Value& r) {
+Completion loadBitmap(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value();
   std::u16string name = avm1::foldText(vm.toText(a[0]));
   if (!vm.throwing && !vm.aborted) {
     Object* target = vm.currentTarget();
     MovieClip* clip = target && target->isDisplayObject() ? static_cast<MovieClip*>(target) : nullptr;
-    if (!clip || !clip->player) return true;
+    if (!clip || !clip->player) return Completion::Normal;
     const MovieDef& movie = clip->player->movieOf(clip);
     auto e = movie.exports.find(name);
-    if (e == movie.exports.end()) return true;
+    if (e == movie.exports.end()) return Completion::Normal;
     auto c = movie.characters.find(e->second);
-    if (c == movie.characters.end() || !c->second.bitmapTag) return true;
+    if (c == movie.characters.end() || !c->second.bitmapTag) return Completion::Normal;
     const swf::Tag& tag = *c->second.bitmapTag;
-    if (tag.code != 20 && tag.code != 36) return true;
+    if (tag.code != 20 && tag.code != 36) return Completion::Normal;
     swf::DefineBitsLossless bits;
     std::string error;
-    if (!swf::readDefineBitsLossless(tag, bits, error)) { vm.report(u"loadBitmap: damaged bitmap"); return true; }
-    if (!bitmapSizeAllowed(vm.swfVersion, bits.width, bits.height)) return true;
+    if (!swf::readDefineBitsLossless(tag, bits, error)) { vm.report(u"loadBitmap: damaged bitmap"); return Completion::Normal; }
+    if (!bitmapSizeAllowed(vm.swfVersion, bits.width, bits.height)) return Completion::Normal;
     Value proto;
-    if (self && !vm.getMember(self, vm.atom(u"prototype"), proto)) return false;
+    if (self) NLX_TRY(vm.getMember(self, vm.atom(u"prototype"), proto));
     auto* b = vm.heap.make<BitmapDataObject>(vm.heap, proto.asObject() ? proto.asObject() : vm.objectProto);
-    if (!b->init(bits.width, bits.height, true, 0)) return true;
+    if (!b->init(bits.width, bits.height, true, 0)) return Completion::Normal;
     // The file's colours are premultiplied already, as the bitmap keeps them.
     for (size_t i = 0; i < b->pixels.size() && i * 4 + 3 < bits.rgba.size(); ++i) {
       const uint8_t* p = &bits.rgba[i * 4];
@@ -46,7 +49,7 @@ bool loadBitmap(Vm& vm, Object* self, Args a, Value& r) {
     }
     r = Value::object(b);
   }
-  return !vm.throwing && !vm.aborted;
+  return vm.pending();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -71,28 +73,29 @@ struct RegionCall {
   Span span{};
   int refusal = 0;
 };
-bool regionCall(Vm& vm, Object* self, Args a, size_t minArgs, RegionCall& c) {
+Completion regionCall(Vm& vm, Object* self, Args a, size_t minArgs, RegionCall& c) {
   c.dst = liveBitmapData(self);
-  if (a.size() < minArgs || !c.dst) { c.refusal = -1; return true; }
-  if (int code = sourceBitmap(a[0], c.src)) { c.refusal = code; return true; }
+  if (a.size() < minArgs || !c.dst) { c.refusal = -1; return Completion::Normal; }
+  if (int code = sourceBitmap(a[0], c.src)) { c.refusal = code; return Completion::Normal; }
   PixelRect r;
-  if (!readPixelRect(vm, a[1], r)) { c.refusal = -4; return vm.scriptGoesOn(); }
+  if (!readPixelRect(vm, a[1], r)) { c.refusal = -4; return vm.pending(); }
   int dx, dy;
   readPoint(vm, a[2], dx, dy);
   c.span = clip(*c.src, *c.dst, r, dx, dy);
-  return vm.scriptGoesOn();
+  return vm.pending();
 }
 
-bool copyPixels(Vm& vm, Object* self, Args a, Value& r) {
+Completion copyPixels(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
-  if (!regionCall(vm, self, a, 3, c)) return false;
-  if (c.refusal) { r = refusal(c.refusal); return true; }
+  NLX_TRY(regionCall(vm, self, a, 3, c));
+  if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
   BitmapDataObject* alphaBmp = a.size() > 3 ? asBitmapData(a[3].asObject()) : nullptr;
   if (alphaBmp && alphaBmp->disposed) alphaBmp = nullptr;
   int ax = 0, ay = 0;
   if (alphaBmp) readPoint(vm, a[4], ax, ay);
   bool mergeAlpha = a.size() >= 6 ? vm.toBoolean(a[5]) : alphaBmp != nullptr;
-  if (!vm.scriptGoesOn()) return false;
+  NLX_TRY(vm.pending());
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   for (int y = 0; y < s.h; ++y)
@@ -125,7 +128,7 @@ bool copyPixels(Vm& vm, Object* self, Args a, Value& r) {
       }
     }
   r = Value::number(0);
-  return true;
+  return Completion::Normal;
 }
 
 int channelShift(int channel) {
@@ -138,12 +141,13 @@ int channelShift(int channel) {
   }
 }
 
-bool copyChannel(Vm& vm, Object* self, Args a, Value& r) {
+Completion copyChannel(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
-  if (!regionCall(vm, self, a, 5, c)) return false;
-  if (c.refusal) { r = refusal(c.refusal); return true; }
+  NLX_TRY(regionCall(vm, self, a, 5, c));
+  if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
   int from = channelShift(vm.toInt(a[3])), to = channelShift(vm.toInt(a[4]));
-  if (!vm.scriptGoesOn()) return false;
+  NLX_TRY(vm.pending());
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   if (to >= 0)
@@ -156,17 +160,18 @@ bool copyChannel(Vm& vm, Object* self, Args a, Value& r) {
         d = c.dst->stored((old & ~(0xFFu << to)) | (part << to));
       }
   r = refusal(-1);
-  return true;
+  return Completion::Normal;
 }
 
-bool merge(Vm& vm, Object* self, Args a, Value& r) {
+Completion merge(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
-  if (!regionCall(vm, self, a, 6, c)) return false;
-  if (c.refusal) { r = refusal(c.refusal); return true; }
+  NLX_TRY(regionCall(vm, self, a, 6, c));
+  if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
   int mult[4];
   for (int i = 0; i < 3; ++i) mult[i] = std::clamp(vm.toInt(a[3 + i]), 0, 256);
   mult[3] = a.size() > 6 ? std::clamp(vm.toInt(a[6]), 0, 256) : 0xFF;
-  if (!vm.scriptGoesOn()) return false;
+  NLX_TRY(vm.pending());
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   const int shifts[4] = {16, 8, 0, 24};
@@ -182,7 +187,7 @@ bool merge(Vm& vm, Object* self, Args a, Value& r) {
       d = c.dst->stored(out);
     }
   r = refusal(-1);
-  return true;
+  return Completion::Normal;
 }
 
 std::u16string indexName(int i) {
@@ -190,10 +195,11 @@ std::u16string indexName(int i) {
   return std::u16string(d.begin(), d.end());
 }
 
-bool paletteMap(Vm& vm, Object* self, Args a, Value& r) {
+Completion paletteMap(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
-  if (!regionCall(vm, self, a, 4, c)) return false;
-  if (c.refusal) { r = refusal(c.refusal); return true; }
+  NLX_TRY(regionCall(vm, self, a, 4, c));
+  if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
   uint32_t maps[4][256];
   const int shifts[4] = {16, 8, 0, 24};
   for (int m = 0; m < 4; ++m) {
@@ -201,11 +207,11 @@ bool paletteMap(Vm& vm, Object* self, Args a, Value& r) {
     for (int i = 0; i < 256; ++i) {
       if (!arr) { maps[m][i] = uint32_t(i) << shifts[m]; continue; }
       Value e;
-      if (!vm.getMember(arr, vm.atom(indexName(i)), e)) return false;
+      NLX_TRY(vm.getMember(arr, vm.atom(indexName(i)), e));
       maps[m][i] = Vm::toUint32(vm.toNumber(e));
     }
   }
-  if (!vm.scriptGoesOn()) return false;
+  NLX_TRY(vm.pending());
   const Span& s = c.span;
   std::vector<uint32_t> src = readSpan(*c.src, s);
   for (int y = 0; y < s.h; ++y)
@@ -215,7 +221,7 @@ bool paletteMap(Vm& vm, Object* self, Args a, Value& r) {
       c.dst->at(s.dx + x, s.dy + y) = c.dst->transparent ? premultiply(sum) : (sum | 0xFF000000u);
     }
   r = refusal(-1);
-  return true;
+  return Completion::Normal;
 }
 
 bool testThreshold(const std::u16string& op, uint32_t v, uint32_t t) {
@@ -228,16 +234,17 @@ bool testThreshold(const std::u16string& op, uint32_t v, uint32_t t) {
   return v < t;
 }
 
-bool threshold(Vm& vm, Object* self, Args a, Value& r) {
+Completion threshold(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   RegionCall c;
-  if (!regionCall(vm, self, a, 5, c)) return false;
-  if (c.refusal) { r = refusal(c.refusal); return true; }
+  NLX_TRY(regionCall(vm, self, a, 5, c));
+  if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
   std::u16string op = vm.toText(a[3]);
   uint32_t limit = Vm::toUint32(vm.toNumber(a[4]));
   uint32_t color = Vm::toUint32(vm.toNumber(a[5]));
   uint32_t mask = a.size() > 6 ? Vm::toUint32(vm.toNumber(a[6])) : 0xFFFFFFFFu;
   bool copySource = vm.toBoolean(a[7]);
-  if (!vm.scriptGoesOn()) return false;
+  NLX_TRY(vm.pending());
   const Span& s = c.span;
   // The test looks at the stored (premultiplied) source pixels.
   std::vector<uint32_t> src(size_t(s.w) * s.h);
@@ -256,7 +263,7 @@ bool threshold(Vm& vm, Object* self, Args a, Value& r) {
       }
     }
   r = Value::number(count);
-  return true;
+  return Completion::Normal;
 }
 
 // A script ColorTransform applied to one straight colour, in the 8.8 fixed point
@@ -273,13 +280,14 @@ uint32_t applyTransform(const ColorTransform& t, uint32_t argb) {
          ch(argb & 0xFF, t.blueMultiplier, t.blueOffset);
 }
 
-bool colorTransform(Vm& vm, Object* self, Args a, Value& r) {
+Completion colorTransform(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
   PixelRect rc;
-  if (!readPixelRect(vm, a[0], rc)) { r = refusal(-2); return vm.scriptGoesOn(); }
+  if (!readPixelRect(vm, a[0], rc)) { r = refusal(-2); return vm.pending(); }
   auto* ct = asColorTransform(a[1].asObject());
-  if (!ct) { r = refusal(-3); return true; }
+  if (!ct) { r = refusal(-3); return Completion::Normal; }
   const ColorTransform& t = ct->value;
   // The player skips a transform that changes nothing but raises alpha.
   bool onlyAlphaUp = t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 &&
@@ -292,16 +300,17 @@ bool colorTransform(Vm& vm, Object* self, Args a, Value& r) {
       for (int x = x0; x < x1; ++x) b->at(x, y) = b->stored(applyTransform(t, unmultiply(b->at(x, y))));
   }
   r = refusal(-1);
-  return true;
+  return Completion::Normal;
 }
 
-bool compare(Vm& vm, Object* self, Args a, Value& r) {
+Completion compare(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 1 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 1 || !b) { r = refusal(-1); return Completion::Normal; }
   auto* o = asLiveBitmapData(a[0]);
-  if (!o) { r = refusal(-2); return true; }
-  if (o->width != b->width) { r = refusal(-3); return true; }
-  if (o->height != b->height) { r = refusal(-4); return true; }
+  if (!o) { r = refusal(-2); return Completion::Normal; }
+  if (o->width != b->width) { r = refusal(-3); return Completion::Normal; }
+  if (o->height != b->height) { r = refusal(-4); return Completion::Normal; }
   std::vector<uint32_t> diff(b->pixels.size());
   bool different = false;
   for (size_t i = 0; i < diff.size(); ++i) {
@@ -317,24 +326,25 @@ bool compare(Vm& vm, Object* self, Args a, Value& r) {
       diff[i] = al * 0x01010101u;
     }
   }
-  if (!different) { r = Value::number(0); return true; }
+  if (!different) { r = Value::number(0); return Completion::Normal; }
   auto* c = vm.heap.make<BitmapDataObject>(vm.heap, b->proto);
   if (!c->init(b->width, b->height, true, 0)) {
     vm.report(u"BitmapData.compare: not enough memory for the difference");
-    return true;
+    return Completion::Normal;
   }
   for (size_t i = 0; i < diff.size(); ++i) c->pixels[i] = premultiply(diff[i]);
   r = Value::object(c);
-  return true;
+  return Completion::Normal;
 }
 
-bool getColorBoundsRect(Vm& vm, Object* self, Args a, Value& r) {
+Completion getColorBoundsRect(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
   uint32_t mask = Vm::toUint32(vm.toNumber(a[0]));
   uint32_t color = Vm::toUint32(vm.toNumber(a[1]));
   bool find = a.size() > 2 ? vm.toBoolean(a[2]) : true;
-  if (!vm.scriptGoesOn()) return false;
+  NLX_TRY(vm.pending());
   int minX = b->width, minY = b->height, maxX = 0, maxY = 0;
   for (int y = 0; y < b->height; ++y)
     for (int x = 0; x < b->width; ++x) {
@@ -350,7 +360,7 @@ bool getColorBoundsRect(Vm& vm, Object* self, Args a, Value& r) {
   if (maxX > 0 || maxY > 0) { rx = minX; ry = minY; rw = maxX - minX + 1; rh = maxY - minY + 1; }
   ScriptOps s(vm);
   r = s.construct(u"Rectangle", {Value::number(rx), Value::number(ry), Value::number(rw), Value::number(rh)});
-  return s.ok();
+  return s.result();
 }
 
 int32_t wrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
@@ -363,20 +373,21 @@ bool ownXY(Vm& vm, const Value& v, int& x, int& y) {
   return true;
 }
 
-bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
+Completion hitTest(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 3 || !b) { r = refusal(-1); return Completion::Normal; }
   int px, py;
-  if (!ownXY(vm, a[0], px, py)) { r = refusal(-2); return vm.scriptGoesOn(); }
+  if (!ownXY(vm, a[0], px, py)) { r = refusal(-2); return vm.pending(); }
   uint32_t limit = uint32_t(std::clamp(vm.toInt(a[1]), 0, 255));
-  if (!vm.scriptGoesOn()) return false;
+  NLX_TRY(vm.pending());
   auto alphaAt = [](const BitmapDataObject& m, int x, int y) { return m.at(x, y) >> 24; };
   if (auto* other = asBitmapData(a[2].asObject())) {
-    if (other->disposed) { r = refusal(-3); return true; }
+    if (other->disposed) { r = refusal(-3); return Completion::Normal; }
     int qx = 0, qy = 0;
-    if (!ownXY(vm, a[3], qx, qy) && a.size() > 3) { r = refusal(-4); return vm.scriptGoesOn(); }
+    if (!ownXY(vm, a[3], qx, qy) && a.size() > 3) { r = refusal(-4); return vm.pending(); }
     uint32_t limit2 = uint32_t(std::clamp(vm.toInt(a[4]), 0, 255));
-    if (!vm.scriptGoesOn()) return false;
+    NLX_TRY(vm.pending());
     // Offsets wrap as 32-bit integers do in the player; the overlap is worked out wide.
     int64_t xd = wrapSub(qx, px), yd = wrapSub(qy, py);
     int64_t sx0 = xd < 0 ? 0 : xd, tx0 = xd < 0 ? -xd : 0;
@@ -390,12 +401,12 @@ bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
       for (int64_t x = 0; x < w && !hit; ++x)
         hit = alphaAt(*b, int(sx0 + x), int(sy0 + y)) >= limit && alphaAt(*other, int(tx0 + x), int(ty0 + y)) >= limit2;
     r = Value::boolean(hit);
-    return true;
+    return Completion::Normal;
   }
   Object* o = vm.toObject(a[2]);
   bool hasX = o && vm.hasOwnProperty(o, vm.atom(u"x")), hasY = o && vm.hasOwnProperty(o, vm.atom(u"y"));
   bool hasW = o && vm.hasOwnProperty(o, vm.atom(u"width")), hasH = o && vm.hasOwnProperty(o, vm.atom(u"height"));
-  if (!hasX || !hasY || hasW != hasH) { r = refusal(-3); return true; }
+  if (!hasX || !hasY || hasW != hasH) { r = refusal(-3); return Completion::Normal; }
   int tx, ty;
   readPoint(vm, a[2], tx, ty);
   tx = wrapSub(tx, px);
@@ -403,17 +414,18 @@ bool hitTest(Vm& vm, Object* self, Args a, Value& r) {
   if (!hasW) {
     // Against a point a fully transparent pixel never hits, whatever the threshold.
     r = Value::boolean(b->inside(tx, ty) && alphaAt(*b, tx, ty) >= std::max(limit, 1u));
-    return vm.scriptGoesOn();
+    return vm.pending();
   }
   Value wv, hv;
-  if (!vm.getMember(o, vm.atom(u"width"), wv) || !vm.getMember(o, vm.atom(u"height"), hv)) return false;
+  NLX_TRY(vm.getMember(o, vm.atom(u"width"), wv));
+  NLX_TRY(vm.getMember(o, vm.atom(u"height"), hv));
   int64_t x1 = std::min<int64_t>(int64_t(tx) + vm.toInt(wv), b->width);
   int64_t y1 = std::min<int64_t>(int64_t(ty) + vm.toInt(hv), b->height);
   bool hit = false;
   for (int64_t y = std::max(ty, 0); y < y1 && !hit; ++y)
     for (int64_t x = std::max(tx, 0); x < x1 && !hit; ++x) hit = alphaAt(*b, int(x), int(y)) >= limit;
   r = Value::boolean(hit);
-  return vm.scriptGoesOn();
+  return vm.pending();
 }
 
 // The player's noise generator: Park-Miller minimal standard.
@@ -423,15 +435,16 @@ struct ParkMiller {
   uint32_t range(uint32_t low, uint32_t high) { return low + next() % (high - low + 1); }
 };
 
-bool noise(Vm& vm, Object* self, Args a, Value& r) {
+Completion noise(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 1 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 1 || !b) { r = refusal(-1); return Completion::Normal; }
   int32_t seed = vm.toInt(a[0]);
   uint32_t low = uint32_t(std::clamp(vm.toInt(a[1]), 0, 255));
   uint32_t high = a.size() > 2 ? uint32_t(std::clamp(vm.toInt(a[2]), 0, 255)) : 255;
   uint32_t channels = a.size() > 3 ? (Vm::toUint32(vm.toNumber(a[3])) & 0xF) : 7;
   bool gray = vm.toBoolean(a[4]);
-  if (!vm.scriptGoesOn()) return false;
+  NLX_TRY(vm.pending());
   high = std::max(high, low);
   if (!b->transparent) channels &= 7;  // no alpha draws for an opaque bitmap
   ParkMiller rng{seed <= 0 ? uint32_t(-int64_t(seed) + 1) : uint32_t(seed)};
@@ -452,28 +465,30 @@ bool noise(Vm& vm, Object* self, Args a, Value& r) {
       b->at(x, y) = b->stored(p);
     }
   r = Value::number(0);
-  return true;
+  return Completion::Normal;
 }
 
-bool scroll(Vm& vm, Object* self, Args a, Value& r) {
+Completion scroll(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return true; }
+  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
   int dx = vm.toInt(a[0]), dy = vm.toInt(a[1]);
-  if (!vm.scriptGoesOn()) return false;
+  NLX_TRY(vm.pending());
   r = Value::number(0);
-  if ((dx == 0 && dy == 0) || std::abs(int64_t(dx)) >= b->width || std::abs(int64_t(dy)) >= b->height) return true;
+  if ((dx == 0 && dy == 0) || std::abs(int64_t(dx)) >= b->width || std::abs(int64_t(dy)) >= b->height) return Completion::Normal;
   std::vector<uint32_t> old = b->pixels;
   for (int y = 0; y < b->height; ++y)
     for (int x = 0; x < b->width; ++x) {
       int sx = x - dx, sy = y - dy;
       if (sx >= 0 && sy >= 0 && sx < b->width && sy < b->height) b->at(x, y) = old[size_t(sy) * b->width + sx];
     }
-  return true;
+  return Completion::Normal;
 }
 
-bool generateFilterRect(Vm&, Object* self, Args, Value& r) {
+Completion generateFilterRect(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   if (!liveBitmapData(self)) r = refusal(-1);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

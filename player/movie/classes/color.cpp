@@ -11,6 +11,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -28,25 +30,28 @@ MovieClip* targetOf(Vm& vm, Object* self) {
   return c && !c->removed ? c : nullptr;
 }
 
-bool colorCtor(Vm& vm, Object* self, Args a, Value&) {
+Completion colorCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (self) vm.defineValue(self, u"target", a[0], avm1::kDontEnum | avm1::kDontDelete | avm1::kReadOnly);
-  return true;
+  return Completion::Normal;
 }
 
-bool colorGetRGB(Vm& vm, Object* self, Args, Value& r) {
+Completion colorGetRGB(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
-  if (!c) return !vm.throwing;
+  if (!c) return vm.throwing ? Completion::Throw : Completion::Normal;
   auto byte = [](double v) { return uint32_t(Vm::toInt32(v)) & 0xFF; };
   const ColorTransform& t = c->colorTransform;
   r = Value::number((byte(t.redOffset) << 16) | (byte(t.greenOffset) << 8) | byte(t.blueOffset));
-  return true;
+  return Completion::Normal;
 }
 
-bool colorSetRGB(Vm& vm, Object* self, Args a, Value&) {
+Completion colorSetRGB(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
-  if (!c || a.size() == 0) return !vm.throwing;
+  if (!c || a.size() == 0) return vm.throwing ? Completion::Throw : Completion::Normal;
   uint32_t rgb = Vm::toUint32(vm.toNumber(a[0]));
-  if (vm.throwing || vm.aborted) return false;
+  NLX_TRY(vm.pending());
   ColorTransform t = c->colorTransform;
   t.redMultiplier = t.greenMultiplier = t.blueMultiplier = 0;
   t.redOffset = (rgb >> 16) & 0xFF;
@@ -54,7 +59,7 @@ bool colorSetRGB(Vm& vm, Object* self, Args a, Value&) {
   t.blueOffset = rgb & 0xFF;
   t.alphaMultiplier = c->alpha / 100;
   setClipColorTransform(*c, t);
-  return true;
+  return Completion::Normal;
 }
 
 struct Key {
@@ -69,35 +74,37 @@ const Key kKeys[] = {
     {u"aa", &ColorTransform::alphaMultiplier, true}, {u"ab", &ColorTransform::alphaOffset, false},
 };
 
-bool colorGetTransform(Vm& vm, Object* self, Args, Value& r) {
+Completion colorGetTransform(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
-  if (!c) return !vm.throwing;
+  if (!c) return vm.throwing ? Completion::Throw : Completion::Normal;
   ColorTransform t = c->colorTransform;
   t.alphaMultiplier = c->alpha / 100;
   Object* o = vm.newObject();
   for (const Key& k : kKeys) vm.setMember(o, vm.atom(k.name), Value::number(t.*k.field * (k.percent ? 100 : 1)));
   r = Value::object(o);
-  return true;
+  return Completion::Normal;
 }
 
 // Only the keys the object has change; the others keep the clip's values.
-bool colorSetTransform(Vm& vm, Object* self, Args a, Value&) {
+Completion colorSetTransform(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
   Object* o = a[0].asObject();
-  if (!c || !o) return !vm.throwing;
+  if (!c || !o) return vm.throwing ? Completion::Throw : Completion::Normal;
   ColorTransform t = c->colorTransform;
   t.alphaMultiplier = c->alpha / 100;
   for (const Key& k : kKeys) {
     avm1::Str* name = vm.atom(k.name);
     if (!vm.hasProperty(o, name)) continue;
     Value v;
-    if (!vm.getMember(o, name, v)) return false;
+    NLX_TRY(vm.getMember(o, name, v));
     double d = vm.toNumber(v);
-    if (vm.throwing || vm.aborted) return false;
+    NLX_TRY(vm.pending());
     t.*k.field = k.percent ? d / 100 : d;
   }
   setClipColorTransform(*c, t);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

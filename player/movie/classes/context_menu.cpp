@@ -9,6 +9,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -20,52 +22,56 @@ void put(Vm& vm, Object* o, const char16_t* name, const Value& v) {
 
 const char16_t* const kBuiltInItems[] = {u"print", u"forward_back", u"rewind", u"loop", u"play", u"quality", u"zoom", u"save"};
 
-bool menuCtor(Vm& vm, Object* self, Args a, Value&) {
-  if (!self) return true;
+Completion menuCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   put(vm, self, u"onSelect", a[0]);
   put(vm, self, u"customItems", Value::object(vm.newArray()));
   Object* builtIn = vm.newObject();
   for (const char16_t* n : kBuiltInItems) put(vm, builtIn, n, Value::boolean(true));
   put(vm, self, u"builtInItems", Value::object(builtIn));
-  return true;
+  return Completion::Normal;
 }
 
-bool menuHideBuiltInItems(Vm& vm, Object* self, Args, Value&) {
-  if (!self) return true;
+Completion menuHideBuiltInItems(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   Value b;
-  if (!vm.getMember(self, vm.atom(u"builtInItems"), b)) return false;
+  NLX_TRY(vm.getMember(self, vm.atom(u"builtInItems"), b));
   if (Object* o = b.asObject())
     for (const char16_t* n : kBuiltInItems)
-      if (!vm.setMember(o, vm.atom(n), Value::boolean(false))) return false;
-  return true;
+      NLX_TRY(vm.setMember(o, vm.atom(n), Value::boolean(false)));
+  return Completion::Normal;
 }
 
-bool menuCopy(Vm& vm, Object* self, Args, Value& ret) {
-  if (!self) return true;
+Completion menuCopy(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   Value onSelect, items, builtIn;
-  if (!vm.getMember(self, vm.atom(u"onSelect"), onSelect)) return false;
+  NLX_TRY(vm.getMember(self, vm.atom(u"onSelect"), onSelect));
   Value ctor = vm.getOwnValue(vm.global, u"ContextMenu");
-  if (!vm.construct(ctor, Args{&onSelect, 1}, ret)) return false;
+  NLX_TRY(vm.construct(ctor, Args{&onSelect, 1}, ret));
   Object* copy = ret.asObject();
-  if (!copy) return true;
-  if (!vm.getMember(self, vm.atom(u"builtInItems"), builtIn)) return false;
+  if (!copy) return Completion::Normal;
+  NLX_TRY(vm.getMember(self, vm.atom(u"builtInItems"), builtIn));
   Value copyBuiltIn;
-  if (!vm.getMember(copy, vm.atom(u"builtInItems"), copyBuiltIn)) return false;
+  NLX_TRY(vm.getMember(copy, vm.atom(u"builtInItems"), copyBuiltIn));
   if (builtIn.isObject() && copyBuiltIn.isObject())
     for (const char16_t* n : kBuiltInItems) {
       Value v;
-      if (!vm.getMember(builtIn.o, vm.atom(n), v) || !vm.setMember(copyBuiltIn.o, vm.atom(n), v)) return false;
+      NLX_TRY(vm.getMember(builtIn.o, vm.atom(n), v));
+      NLX_TRY(vm.setMember(copyBuiltIn.o, vm.atom(n), v));
     }
-  if (!vm.getMember(self, vm.atom(u"customItems"), items)) return false;
+  NLX_TRY(vm.getMember(self, vm.atom(u"customItems"), items));
   auto* list = items.asObject() && items.o->kind == avm1::ObjKind::Array ? static_cast<avm1::ArrayObject*>(items.o) : nullptr;
-  if (!list) return true;
+  if (!list) return Completion::Normal;
   std::vector<Value> copied;
   for (const Value& it : list->items) {
     Value c = it;
     if (Object* io = it.asObject()) {
       Value copyFn;
-      if (!vm.getMember(io, vm.atom(u"copy"), copyFn)) return false;
-      if (copyFn.isObject() && !vm.call(copyFn, io, Args{}, c)) return false;
+      NLX_TRY(vm.getMember(io, vm.atom(u"copy"), copyFn));
+      if (copyFn.isObject()) NLX_TRY(vm.call(copyFn, io, Args{}, c));
     }
     copied.push_back(c);
   }

@@ -7,6 +7,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -17,24 +19,26 @@ void put(Vm& vm, Object* o, const char16_t* name, const Value& v) {
 }
 
 // new ContextMenuItem(caption, onSelect, separatorBefore = false, enabled = true, visible = true)
-bool itemCtor(Vm& vm, Object* self, Args a, Value&) {
-  if (!self) return true;
+Completion itemCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   auto flag = [&](size_t i, bool dflt) { return i < a.size() ? Value::boolean(vm.toBoolean(a[i])) : Value::boolean(dflt); };
   put(vm, self, u"caption", a[0]);
   put(vm, self, u"onSelect", a[1]);
   put(vm, self, u"separatorBefore", flag(2, false));
   put(vm, self, u"enabled", flag(3, true));
   put(vm, self, u"visible", flag(4, true));
-  return true;
+  return Completion::Normal;
 }
 
-bool itemCopy(Vm& vm, Object* self, Args, Value& ret) {
-  if (!self) return true;
+Completion itemCopy(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   Value ctor = vm.getOwnValue(vm.global, u"ContextMenuItem");
   Value args[5];
   const char16_t* names[] = {u"caption", u"onSelect", u"separatorBefore", u"enabled", u"visible"};
   for (int i = 0; i < 5; ++i)
-    if (!vm.getMember(self, vm.atom(names[i]), args[i])) return false;
+    NLX_TRY(vm.getMember(self, vm.atom(names[i]), args[i]));
   return vm.construct(ctor, Args{args, 5}, ret);
 }
 

@@ -13,6 +13,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -51,9 +53,9 @@ double clampAlsoNaN(double d, double lo, double hi) { return std::isnan(d) ? lo 
 // mapPoint = p: both coordinates are read and converted even when one is missing or
 // fails; a point without own x and y becomes (0, 0). A conversion that throws leaves
 // its coordinate at the lowest int, and the first error is thrown once the point is set.
-bool setMapPoint(Vm& vm, DisplacementMapFilterObject& f, const Value& v) {
+Completion setMapPoint(Vm& vm, DisplacementMapFilterObject& f, const Value& v) {
   Object* o = v.asObject();
-  if (!o) { f.mapX = f.mapY = 0; return true; }
+  if (!o) { f.mapX = f.mapY = 0; return Completion::Normal; }
   bool failed = false;
   Value firstError;
   auto coordinate = [&](const char16_t* name, bool& present) -> int32_t {
@@ -71,27 +73,27 @@ bool setMapPoint(Vm& vm, DisplacementMapFilterObject& f, const Value& v) {
   };
   bool hasX, hasY;
   int32_t x = coordinate(u"x", hasX);
-  if (vm.aborted) return false;
+  if (vm.aborted) return Completion::Abort;
   int32_t y = coordinate(u"y", hasY);
-  if (vm.aborted) return false;
+  if (vm.aborted) return Completion::Abort;
   if (hasX && hasY) { f.mapX = x; f.mapY = y; }
   else { f.mapX = f.mapY = 0; }
-  return failed ? vm.throwValue(firstError) : true;
+  return failed ? vm.throwValue(firstError) : Completion::Normal;
 }
 
-bool setMode(Vm& vm, DisplacementMapFilterObject& f, const Value& v) {
+Completion setMode(Vm& vm, DisplacementMapFilterObject& f, const Value& v) {
   std::u16string m = vm.toText(v);
-  if (!vm.scriptGoesOn()) return false;
+  NLX_TRY(vm.pending());
   f.mode = m == u"clamp" ? u"clamp" : m == u"ignore" ? u"ignore" : m == u"color" ? u"color" : u"wrap";
-  return true;
+  return Completion::Normal;
 }
 
 // Setting i of the constructor's argument order, from a script value.
-bool setField(Vm& vm, DisplacementMapFilterObject& f, int i, const Value& v) {
+Completion setField(Vm& vm, DisplacementMapFilterObject& f, int i, const Value& v) {
   switch (i) {
     case 0:
       if (BitmapDataObject* b = asBitmapData(v.asObject())) f.mapBitmap = b;
-      return true;
+      return Completion::Normal;
     case 1: return setMapPoint(vm, f, v);
     case 2: f.componentX = vm.toInt(v); break;
     case 3: f.componentY = vm.toInt(v); break;
@@ -101,7 +103,7 @@ bool setField(Vm& vm, DisplacementMapFilterObject& f, int i, const Value& v) {
     case 7: f.color = Vm::toUint32(vm.toNumber(v)) & 0xFFFFFF; break;
     case 8: f.alpha = std::floor(clampAlsoNaN(vm.toNumber(v), 0, 1) * 255) / 255; break;
   }
-  return vm.scriptGoesOn();
+  return vm.pending();
 }
 
 Value getField(Vm& vm, DisplacementMapFilterObject& f, int i, bool& ok) {
@@ -129,23 +131,26 @@ const char16_t* const kNames[] = {u"mapBitmap", u"mapPoint", u"componentX", u"co
                                   u"scaleY",    u"mode",     u"color",      u"alpha"};
 
 template <int I>
-bool getter(Vm& vm, Object* self, Args, Value& r) {
+Completion getter(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* f = asDisplacement(self);
-  if (!f) return true;
+  if (!f) return Completion::Normal;
   bool ok;
   r = getField(vm, *f, I, ok);
-  return ok;
+  return ok ? Completion::Normal : vm.failure();
 }
 template <int I>
-bool setter(Vm& vm, Object* self, Args a, Value&) {
+Completion setter(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* f = asDisplacement(self);
-  if (!f || a.size() == 0) return true;
+  if (!f || a.size() == 0) return Completion::Normal;
   return setField(vm, *f, I, a[0]);
 }
 
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"DisplacementMapFilter.prototype").asObject(); }
 
-bool displacementConstruct(Vm& vm, Object* self, Args a, Value& r) {
+Completion displacementConstruct(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* f = vm.heap.make<DisplacementMapFilterObject>(self && self->proto ? self->proto : ownProto(vm));
   if (self)
     for (auto& p : self->props.entries())
@@ -153,13 +158,14 @@ bool displacementConstruct(Vm& vm, Object* self, Args a, Value& r) {
   if (self) self->nativeData = f;  // a subclass instance keeps the settings
   r = Value::object(f);
   for (int i = 0; i < 9 && size_t(i) < a.size(); ++i)
-    if (!setField(vm, *f, i, a[i])) return false;
-  return true;
+    NLX_TRY(setField(vm, *f, i, a[i]));
+  return Completion::Normal;
 }
 
-bool displacementClone(Vm& vm, Object* self, Args, Value& r) {
+Completion displacementClone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* f = asDisplacement(self);
-  if (!f) return true;
+  if (!f) return Completion::Normal;
   auto* c = vm.heap.make<DisplacementMapFilterObject>(f->proto);
   c->mapBitmap = f->mapBitmap;
   c->mapX = f->mapX;
@@ -172,7 +178,7 @@ bool displacementClone(Vm& vm, Object* self, Args, Value& r) {
   c->color = f->color;
   c->alpha = f->alpha;
   r = Value::object(c);
-  return true;
+  return Completion::Normal;
 }
 
 template <int... I>

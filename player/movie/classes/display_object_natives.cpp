@@ -7,6 +7,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -15,22 +17,25 @@ MovieClip* clipOf(Object* o) { return o && o->isDisplayObject() ? static_cast<Mo
 
 }  // namespace
 
-bool displayObjectDepth(Vm&, Object* self, Args, Value& r) {
+Completion displayObjectDepth(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   if (auto* c = clipOf(self)) r = Value::number(c->depth);
-  return true;
+  return Completion::Normal;
 }
 
-bool displayObjectToString(Vm& vm, Object* self, Args, Value& r) {
+Completion displayObjectToString(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* c = clipOf(self)) r = vm.strValue(c->targetPath());
-  return true;
+  return Completion::Normal;
 }
 
-bool removeDisplayObject(Vm& vm, Object* self, Args, Value&) {
+Completion removeDisplayObject(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (c && c->parent && isRemovableDepth(c->depth)) c->player->removeChild(c->parent, c->depth);
-  return true;
+  return Completion::Normal;
 }
 
-bool displayObjectNothing(Vm&, Object*, Args, Value&) { return true; }
+Completion displayObjectNothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
 }  // namespace nlx::movie

@@ -9,34 +9,38 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
+Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
-bool eiAvailable(Vm&, Object*, Args, Value& r) {
-  PlayerImpl* player = currentPlayer();
+Completion eiAvailable(NativeCall& nc, Args, Value& r) {
+  PlayerImpl* player = playerOf(nc);
   r = Value::boolean(player && static_cast<bool>(player->owner_.onExternalCall));
-  return true;
+  return Completion::Normal;
 }
 
-bool eiAddCallback(Vm& vm, Object*, Args a, Value& r) {
+Completion eiAddCallback(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::boolean(false);
-  PlayerImpl* player = currentPlayer();
-  if (!player || a.size() < 3 || !a[2].isObject() || !a[2].o->isCallable()) return true;
+  PlayerImpl* player = playerOf(nc);
+  if (!player || a.size() < 3 || !a[2].isObject() || !a[2].o->isCallable()) return Completion::Normal;
   std::u16string name = vm.toText(a[0]);
   player->externalCallbacks[name] = a[2].o;
   if (Object* inst = a[1].asObject()) player->externalInstances[name] = inst;
   else player->externalInstances.erase(name);
   r = Value::boolean(true);
-  return true;
+  return Completion::Normal;
 }
 
-bool eiCall(Vm& vm, Object*, Args a, Value& r) {
+Completion eiCall(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::null();
-  PlayerImpl* current = currentPlayer();
-  if (!current || !current->owner_.onExternalCall || a.size() == 0) return true;
+  PlayerImpl* current = playerOf(nc);
+  if (!current || !current->owner_.onExternalCall || a.size() == 0) return Completion::Normal;
   // The request is built in the player's kept text. A call made while another one waits
   // (the host runs a script of this movie before it answers) builds its own: the outer
   // request is still being read.
@@ -57,13 +61,10 @@ bool eiCall(Vm& vm, Object*, Args a, Value& r) {
   for (size_t i = 1; i < a.size(); ++i) appendValueToXml(vm, req, a[i], 0);
   req.append(std::u16string_view(u"</arguments></invoke>"));
   std::u16string answer = player.owner_.onExternalCall(req);
-  // The host may have driven another movie while it answered (an event raised in another
-  // form); this movie's script goes on, so it is the current one again.
-  setCurrentPlayer(&player);
   if (&req == &kept && kept.capacity() > 65536) std::u16string().swap(kept);  // no huge request held for good
-  if (answer.empty()) { r = Value(); return true; }
+  if (answer.empty()) { r = Value(); return Completion::Normal; }
   xmlToValue(vm, std::move(answer), r);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -22,85 +24,88 @@ constexpr char16_t kPendingKey[] = u"fileDialogs";  // browses waiting for their
 
 // A filter needs its own non-empty description and extension; a getter that throws makes
 // the filter invalid, while a value whose text conversion throws stops the call.
-bool filterValid(Vm& vm, Object* filter, bool& ok) {
+Completion filterValid(Vm& vm, Object* filter, bool& ok) {
   ok = false;
   for (const char16_t* name : {u"description", u"extension"}) {
     Str* key = vm.atom(name);
-    if (!vm.hasOwnProperty(filter, key)) return true;
+    if (!vm.hasOwnProperty(filter, key)) return Completion::Normal;
     Value v;
     if (!vm.getMember(filter, key, v)) {
-      if (vm.aborted) return false;
+      if (vm.aborted) return Completion::Abort;
       vm.clearAbort();
-      return true;
+      return Completion::Normal;
     }
     Str* text = vm.toStr(v);
-    if (vm.throwing || vm.aborted) return false;
-    if (text->text.empty()) return true;
+    NLX_TRY(vm.pending());
+    if (text->text.empty()) return Completion::Normal;
   }
   Str* mac = vm.atom(u"macType");
   if (vm.hasOwnProperty(filter, mac)) {
     Value v;
-    if (!vm.getMember(filter, mac, v)) return false;
+    NLX_TRY(vm.getMember(filter, mac, v));
     vm.toStr(v);
-    if (vm.throwing || vm.aborted) return false;
+    NLX_TRY(vm.pending());
   }
   ok = true;
-  return true;
+  return Completion::Normal;
 }
 
 // browse([filters]): no argument allows every file; otherwise a non-empty array of filters.
-bool filtersValid(Vm& vm, Args a, bool& ok) {
+Completion filtersValid(Vm& vm, Args a, bool& ok) {
   ok = true;
-  if (a.size() == 0) return true;
+  if (a.size() == 0) return Completion::Normal;
   ok = false;
   Object* list = a[0].asObject();
-  if (!list) return true;
+  if (!list) return Completion::Normal;
   Value len;
-  if (!vm.getMember(list, vm.s_length, len)) return false;
+  NLX_TRY(vm.getMember(list, vm.s_length, len));
   double n = vm.toNumber(len);
-  if (!(n >= 1)) return true;
+  if (!(n >= 1)) return Completion::Normal;
   for (double i = 0; i < n; i += 1) {
     Value item;
-    if (!vm.getMember(list, vm.atom(avm1::numberToText(i)), item)) return false;
+    NLX_TRY(vm.getMember(list, vm.atom(avm1::numberToText(i)), item));
     Object* filter = item.asObject();
-    if (!filter) return true;
+    if (!filter) return Completion::Normal;
     bool one;
-    if (!filterValid(vm, filter, one)) return false;
-    if (!one) return true;
+    NLX_TRY(filterValid(vm, filter, one));
+    if (!one) return Completion::Normal;
   }
   ok = true;
-  return true;
+  return Completion::Normal;
 }
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
-bool returnFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
+Completion returnFalse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
 
-bool makeBroadcasterOn(Vm& vm, Object* o) {
+Completion makeBroadcasterOn(Vm& vm, Object* o) {
   Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
   Object* bc = init.asObject();
-  if (!bc) return true;
+  if (!bc) return Completion::Normal;
   Value arg = Value::object(o), ret;
   return vm.callMethod(bc, vm.atom(u"initialize"), Args{&arg, 1}, ret);
 }
 
 }  // namespace
 
-bool browseForFiles(Vm& vm, Object* self, Args a, Value& r) {
+Completion browseForFiles(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   bool ok;
-  if (!self || !filtersValid(vm, a, ok)) return !self;
+  if (!self) return Completion::Normal;
+  NLX_TRY(filtersValid(vm, a, ok));
   r = Value::boolean(ok);
-  if (!ok) return true;
+  if (!ok) return Completion::Normal;
   Object* pending = vm.getOwnValue(vm.extraRoots, kPendingKey).asObject();
   if (!pending) {
     pending = vm.newArray();
     vm.defineValue(vm.extraRoots, kPendingKey, Value::object(pending), 0);
   }
   static_cast<avm1::ArrayObject*>(pending)->items.push_back(Value::object(self));
-  return true;
+  return Completion::Normal;
 }
 
-bool fileDialogOwnerCtor(Vm& vm, Object* self, Args, Value&) {
-  return !self || makeBroadcasterOn(vm, self);
+Completion fileDialogOwnerCtor(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  return self ? makeBroadcasterOn(vm, self) : Completion::Normal;
 }
 
 // Every browse waiting for an answer is told the choice was cancelled.

@@ -9,9 +9,9 @@ class PlayerImpl;
 
 // browse(typelist): checks the filters and, when they are valid, queues the browse for
 // its answer.
-bool browseForFiles(avm1::Vm& vm, avm1::Object* self, avm1::Args a, avm1::Value& r);
+avm1::Completion browseForFiles(avm1::NativeCall& nc, avm1::Args a, avm1::Value& r);
 // The constructor of both: the new object broadcasts to its listeners.
-bool fileDialogOwnerCtor(avm1::Vm& vm, avm1::Object* self, avm1::Args a, avm1::Value& r);
+avm1::Completion fileDialogOwnerCtor(avm1::NativeCall& nc, avm1::Args a, avm1::Value& r);
 
 // Answers the file browses scripts started (cancelled: there is no file dialog).
 void answerFileDialogs(PlayerImpl& p);

@@ -10,6 +10,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 ColorTransformObject* asColorTransform(Object* o) {
@@ -40,7 +42,8 @@ const FieldName kFields[] = {
 // The class's own prototype, kept where scripts cannot replace it.
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"ColorTransform.prototype").asObject(); }
 
-bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
+Completion ctConstruct(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   // super(...) from a script subclass: the instance is already a ColorTransform.
   auto* ct = asColorTransform(self);
   if (!ct) ct = vm.heap.make<ColorTransformObject>(self && self->proto ? self->proto : ownProto(vm));
@@ -54,57 +57,63 @@ bool ctConstruct(Vm& vm, Object* self, Args a, Value& r) {
                    &ColorTransform::blueOffset, &ColorTransform::alphaOffset};
   for (size_t i = 0; i < 8 && i < a.size(); ++i) {
     ct->value.*order[i] = vm.toNumber(a[i]);
-    if (vm.throwing || vm.aborted) return false;
+    NLX_TRY(vm.pending());
   }
   // Called through super() from a subclass, the instance keeps the numbers.
   if (self && self != ct) self->nativeData = ct;
   r = Value::object(ct);
-  return true;
+  return Completion::Normal;
 }
 
 template <size_t I>
-bool getField(Vm&, Object* self, Args, Value& r) {
+Completion getField(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   if (auto* ct = asColorTransform(self)) r = Value::number(ct->value.*kFields[I].field);
-  return true;
+  return Completion::Normal;
 }
 template <size_t I>
-bool setField(Vm& vm, Object* self, Args a, Value&) {
+Completion setField(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   double v = vm.toNumber(a[0]);
-  if (vm.throwing || vm.aborted) return false;
+  NLX_TRY(vm.pending());
   if (auto* ct = asColorTransform(self)) ct->value.*kFields[I].field = v;
-  return true;
+  return Completion::Normal;
 }
 
-bool getRgb(Vm&, Object* self, Args, Value& r) {
+Completion getRgb(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* ct = asColorTransform(self);
-  if (!ct) return true;
+  if (!ct) return Completion::Normal;
   auto channel = [](double v) { return static_cast<uint32_t>(Vm::toInt32(v)) & 0xFF; };
   const ColorTransform& c = ct->value;
   r = Value::number((channel(c.redOffset) << 16) | (channel(c.greenOffset) << 8) | channel(c.blueOffset));
-  return true;
+  return Completion::Normal;
 }
-bool setRgb(Vm& vm, Object* self, Args a, Value&) {
+Completion setRgb(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   uint32_t rgb = Vm::toUint32(vm.toNumber(a[0]));
-  if (vm.throwing || vm.aborted) return false;
+  NLX_TRY(vm.pending());
   auto* ct = asColorTransform(self);
-  if (!ct) return true;
+  if (!ct) return Completion::Normal;
   ct->value.redOffset = (rgb >> 16) & 0xFF;
   ct->value.greenOffset = (rgb >> 8) & 0xFF;
   ct->value.blueOffset = rgb & 0xFF;
   ct->value.redMultiplier = ct->value.greenMultiplier = ct->value.blueMultiplier = 0;
-  return true;
+  return Completion::Normal;
 }
 
 // this = this after other: other's colours are transformed first, then this one's.
-bool ctConcat(Vm&, Object* self, Args a, Value&) {
+Completion ctConcat(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   auto* t = asColorTransform(self);
   auto* o = asColorTransform(a[0].asObject());
-  if (!t || !o) return true;
+  if (!t || !o) return Completion::Normal;
   t->value = o->value.then(t->value);
-  return true;
+  return Completion::Normal;
 }
 
-bool ctToString(Vm& vm, Object* self, Args, Value& r) {
+Completion ctToString(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   const char16_t* order[] = {u"redMultiplier", u"greenMultiplier", u"blueMultiplier", u"alphaMultiplier",
                              u"redOffset", u"greenOffset", u"blueOffset", u"alphaOffset"};
@@ -116,7 +125,7 @@ bool ctToString(Vm& vm, Object* self, Args, Value& r) {
     acc = s.add(acc, Value::string(vm.toStr(s.get(self, order[i]))));
   }
   r = s.add(acc, s.str(u")"));
-  return s.ok();
+  return s.result();
 }
 
 template <size_t... I>

@@ -9,6 +9,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -23,24 +25,27 @@ void identity(ScriptOps& s, Object* self) {
   s.set(self, u"tx", Value::number(0));
 }
 
-bool matrixCtor(Vm& vm, Object* self, Args a, Value&) {
+Completion matrixCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   if (a.size() == 0) {
     s.callMethod(Value::object(self), u"identity", {});
-    return s.ok();
+    return s.result();
   }
   const char16_t* names[] = {u"a", u"b", u"c", u"d", u"tx", u"ty"};
   for (size_t i = 0; i < 6; ++i) s.set(self, names[i], a[i]);
-  return s.ok();
+  return s.result();
 }
 
-bool matrixIdentity(Vm& vm, Object* self, Args, Value&) {
+Completion matrixIdentity(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   identity(s, self);
-  return s.ok();
+  return s.result();
 }
 
-bool matrixConcat(Vm& vm, Object* self, Args args, Value&) {
+Completion matrixConcat(NativeCall& nc, Args args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value m = args[0], t = Value::object(self);
   Value a = s.mul(s.get(t, u"a"), s.get(m, u"a"));
@@ -65,10 +70,11 @@ bool matrixConcat(Vm& vm, Object* self, Args args, Value&) {
   s.set(self, u"d", d);
   s.set(self, u"tx", tx);
   s.set(self, u"ty", ty);
-  return s.ok();
+  return s.result();
 }
 
-bool matrixInvert(Vm& vm, Object* self, Args, Value&) {
+Completion matrixInvert(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value t = Value::object(self), zero = Value::number(0), one = Value::number(1);
   if (s.eq(s.get(t, u"b"), zero) && s.eq(s.get(t, u"c"), zero)) {
@@ -78,13 +84,13 @@ bool matrixInvert(Vm& vm, Object* self, Args, Value&) {
     s.set(self, u"b", zero);
     s.set(self, u"tx", Value::number(-s.num(s.get(t, u"a")) * s.num(s.get(t, u"tx"))));
     s.set(self, u"ty", Value::number(-s.num(s.get(t, u"d")) * s.num(s.get(t, u"ty"))));
-    return s.ok();
+    return s.result();
   }
   double a = s.num(s.get(t, u"a")), b = s.num(s.get(t, u"b")), c = s.num(s.get(t, u"c")), d = s.num(s.get(t, u"d"));
   double det = a * d - b * c;
   if (det == 0) {
     identity(s, self);
-    return s.ok();
+    return s.result();
   }
   det = 1 / det;
   s.set(self, u"a", Value::number(d * det));
@@ -95,10 +101,11 @@ bool matrixInvert(Vm& vm, Object* self, Args, Value&) {
   Value pt = s.callMethod(t, u"deltaTransformPoint", {s.construct(u"Point", {tx, ty})});
   s.set(self, u"tx", Value::number(-s.num(s.get(pt, u"x"))));
   s.set(self, u"ty", Value::number(-s.num(s.get(pt, u"y"))));
-  return s.ok();
+  return s.result();
 }
 
-bool matrixCreateBox(Vm& vm, Object* self, Args a, Value&) {
+Completion matrixCreateBox(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value tx = a.size() < 4 ? Value::number(0) : a[3];
   Value ty = a.size() < 5 ? Value::number(0) : a[4];
@@ -108,10 +115,11 @@ bool matrixCreateBox(Vm& vm, Object* self, Args a, Value&) {
   s.callMethod(t, u"scale", {a[0], a[1]});
   s.set(self, u"tx", tx);
   s.set(self, u"ty", ty);
-  return s.ok();
+  return s.result();
 }
 
-bool matrixCreateGradientBox(Vm& vm, Object* self, Args a, Value&) {
+Completion matrixCreateGradientBox(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value rotation = a.size() < 3 ? Value::number(0) : a[2];
   Value tx = a.size() < 4 ? Value::number(0) : a[3];
@@ -122,64 +130,71 @@ bool matrixCreateGradientBox(Vm& vm, Object* self, Args a, Value&) {
   Value scaleY = s.div(a[1], unit);
   Value scaleX = s.div(a[0], unit);
   s.callMethod(Value::object(self), u"createBox", {scaleX, scaleY, rotation, boxX, boxY});
-  return s.ok();
+  return s.result();
 }
 
-bool matrixClone(Vm& vm, Object* self, Args, Value& r) {
+Completion matrixClone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value ty = s.get(self, u"ty"), tx = s.get(self, u"tx"), d = s.get(self, u"d"), c = s.get(self, u"c"),
         b = s.get(self, u"b"), a = s.get(self, u"a");
   r = s.construct(u"Matrix", {a, b, c, d, tx, ty});
-  return s.ok();
+  return s.result();
 }
 
-bool matrixRotate(Vm& vm, Object* self, Args a, Value&) {
+Completion matrixRotate(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   double angle = s.num(a[0]);
   double cs = std::cos(angle), sn = std::sin(angle);
   Value m = s.construct(u"Matrix", {Value::number(cs), Value::number(sn), Value::number(-sn), Value::number(cs),
                                     Value::number(0), Value::number(0)});
   s.callMethod(Value::object(self), u"concat", {m});
-  return s.ok();
+  return s.result();
 }
 
-bool matrixScale(Vm& vm, Object* self, Args a, Value&) {
+Completion matrixScale(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value m = s.construct(u"Matrix", {a[0], Value::number(0), Value::number(0), a[1], Value::number(0), Value::number(0)});
   s.callMethod(Value::object(self), u"concat", {m});
-  return s.ok();
+  return s.result();
 }
 
-bool matrixTranslate(Vm& vm, Object* self, Args a, Value&) {
+Completion matrixTranslate(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"tx", s.add(s.get(self, u"tx"), a[0]));
   s.set(self, u"ty", s.add(s.get(self, u"ty"), a[1]));
-  return s.ok();
+  return s.result();
 }
 
-bool transformPoint(ScriptOps& s, Object* self, const Value& pt, bool translate, Value& r) {
+Completion transformPoint(ScriptOps& s, Object* self, const Value& pt, bool translate, Value& r) {
   Value y = s.add(s.mul(s.get(self, u"d"), s.get(pt, u"y")), s.mul(s.get(self, u"b"), s.get(pt, u"x")));
   if (translate) y = s.add(y, s.get(self, u"ty"));
   Value x = s.add(s.mul(s.get(self, u"a"), s.get(pt, u"x")), s.mul(s.get(self, u"c"), s.get(pt, u"y")));
   if (translate) x = s.add(x, s.get(self, u"tx"));
   r = s.construct(u"Point", {x, y});
-  return s.ok();
+  return s.result();
 }
-bool matrixDeltaTransformPoint(Vm& vm, Object* self, Args a, Value& r) {
+Completion matrixDeltaTransformPoint(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   return transformPoint(s, self, a[0], false, r);
 }
-bool matrixTransformPoint(Vm& vm, Object* self, Args a, Value& r) {
+Completion matrixTransformPoint(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   return transformPoint(s, self, a[0], true, r);
 }
 
-bool matrixToString(Vm& vm, Object* self, Args, Value& r) {
+Completion matrixToString(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.concat({s.str(u"(a="), s.get(self, u"a"), s.str(u", b="), s.get(self, u"b"), s.str(u", c="),
                 s.get(self, u"c"), s.str(u", d="), s.get(self, u"d"), s.str(u", tx="), s.get(self, u"tx"),
                 s.str(u", ty="), s.get(self, u"ty"), s.str(u")")});
-  return s.ok();
+  return s.result();
 }
 
 }  // namespace

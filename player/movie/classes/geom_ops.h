@@ -17,6 +17,8 @@ class ScriptOps {
 
   // False once a script threw or was stopped; later operations then do nothing.
   bool ok() const { return !vm.throwing && !vm.aborted && ok_; }
+  // What the native returns after its steps.
+  avm1::Completion result() const { return ok() ? avm1::Completion::Normal : vm.failure(); }
 
   avm1::Value get(const avm1::Value& from, const char16_t* name) {
     avm1::Value out;

@@ -9,11 +9,14 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool pointCtor(Vm& vm, Object* self, Args a, Value&) {
+Completion pointCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   if (a.size() == 0) {
     // With no arguments y is written first, which for..in shows.
@@ -23,97 +26,108 @@ bool pointCtor(Vm& vm, Object* self, Args a, Value&) {
     s.set(self, u"x", a[0]);
     s.set(self, u"y", a[1]);
   }
-  return s.ok();
+  return s.result();
 }
 
-bool pointLength(Vm& vm, Object* self, Args, Value& r) {
+Completion pointLength(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value x = s.get(self, u"x"), y = s.get(self, u"y");
   double x2 = s.num(s.mul(x, x)), y2 = s.num(s.mul(y, y));
   r = Value::number(std::sqrt(x2 + y2));
-  return s.ok();
+  return s.result();
 }
 
-bool ignoreSet(Vm&, Object*, Args, Value&) { return true; }
+Completion ignoreSet(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
-bool pointClone(Vm& vm, Object* self, Args, Value& r) {
+Completion pointClone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value y = s.get(self, u"y"), x = s.get(self, u"x");
   r = s.construct(u"Point", {x, y});
-  return s.ok();
+  return s.result();
 }
 
-bool pointOffset(Vm& vm, Object* self, Args a, Value&) {
+Completion pointOffset(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"x", s.add(s.get(self, u"x"), a[0]));
   s.set(self, u"y", s.add(s.get(self, u"y"), a[1]));
-  return s.ok();
+  return s.result();
 }
 
-bool pointEquals(Vm& vm, Object* self, Args a, Value& r) {
+Completion pointEquals(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   bool eq = s.instanceOf(a[0], u"Point") && s.eq(s.get(a[0], u"x"), s.get(self, u"x")) &&
             s.eq(s.get(a[0], u"y"), s.get(self, u"y"));
   r = Value::boolean(eq);
-  return s.ok();
+  return s.result();
 }
 
-bool pointSubtract(Vm& vm, Object* self, Args a, Value& r) {
+Completion pointSubtract(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value y = s.sub(s.get(self, u"y"), s.get(a[0], u"y"));
   Value x = s.sub(s.get(self, u"x"), s.get(a[0], u"x"));
   r = s.construct(u"Point", {x, y});
-  return s.ok();
+  return s.result();
 }
 
-bool pointAdd(Vm& vm, Object* self, Args a, Value& r) {
+Completion pointAdd(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value y = s.add(s.get(self, u"y"), s.get(a[0], u"y"));
   Value x = s.add(s.get(self, u"x"), s.get(a[0], u"x"));
   r = s.construct(u"Point", {x, y});
-  return s.ok();
+  return s.result();
 }
 
-bool pointNormalize(Vm& vm, Object* self, Args a, Value&) {
+Completion pointNormalize(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value len = s.get(self, u"length");
-  if (!s.ok() || s.le(len, Value::number(0))) return s.ok();
+  if (!s.result() || s.le(len, Value::number(0))) return s.result();
   Value scale = s.div(a[0], len);
   s.set(self, u"x", s.mul(s.get(self, u"x"), scale));
   s.set(self, u"y", s.mul(s.get(self, u"y"), scale));
-  return s.ok();
+  return s.result();
 }
 
-bool pointToString(Vm& vm, Object* self, Args, Value& r) {
+Completion pointToString(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.concat({s.str(u"(x="), s.get(self, u"x"), s.str(u", y="), s.get(self, u"y"), s.str(u")")});
-  return s.ok();
+  return s.result();
 }
 
-bool pointDistance(Vm& vm, Object*, Args a, Value& r) {
+Completion pointDistance(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   ScriptOps s(vm);
   Value diff = s.callMethod(a[0], u"subtract", {a[1]});
   r = s.get(diff, u"length");
-  return s.ok();
+  return s.result();
 }
 
-bool pointPolar(Vm& vm, Object*, Args a, Value& r) {
+Completion pointPolar(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   ScriptOps s(vm);
   double len = s.num(a[0]), angle = s.num(a[1]);
   Value y = Value::number(len * std::sin(angle));
   Value x = Value::number(len * std::cos(angle));
   r = s.construct(u"Point", {x, y});
-  return s.ok();
+  return s.result();
 }
 
-bool pointInterpolate(Vm& vm, Object*, Args a, Value& r) {
+Completion pointInterpolate(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   ScriptOps s(vm);
   Value y2 = s.get(a[1], u"y");
   Value y = s.add(y2, s.mul(s.sub(s.get(a[0], u"y"), y2), a[2]));
   Value x2 = s.get(a[1], u"x");
   Value x = s.add(x2, s.mul(s.sub(s.get(a[0], u"x"), x2), a[2]));
   r = s.construct(u"Point", {x, y});
-  return s.ok();
+  return s.result();
 }
 
 }  // namespace

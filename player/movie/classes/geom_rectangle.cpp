@@ -8,6 +8,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -20,7 +22,8 @@ void setEmpty(ScriptOps& s, Object* self) {
   s.set(self, u"x", Value::number(0));
 }
 
-bool rectCtor(Vm& vm, Object* self, Args a, Value&) {
+Completion rectCtor(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   if (a.size() == 0) {
     s.callMethod(Value::object(self), u"setEmpty", {});
@@ -30,7 +33,7 @@ bool rectCtor(Vm& vm, Object* self, Args a, Value&) {
     s.set(self, u"width", a[2]);
     s.set(self, u"height", a[3]);
   }
-  return s.ok();
+  return s.result();
 }
 
 struct Rect {
@@ -45,17 +48,19 @@ Rect read(ScriptOps& s, const Value& r) {
   return o;
 }
 
-bool rectClone(Vm& vm, Object* self, Args, Value& r) {
+Completion rectClone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Rect o = read(s, Value::object(self));
   r = s.construct(u"Rectangle", {o.x, o.y, o.w, o.h});
-  return s.ok();
+  return s.result();
 }
 
-bool rectSetEmpty(Vm& vm, Object* self, Args, Value&) {
+Completion rectSetEmpty(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   setEmpty(s, self);
-  return s.ok();
+  return s.result();
 }
 
 bool isEmpty(ScriptOps& s, const Value& r) {
@@ -65,60 +70,71 @@ bool isEmpty(ScriptOps& s, const Value& r) {
 }
 // Another rectangle is asked through its own isEmpty (a plain object has none: not empty).
 bool askEmpty(ScriptOps& s, const Value& r) { return s.truthy(s.callMethod(r, u"isEmpty", {})); }
-bool rectIsEmpty(Vm& vm, Object* self, Args, Value& r) {
+Completion rectIsEmpty(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = Value::boolean(isEmpty(s, Value::object(self)));
-  return s.ok();
+  return s.result();
 }
 
-bool getLeft(Vm& vm, Object* self, Args, Value& r) {
+Completion getLeft(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.get(self, u"x");
-  return s.ok();
+  return s.result();
 }
-bool setLeft(Vm& vm, Object* self, Args a, Value&) {
+Completion setLeft(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.addNum(s.get(self, u"width"), s.sub(s.get(self, u"x"), a[0])));
   s.set(self, u"x", a[0]);
-  return s.ok();
+  return s.result();
 }
-bool getRight(Vm& vm, Object* self, Args, Value& r) {
+Completion getRight(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.addNum(s.get(self, u"x"), s.get(self, u"width"));
-  return s.ok();
+  return s.result();
 }
-bool setRight(Vm& vm, Object* self, Args a, Value&) {
+Completion setRight(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.sub(a[0], s.get(self, u"x")));
-  return s.ok();
+  return s.result();
 }
-bool getTop(Vm& vm, Object* self, Args, Value& r) {
+Completion getTop(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.get(self, u"y");
-  return s.ok();
+  return s.result();
 }
-bool setTop(Vm& vm, Object* self, Args a, Value&) {
+Completion setTop(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"height", s.addNum(s.get(self, u"height"), s.sub(s.get(self, u"y"), a[0])));
   s.set(self, u"y", a[0]);
-  return s.ok();
+  return s.result();
 }
-bool getBottom(Vm& vm, Object* self, Args, Value& r) {
+Completion getBottom(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.addNum(s.get(self, u"y"), s.get(self, u"height"));
-  return s.ok();
+  return s.result();
 }
-bool setBottom(Vm& vm, Object* self, Args a, Value&) {
+Completion setBottom(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"height", s.sub(a[0], s.get(self, u"y")));
-  return s.ok();
+  return s.result();
 }
-bool getTopLeft(Vm& vm, Object* self, Args, Value& r) {
+Completion getTopLeft(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.construct(u"Point", {s.get(self, u"x"), s.get(self, u"y")});
-  return s.ok();
+  return s.result();
 }
-bool setTopLeft(Vm& vm, Object* self, Args a, Value&) {
+Completion setTopLeft(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value px = s.get(a[0], u"x");
   s.set(self, u"width", s.addNum(s.get(self, u"width"), s.sub(s.get(self, u"x"), px)));
@@ -126,31 +142,35 @@ bool setTopLeft(Vm& vm, Object* self, Args a, Value&) {
   s.set(self, u"height", s.addNum(s.get(self, u"height"), s.sub(s.get(self, u"y"), py)));
   s.set(self, u"x", s.get(a[0], u"x"));
   s.set(self, u"y", s.get(a[0], u"y"));
-  return s.ok();
+  return s.result();
 }
-bool getBottomRight(Vm& vm, Object* self, Args, Value& r) {
+Completion getBottomRight(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value x = s.addNum(s.get(self, u"x"), s.get(self, u"width"));
   Value y = s.addNum(s.get(self, u"y"), s.get(self, u"height"));
   r = s.construct(u"Point", {x, y});
-  return s.ok();
+  return s.result();
 }
-bool setBottomRight(Vm& vm, Object* self, Args a, Value&) {
+Completion setBottomRight(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.sub(s.get(a[0], u"x"), s.get(self, u"x")));
   s.set(self, u"height", s.sub(s.get(a[0], u"y"), s.get(self, u"y")));
-  return s.ok();
+  return s.result();
 }
-bool getSize(Vm& vm, Object* self, Args, Value& r) {
+Completion getSize(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.construct(u"Point", {s.get(self, u"width"), s.get(self, u"height")});
-  return s.ok();
+  return s.result();
 }
-bool setSize(Vm& vm, Object* self, Args a, Value&) {
+Completion setSize(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.get(a[0], u"x"));
   s.set(self, u"height", s.get(a[0], u"y"));
-  return s.ok();
+  return s.result();
 }
 
 void inflateBy(ScriptOps& s, Object* self, const Value& dx, const Value& dy) {
@@ -160,29 +180,33 @@ void inflateBy(ScriptOps& s, Object* self, const Value& dx, const Value& dy) {
   s.set(self, u"y", s.sub(s.get(self, u"y"), dy));
   s.set(self, u"height", s.addNum(s.get(self, u"height"), s.mul(dy, two)));
 }
-bool rectInflate(Vm& vm, Object* self, Args a, Value&) {
+Completion rectInflate(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   inflateBy(s, self, a[0], a[1]);
-  return s.ok();
+  return s.result();
 }
-bool rectInflatePoint(Vm& vm, Object* self, Args a, Value&) {
+Completion rectInflatePoint(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value dx = s.get(a[0], u"x");
   Value dy = s.get(a[0], u"y");
   inflateBy(s, self, dx, dy);
-  return s.ok();
+  return s.result();
 }
-bool rectOffset(Vm& vm, Object* self, Args a, Value&) {
+Completion rectOffset(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"x", s.addNum(s.get(self, u"x"), a[0]));
   s.set(self, u"y", s.addNum(s.get(self, u"y"), a[1]));
-  return s.ok();
+  return s.result();
 }
-bool rectOffsetPoint(Vm& vm, Object* self, Args a, Value&) {
+Completion rectOffsetPoint(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"x", s.addNum(s.get(self, u"x"), s.get(a[0], u"x")));
   s.set(self, u"y", s.addNum(s.get(self, u"y"), s.get(a[0], u"y")));
-  return s.ok();
+  return s.result();
 }
 
 // a && b && ... over comparison results: the first false or undefined one, else the last.
@@ -198,18 +222,21 @@ Value containsXY(ScriptOps& s, Object* self, const Value& x, const Value& y) {
   return allOf(s, [&] { return s.geV(x, o.x); }, [&] { return s.ltV(x, s.addNum(o.x, o.w)); },
                [&] { return s.geV(y, o.y); }, [&] { return s.ltV(y, s.addNum(o.y, o.h)); });
 }
-bool rectContains(Vm& vm, Object* self, Args a, Value& r) {
+Completion rectContains(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = containsXY(s, self, a[0], a[1]);
-  return s.ok();
+  return s.result();
 }
-bool rectContainsPoint(Vm& vm, Object* self, Args a, Value& r) {
+Completion rectContainsPoint(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value x = s.get(a[0], u"x"), y = s.get(a[0], u"y");
   r = containsXY(s, self, x, y);
-  return s.ok();
+  return s.result();
 }
-bool rectContainsRectangle(Vm& vm, Object* self, Args a, Value& r) {
+Completion rectContainsRectangle(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Rect o = read(s, a[0]);
   Value oRight = s.addNum(o.x, o.w), oBottom = s.addNum(o.y, o.h);
@@ -218,7 +245,7 @@ bool rectContainsRectangle(Vm& vm, Object* self, Args a, Value& r) {
   r = allOf(s, [&] { return s.geV(o.x, t.x); }, [&] { return s.ltV(o.x, right); }, [&] { return s.geV(o.y, t.y); },
             [&] { return s.ltV(o.y, bottom); }, [&] { return s.gtV(oRight, t.x); }, [&] { return s.leV(oRight, right); },
             [&] { return s.gtV(oBottom, t.y); }, [&] { return s.leV(oBottom, bottom); });
-  return s.ok();
+  return s.result();
 }
 
 // Math.max / Math.min of two values as numbers (NaN wins).
@@ -250,27 +277,30 @@ Value intersection(ScriptOps& s, Object* self, const Value& other) {
   if (s.le(w, Value::number(0)) || s.le(h, Value::number(0))) setEmpty(s, out);
   return result;
 }
-bool rectIntersection(Vm& vm, Object* self, Args a, Value& r) {
+Completion rectIntersection(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = intersection(s, self, a[0]);
-  return s.ok();
+  return s.result();
 }
-bool rectIntersects(Vm& vm, Object* self, Args a, Value& r) {
+Completion rectIntersects(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   Value i = intersection(s, self, a[0]);
   r = Value::boolean(!isEmpty(s, i));
-  return s.ok();
+  return s.result();
 }
 
-bool rectUnion(Vm& vm, Object* self, Args a, Value& r) {
+Completion rectUnion(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   if (isEmpty(s, Value::object(self))) {
     r = s.callMethod(a[0], u"clone", {});
-    return s.ok();
+    return s.result();
   }
   if (askEmpty(s, a[0])) {
     r = s.callMethod(Value::object(self), u"clone", {});
-    return s.ok();
+    return s.result();
   }
   r = s.construct(u"Rectangle", {});
   Object* out = r.asObject();
@@ -280,23 +310,25 @@ bool rectUnion(Vm& vm, Object* self, Args a, Value& r) {
   s.set(out, u"y", y);
   s.set(out, u"width", s.sub(maxOf(s, s.addNum(t.x, t.w), s.addNum(o.x, o.w)), x));
   s.set(out, u"height", s.sub(maxOf(s, s.addNum(t.y, t.h), s.addNum(o.y, o.h)), y));
-  return s.ok();
+  return s.result();
 }
 
-bool rectEquals(Vm& vm, Object* self, Args a, Value& r) {
+Completion rectEquals(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   bool eq = s.instanceOf(a[0], u"Rectangle") && s.eq(s.get(a[0], u"x"), s.get(self, u"x")) &&
             s.eq(s.get(a[0], u"y"), s.get(self, u"y")) && s.eq(s.get(a[0], u"width"), s.get(self, u"width")) &&
             s.eq(s.get(a[0], u"height"), s.get(self, u"height"));
   r = Value::boolean(eq);
-  return s.ok();
+  return s.result();
 }
 
-bool rectToString(Vm& vm, Object* self, Args, Value& r) {
+Completion rectToString(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   ScriptOps s(vm);
   r = s.concat({s.str(u"(x="), s.get(self, u"x"), s.str(u", y="), s.get(self, u"y"), s.str(u", w="),
                  s.get(self, u"width"), s.str(u", h="), s.get(self, u"height"), s.str(u")")});
-  return s.ok();
+  return s.result();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -44,10 +46,11 @@ TransformObject* newTransform(Vm& vm, Object* proto, MovieClip* clip) {
   return t;
 }
 
-bool transformConstruct(Vm& vm, Object* self, Args a, Value& r) {
+Completion transformConstruct(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value();
   MovieClip* clip = clipOf(a[0].asObject());
-  if (!clip) return true;
+  if (!clip) return Completion::Normal;
   TransformObject* t = newTransform(vm, self ? self->proto : nullptr, clip);
   if (self) {
     for (auto& p : self->props.entries())
@@ -55,7 +58,7 @@ bool transformConstruct(Vm& vm, Object* self, Args a, Value& r) {
     self->nativeData = t;  // a subclass instance reaches the clip through it
   }
   r = Value::object(t);
-  return true;
+  return Completion::Normal;
 }
 
 Value matrixValue(Vm& vm, const double m[6], bool& ok) {
@@ -66,37 +69,40 @@ Value matrixValue(Vm& vm, const double m[6], bool& ok) {
   return out;
 }
 
-bool getMatrix(Vm& vm, Object* self, Args, Value& r) {
+Completion getMatrix(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   double m[6];
   placementMatrix(*c, false, m);
   bool ok;
   r = matrixValue(vm, m, ok);
-  return ok;
+  return ok ? Completion::Normal : vm.failure();
 }
 
-bool getConcatenatedMatrix(Vm& vm, Object* self, Args, Value& r) {
+Completion getConcatenatedMatrix(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   double m[6];
   placementMatrix(*c, true, m);
   bool ok;
   r = matrixValue(vm, m, ok);
-  return ok;
+  return ok ? Completion::Normal : vm.failure();
 }
 
 // A Matrix written to a clip: translation, scale, rotation (the clip keeps no skew).
-bool setMatrix(Vm& vm, Object* self, Args a, Value&) {
+Completion setMatrix(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
   ScriptOps s(vm);
-  if (!c || !s.instanceOf(a[0], u"Matrix")) return s.ok();
+  if (!c || !s.instanceOf(a[0], u"Matrix")) return s.result();
   double v[6];
   const char16_t* names[] = {u"a", u"b", u"c", u"d", u"tx", u"ty"};
   for (int i = 0; i < 6; ++i) v[i] = s.num(s.get(a[0], names[i]));
-  if (!s.ok()) return false;
+  NLX_TRY(s.result());
   setClipMatrix(*c, v);
-  return true;
+  return Completion::Normal;
 }
 
 // Colour transforms as the clip renders them: 8.8 fixed-point multipliers and 16-bit
@@ -132,62 +138,68 @@ void fromFixed(const FixedColor& f, ColorTransformObject& ct) {
                             double(f.add[0]), double(f.add[1]), double(f.add[2]), double(f.add[3])};
 }
 
-bool getColorTransform(Vm& vm, Object* self, Args, Value& r) {
+Completion getColorTransform(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   ColorTransformObject* ct = newColorTransform(vm);
   ct->value = c->colorTransform;
   ct->value.alphaMultiplier = c->alpha / 100;
   r = Value::object(ct);
-  return true;
+  return Completion::Normal;
 }
 
-bool getConcatenatedColorTransform(Vm& vm, Object* self, Args, Value& r) {
+Completion getConcatenatedColorTransform(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   FixedColor f = toFixed(c->colorTransform, c->alpha);
   for (MovieClip* p = c->parent; p; p = p->parent) f = combine(f, toFixed(p->colorTransform, p->alpha));
   ColorTransformObject* ct = newColorTransform(vm);
   fromFixed(f, *ct);
   r = Value::object(ct);
-  return true;
+  return Completion::Normal;
 }
 
-bool setColorTransform(Vm&, Object* self, Args a, Value&) {
+Completion setColorTransform(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   MovieClip* c = transformClip(self);
   auto* ct = asColorTransform(a[0].asObject());
   if (c && ct) setClipColorTransform(*c, ct->value);
-  return true;
+  return Completion::Normal;
 }
 
-bool getPixelBounds(Vm& vm, Object* self, Args, Value& r) {
+Completion getPixelBounds(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = transformClip(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   double x, y, w, h;
   stagePixelBounds(*c, x, y, w, h);
   ScriptOps s(vm);
   r = s.construct(u"Rectangle", {Value::number(x), Value::number(y), Value::number(w), Value::number(h)});
-  return s.ok();
+  return s.result();
 }
 
-bool ignoreSet(Vm&, Object*, Args, Value&) { return true; }
+Completion ignoreSet(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
 // MovieClip.transform
-bool clipGetTransform(Vm& vm, Object* self, Args, Value& r) {
+Completion clipGetTransform(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (MovieClip* c = clipOf(self)) r = Value::object(newTransform(vm, nullptr, c));
-  return true;
+  return Completion::Normal;
 }
-bool clipSetTransform(Vm&, Object* self, Args a, Value&) {
+Completion clipSetTransform(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   MovieClip* from = transformClip(a[0].asObject());
-  if (!c || !from) return true;
+  if (!c || !from) return Completion::Normal;
   double m[6];
   placementMatrix(*from, false, m);
   setClipMatrix(*c, m);
   ColorTransform t = from->colorTransform;
   t.alphaMultiplier = from->alpha / 100;
   setClipColorTransform(*c, t);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

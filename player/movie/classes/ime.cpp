@@ -7,12 +7,14 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool refuse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
-bool unknownMode(Vm& vm, Object*, Args, Value& r) { r = vm.atomValue(u"UNKNOWN"); return true; }
+Completion refuse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
+Completion unknownMode(NativeCall& nc, Args, Value& r) { Vm& vm = nc.vm; r = vm.atomValue(u"UNKNOWN"); return Completion::Normal; }
 
 }  // namespace
 

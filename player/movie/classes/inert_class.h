@@ -13,6 +13,6 @@ avm1::Object* inertClass(avm1::Vm& vm, const char16_t* name, std::initializer_li
                          std::initializer_list<const char16_t*> refused = {});
 
 // A native that finds no capture device (Camera.get, Microphone.get).
-bool noDevice(avm1::Vm& vm, avm1::Object* self, avm1::Args a, avm1::Value& r);
+avm1::Completion noDevice(avm1::NativeCall& nc, avm1::Args a, avm1::Value& r);
 
 }  // namespace nlx::movie

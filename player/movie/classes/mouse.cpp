@@ -8,11 +8,13 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool returnZero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
+Completion returnZero(NativeCall& nc, Args, Value& r) { r = Value::number(0); return Completion::Normal; }
 
 }  // namespace
 

@@ -13,44 +13,46 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-PlayerImpl* g_player = nullptr;  // set per call through the clip itself
-
 MovieClip* clipOf(Object* o) { return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr; }
 
-bool mcPlay(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->playing = true; return true; }
-bool mcStop(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->playing = false; return true; }
+Completion mcPlay(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->playing = true; return Completion::Normal; }
+Completion mcStop(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->playing = false; return Completion::Normal; }
 
-bool gotoImpl(Vm& vm, Object* self, Args a, bool play) {
+Completion gotoImpl(Vm& vm, Object* self, Args a, bool play) {
   MovieClip* c = clipOf(self);
-  if (!c || !c->player || a.size() == 0) return true;
+  if (!c || !c->player || a.size() == 0) return Completion::Normal;
   int f = c->player->resolveFrame(c, a[0], 0);
   if (f >= 0) c->player->gotoFrameIndex(c, f, play);
-  return true;
+  return Completion::Normal;
 }
-bool mcGotoAndPlay(Vm& vm, Object* self, Args a, Value&) { return gotoImpl(vm, self, a, true); }
-bool mcGotoAndStop(Vm& vm, Object* self, Args a, Value&) { return gotoImpl(vm, self, a, false); }
-bool mcNextFrame(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->player->nextFrame(c); return true; }
-bool mcPrevFrame(Vm&, Object* self, Args, Value&) { if (auto* c = clipOf(self)) c->player->prevFrame(c); return true; }
+Completion mcGotoAndPlay(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return gotoImpl(vm, self, a, true); }
+Completion mcGotoAndStop(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return gotoImpl(vm, self, a, false); }
+Completion mcNextFrame(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->player->nextFrame(c); return Completion::Normal; }
+Completion mcPrevFrame(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->player->prevFrame(c); return Completion::Normal; }
 
-bool mcCreateEmptyMovieClip(Vm& vm, Object* self, Args a, Value& r) {
+Completion mcCreateEmptyMovieClip(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c || a.size() < 2) return true;
+  if (!c || a.size() < 2) return Completion::Normal;
   int depth = vm.toInt(a[1]);
-  if (!isScriptDepth(depth)) return true;
+  if (!isScriptDepth(depth)) return Completion::Normal;
   MovieClip* n = c->player->createClip(c, c->player->movieOf(c), 0, depth, vm.atom(vm.toStr(a[0])));
   n->displayKind = MovieClip::Clip;
   n->currentFrame = -1;  // reads 0 until the clip's first tick
   r = Value::object(n);
-  return true;
+  return Completion::Normal;
 }
 
-bool mcCreateTextField(Vm& vm, Object* self, Args a, Value& r) {
+Completion mcCreateTextField(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c || a.size() < 6) return true;
+  if (!c || a.size() < 6) return Completion::Normal;
   MovieClip* n = c->player->createClip(c, c->player->movieOf(c), 0, vm.toInt(a[1]), vm.atom(vm.toStr(a[0])));
   n->displayKind = MovieClip::Text;
   n->proto = c->player->textFieldProto;
@@ -63,31 +65,33 @@ bool mcCreateTextField(Vm& vm, Object* self, Args a, Value& r) {
   n->textState.widthTwips = std::max(0.0, twips(a[4]));
   n->textState.heightTwips = std::max(0.0, twips(a[5]));
   if (vm.swfVersion >= 8) r = Value::object(n);
-  return true;
+  return Completion::Normal;
 }
 
-bool mcAttachMovie(Vm& vm, Object* self, Args a, Value& r) {
+Completion mcAttachMovie(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c || a.size() < 3) return true;
+  if (!c || a.size() < 3) return Completion::Normal;
   const MovieDef& m = c->player->movieOf(c);
   auto it = m.exports.find(avm1::foldText(vm.toText(a[0])));
-  if (it == m.exports.end()) return true;
+  if (it == m.exports.end()) return Completion::Normal;
   int depth = vm.toInt(a[2]);
-  if (!isScriptDepth(depth)) return true;
+  if (!isScriptDepth(depth)) return Completion::Normal;
   MovieClip* n = c->player->createClip(c, m, it->second, depth, vm.atom(vm.toStr(a[1])));
   Object* init = a[3].asObject();
   c->player->initClip(n, true, init ? init : vm.newObject());
   r = Value::object(n);
-  return true;
+  return Completion::Normal;
 }
 
-bool mcDuplicateMovieClip(Vm& vm, Object* self, Args a, Value& r) {
+Completion mcDuplicateMovieClip(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c || !c->parent || a.size() < 2 || !isScriptDepth(vm.toInt(a[1]))) return true;
+  if (!c || !c->parent || a.size() < 2 || !isScriptDepth(vm.toInt(a[1]))) return Completion::Normal;
   c->player->cloneSprite(vm, c, vm.toText(a[0]), vm.toInt(a[1]));
   auto it = c->parent->children.find(vm.toInt(a[1]));
   if (it != c->parent->children.end()) r = Value::object(it->second);
-  return true;
+  return Completion::Normal;
 }
 
 // Script numbers become depths the way the player wraps them to 32 bits.
@@ -98,22 +102,23 @@ int wrapToInt32(double d) {
   return static_cast<int32_t>(static_cast<uint32_t>(t));
 }
 
-bool mcSwapDepths(Vm& vm, Object* self, Args a, Value&) {
+Completion mcSwapDepths(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c || !c->parent || a.size() == 0) return true;
+  if (!c || !c->parent || a.size() == 0) return Completion::Normal;
   MovieClip* p = c->parent;
   int target;
   // A clip, a target path naming one from this clip, or a depth (NaN is 0).
   MovieClip* named = clipOf(a[0].asObject());
   if (!named && a[0].isString()) named = clipOf(vm.resolveTargetPath(c, a[0].s->text));
   if (named) {
-    if (named->parent != p) return true;
+    if (named->parent != p) return Completion::Normal;
     target = named->depth;
   } else {
-    if (a[0].isUndefined()) return true;
+    if (a[0].isUndefined()) return Completion::Normal;
     target = wrapToInt32(vm.toNumber(a[0]));
   }
-  if (target < kMinScriptDepth || target > kMaxScriptDepth || target == c->depth) return true;
+  if (target < kMinScriptDepth || target > kMaxScriptDepth || target == c->depth) return Completion::Normal;
   auto it = p->children.find(target);
   MovieClip* other = it != p->children.end() ? it->second : nullptr;
   p->children.erase(c->depth);
@@ -121,27 +126,30 @@ bool mcSwapDepths(Vm& vm, Object* self, Args a, Value&) {
   c->depth = target;
   c->scriptMoved = true;
   p->children[target] = c;
-  return true;
+  return Completion::Normal;
 }
 
-bool mcNextHighestDepth(Vm&, Object* self, Args, Value& r) {
+Completion mcNextHighestDepth(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   int d = 0;
   if (!c->children.empty()) d = std::max(0, c->children.rbegin()->first + 1);
   r = Value::number(d);
-  return true;
+  return Completion::Normal;
 }
 
-bool mcInstanceAtDepth(Vm& vm, Object* self, Args a, Value& r) {
+Completion mcInstanceAtDepth(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   auto it = c->children.find(vm.toInt(a[0]));
   if (it != c->children.end()) r = Value::object(it->second);
-  return true;
+  return Completion::Normal;
 }
 
-bool mcGetBounds(Vm& vm, Object* self, Args, Value& r) {
+Completion mcGetBounds(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Object* o = vm.newObject();
   MovieClip* c = clipOf(self);
   double x = c ? c->xTwips / 20.0 : 0, y = c ? c->yTwips / 20.0 : 0;
@@ -152,22 +160,24 @@ bool mcGetBounds(Vm& vm, Object* self, Args, Value& r) {
   vm.setMember(o, vm.atom(u"yMin"), Value::number(empty ? v : y));
   vm.setMember(o, vm.atom(u"yMax"), Value::number(empty ? v : y));
   r = Value::object(o);
-  return true;
+  return Completion::Normal;
 }
 
-bool mcFalse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+Completion mcFalse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
 // Movies are read whole: what is loaded is all there is.
-bool mcBytes(Vm&, Object* self, Args, Value& r) {
+Completion mcBytes(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   r = Value::number(c && c->def ? c->def->byteLength : 0);
-  return true;
+  return Completion::Normal;
 }
 
 // setMask(clip or path): the clip shows only where its mask draws; null, undefined or
 // an unknown target takes the mask away.
-bool mcSetMask(Vm& vm, Object* self, Args a, Value& r) {
+Completion mcSetMask(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   MovieClip* mask = nullptr;
   if (a.size() > 0) {
     if (a[0].isObject()) mask = clipOf(a[0].asObject());
@@ -175,23 +185,25 @@ bool mcSetMask(Vm& vm, Object* self, Args a, Value& r) {
   }
   c->maskClip = mask != c ? mask : nullptr;
   r = Value::boolean(true);
-  return true;
+  return Completion::Normal;
 }
 
-bool mcUnloadMovie(Vm& vm, Object* self, Args, Value&) {
+Completion mcUnloadMovie(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   std::vector<int> depths;
   for (auto& [d, ch] : c->children) depths.push_back(d);
   for (int d : depths) c->player->removeChild(c, d);
   c->def = nullptr;
-  return true;
+  return Completion::Normal;
 }
 
-bool mcGetURL(Vm& vm, Object* self, Args a, Value&) {
+Completion mcGetURL(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (c) c->player->getURL(vm, c, vm.toText(a[0]), a.size() > 1 ? vm.toText(a[1]) : u"", 0, false, false);
-  return true;
+  return Completion::Normal;
 }
 
 // Applies a clip's own placement (scale, rotation, then offset) to a point, or undoes it.
@@ -212,13 +224,13 @@ void placePoint(const MovieClip& c, double& x, double& y, bool inverse) {
 }
 
 // localToGlobal(point) / globalToLocal(point): rewrite the point's x and y in place.
-bool pointImpl(Vm& vm, Object* self, Args a, bool toGlobal) {
+Completion pointImpl(Vm& vm, Object* self, Args a, bool toGlobal) {
   MovieClip* c = clipOf(self);
   Object* pt = a.size() ? a[0].asObject() : nullptr;
-  if (!c || !pt) return true;
+  if (!c || !pt) return Completion::Normal;
   Value vx, vy;
-  if (!vm.getMember(pt, vm.atom(u"x"), vx) || !vm.getMember(pt, vm.atom(u"y"), vy)) return true;
-  if (!vx.isNumber() || !vy.isNumber()) return true;
+  if (!vm.getMember(pt, vm.atom(u"x"), vx) || !vm.getMember(pt, vm.atom(u"y"), vy)) return Completion::Normal;
+  if (!vx.isNumber() || !vy.isNumber()) return Completion::Normal;
   double x = vx.n, y = vy.n;
   std::vector<MovieClip*> chain;
   for (MovieClip* m = c; m->parent; m = m->parent) chain.push_back(m);
@@ -229,10 +241,10 @@ bool pointImpl(Vm& vm, Object* self, Args a, bool toGlobal) {
   }
   vm.setMember(pt, vm.atom(u"x"), Value::number(x));
   vm.setMember(pt, vm.atom(u"y"), Value::number(y));
-  return true;
+  return Completion::Normal;
 }
-bool mcLocalToGlobal(Vm& vm, Object* self, Args a, Value&) { return pointImpl(vm, self, a, true); }
-bool mcGlobalToLocal(Vm& vm, Object* self, Args a, Value&) { return pointImpl(vm, self, a, false); }
+Completion mcLocalToGlobal(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return pointImpl(vm, self, a, true); }
+Completion mcGlobalToLocal(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return pointImpl(vm, self, a, false); }
 
 }  // namespace
 
@@ -266,7 +278,6 @@ void installMovieClipClass(PlayerImpl& p) {
   vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);
   vm.defineValue(proto, u"useHandCursor", Value::boolean(true), avm1::kDontEnum);
   vm.defineValue(proto, u"enabled", Value::boolean(true), avm1::kDontEnum);
-  (void)g_player;
 }
 
 }  // namespace nlx::movie

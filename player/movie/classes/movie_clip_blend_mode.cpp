@@ -9,6 +9,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -23,18 +25,20 @@ MovieClip* clipOfThis(Object* self) {
   return self && self->isDisplayObject() ? static_cast<MovieClip*>(self) : nullptr;
 }
 
-bool getBlendMode(Vm& vm, Object* self, Args, Value& r) {
+Completion getBlendMode(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOfThis(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   r = vm.atomValue(kBlendNames[c->blendMode < kBlendCount ? c->blendMode : 0]);
-  return true;
+  return Completion::Normal;
 }
 
 // Names count only as spelt; numbers are taken as a byte; null and undefined mean normal;
 // anything else leaves the mode as it was.
-bool setBlendMode(Vm& vm, Object* self, Args a, Value&) {
+Completion setBlendMode(NativeCall& nc, Args a, Value&) {
+  Object* self = nc.self;
   MovieClip* c = clipOfThis(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   Value v = a.size() > 0 ? a[0] : Value();
   if (v.isNullish()) {
     c->blendMode = 1;
@@ -45,7 +49,7 @@ bool setBlendMode(Vm& vm, Object* self, Args a, Value&) {
     for (int i = 1; i < kBlendCount; ++i)
       if (v.s->text == kBlendNames[i]) { c->blendMode = static_cast<uint8_t>(i); break; }
   }
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -52,13 +54,14 @@ swf::Rgba colourOf(Vm& vm, Args a, size_t rgbAt, size_t alphaAt) {
                    static_cast<uint8_t>(std::lround(alpha * 255 / 100))};
 }
 
-bool mcLineStyle(Vm& vm, Object* self, Args a, Value&) {
+Completion mcLineStyle(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   if (a.size() == 0 || a[0].isUndefined()) {
     c->drawing.lineWidth = -1;
     recordLineStyle(c->drawing, nullptr);
-    return true;
+    return Completion::Normal;
   }
   double w = vm.toNumber(a[0]);
   c->drawing.lineWidth = std::isnan(w) ? 0 : std::clamp(w, 0.0, 255.0) * 20;
@@ -66,17 +69,18 @@ bool mcLineStyle(Vm& vm, Object* self, Args a, Value&) {
   style.width = static_cast<uint16_t>(c->drawing.lineWidth);
   style.color = colourOf(vm, a, 1, 2);
   recordLineStyle(c->drawing, &style);
-  return true;
+  return Completion::Normal;
 }
 
-bool mcBeginFill(Vm& vm, Object* self, Args a, Value&) {
+Completion mcBeginFill(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   c->drawing.filling = a.size() > 0 && !a[0].isUndefined();
   swf::FillStyle fill;
   fill.color = colourOf(vm, a, 0, 1);
   recordBeginFill(c->drawing, c->drawing.filling ? &fill : nullptr);
-  return true;
+  return Completion::Normal;
 }
 
 // The numbers of an array argument, at most `limit` of them.
@@ -125,9 +129,10 @@ swf::Matrix gradientMatrix(Vm& vm, Object* m) {
   return out;
 }
 
-bool mcBeginGradientFill(Vm& vm, Object* self, Args a, Value&) {
+Completion mcBeginGradientFill(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   c->drawing.filling = a.size() >= 5 && a[0].isString() && a[1].asObject() && a[2].asObject() && a[3].asObject();
   swf::FillStyle fill;
   if (c->drawing.filling) {
@@ -149,52 +154,57 @@ bool mcBeginGradientFill(Vm& vm, Object* self, Args a, Value&) {
     if (n == 0) c->drawing.filling = false;
   }
   recordBeginFill(c->drawing, c->drawing.filling ? &fill : nullptr);
-  return true;
+  return Completion::Normal;
 }
 
-bool mcEndFill(Vm&, Object* self, Args, Value&) {
+Completion mcEndFill(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
   if (MovieClip* c = clipOf(self)) {
     c->drawing.filling = false;
     recordEndFill(c->drawing);
   }
-  return true;
+  return Completion::Normal;
 }
 
-bool mcClear(Vm&, Object* self, Args, Value&) {
+Completion mcClear(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
   if (MovieClip* c = clipOf(self)) c->drawing = DrawnShape{};
-  return true;
+  return Completion::Normal;
 }
 
-bool mcMoveTo(Vm& vm, Object* self, Args a, Value&) {
+Completion mcMoveTo(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   double x, y;
-  if (!c || a.size() < 2 || !twipsOf(vm, a[0], x) || !twipsOf(vm, a[1], y)) return true;
+  if (!c || a.size() < 2 || !twipsOf(vm, a[0], x) || !twipsOf(vm, a[1], y)) return Completion::Normal;
   recordMoveTo(c->drawing, x, y);
   c->drawing.penX = x;
   c->drawing.penY = y;
-  return true;
+  return Completion::Normal;
 }
 
-bool mcLineTo(Vm& vm, Object* self, Args a, Value&) {
+Completion mcLineTo(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   double x, y;
-  if (!c || a.size() < 2 || !twipsOf(vm, a[0], x) || !twipsOf(vm, a[1], y)) return true;
+  if (!c || a.size() < 2 || !twipsOf(vm, a[0], x) || !twipsOf(vm, a[1], y)) return Completion::Normal;
   DrawnShape& s = c->drawing;
   addSegmentPoint(s, s.penX, s.penY);
   addSegmentPoint(s, x, y);
   recordLineTo(s, x, y);
   s.penX = x;
   s.penY = y;
-  return true;
+  return Completion::Normal;
 }
 
 // A quadratic curve covers its end points and, per axis, the point where it turns.
-bool mcCurveTo(Vm& vm, Object* self, Args a, Value&) {
+Completion mcCurveTo(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* c = clipOf(self);
   double cx, cy, x, y;
   if (!c || a.size() < 4 || !twipsOf(vm, a[0], cx) || !twipsOf(vm, a[1], cy) || !twipsOf(vm, a[2], x) ||
       !twipsOf(vm, a[3], y))
-    return true;
+    return Completion::Normal;
   DrawnShape& s = c->drawing;
   double x0 = s.penX, y0 = s.penY;
   addSegmentPoint(s, x0, y0);
@@ -210,7 +220,7 @@ bool mcCurveTo(Vm& vm, Object* self, Args a, Value&) {
   recordCurveTo(s, cx, cy, x, y);
   s.penX = x;
   s.penY = y;
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

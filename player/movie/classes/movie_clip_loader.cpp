@@ -10,12 +10,15 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool mclCtor(Vm& vm, Object* self, Args, Value&) {
-  if (!self) return true;
+Completion mclCtor(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
   if (Object* bc = init.asObject()) {
     Value arg = Value::object(self), r;
@@ -25,55 +28,58 @@ bool mclCtor(Vm& vm, Object* self, Args, Value&) {
   Value arg = Value::object(self), r;
   vm.callMethod(self, vm.atom(u"addListener"), Args{&arg, 1}, r);
   vm.clearAbort();
-  return true;
+  return Completion::Normal;
 }
 
-bool mclLoadClip(Vm& vm, Object* self, Args a, Value& r) {
-  if (!scriptLoadPlayer() || a.size() < 2) return true;
+Completion mclLoadClip(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!playerOf(nc) || a.size() < 2) return Completion::Normal;
   r = Value::boolean(false);
-  if (!a[0].isString()) return true;
+  if (!a[0].isString()) return Completion::Normal;
   MovieClip* clip;
   int level;
-  if (!loadTarget(*scriptLoadPlayer(), vm, a[1], clip, level)) return true;
-  r = Value::boolean(queueLoad(*scriptLoadPlayer(), self, clip, level, a[0].s->text));
-  return true;
+  if (!loadTarget(*playerOf(nc), vm, a[1], clip, level)) return Completion::Normal;
+  r = Value::boolean(queueLoad(*playerOf(nc), self, clip, level, a[0].s->text));
+  return Completion::Normal;
 }
 
-bool mclUnloadClip(Vm& vm, Object*, Args a, Value& r) {
+Completion mclUnloadClip(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::boolean(false);
-  if (!scriptLoadPlayer() || a.size() < 1) return true;
+  if (!playerOf(nc) || a.size() < 1) return Completion::Normal;
   MovieClip* clip;
   int level;
-  if (!loadTarget(*scriptLoadPlayer(), vm, a[0], clip, level)) return true;
-  PlayerImpl& p = *scriptLoadPlayer();
+  if (!loadTarget(*playerOf(nc), vm, a[0], clip, level)) return Completion::Normal;
+  PlayerImpl& p = *playerOf(nc);
   if (!clip) clip = p.asClip(p.level(level));
-  if (!clip) return true;
+  if (!clip) return Completion::Normal;
   for (auto& [d, ch] : clip->children) p.unloadClip(ch);
   clip->children.clear();
   clip->def = nullptr;
   r = Value::boolean(true);
-  return true;
+  return Completion::Normal;
 }
 
-bool mclGetProgress(Vm& vm, Object*, Args a, Value& r) {
+Completion mclGetProgress(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   Object* o = vm.newObject();
   vm.setMember(o, vm.atom(u"bytesLoaded"), Value::number(0));
   vm.setMember(o, vm.atom(u"bytesTotal"), Value::number(0));
   r = Value::object(o);
-  return true;
+  return Completion::Normal;
 }
 
-bool mcLoadMovie(Vm& vm, Object* self, Args a, Value&) {
-  MovieClip* c = scriptLoadPlayer() ? scriptLoadPlayer()->asClip(self) : nullptr;
-  if (!c || a.size() < 1) return true;
-  queueLoad(*scriptLoadPlayer(), nullptr, c, c->level, vm.toText(a[0]));
-  return true;
+Completion mcLoadMovie(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  MovieClip* c = playerOf(nc) ? playerOf(nc)->asClip(self) : nullptr;
+  if (!c || a.size() < 1) return Completion::Normal;
+  queueLoad(*playerOf(nc), nullptr, c, c->level, vm.toText(a[0]));
+  return Completion::Normal;
 }
 
 }  // namespace
 
 void installMovieClipLoader(PlayerImpl& p) {
-  setScriptLoadPlayer(&p);
   Vm& vm = *p.vm;
   Object* proto = vm.newObject();
   auto* ctor = vm.newNative(mclCtor, proto);

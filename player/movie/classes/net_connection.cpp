@@ -8,6 +8,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -25,7 +27,7 @@ class NetConnectionObject : public Object {
 
 NetConnectionObject* connectionOf(Object* self) { return dynamic_cast<NetConnectionObject*>(self); }
 
-bool sendStatus(Vm& vm, Object* self, const char16_t* code) {
+Completion sendStatus(Vm& vm, Object* self, const char16_t* code) {
   Object* info = vm.newObject();
   vm.setMember(info, vm.atom(u"code"), vm.atomValue(code));
   vm.setMember(info, vm.atom(u"level"), vm.atomValue(u"status"));
@@ -35,31 +37,33 @@ bool sendStatus(Vm& vm, Object* self, const char16_t* code) {
 
 // Closing tells Closed; a pending remote connection then also reports its call
 // ending without an answer (an undefined status).
-bool closeConnection(Vm& vm, NetConnectionObject* c) {
+Completion closeConnection(Vm& vm, NetConnectionObject* c) {
   auto was = c->state;
   c->state = NetConnectionObject::Closed;
-  if (was == NetConnectionObject::Closed) return true;
-  if (!sendStatus(vm, c, u"NetConnection.Connect.Closed")) return false;
+  if (was == NetConnectionObject::Closed) return Completion::Normal;
+  NLX_TRY(sendStatus(vm, c, u"NetConnection.Connect.Closed"));
   if (was == NetConnectionObject::Remote) {
     Value arg, ret;
     return vm.callMethod(c, vm.atom(u"onStatus"), Args{&arg, 1}, ret);
   }
-  return true;
+  return Completion::Normal;
 }
 
-bool ctor(Vm& vm, Object* self, Args, Value& r) {
+Completion ctor(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* c = vm.heap.make<NetConnectionObject>(self ? self->proto : nullptr);
   if (self)
     for (auto& prop : self->props.entries())
       if (prop.alive) c->setOwn(prop.name, prop.key, prop.value, prop.flags);
   r = Value::object(c);
-  return true;
+  return Completion::Normal;
 }
 
-bool connect(Vm& vm, Object* self, Args a, Value& r) {
+Completion connect(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* c = connectionOf(self);
-  if (!c || a.size() == 0) { r = Value::boolean(false); return true; }
-  if (!closeConnection(vm, c)) return false;
+  if (!c || a.size() == 0) { r = Value::boolean(false); return Completion::Normal; }
+  NLX_TRY(closeConnection(vm, c));
   r = Value::boolean(true);
   if (a[0].isNull() || (a[0].isString() && a[0].s->text == u"null")) {
     c->uri = vm.atom(u"null");
@@ -68,27 +72,30 @@ bool connect(Vm& vm, Object* self, Args a, Value& r) {
   }
   c->uri = vm.toStr(a[0]);
   c->state = NetConnectionObject::Remote;
-  return true;
+  return Completion::Normal;
 }
 
-bool close(Vm& vm, Object* self, Args, Value&) {
+Completion close(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* c = connectionOf(self);
-  return !c || closeConnection(vm, c);
+  return c ? closeConnection(vm, c) : Completion::Normal;
 }
 
-bool isConnected(Vm&, Object* self, Args, Value& r) {
+Completion isConnected(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* c = connectionOf(self);
   if (c) r = Value::boolean(c->state == NetConnectionObject::Local);
-  return true;
+  return Completion::Normal;
 }
 
-bool uri(Vm&, Object* self, Args, Value& r) {
+Completion uri(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   auto* c = connectionOf(self);
   if (c && c->uri) r = Value::string(c->uri);
-  return true;
+  return Completion::Normal;
 }
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
+Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
 }  // namespace
 

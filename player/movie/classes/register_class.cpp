@@ -8,22 +8,25 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool registerClass(Vm& vm, Object*, Args a, Value& r) {
+Completion registerClass(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::boolean(false);
-  PlayerImpl* player = currentPlayer();
-  if (!player || a.size() < 2) return true;
+  PlayerImpl* player = playerOf(nc);
+  if (!player || a.size() < 2) return Completion::Normal;
   // A class is a function; null or undefined removes one; anything else is refused.
   Object* c = a[1].asObject();
-  if (c ? !c->isCallable() : !a[1].isNullish()) return true;
+  if (c ? !c->isCallable() : !a[1].isNullish()) return Completion::Normal;
   std::u16string name = avm1::foldText(vm.toText(a[0]));
   if (c) player->registeredClasses[name] = c;
   else player->registeredClasses.erase(name);
   r = Value::boolean(true);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

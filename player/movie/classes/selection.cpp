@@ -13,6 +13,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -27,7 +29,7 @@ bool focusable(Vm& vm, MovieClip* c) {
     case MovieClip::Clip: {
       // focusEnabled decides; without it a clip acting as a button (mouse handlers) takes focus.
       Value v;
-      bool has = vm.getMember(c, vm.atom(u"focusEnabled"), v);
+      Completion has = vm.getMember(c, vm.atom(u"focusEnabled"), v);
       vm.clearAbort();
       if (has && !v.isUndefined()) return vm.toBoolean(v);
       for (const char16_t* h : {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver", u"onRollOut",
@@ -77,30 +79,32 @@ void changeFocus(PlayerImpl& p, MovieClip* next) {
   }
 }
 
-bool selGetFocus(Vm& vm, Object*, Args, Value& r) {
+Completion selGetFocus(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = g_selectionPlayer;
   if (p && p->focus && p->focus->removed) p->focus = nullptr;
   r = p && p->focus ? vm.strValue(p->focus->targetPath()) : Value::null();
-  return true;
+  return Completion::Normal;
 }
 
-bool selSetFocus(Vm& vm, Object*, Args a, Value& r) {
+Completion selSetFocus(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::boolean(false);
   PlayerImpl* p = g_selectionPlayer;
-  if (!p || a.size() == 0) return true;
+  if (!p || a.size() == 0) return Completion::Normal;
   const Value& t = a[0];
   if (t.isUndefined() || t.isNull()) {
     changeFocus(*p, nullptr);
     r = Value::boolean(true);
-    return true;
+    return Completion::Normal;
   }
   MovieClip* c = nullptr;
   if (t.isString()) c = p->asClip(vm.resolveTargetPath(nullptr, t.s->text));
   else if (t.isObject()) c = p->asClip(t.o);
-  if (!c || !focusable(vm, c)) return true;
+  if (!c || !focusable(vm, c)) return Completion::Normal;
   changeFocus(*p, c);
   r = Value::boolean(true);
-  return true;
+  return Completion::Normal;
 }
 
 MovieClip* focusedText(PlayerImpl* p) {
@@ -109,27 +113,28 @@ MovieClip* focusedText(PlayerImpl* p) {
 }
 
 // Caret and selection positions: -1 until a focused text field has a selection.
-bool selBegin(Vm&, Object*, Args, Value& r) {
+Completion selBegin(NativeCall& nc, Args, Value& r) {
   MovieClip* t = focusedText(g_selectionPlayer);
   r = Value::number(t ? t->textState.selBegin : -1);
-  return true;
+  return Completion::Normal;
 }
-bool selEnd(Vm&, Object*, Args, Value& r) {
+Completion selEnd(NativeCall& nc, Args, Value& r) {
   MovieClip* t = focusedText(g_selectionPlayer);
   r = Value::number(t ? t->textState.selEnd : -1);
-  return true;
+  return Completion::Normal;
 }
-bool selCaret(Vm&, Object*, Args, Value& r) {
+Completion selCaret(NativeCall& nc, Args, Value& r) {
   MovieClip* t = focusedText(g_selectionPlayer);
   r = Value::number(t ? t->textState.selCaret : -1);
-  return true;
+  return Completion::Normal;
 }
 
 // setSelection(from, to): positions kept inside the text, in order; the caret at `to`.
-bool selSetSelection(Vm& vm, Object*, Args a, Value&) {
+Completion selSetSelection(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = g_selectionPlayer;
   MovieClip* t = focusedText(p);
-  if (!t || a.size() == 0) return true;
+  if (!t || a.size() == 0) return Completion::Normal;
   int len = static_cast<int>(textFieldText(*t, vm).size());
   auto clamp = [&](const Value& v) {
     double d = vm.toNumber(v);
@@ -141,13 +146,14 @@ bool selSetSelection(Vm& vm, Object*, Args a, Value&) {
   t->textState.selBegin = std::min(from, to);
   t->textState.selEnd = std::max(from, to);
   t->textState.selCaret = to;
-  return true;
+  return Completion::Normal;
 }
 
 // TextField.replaceSel(text): the field's selection, focused or not, becomes `text`.
-bool tfReplaceSel(Vm& vm, Object* self, Args a, Value&) {
+Completion tfReplaceSel(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* t = self && self->isDisplayObject() ? static_cast<MovieClip*>(self) : nullptr;
-  if (!t || t->displayKind != MovieClip::Text || a.size() == 0) return true;
+  if (!t || t->displayKind != MovieClip::Text || a.size() == 0) return Completion::Normal;
   TextFieldState& ts = t->textState;
   std::u16string text = textFieldText(*t, vm);
   size_t b = std::min<size_t>(std::max(ts.selBegin, 0), text.size());
@@ -156,7 +162,7 @@ bool tfReplaceSel(Vm& vm, Object* self, Args a, Value&) {
   std::u16string with = vm.toText(a[0]);
   setTextFieldText(*t, vm, text.substr(0, b) + with + text.substr(e));
   ts.selBegin = ts.selEnd = ts.selCaret = static_cast<int>(b + with.size());
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

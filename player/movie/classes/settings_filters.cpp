@@ -12,6 +12,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -88,29 +90,31 @@ Value convert(Vm& vm, const Field& f, const Value& v) {
 }
 
 template <int C>
-bool construct(Vm& vm, Object* self, Args a, Value&) {
-  if (!self) return true;
+Completion construct(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   size_t i = 0;
   for (const Field& f : kClasses[C].fields) {
     Value v = i < a.size() && !a[i].isUndefined() ? convert(vm, f, a[i]) : defaultOf(vm, kClasses[C], f);
-    if (vm.throwing || vm.aborted) return false;
+    NLX_TRY(vm.pending());
     vm.defineValue(self, f.name, v, 0);
     ++i;
   }
-  return true;
+  return Completion::Normal;
 }
 
 // A copy with the same prototype and settings; arrays are copied so the two stay apart.
 template <int C>
-bool clone(Vm& vm, Object* self, Args, Value& r) {
-  if (!self) return true;
+Completion clone(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   Object* c = vm.newObject(self->proto);
   for (const Field& f : kClasses[C].fields) {
     Value v = vm.getOwnValue(self, f.name);
     vm.defineValue(c, f.name, f.kind == Kind::Array ? arrayCopy(vm, v) : v, 0);
   }
   r = Value::object(c);
-  return true;
+  return Completion::Normal;
 }
 
 template <int... I>

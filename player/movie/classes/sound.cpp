@@ -14,6 +14,8 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -33,13 +35,6 @@ class SoundObject : public Object {
 };
 
 SoundObject* soundOf(Object* self) { return dynamic_cast<SoundObject*>(self); }
-
-// The player of the running script: the one its timeline belongs to.
-PlayerImpl* playerOf(Vm& vm) {
-  Object* t = vm.currentTarget();
-  if (!t || !t->isDisplayObject()) t = vm.defaultThis;
-  return t && t->isDisplayObject() ? static_cast<MovieClip*>(t)->player : nullptr;
-}
 
 // Volume and pan take numbers as a float-to-integer conversion does: NaN and values
 // outside 32 bits become the lowest integer. A missing argument counts as 0.
@@ -62,7 +57,8 @@ SoundTransform* transformOf(Vm& vm, SoundObject* s) {
   return clip ? &clip->sound : nullptr;
 }
 
-bool soundCtor(Vm& vm, Object* self, Args a, Value& r) {
+Completion soundCtor(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* s = vm.heap.make<SoundObject>(self ? self->proto : nullptr);
   if (self)
     for (auto& prop : self->props.entries())
@@ -72,111 +68,121 @@ bool soundCtor(Vm& vm, Object* self, Args a, Value& r) {
     Object* o = a[0].asObject();
     if (o && o->isDisplayObject()) s->path = vm.str(static_cast<MovieClip*>(o)->targetPath());
     else s->path = vm.toStr(a[0]);  // a path, found from wherever the sound is used
-    if (vm.throwing || vm.aborted) return false;
+    NLX_TRY(vm.pending());
   }
   r = Value::object(s);
-  return true;
+  return Completion::Normal;
 }
 
-bool getVolume(Vm& vm, Object* self, Args, Value& r) {
+Completion getVolume(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (SoundTransform* t = transformOf(vm, soundOf(self))) r = Value::number(t->volume);
-  return true;
+  return Completion::Normal;
 }
 
-bool setVolume(Vm& vm, Object* self, Args a, Value&) {
+Completion setVolume(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   int32_t v = levelArg(vm, a);
   if (t) t->volume = v;
-  return true;
+  return Completion::Normal;
 }
 
 // Pan is read from the left channel while it is off 100, else from the right one.
-bool getPan(Vm& vm, Object* self, Args, Value& r) {
+Completion getPan(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (SoundTransform* t = transformOf(vm, soundOf(self))) {
     int64_t pan = t->ll != 100 ? 100 - std::llabs(t->ll) : std::llabs(t->rr) - 100;
     r = Value::number(static_cast<double>(static_cast<int32_t>(pan)));
   }
-  return true;
+  return Completion::Normal;
 }
 
-bool setPan(Vm& vm, Object* self, Args a, Value&) {
+Completion setPan(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   int32_t p = levelArg(vm, a);
-  if (!t) return true;
+  if (!t) return Completion::Normal;
   if (p >= 0) { t->ll = static_cast<int32_t>(100 - static_cast<int64_t>(p)); t->rr = 100; }
   else { t->ll = 100; t->rr = static_cast<int32_t>(100 + static_cast<int64_t>(p)); }
   t->lr = t->rl = 0;
-  return true;
+  return Completion::Normal;
 }
 
-bool getTransform(Vm& vm, Object* self, Args, Value& r) {
+Completion getTransform(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
-  if (!t) return true;
+  if (!t) return Completion::Normal;
   Object* o = vm.newObject();
   vm.setMember(o, vm.atom(u"ll"), Value::number(t->ll));
   vm.setMember(o, vm.atom(u"lr"), Value::number(t->lr));
   vm.setMember(o, vm.atom(u"rr"), Value::number(t->rr));
   vm.setMember(o, vm.atom(u"rl"), Value::number(t->rl));
   r = Value::object(o);
-  return true;
+  return Completion::Normal;
 }
 
 // Only the members the object has itself change; inherited ones are ignored.
-bool setTransform(Vm& vm, Object* self, Args a, Value&) {
+Completion setTransform(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   Object* o = a.size() ? a[0].asObject() : nullptr;
-  if (!t || !o) return true;
+  if (!t || !o) return Completion::Normal;
   struct F { const char16_t* name; int32_t SoundTransform::*field; };
   for (F f : {F{u"ll", &SoundTransform::ll}, F{u"lr", &SoundTransform::lr}, F{u"rl", &SoundTransform::rl},
               F{u"rr", &SoundTransform::rr}}) {
     Str* name = vm.atom(f.name);
     if (!vm.hasOwnProperty(o, name)) continue;
     Value v;
-    if (!vm.getMember(o, name, v)) return false;
+    NLX_TRY(vm.getMember(o, name, v));
     t->*f.field = Vm::toInt32(vm.toNumber(v));
   }
-  return true;
+  return Completion::Normal;
 }
 
-bool attachSound(Vm& vm, Object* self, Args a, Value&) {
+Completion attachSound(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   SoundObject* s = soundOf(self);
   PlayerImpl* p = playerOf(vm);
-  if (!s || !p || p->movies.empty()) return true;
+  if (!s || !p || p->movies.empty()) return Completion::Normal;
   std::u16string name = avm1::foldText(vm.toText(a.size() ? a[0] : Value()));
   MovieClip* owner = ownerOf(vm, *p, s);
   const MovieDef& movie = owner ? p->movieOf(owner) : *p->movies[0];
   auto e = movie.exports.find(name);
-  if (e == movie.exports.end()) return true;
+  if (e == movie.exports.end()) return Completion::Normal;
   auto c = movie.characters.find(e->second);
   if (c != movie.characters.end() && c->second.soundMs >= 0) s->durationMs = c->second.soundMs;
-  return true;
+  return Completion::Normal;
 }
 
-bool duration(Vm&, Object* self, Args, Value& r) {
+Completion duration(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   SoundObject* s = soundOf(self);
   if (s && s->durationMs >= 0) r = Value::number(s->durationMs);
-  return true;
+  return Completion::Normal;
 }
 
 // Nothing plays, so an attached sound stays at its start.
-bool position(Vm&, Object* self, Args, Value& r) {
+Completion position(NativeCall& nc, Args, Value& r) {
+  Object* self = nc.self;
   SoundObject* s = soundOf(self);
   if (s && s->durationMs >= 0) r = Value::number(0);
-  return true;
+  return Completion::Normal;
 }
 
 // Writing one of the read-only members leaves a plain member on the object in its place.
 template <const char16_t* Name>
-bool shadowSetter(Vm& vm, Object* self, Args a, Value&) {
+Completion shadowSetter(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (self) self->setOwn(vm.atom(Name), vm.key(Name), a.size() ? a[0] : Value());
-  return true;
+  return Completion::Normal;
 }
 constexpr char16_t kDuration[] = u"duration";
 constexpr char16_t kPosition[] = u"position";
 constexpr char16_t kId3[] = u"id3";
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
-bool returnZero(Vm&, Object*, Args, Value& r) { r = Value::number(0); return true; }
+Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
+Completion returnZero(NativeCall& nc, Args, Value& r) { r = Value::number(0); return Completion::Normal; }
 
 }  // namespace
 

@@ -12,16 +12,9 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
-
-namespace {
-
-PlayerImpl* playerOf(Vm& vm) {
-  Object* t = vm.defaultThis;
-  return t && t->isDisplayObject() ? static_cast<MovieClip*>(t)->player : nullptr;
-}
-
-}  // namespace
 
 void movieSize(const PlayerImpl& p, double& w, double& h) {
   w = 550;
@@ -105,66 +98,74 @@ void setStageAlign(PlayerImpl& p, const std::u16string& letters) {
 
 namespace {
 
-bool getWidth(Vm& vm, Object*, Args, Value& r) {
+Completion getWidth(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   double w = 550, h = 400;
   if (PlayerImpl* p = playerOf(vm)) stageSize(*p, w, h);
   r = Value::number(w);
-  return true;
+  return Completion::Normal;
 }
 
-bool getHeight(Vm& vm, Object*, Args, Value& r) {
+Completion getHeight(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   double w = 550, h = 400;
   if (PlayerImpl* p = playerOf(vm)) stageSize(*p, w, h);
   r = Value::number(h);
-  return true;
+  return Completion::Normal;
 }
 
-bool getScaleMode(Vm& vm, Object*, Args, Value& r) {
+Completion getScaleMode(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   r = vm.strValue(p ? p->stage.scaleMode : u"showAll");
-  return true;
+  return Completion::Normal;
 }
 
-bool setScaleMode(Vm& vm, Object*, Args a, Value&) {
+Completion setScaleMode(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
-  if (!p || a.size() == 0) return true;
+  if (!p || a.size() == 0) return Completion::Normal;
   setStageScaleMode(*p, vm.toText(a[0]));
-  return true;
+  return Completion::Normal;
 }
 
-bool getAlign(Vm& vm, Object*, Args, Value& r) {
+Completion getAlign(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   r = vm.strValue(p ? stageAlignText(*p) : std::u16string());
-  return true;
+  return Completion::Normal;
 }
 
-bool setAlign(Vm& vm, Object*, Args a, Value&) {
+Completion setAlign(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
-  if (!p || a.size() == 0) return true;
+  if (!p || a.size() == 0) return Completion::Normal;
   setStageAlign(*p, vm.toText(a[0]));
-  return true;
+  return Completion::Normal;
 }
 
-bool getDisplayState(Vm& vm, Object*, Args, Value& r) {
+Completion getDisplayState(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
   r = vm.strValue(p && p->stage.fullScreen ? u"fullScreen" : u"normal");
-  return true;
+  return Completion::Normal;
 }
 
 // "normal" or "fullScreen" in any case; a change is told to the listeners at once.
-bool setDisplayState(Vm& vm, Object*, Args a, Value&) {
+Completion setDisplayState(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
   PlayerImpl* p = playerOf(vm);
-  if (!p || a.size() == 0) return true;
+  if (!p || a.size() == 0) return Completion::Normal;
   std::u16string v = avm1::foldText(vm.toText(a[0]));
   bool full;
   if (v == u"normal") full = false;
   else if (v == u"fullscreen") full = true;
-  else return true;
-  if (full == p->stage.fullScreen) return true;
+  else return Completion::Normal;
+  if (full == p->stage.fullScreen) return Completion::Normal;
   p->stage.fullScreen = full;
   Value arg = Value::boolean(full);
   broadcastStage(*p, u"onFullScreen", Args{&arg, 1});
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

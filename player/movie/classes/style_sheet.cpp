@@ -14,11 +14,11 @@ using avm1::Args;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
-
-bool ok(Vm& vm) { return !vm.throwing && !vm.aborted; }
 
 Object* table(Vm& vm, Object* self, const char16_t* name, bool create) {
   Object* t = vm.getOwnValue(self, name).asObject();
@@ -44,39 +44,42 @@ Object* copyOf(Vm& vm, Object* from) {
 
 // Stores one style under `name` and its transformed text format; a style that is not an
 // object keeps the name with no style.
-bool storeStyle(Vm& vm, Object* self, Str* name, const Value& style) {
+Completion storeStyle(Vm& vm, Object* self, Str* name, const Value& style) {
   Object* css = table(vm, self, u"_css", true);
   Object* styles = table(vm, self, u"_styles", true);
   Object* given = style.asObject();
   Object* copy = given ? copyOf(vm, given) : nullptr;
-  if (!ok(vm)) return false;
+  NLX_TRY(vm.pending());
   Value arg = copy ? Value::object(copy) : Value::null();
   Value format;
-  if (!vm.callMethod(self, vm.atom(u"transform"), Args{&arg, 1}, format)) return false;
+  NLX_TRY(vm.callMethod(self, vm.atom(u"transform"), Args{&arg, 1}, format));
   vm.setMember(css, name, copy ? Value::object(copy) : Value::null());
   vm.setMember(styles, name, format);
-  return ok(vm);
+  return vm.pending();
 }
 
-bool setStyle(Vm& vm, Object* self, Args a, Value&) {
-  if (!self || a.size() == 0) return true;
+Completion setStyle(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self || a.size() == 0) return Completion::Normal;
   return storeStyle(vm, self, vm.atom(vm.toText(a[0])), a[1]);
 }
 
-bool getStyle(Vm& vm, Object* self, Args a, Value& r) {
+Completion getStyle(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value::null();
   Object* css = self ? table(vm, self, u"_css", false) : nullptr;
-  if (!css) return true;
+  if (!css) return Completion::Normal;
   Value v;
-  if (!vm.getMember(css, vm.atom(vm.toText(a[0])), v)) return false;
+  NLX_TRY(vm.getMember(css, vm.atom(vm.toText(a[0])), v));
   if (Object* o = v.asObject()) {
     Object* c = copyOf(vm, o);
     if (c) r = Value::object(c);
   }
-  return ok(vm);
+  return vm.pending();
 }
 
-bool getStyleNames(Vm& vm, Object* self, Args, Value& r) {
+Completion getStyleNames(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   std::vector<Value> items;
   if (Object* css = self ? table(vm, self, u"_css", false) : nullptr) {
     std::vector<Str*> names;
@@ -84,17 +87,18 @@ bool getStyleNames(Vm& vm, Object* self, Args, Value& r) {
     for (Str* n : names) items.push_back(Value::string(n));
   }
   r = Value::object(vm.newArray(items));
-  return true;
+  return Completion::Normal;
 }
 
-bool clear(Vm& vm, Object* self, Args, Value&) {
-  if (!self) return true;
+Completion clear(NativeCall& nc, Args, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
+  if (!self) return Completion::Normal;
   vm.defineValue(self, u"_css", Value::object(vm.newObject()), avm1::kDontEnum);
   vm.defineValue(self, u"_styles", Value::object(vm.newObject()), avm1::kDontEnum);
-  return true;
+  return Completion::Normal;
 }
 
-bool refuse(Vm&, Object*, Args, Value& r) { r = Value::boolean(false); return true; }
+Completion refuse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
 
 
 // "font-size" is read as "fontSize": a dash is dropped and the character after it raised.
@@ -192,20 +196,21 @@ class CssReader {
   bool failed_ = false;
 };
 
-bool parseCSS(Vm& vm, Object* self, Args a, Value& r) {
+Completion parseCSS(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value::boolean(false);
-  if (!self) return true;
+  if (!self) return Completion::Normal;
   std::vector<Block> blocks;
-  if (!CssReader(vm.toText(a[0])).read(blocks)) return true;
+  if (!CssReader(vm.toText(a[0])).read(blocks)) return Completion::Normal;
   for (const Block& b : blocks) {
     for (const std::u16string& sel : b.selectors) {
       Object* style = vm.newObject(vm.objectProto);
       for (const auto& [name, value] : b.properties) vm.setMember(style, vm.atom(name), vm.atomValue(value));
-      if (!storeStyle(vm, self, vm.atom(sel), Value::object(style))) return false;
+      NLX_TRY(storeStyle(vm, self, vm.atom(sel), Value::object(style)));
     }
   }
   r = Value::boolean(true);
-  return true;
+  return Completion::Normal;
 }
 
 double colorOf(std::u16string_view s, bool& found) {
@@ -266,26 +271,27 @@ std::u16string fontList(std::u16string_view s) {
 // The text format a style stands for. Only the members a style sheet understands are
 // read; a member that is missing or false leaves the format's member unset, and words
 // it does not recognise do too.
-bool transform(Vm& vm, Object*, Args a, Value& r) {
+Completion transform(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
   r = Value::null();
-  if (a[0].isNullish()) return true;
+  if (a[0].isNullish()) return Completion::Normal;
   Object* style = vm.toObject(a[0]);
   Value ctor = vm.getOwnValue(vm.global, u"TextFormat");
   Value fmt;
-  if (!vm.construct(ctor, Args{}, fmt)) return false;
+  NLX_TRY(vm.construct(ctor, Args{}, fmt));
   Object* f = fmt.asObject();
-  if (!f) return true;
+  if (!f) return Completion::Normal;
   auto put = [&](const char16_t* name, const Value& v) { vm.setMember(f, vm.atom(name), v); };
   put(u"display", vm.atomValue(u"block"));
   put(u"kerning", Value::boolean(false));
-  if (!style) { r = fmt; return true; }
+  if (!style) { r = fmt; return Completion::Normal; }
 
   struct Read { const char16_t* name; Value v; };
   Read in[] = {{u"color"}, {u"display"}, {u"fontFamily"}, {u"fontSize"}, {u"fontStyle"}, {u"fontWeight"},
                {u"kerning"}, {u"leading"}, {u"letterSpacing"}, {u"marginLeft"}, {u"marginRight"},
                {u"textAlign"}, {u"textDecoration"}};
   for (Read& x : in)
-    if (!vm.getMember(style, vm.atom(x.name), x.v)) return false;
+    NLX_TRY(vm.getMember(style, vm.atom(x.name), x.v));
   auto given = [&](int i) { return vm.toBoolean(in[i].v); };
   auto text = [&](int i) { return vm.toText(in[i].v); };
   auto word = [&](int i) { return in[i].v.isString() ? vm.toText(in[i].v) : std::u16string(); };
@@ -325,10 +331,10 @@ bool transform(Vm& vm, Object*, Args a, Value& r) {
   if (word(12) == u"underline") put(u"underline", Value::boolean(true));
   else if (word(12) == u"none") put(u"underline", Value::boolean(false));
   r = fmt;
-  return ok(vm);
+  return vm.pending();
 }
 
-bool styleSheetCtor(Vm&, Object*, Args, Value&) { return true; }
+Completion styleSheetCtor(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
 }  // namespace
 

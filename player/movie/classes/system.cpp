@@ -8,11 +8,13 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
+Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
 }  // namespace
 

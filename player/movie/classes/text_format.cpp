@@ -17,6 +17,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 void TextFormatValues::apply(const TextFormatValues& other) {
@@ -145,15 +147,17 @@ Value fieldValue(Vm& vm, const TextFormatValue& f, int i) {
 }
 
 template <int I>
-bool getFormatField(Vm& vm, Object* self, Args, Value& r) {
+Completion getFormatField(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* t = formatStore(self)) r = fieldValue(vm, t->values.v[I], I);
-  return true;
+  return Completion::Normal;
 }
 
 template <int I>
-bool setFormatField(Vm& vm, Object* self, Args a, Value&) {
+Completion setFormatField(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (auto* t = formatStore(self)) storeField(vm, t->values, I, a[0]);
-  return true;
+  return Completion::Normal;
 }
 
 template <int... I>
@@ -198,12 +202,13 @@ Value newFormatObject(Vm& vm, const TextFormatValues& fmt) {
 
 // new TextFormat(font, size, color, bold, italic, underline, url, target, align,
 //                leftMargin, rightMargin, indent, leading): omitted arguments read null.
-bool textFormatCtor(Vm& vm, Object* self, Args a, Value& r) {
+Completion textFormatCtor(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   TextFormatObject* t = makeFormatObject(vm, self ? self->proto : textFormatPrototype(vm));
   if (self) t->props = self->props;  // the constructor link the VM gave the new object
   for (size_t i = 0; i < a.size() && i <= kFmtLeading; ++i) storeField(vm, t->values, static_cast<int>(i), a[i], true);
   r = Value::object(t);
-  return true;
+  return Completion::Normal;
 }
 
 // The character formats of a field, one per character of its current text.
@@ -232,53 +237,57 @@ bool rangeOf(Vm& vm, Args a, size_t count, size_t length, size_t& begin, size_t&
   return begin < end;
 }
 
-bool tfGetTextFormat(Vm& vm, Object* self, Args a, Value& r) {
+Completion tfGetTextFormat(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* f = fieldOf(self);
-  if (!f) return true;
+  if (!f) return Completion::Normal;
   auto& formats = charFormats(*f, vm);
   size_t begin, end;
   if (!rangeOf(vm, a, std::min<size_t>(a.size(), 2), formats.size(), begin, end)) {
     // An empty field reports the format new text takes; an empty range inside text, nothing set.
     r = newFormatObject(vm, formats.empty() && a.size() == 0 ? f->textState.newFormat : TextFormatValues{});
-    return true;
+    return Completion::Normal;
   }
   TextFormatValues merged = formats[begin];
   for (size_t i = begin + 1; i < end; ++i) merged.intersect(formats[i]);
   r = newFormatObject(vm, merged);
-  return true;
+  return Completion::Normal;
 }
 
 // setTextFormat([begin, [end,]] format): the format is the last argument.
-bool tfSetTextFormat(Vm& vm, Object* self, Args a, Value&) {
+Completion tfSetTextFormat(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* f = fieldOf(self);
-  if (!f || a.size() == 0) return true;
+  if (!f || a.size() == 0) return Completion::Normal;
   Object* fo = a[a.size() - 1].asObject();
-  if (!fo) return true;
+  if (!fo) return Completion::Normal;
   TextFormatValues fmt = readFormat(vm, fo);
   auto& formats = charFormats(*f, vm);
   size_t begin, end;
-  if (!rangeOf(vm, a, std::min<size_t>(a.size() - 1, 2), formats.size(), begin, end)) return true;
+  if (!rangeOf(vm, a, std::min<size_t>(a.size() - 1, 2), formats.size(), begin, end)) return Completion::Normal;
   for (size_t i = begin; i < end; ++i) formats[i].apply(fmt);
-  return true;
+  return Completion::Normal;
 }
 
-bool tfGetNewTextFormat(Vm& vm, Object* self, Args, Value& r) {
+Completion tfGetNewTextFormat(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* f = fieldOf(self);
-  if (!f) return true;
+  if (!f) return Completion::Normal;
   ensureTextFormats(f->textState);
   r = newFormatObject(vm, f->textState.newFormat);
-  return true;
+  return Completion::Normal;
 }
 
-bool tfSetNewTextFormat(Vm& vm, Object* self, Args a, Value&) {
+Completion tfSetNewTextFormat(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   MovieClip* f = fieldOf(self);
   Object* fo = a[0].asObject();
-  if (!f || !fo) return true;
+  if (!f || !fo) return Completion::Normal;
   TextFieldState& s = f->textState;
   ensureTextFormats(s);
   s.newFormat.apply(readFormat(vm, fo));
   s.textColor = static_cast<uint32_t>(s.newFormat.v[kFmtColor].number);
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -47,7 +49,8 @@ void collectText(PlayerImpl& p, MovieClip* clip, TextSnapshotObject& out) {
 }
 
 // new TextSnapshot(clip): the text is read when the snapshot is made.
-bool snapshotCtor(Vm& vm, Object* self, Args a, Value& r) {
+Completion snapshotCtor(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* s = vm.heap.make<TextSnapshotObject>(self ? self->proto : nullptr);
   if (self)
     for (auto& prop : self->props.entries())
@@ -58,21 +61,23 @@ bool snapshotCtor(Vm& vm, Object* self, Args a, Value& r) {
     if (clip->player && clip->displayKind == MovieClip::Clip) collectText(*clip->player, clip, *s);
   }
   r = Value::object(s);
-  return true;
+  return Completion::Normal;
 }
 
-bool getCount(Vm&, Object* self, Args a, Value& r) {
+Completion getCount(NativeCall& nc, Args a, Value& r) {
+  Object* self = nc.self;
   auto* s = snapshotOf(self);
-  if (!s || a.size() != 0) return true;
+  if (!s || a.size() != 0) return Completion::Normal;
   r = Value::number(static_cast<double>(s->text.size()));
-  return true;
+  return Completion::Normal;
 }
 
 // getText(start, end[, includeLineEndings]): the range is pulled inside the text and is
 // at least one character long.
-bool getText(Vm& vm, Object* self, Args a, Value& r) {
+Completion getText(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* s = snapshotOf(self);
-  if (!s || a.size() < 2 || a.size() > 3) return true;
+  if (!s || a.size() < 2 || a.size() > 3) return Completion::Normal;
   double n = static_cast<double>(s->text.size());
   double start = vm.toNumber(a[0]), end = vm.toNumber(a[1]);
   bool lineEndings = a.size() > 2 && vm.toBoolean(a[2]);
@@ -86,20 +91,21 @@ bool getText(Vm& vm, Object* self, Args a, Value& r) {
     out.push_back(s->text[i]);
   }
   r = vm.strValue(std::move(out));
-  return true;
+  return Completion::Normal;
 }
 
 // findText(start, text, caseSensitive): index of the first match at or after start, or -1.
-bool findText(Vm& vm, Object* self, Args a, Value& r) {
+Completion findText(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   auto* s = snapshotOf(self);
-  if (!s || a.size() != 3) return true;
+  if (!s || a.size() != 3) return Completion::Normal;
   r = Value::number(-1);
   double start = vm.toNumber(a[0]);
   std::u16string needle = vm.toText(a[1]);
   bool caseSensitive = vm.toBoolean(a[2]);
-  if (std::isnan(start) || start < 0 || needle.empty()) return true;
+  if (std::isnan(start) || start < 0 || needle.empty()) return Completion::Normal;
   size_t from = static_cast<size_t>(std::trunc(start));
-  if (from >= s->text.size()) return true;
+  if (from >= s->text.size()) return Completion::Normal;
   std::u16string hay = s->text;
   if (!caseSensitive) {
     hay = avm1::foldText(hay);
@@ -107,30 +113,35 @@ bool findText(Vm& vm, Object* self, Args a, Value& r) {
   }
   size_t at = hay.find(needle, from);
   if (at != std::u16string::npos) r = Value::number(static_cast<double>(at));
-  return true;
+  return Completion::Normal;
 }
 
 // Selection and hit testing need a rendered text; a headless snapshot has none selected.
-bool getSelected(Vm&, Object* self, Args a, Value& r) {
+Completion getSelected(NativeCall& nc, Args a, Value& r) {
+  Object* self = nc.self;
   if (snapshotOf(self) && a.size() == 2) r = Value::boolean(false);
-  return true;
+  return Completion::Normal;
 }
-bool getSelectedText(Vm& vm, Object* self, Args a, Value& r) {
+Completion getSelectedText(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (snapshotOf(self) && a.size() <= 1) r = vm.strValue(u"");
-  return true;
+  return Completion::Normal;
 }
-bool hitTestTextNearPos(Vm&, Object* self, Args a, Value& r) {
+Completion hitTestTextNearPos(NativeCall& nc, Args a, Value& r) {
+  Object* self = nc.self;
   if (snapshotOf(self) && a.size() >= 2) r = Value::number(-1);
-  return true;
+  return Completion::Normal;
 }
-bool nothing(Vm&, Object*, Args, Value&) { return true; }
-bool getTextRunInfo(Vm& vm, Object* self, Args a, Value& r) {
+Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
+Completion getTextRunInfo(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   if (snapshotOf(self) && a.size() == 2) r = Value::object(vm.newArray());
-  return true;
+  return Completion::Normal;
 }
 
 // Looks TextSnapshot up in _global on each call, so a replaced class is the one used.
-bool mcGetTextSnapshot(Vm& vm, Object* self, Args, Value& r) {
+Completion mcGetTextSnapshot(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   Value ctor = vm.getOwnValue(vm.global, u"TextSnapshot");
   Value arg = self ? Value::object(self) : Value();
   return vm.construct(ctor, Args{&arg, 1}, r);

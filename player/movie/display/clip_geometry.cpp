@@ -14,6 +14,8 @@ namespace nlx::movie {
 using avm1::Args;
 using avm1::Object;
 using avm1::Value;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -114,13 +116,13 @@ MovieClip* clipArgument(Vm& vm, MovieClip* from, const Value& v) {
 }
 
 // getBounds([target]) / getRect([target]): the extent in the target's space, in pixels.
-bool boundsImpl(Vm& vm, Object* self, Args a, Value& r, bool withStrokes) {
+Completion boundsImpl(Vm& vm, Object* self, Args a, Value& r, bool withStrokes) {
   MovieClip* c = clipOf(self);
-  if (!c) return true;
+  if (!c) return Completion::Normal;
   MovieClip* target = c;
   if (a.size() > 0 && !a[0].isUndefined()) {
     target = clipArgument(vm, c, a[0]);
-    if (!target) return true;
+    if (!target) return Completion::Normal;
   }
   Extent e = localExtent(*c, withStrokes);
   if (target != c) {
@@ -135,28 +137,29 @@ bool boundsImpl(Vm& vm, Object* self, Args a, Value& r, bool withStrokes) {
   vm.setMember(o, vm.atom(u"yMin"), px(e.yMin));
   vm.setMember(o, vm.atom(u"yMax"), px(e.yMax));
   r = Value::object(o);
-  return true;
+  return Completion::Normal;
 }
-bool mcGetBounds(Vm& vm, Object* self, Args a, Value& r) { return boundsImpl(vm, self, a, r, true); }
-bool mcGetRect(Vm& vm, Object* self, Args a, Value& r) { return boundsImpl(vm, self, a, r, false); }
+Completion mcGetBounds(NativeCall& nc, Args a, Value& r) { Vm& vm = nc.vm; Object* self = nc.self; return boundsImpl(vm, self, a, r, true); }
+Completion mcGetRect(NativeCall& nc, Args a, Value& r) { Vm& vm = nc.vm; Object* self = nc.self; return boundsImpl(vm, self, a, r, false); }
 
 // hitTest(x, y[, shapeFlag]) tests a point given in the level root's space against the
 // clip's extent on the stage; hitTest(target) two clips' stage extents. Shapes are tested
 // by their extent either way.
-bool mcHitTest(Vm& vm, Object* self, Args a, Value& r) {
+Completion mcHitTest(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm; Object* self = nc.self;
   r = Value::boolean(false);
   MovieClip* c = clipOf(self);
-  if (!c || a.size() == 0) return true;
+  if (!c || a.size() == 0) return Completion::Normal;
   if (a.size() == 1) {
     MovieClip* other = clipArgument(vm, c, a[0]);
     if (other) r = Value::boolean(stageExtent(*c).intersects(stageExtent(*other)));
-    return true;
+    return Completion::Normal;
   }
   double x = vm.toNumber(a[0]) * 20, y = vm.toNumber(a[1]) * 20;
-  if (!std::isfinite(x) || !std::isfinite(y)) return true;
+  if (!std::isfinite(x) || !std::isfinite(y)) return Completion::Normal;
   placement(levelRootOf(*c)).apply(x, y);
   r = Value::boolean(stageExtent(*c).contains(x, y));
-  return true;
+  return Completion::Normal;
 }
 
 }  // namespace

@@ -53,8 +53,6 @@ bool PlayerImpl::loadIntoClip(MovieClip* c, const std::vector<uint8_t>& bytes, c
 
 namespace {
 
-PlayerImpl* g_loaderPlayer = nullptr;  // the player scripts' loads go to
-
 void notify(Vm& vm, Object* loader, const char16_t* event, std::vector<Value> args) {
   if (!loader) return;
   args.insert(args.begin(), vm.atomValue(event));
@@ -129,12 +127,8 @@ bool queueLoad(PlayerImpl& p, Object* loader, MovieClip* clip, int level, const 
   return true;
 }
 
-PlayerImpl* scriptLoadPlayer() { return g_loaderPlayer; }
-void setScriptLoadPlayer(PlayerImpl* p) { g_loaderPlayer = p; }
-
 // Script loads: "_levelN" windows load levels, a target path loads into that clip.
 void queueScriptLoad(PlayerImpl& p, const std::u16string& url, const std::u16string& target) {
-  g_loaderPlayer = &p;
   MovieClip* clip;
   int level;
   Value t = p.vm->strValue(target);

@@ -16,11 +16,6 @@ bool loadTarget(PlayerImpl& p, avm1::Vm& vm, const avm1::Value& t, MovieClip*& c
 // hears how it went.
 bool queueLoad(PlayerImpl& p, avm1::Object* loader, MovieClip* clip, int level, const std::u16string& url);
 
-// The player the script classes' loads go to: the last that installed its classes or
-// queued a script load.
-PlayerImpl* scriptLoadPlayer();
-void setScriptLoadPlayer(PlayerImpl* p);
-
 // A getURL that loads into a level or clip: "_levelN" windows load levels, a target path
 // loads into that clip.
 void queueScriptLoad(PlayerImpl& p, const std::u16string& url, const std::u16string& target);

@@ -258,7 +258,7 @@ std::u16string invokeCallback(PlayerImpl& p, const std::u16string& request) {
   auto inst = p.externalInstances.find(name);
   avm1::Object* self = inst != p.externalInstances.end() ? inst->second : nullptr;
   Value r;
-  bool ok = vm.call(Value::object(it->second), self, avm1::Args{args.data(), args.size()}, r);
+  avm1::Completion ok = vm.call(Value::object(it->second), self, avm1::Args{args.data(), args.size()}, r);
   vm.clearAbort();
   p.runQueue();
   if (!ok) return u"<undefined/>";

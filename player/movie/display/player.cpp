@@ -14,7 +14,6 @@ void PlayerImpl::installClasses() {
   installMovieClipClass(*this);
   installTextFieldClass(*this);
   installButtonClass(*this);
-  setCurrentPlayer(this);
   avm1::Vm& v = *vm;
   installAsBroadcaster(v);
   installKey(*this);
@@ -54,22 +53,16 @@ void PlayerImpl::installClasses() {
 }
 
 Player::Player() : impl_(std::make_unique<PlayerImpl>(*this)) {}
-Player::~Player() {
-  // Script classes reach their player through the current one: a player that goes must
-  // not stay current.
-  forgetCurrentPlayer(impl_.get());
-}
+Player::~Player() = default;
 
 void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
 void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
 void Player::setViewportSize(double width, double height) {
-  setCurrentPlayer(impl_.get());
   movie::setViewportSize(*impl_, width, height);
   if (impl_->vm) impl_->runQueue();
 }
 
 bool Player::load(const std::vector<uint8_t>& bytes, const std::u16string& url) {
-  setCurrentPlayer(impl_.get());
   if (!impl_->load(bytes, url, 0)) return false;
   impl_->runQueue();
   impl_->processLoads();
@@ -101,7 +94,6 @@ bool Player::backgroundColor(uint32_t& rgb) const {
 std::u16string Player::scaleMode() const { return impl_->stage.scaleMode; }
 
 void Player::setScaleMode(const std::u16string& mode) {
-  setCurrentPlayer(impl_.get());
   setStageScaleMode(*impl_, mode);
   if (impl_->vm) impl_->runQueue();
 }
@@ -110,7 +102,6 @@ std::u16string Player::align() const { return stageAlignText(*impl_); }
 void Player::setAlign(const std::u16string& letters) { setStageAlign(*impl_, letters); }
 
 void Player::advanceFrame() {
-  setCurrentPlayer(impl_.get());
   impl_->runTick();
 }
 
@@ -126,9 +117,8 @@ void Player::advanceTime(double ms) {
 
 bool Player::setVariable(const std::u16string& path, const std::u16string& value) {
   if (!loaded()) return false;
-  setCurrentPlayer(impl_.get());
   avm1::Vm& vm = *impl_->vm;
-  bool ok = vm.setVariable(path, vm.strValue(value));
+  bool ok = vm.setVariable(path, vm.strValue(value)) == avm1::Completion::Normal;
   vm.clearAbort();
   impl_->runQueue();
   return ok;
@@ -136,7 +126,6 @@ bool Player::setVariable(const std::u16string& path, const std::u16string& value
 
 bool Player::getVariable(const std::u16string& path, std::u16string& value) {
   if (!loaded()) return false;
-  setCurrentPlayer(impl_.get());
   avm1::Vm& vm = *impl_->vm;
   avm1::Value v;
   if (!vm.getVariable(path, v)) { vm.clearAbort(); return false; }
@@ -148,7 +137,6 @@ bool Player::getVariable(const std::u16string& path, std::u16string& value) {
 
 std::u16string Player::callFunction(const std::u16string& request) {
   if (!loaded()) return u"<undefined/>";
-  setCurrentPlayer(impl_.get());
   return invokeCallback(*impl_, request);
 }
 
@@ -160,7 +148,6 @@ static MovieClip* targetClip(PlayerImpl& p, const std::u16string& target) {
 
 bool Player::gotoFrame(const std::u16string& target, int frame0) {
   if (!loaded()) return false;
-  setCurrentPlayer(impl_.get());
   MovieClip* mc = targetClip(*impl_, target);
   if (!mc) return false;
   impl_->gotoFrameIndex(mc, frame0, false);
@@ -170,7 +157,6 @@ bool Player::gotoFrame(const std::u16string& target, int frame0) {
 
 bool Player::gotoLabel(const std::u16string& target, const std::u16string& label) {
   if (!loaded()) return false;
-  setCurrentPlayer(impl_.get());
   MovieClip* mc = targetClip(*impl_, target);
   if (!mc || !mc->def) return false;
   int f = mc->def->findLabel(label, false);
@@ -197,7 +183,6 @@ bool PlayerImpl::readResource(const std::u16string& url, std::vector<uint8_t>& b
 }
 
 bool Player::loadMovieIntoLevel(int level, const std::u16string& url) {
-  setCurrentPlayer(impl_.get());
   std::vector<uint8_t> bytes;
   std::u16string full = impl_->resolveUrl(url);
   if (!impl_->readResource(url, bytes)) return false;
@@ -223,7 +208,6 @@ static MovieClip* topmostAt(MovieClip* c, double x, double y) {
 
 void Player::input(const InputEvent& event) {
   if (!loaded()) return;
-  setCurrentPlayer(impl_.get());
   avm1::Vm& vm = *impl_->vm;
   avm1::Object* target = nullptr;
   const char16_t* method = nullptr;

@@ -147,10 +147,8 @@ class PlayerImpl : public avm1::Host {
   std::u16string decodeText(const std::string& s, int version) const;
 };
 
-// The player whose script classes are being called: natives reach their player through
-// it. A player makes itself current before it runs scripts; one that goes is forgotten.
-PlayerImpl* currentPlayer();
-void setCurrentPlayer(PlayerImpl* p);
-void forgetCurrentPlayer(PlayerImpl* p);
+// The player a script class runs for: each player owns one VM and is its host.
+inline PlayerImpl* playerOf(avm1::Vm& vm) { return static_cast<PlayerImpl*>(vm.host); }
+inline PlayerImpl* playerOf(const avm1::NativeCall& nc) { return playerOf(nc.vm); }
 
 }  // namespace nlx::movie

@@ -68,5 +68,30 @@ TEST(TwoPlayers, TheOneDrivenIsTheOneItsScriptsReach) {
   }
 }
 
+// The host answers a call by driving the other player: the rest of the first movie's
+// script still reaches its own player.
+TEST(TwoPlayers, AScriptGoesOnWithItsPlayerAfterTheHostDroveAnother) {
+  const char kTwoCalls[] = R"(#movie version=8
+stop();
+#frame call
+flash.external.ExternalInterface.call("first");
+flash.external.ExternalInterface.call("second");
+stop();
+)";
+  Recorder a, b;
+  ASSERT_TRUE(a.player.load(compile(kTwoCalls), u"file:///a.swf"));
+  ASSERT_TRUE(b.player.load(compile(kCaller), u"file:///b.swf"));
+  a.player.onExternalCall = [&](const std::u16string& r) {
+    a.calls.push_back(r);
+    if (a.calls.size() == 1) b.player.gotoFrame(u"/", 1);
+    return std::u16string(u"<null/>");
+  };
+  ASSERT_TRUE(a.player.gotoFrame(u"/", 1));
+  ASSERT_EQ(a.calls.size(), 2u);
+  EXPECT_NE(a.calls[1].find(u"second"), std::u16string::npos);
+  ASSERT_EQ(b.calls.size(), 1u);
+  EXPECT_NE(b.calls[0].find(u"frame2"), std::u16string::npos);
+}
+
 }  // namespace
 }  // namespace nlx::movie
