@@ -10,7 +10,8 @@ source "$(dirname "$0")/../bridge/e2e_common.sh" "$2" temp
 here="$(cd "$(dirname "$0")" && pwd)"
 
 title="Splash $case_name"
-# A 300 x 200 splash on the 1024 x 768 desktop sits at 362, 284.
+# A 300 x 200 splash on the 1024 x 768 desktop sits at 362, 284. The form stays away from
+# the points other tests' screenshots read.
 splash_place="362,284,300,200"
 splash=""
 drive=""
@@ -34,9 +35,11 @@ drive_shown() {
   source "$root/scripts/wine-env.sh"
   import -window root "$work/splash.png" 2>/dev/null || fail "no screenshot"
   pixel() { convert "$work/splash.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info: 2>/dev/null; }
-  # Both halves of the stretched picture, near the window's corners and its middle.
-  local point expected
-  for point in "370 290 255,0,0" "505 480 255,0,0" "515 290 0,0,255" "655 480 0,0,255"; do
+  # Both halves of the stretched picture (unstretched, blue would end at x 512), in its
+  # upper band: message boxes of other tests come up at the screen's centre, their forms
+  # below y 440.
+  local point
+  for point in "366 290 255,0,0" "505 320 255,0,0" "520 290 0,0,255" "655 320 0,0,255"; do
     set -- $point
     [ "$(pixel "$1" "$2")" = "$3" ] || fail "screen at $1,$2 shows $(pixel "$1" "$2"), the splash has $3"
   done
@@ -109,7 +112,7 @@ compile_movie movie
 cat >"$work/splash.json" <<JSON
 {"title": "$title", $splash
  "forms": [{"name": "main", "movie": "movie.swf", "title": "$title", "style": "transparent", "centered": false,
-            "x": 700, "y": 20, "width": 200, "height": 150}]}
+            "x": 650, "y": 560, "width": 120, "height": 100}]}
 JSON
 pack_project splash
 start_projector splash
