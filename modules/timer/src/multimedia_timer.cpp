@@ -7,8 +7,8 @@
 
 namespace nlx::timer {
 
-MultimediaTimer::MultimediaTimer(uint32_t formId)
-    : formId_(formId), resolution_(TimerService::instance().resolution()) {
+MultimediaTimer::MultimediaTimer(TimerService& service, uint32_t formId)
+    : service_(service), formId_(formId), resolution_(service.resolution()) {
   timeBeginPeriod(resolution_);
 }
 
@@ -21,12 +21,12 @@ bool MultimediaTimer::start(int32_t id, int32_t intervalMs, bool periodic) {
   stop();
   id_ = id;
   periodic_ = periodic;
-  serial_ = TimerService::instance().add(*this, intervalMs, periodic);
+  serial_ = service_.add(*this, intervalMs, periodic);
   return serial_ != 0;
 }
 
 void MultimediaTimer::stop() {
-  TimerService::instance().remove(serial_);
+  service_.remove(serial_);
   serial_ = 0;
 }
 

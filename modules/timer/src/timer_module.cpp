@@ -5,7 +5,6 @@
 
 #include "nlx/bridge/leading_integer.h"
 #include "nlx/sdk/function_method.h"
-#include "nlx/timer/timer_service.h"
 
 namespace nlx::timer {
 
@@ -15,7 +14,7 @@ TimerModule::TimerModule(TimerHost* host, HINSTANCE instance)
 TimerModule::~TimerModule() { releaseMethods(); }
 
 bool TimerModule::registerMethods() {
-  if (!TimerService::instance().open(instance_)) return false;
+  if (!service_.open(instance_)) return false;
   using Arguments = std::vector<std::u16string>;
   addMethod(new sdk::FunctionMethod(u"start", [this](sdk::FormBase& form, const Arguments& args) {
     if (args.size() >= 3)
@@ -39,7 +38,7 @@ bool TimerModule::registerMethods() {
 void TimerModule::releaseMethods() {
   sdk::PluginModule::releaseMethods();
   destroyTimers();
-  TimerService::instance().close();
+  service_.close();
 }
 
 // A new timer under a taken id replaces the old one, which stops first: a timer left
@@ -48,7 +47,7 @@ void TimerModule::start(uint32_t formId, int32_t id, int32_t intervalMs, bool pe
   if (host_ == nullptr) return;
   auto& slot = timers_[id];
   slot.reset();
-  slot = std::make_unique<ScriptTimer>(*host_, formId);
+  slot = std::make_unique<ScriptTimer>(*host_, service_, formId);
   slot->start(id, intervalMs, periodic);
 }
 

@@ -12,11 +12,6 @@ constexpr UINT kTickMessage = WM_APP + 0x7A1;
 
 }  // namespace
 
-TimerService& TimerService::instance() {
-  static TimerService service;
-  return service;
-}
-
 TimerService::TimerService() {
   TIMECAPS caps = {};
   if (timeGetDevCaps(&caps, sizeof caps) == MMSYSERR_NOERROR) {
@@ -36,6 +31,7 @@ bool TimerService::open(HINSTANCE instance) {
   windowClass.lpszClassName = kTickWindowClass;
   RegisterClassExW(&windowClass);  // registered by an earlier run in this process is fine
   HWND window = CreateWindowExW(0, kTickWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+  if (window != nullptr) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   std::lock_guard<std::mutex> hold(lock_);
   window_ = window;
   return window_ != nullptr;
@@ -122,10 +118,10 @@ void TimerService::postDueTicks() {
 }
 
 LRESULT CALLBACK TimerService::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != kTickMessage) return DefWindowProcW(window, message, wParam, lParam);
-  TimerService& service = instance();
-  auto found = service.timers_.find(static_cast<uint32_t>(wParam));
-  if (found != service.timers_.end()) found->second->deliver();  // a removed timer's tick is dropped
+  auto* service = reinterpret_cast<TimerService*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message != kTickMessage || service == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  auto found = service->timers_.find(static_cast<uint32_t>(wParam));
+  if (found != service->timers_.end()) found->second->deliver();  // a removed timer's tick is dropped
   return 0;
 }
 

@@ -64,7 +64,7 @@ struct Run {
 
 class BenchTimer : public nlx::timer::MultimediaTimer {
  public:
-  explicit BenchTimer(Run& run) : MultimediaTimer(0), run_(run) {}
+  BenchTimer(nlx::timer::TimerService& service, Run& run) : MultimediaTimer(service, 0), run_(run) {}
   void onTick() override {
     run_.arrivals.push_back(now());
     if (run_.done()) PostQuitMessage(0);
@@ -96,14 +96,14 @@ void print(const char* what, const Figures& service, const Figures& plain) {
 }  // namespace
 
 int main() {
-  auto& service = nlx::timer::TimerService::instance();
+  nlx::timer::TimerService service;
   if (!service.open(GetModuleHandleW(nullptr))) {
     std::printf("cannot open the timer service\n");
     return 1;
   }
   Run serviceRun;
   {
-    BenchTimer timer(serviceRun);
+    BenchTimer timer(service, serviceRun);
     serviceRun.start = now();
     if (!timer.start(1, kIntervalMs, true)) {
       std::printf("the timer did not start\n");

@@ -87,8 +87,9 @@ TEST(SplashWindow, ShowsStretchedAtItsPlaceThenHidesAndKeepsTheNoticeUntilAsked)
 
   splash.deliverNotice();
   pump(50);
-  EXPECT_EQ(form.calls, (std::vector<std::u16string>{
-                            u"onSplashClosed|", u"nlx.__dispatchEvent|SplashClosed!}}v{}!Application!}}v{}!!}}v{}!status<{f}>true"}));
+  EXPECT_EQ(form.calls,
+            (std::vector<std::u16string>{
+                u"onSplashClosed|", u"nlx.__dispatchEvent|SplashClosed!}}v{}!Application!}}v{}!!}}v{}!status<{f}>true"}));
   splash.deliverNotice();  // once only
   pump(30);
   EXPECT_EQ(form.calls.size(), 2u);

@@ -16,7 +16,8 @@ class TimerService;
 class MultimediaTimer {
  public:
   // Begins the finest timer period the system offers, for as long as the timer lives.
-  explicit MultimediaTimer(uint32_t formId);
+  // `service` is borrowed and outlives the timer.
+  MultimediaTimer(TimerService& service, uint32_t formId);
   // Stops the timer and ends its period.
   virtual ~MultimediaTimer();
   MultimediaTimer(const MultimediaTimer&) = delete;
@@ -46,6 +47,7 @@ class MultimediaTimer {
   // start it again.
   void deliver();
 
+  TimerService& service_;
   int32_t id_ = 0;
   uint32_t formId_;
   uint32_t resolution_;

@@ -12,8 +12,9 @@ namespace nlx::timer {
 
 class ScriptTimer : public MultimediaTimer {
  public:
-  // `host` is borrowed; it outlives the timer.
-  ScriptTimer(TimerHost& host, uint32_t formId) : MultimediaTimer(formId), host_(host) {}
+  // `host` and `service` are borrowed; they outlive the timer.
+  ScriptTimer(TimerHost& host, TimerService& service, uint32_t formId)
+      : MultimediaTimer(service, formId), host_(host) {}
   void onTick() override;
 
  private:

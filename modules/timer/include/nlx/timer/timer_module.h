@@ -11,6 +11,7 @@
 #include "nlx/sdk/plugin_module.h"
 #include "nlx/timer/script_timer.h"
 #include "nlx/timer/timer_host.h"
+#include "nlx/timer/timer_service.h"
 
 namespace nlx::timer {
 
@@ -41,6 +42,7 @@ class TimerModule : public sdk::PluginModule {
 
   TimerHost* host_;
   HINSTANCE instance_;
+  TimerService service_;  // declared before the timers: it outlives them
   std::map<int32_t, std::unique_ptr<ScriptTimer>> timers_;
 };
 

@@ -1,11 +1,12 @@
-// The clock behind every script timer: one periodic multimedia timer (timeSetEvent) at
+// The clock behind the script timers: one periodic multimedia timer (timeSetEvent) at
 // the system's finest period runs while any timer is due, and on each of its beats posts
 // one message per timer that fell due to a hidden window of the window thread. One
 // system event for all timers: the system offers only a few multimedia events per
 // process (Wine 16), and a movie may run many more timers.
 //
 // The multimedia timer's thread touches only the schedule, under its lock, and posts;
-// everything else runs on the window thread that made the service.
+// everything else runs on the window thread that made the service. The Timer module owns
+// one; it outlives the timers scheduled on it.
 #pragma once
 #include <windows.h>
 
@@ -19,8 +20,10 @@ class MultimediaTimer;
 
 class TimerService {
  public:
-  // The one service of the process.
-  static TimerService& instance();
+  TimerService();
+  ~TimerService() { close(); }
+  TimerService(const TimerService&) = delete;
+  TimerService& operator=(const TimerService&) = delete;
 
   // Makes the tick window on the calling (window) thread; true when it exists.
   bool open(HINSTANCE instance);
@@ -38,7 +41,6 @@ class TimerService {
   uint32_t resolution() const { return resolution_; }
 
  private:
-  TimerService();
   struct Due {
     DWORD next;  // timeGetTime() of the next tick
     DWORD interval;
