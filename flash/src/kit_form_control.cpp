@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "nlx/flash/control_kit.h"
-#include "nlx/flash/flash_host.h"
+#include "nlx/flash/control_code.h"
+#include "nlx/flash/served_files.h"
 
 namespace nlx::flash {
 
@@ -20,6 +21,9 @@ class KitFormControl : public forms::FormControl {
     return window_;
   }
   HWND window() const override { return window_; }
+  long registerResourceHandler(void* form) override {
+    return addResourceHandler(controlCode(), serveExternalResource, form);
+  }
 
   forms::ResultCode setWindowMode(const std::u16string& mode) override { return text(kMsgSetWindowMode, mode); }
   forms::ResultCode setTransparentAlpha(int alpha) override { return number(kMsgSetTransparentAlpha, alpha & 0xFF); }

@@ -5,11 +5,12 @@
 #include <shobjidl.h>
 
 #include "nlx/bridge/leading_integer.h"
-#include "nlx/flash/flash_host.h"
+#include "nlx/flash/control_code.h"
 #include "nlx/flash/kit_form_control.h"
 #include "nlx/forms/form.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/window_styles.h"
+#include "nlx/platform/nested_loops.h"
 #include "nlx/platform/paths.h"
 #include "nlx/record/form_definition.h"
 #include "nlx/runtime/password_prompt.h"
@@ -58,6 +59,7 @@ void RuntimeFormHost::unregisterForm(uint32_t id) {
   app_.timerModule().stopTimersOfForm(id);
   app_.forms().close(id);
 }
+void RuntimeFormHost::mainFormClosed() { platform::endThreadMessageLoops(app_.exitCode()); }
 // The runtime-module libraries go with the main window: nothing may poll or call them
 // once the window their movies answered to is gone.
 void RuntimeFormHost::mainWindowDestroyed() {
@@ -88,6 +90,7 @@ ProjectorApp::~ProjectorApp() {
 bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
   instanceHandle_ = instanceHandle;
   currentDirectory_ = platform::getCurrentDirectory();
+  flash::removeStaleCodeFiles();  // what runs that ended without unloading left behind
 
   if (!loadSettingsRecord(getModulePath())) {
     std::u16string fallback = currentDirectory_;
@@ -97,9 +100,11 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
   }
   takeProjectKind();
   registerFormWindowClass();
-  if (!loadFlashControlCode()) return false;
+  // The control's code reaches the disk only once the password is given, and only inside
+  // the run's own folder, which goes with the run.
   if (settings_.passwordRequired && !promptForPassword()) return false;
   if (!createTempFolder()) return false;
+  if (!loadFlashControlCode()) return false;
   if (!extractRuntimeModules()) return false;
   loadRuntimeModules();
   createApplicationMenus();
@@ -299,7 +304,7 @@ void ProjectorApp::shutDown() {
 
 bool ProjectorApp::loadFlashControlCode() {
   if (controlCodeLoader_ != nullptr) return controlCodeLoader_();
-  if (!flash::loadControlCode()) return false;
+  if (!flash::loadControlCode(temporaryFolder_)) return false;
   controlCodeLoaded_ = true;
   flash::useKitFormControls();
   return true;
@@ -313,7 +318,15 @@ void ProjectorApp::unloadFlashControlCode() {
 
 // A record without runtime modules is the common case, so a folder without any is no
 // failure of the start-up; a module that fails to load is left out, as the bridge does.
-void ProjectorApp::loadRuntimeModules() { bridge_.loadRuntimeModules(temporaryFolder_); }
+// When the temporary folder gives none, the folder the executable lies in is tried, never
+// the current directory: whoever starts the projector chooses that one, and a library
+// planted there would run inside it.
+void ProjectorApp::loadRuntimeModules() {
+  if (bridge_.loadRuntimeModules(temporaryFolder_)) return;
+  const std::u16string executable = platform::getModulePath(nullptr);
+  const size_t slash = executable.rfind(u'\\');
+  if (slash != std::u16string::npos) bridge_.loadRuntimeModules(executable.substr(0, slash));
+}
 
 // The built-in modules in their fixed order: Application, Library, Timer. Kiosk and
 // Screensaver modules would take their places before Library and before Timer.

@@ -107,12 +107,13 @@ void BlowfishCipher::setRawKey(const uint8_t* key, size_t length) {
   }
 }
 
-bool BlowfishCipher::setKey(std::string_view keyText) {
-  char digest[97];
-  sha384Hex(reinterpret_cast<const uint8_t*>(keyText.data()), keyText.size(), digest);
-  setRawKey(reinterpret_cast<const uint8_t*>(digest), sizeof digest);
-  wipe(digest, sizeof digest);
-  return true;
+bool BlowfishCipher::setKey(std::string_view keyText, KeyDigest digest) {
+  char hex[97] = {};
+  const bool digested = digest(reinterpret_cast<const uint8_t*>(keyText.data()), keyText.size(), hex).size() == 96;
+  if (digested) setRawKey(reinterpret_cast<const uint8_t*>(hex), sizeof hex);
+  else reset();
+  wipe(hex, sizeof hex);
+  return digested;
 }
 
 int BlowfishCipher::encryptCbc(uint8_t* buffer, size_t length) const {

@@ -46,8 +46,8 @@ void ProtectedString::setValue(std::u16string_view text, std::string_view keyTex
     plain[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
   }
   BlowfishCipher cipher;
-  cipher.setKey(keyText);
-  if (cipher.encryptCbc(plain.data(), plain.size()) == BlowfishCipher::kSuccess) {
+  // Without its key the value stays empty rather than enciphered under a wrong one.
+  if (cipher.setKey(keyText) && cipher.encryptCbc(plain.data(), plain.size()) == BlowfishCipher::kSuccess) {
     buffer_ = std::move(plain);
     size_ = static_cast<int32_t>(n);
   }
@@ -63,9 +63,8 @@ std::u16string ProtectedString::value(std::string_view keyText) const {
     return {};
   }
   BlowfishCipher cipher;
-  cipher.setKey(keyText);
   std::u16string text;
-  if (cipher.decryptCbc(copy.data(), copy.size()) == BlowfishCipher::kSuccess) {
+  if (cipher.setKey(keyText) && cipher.decryptCbc(copy.data(), copy.size()) == BlowfishCipher::kSuccess) {
     for (size_t i = 0; i + 1 < copy.size(); i += 2) {
       const char16_t unit = static_cast<char16_t>(copy[i] | copy[i + 1] << 8);
       if (unit == 0) break;

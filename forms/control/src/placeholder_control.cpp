@@ -219,11 +219,12 @@ ResultCode PlaceholderControl::copyOut(const std::u16string& text, char16_t* buf
   return 0;
 }
 
+long PlaceholderControl::registerResourceHandler(void*) { return ++record_.resourceHandlers; }
+
 ResultCode PlaceholderControl::getVariable(const std::u16string& name, char16_t* buffer, long length) {
   auto found = record_.variables.find(name);
   if (refusing_ || found == record_.variables.end()) return -1;
-  // The length answer counts the terminator, as the buffer must hold it.
-  if (buffer == nullptr) return static_cast<ResultCode>(found->second.size() + 1);
+  // As the control: the length answer counts the characters without the terminator.
   return copyOut(found->second, buffer, length);
 }
 

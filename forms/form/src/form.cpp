@@ -23,7 +23,10 @@ Form::Form(FormHost& host, uint32_t id, HWND ownerWindow, HINSTANCE instanceHand
       id_(id),
       ownerWindow_(ownerWindow),
       shape_(std::make_unique<platform::DibBitmap>()),
-      hostWindow_(hostWindow) {}
+      hostWindow_(hostWindow) {
+  // Movies read the projector's files through this handler (the served-file prefix).
+  resourceRegistration_ = movie_.control().registerResourceHandler(this);
+}
 
 Form::~Form() { releaseFormWindows(); }
 
@@ -34,7 +37,7 @@ bool Form::onWindowThread(const std::function<void()>& work) {
     work();
     return true;
   }
-  return SendMessageW(window_.handle(), kRunOnWindowThreadMessage, 0, reinterpret_cast<LPARAM>(&work)) != 0;
+  return crossThreadCalls_.run(window_.handle(), kRunOnWindowThreadMessage, work);
 }
 
 // ---- Calls into the movie -----------------------------------------------------------

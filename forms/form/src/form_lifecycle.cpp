@@ -11,6 +11,8 @@
 #include <mmsystem.h>
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/placement.h"
+#include "nlx/forms/scale_rules.h"
+#include "nlx/platform/sent_message_wait.h"
 #include "nlx/record/file_stream.h"
 #include "nlx/record/form_definition.h"
 
@@ -25,29 +27,6 @@ constexpr char kFormIdMarker[] = "!}id}!";
 constexpr size_t kFormIdMarkerLength = 6;
 
 std::u16string decimal(uint32_t value) { return reinterpret_cast<const char16_t*>(std::to_wstring(value).c_str()); }
-
-// The control's scale text from the form's flags; a movie loaded from a file with a
-// fixed movie size is never scaled.
-std::u16string scaleText(FormFlags flags, bool fromFile) {
-  if (fromFile && (flags & kFixedMovieSize)) return u"NoScale";
-  if (!(flags & kScaleToWindow)) return u"NoScale";
-  return (flags & kKeepAspect) ? u"ShowAll" : u"ExactFit";
-}
-
-// Waits for a thread while still answering messages other threads send to this one,
-// so a thread that is itself waiting for this thread's windows can finish.
-bool waitForThread(HANDLE thread, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    const DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= timeoutMs) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
-    const DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, timeoutMs - elapsed, QS_SENDMESSAGE);
-    if (woken == WAIT_OBJECT_0) return true;
-    if (woken != WAIT_OBJECT_0 + 1) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // runs the sent messages
-  }
-}
 
 }  // namespace
 
@@ -181,9 +160,8 @@ bool Form::loadScriptVersion2Movie(record::FormDefinition& definition, const std
 
   if (movie_.control().setMovie(moviePath) < 0) return false;
   if (movie_.window() != nullptr) movie_.control().setScale(scaleText(flags_, true));
-  const uint32_t colour = static_cast<uint32_t>(definition.backgroundColor);
-  movie_.control().setBackgroundColor(static_cast<int32_t>((colour & 0x0000FF00) | ((colour & 0xFF) << 16) |
-                                                    ((colour >> 16) & 0xFF)));
+  movie_.control().setBackgroundColor(
+      static_cast<int32_t>(swapRedBlue(static_cast<uint32_t>(definition.backgroundColor) & 0x00FFFFFF)));
   return true;
 }
 
@@ -257,8 +235,7 @@ void Form::runFade() {
         applyAlpha(fadeLevel_);
         if (outFinished && isMainForm()) {
           closeFinished_ = true;
-          // Wakes the message loop so it sees the finished close at once.
-          PostMessageW(window_.handle(), WM_NULL, 0, 0);
+          onWindowThread([this] { host_.mainFormClosed(); });
         }
       }
     }
@@ -269,7 +246,8 @@ void Form::runFade() {
 void Form::stopFadeThread() {
   if (quitEvent_ != nullptr) SetEvent(quitEvent_);
   if (fadeThread_ != nullptr) {
-    if (!waitForThread(fadeThread_, kFadeThreadWaitMs)) {
+    // The fade thread may be sending to this form's window while it ends.
+    if (!platform::waitDispatchingSentMessages(fadeThread_, kFadeThreadWaitMs)) {
       DWORD exitCode = 0;
       if (GetExitCodeThread(fadeThread_, &exitCode)) TerminateThread(fadeThread_, exitCode);
     }
@@ -312,7 +290,10 @@ std::u16string Form::showModal() {
   show();
   MSG message;
   while (window_.handle() != nullptr && IsWindowVisible(window_.handle()) && !host_.applicationEnding()) {
-    GetMessageW(&message, nullptr, 0, 0);
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // the loops around this one end too
+      break;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -79,10 +79,11 @@ bool FormMovie::setAlignMode(int32_t mode) { return window_ != nullptr && contro
 
 std::u16string FormMovie::getMovieVariable(const std::u16string& name) {
   if (window_ == nullptr) return {};
+  // The length answer counts the characters only; the buffer's size includes the terminator.
   const ResultCode length = control_->getVariable(name, nullptr, 0);
   if (length < 0) return {};
   std::vector<char16_t> buffer(static_cast<size_t>(length) + 1, u'\0');
-  if (control_->getVariable(name, buffer.data(), static_cast<long>(length)) < 0) return {};
+  if (control_->getVariable(name, buffer.data(), static_cast<long>(buffer.size())) < 0) return {};
   return std::u16string(buffer.data());
 }
 

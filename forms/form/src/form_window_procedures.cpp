@@ -49,7 +49,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = window_.handle();
   switch (message) {
     case kRunOnWindowThreadMessage:
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      crossThreadCalls_.runQueued();
       return 1;
     case WM_ERASEBKGND:
       return 1;
@@ -264,6 +264,7 @@ void Form::requestClose() {
     return;
   }
   closeFinished_ = true;
+  host_.mainFormClosed();
   ShowWindow(window_.handle(), SW_HIDE);
 }
 

@@ -1,43 +1,36 @@
 #include "nlx/platform/dib_bitmap.h"
-#include <cstdlib>
+
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "nlx/record/bitmap_file.h"
 
 namespace nlx::platform {
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;
-
-// The bytes come from a settings record or a file, so every offset and length the headers
-// claim is checked against what is really there before GDI reads any of it. Answers the
-// length of the info header with its colour table, or 0 when the image is not complete.
-std::size_t completeInfoLength(const std::uint8_t* bytes, std::size_t size) {
-  if (size < kFileHeaderSize + sizeof(BITMAPINFOHEADER)) return 0;
-  BITMAPFILEHEADER file;
-  BITMAPINFOHEADER info;
-  std::memcpy(&file, bytes, kFileHeaderSize);
-  std::memcpy(&info, bytes + kFileHeaderSize, sizeof info);
-  if (info.biSize < sizeof(BITMAPINFOHEADER) || info.biSize > size - kFileHeaderSize) return 0;
-  if (info.biWidth <= 0 || info.biHeight == 0 || info.biPlanes != 1) return 0;
-  switch (info.biBitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return 0;
+// GDI's header for the image: the info header as stored, or the core header widened into
+// an info header with four-byte colour entries. The headers must be aligned; the image's
+// own copy may sit anywhere.
+std::vector<std::uint8_t> infoFor(const std::uint8_t* bytes, const record::BitmapFileLayout& layout) {
+  const std::uint8_t* stored = bytes + 14;
+  if (!layout.coreHeader) {
+    std::vector<std::uint8_t> info(std::max(layout.infoLength, sizeof(BITMAPINFO)), 0);
+    std::memcpy(info.data(), stored, layout.infoLength);
+    return info;
   }
-  std::uint64_t colours = info.biClrUsed != 0 ? info.biClrUsed : (info.biBitCount <= 8 ? 1u << info.biBitCount : 0);
-  std::uint64_t tableBytes = colours * sizeof(RGBQUAD);
-  if (info.biCompression == BI_BITFIELDS && info.biSize == sizeof(BITMAPINFOHEADER)) tableBytes += 3 * sizeof(DWORD);
-  if (kFileHeaderSize + info.biSize + tableBytes > size) return 0;
-  std::size_t infoLength = info.biSize + static_cast<std::size_t>(tableBytes);
-  if (file.bfOffBits >= size) return 0;
-  std::uint64_t available = size - file.bfOffBits;
-  std::uint64_t rows = static_cast<std::uint64_t>(std::llabs(static_cast<long long>(info.biHeight)));
-  std::uint64_t stride = (static_cast<std::uint64_t>(info.biWidth) * info.biBitCount + 31) / 32 * 4;
-  switch (info.biCompression) {
-    case BI_RGB:
-    case BI_BITFIELDS: return stride * rows <= available ? infoLength : 0;
-    case BI_RLE8:
-    case BI_RLE4: return info.biSizeImage != 0 && info.biSizeImage <= available ? infoLength : 0;
-    default: return 0;
-  }
+  std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + std::max<std::size_t>(layout.colourCount, 1) * 4, 0);
+  BITMAPINFOHEADER header = {};
+  header.biSize = sizeof header;
+  header.biWidth = layout.width;
+  header.biHeight = layout.height;
+  header.biPlanes = 1;
+  header.biBitCount = layout.bitCount;
+  header.biCompression = BI_RGB;
+  std::memcpy(info.data(), &header, sizeof header);
+  for (std::uint32_t c = 0; c < layout.colourCount; ++c)
+    std::memcpy(info.data() + sizeof header + 4 * c, stored + layout.headerSize + 3 * c, 3);
+  return info;
 }
 
 }  // namespace
@@ -51,20 +44,15 @@ void DibBitmap::clear() {
 
 bool DibBitmap::loadFromFileImage(const std::uint8_t* bytes, std::size_t size) {
   clear();
-  if (bytes == nullptr || size < 2 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  std::size_t infoLength = completeInfoLength(bytes, size);
-  if (infoLength == 0) return false;
-  BITMAPFILEHEADER file;
-  std::memcpy(&file, bytes, kFileHeaderSize);
-  // GDI wants the headers aligned; the image's own copy may sit anywhere.
-  auto* info = static_cast<BITMAPINFO*>(std::malloc(infoLength < sizeof(BITMAPINFO) ? sizeof(BITMAPINFO) : infoLength));
-  if (info == nullptr) return false;
-  std::memset(info, 0, sizeof(BITMAPINFO));
-  std::memcpy(info, bytes + kFileHeaderSize, infoLength);
+  // The bytes come from a settings record or a file: the layout is checked against what is
+  // really there before GDI reads any of it.
+  record::BitmapFileLayout layout;
+  if (!record::readBitmapFileLayout(bytes, size, layout)) return false;
+  std::vector<std::uint8_t> info = infoFor(bytes, layout);
+  const auto* header = reinterpret_cast<const BITMAPINFO*>(info.data());
   HDC screen = GetDC(nullptr);
-  bitmap_ = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, bytes + file.bfOffBits, info, DIB_RGB_COLORS);
+  bitmap_ = CreateDIBitmap(screen, &header->bmiHeader, CBM_INIT, bytes + layout.pixelOffset, header, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
-  std::free(info);
   return bitmap_ != nullptr;
 }
 

@@ -241,12 +241,17 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
   // another message of this control one of its scripts may still be running below us:
   // it is then released once that message has returned.
   if (nesting > 1 && player_) replaced_.push_back(std::move(player_));
-  player_.reset();
-  if (!player->load(bytes, url)) return E_FAIL;
-  player_ = std::move(player);
+  // The new movie is the control's before its first frame runs: the host's calls made
+  // during that frame (variables, functions, events) reach it.
   arts_.reset(std::move(art));
   renderer_.forgetShapes();
   drawn_ = false;
+  movie::Player* loading = player.get();
+  player_ = std::move(player);
+  if (!loading->load(bytes, url)) {
+    if (player_.get() == loading) player_.reset();
+    return E_FAIL;
+  }
   restartTimer();
   redraw(true);
   return S_OK;

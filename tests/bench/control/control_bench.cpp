@@ -10,12 +10,14 @@
 
 #include "lexer.h"
 #include "movie_builder.h"
-#include "nlx/flash/flash_host.h"
+#include "nlx/flash/control_code.h"
+#include "nlx/flash/kit_form_control.h"
+#include "nlx/forms/form_movie.h"
 #include "parser.h"
 
 namespace {
 
-using nlx::flash::FlashHost;
+using nlx::forms::FormMovie;
 
 double now() {
   static LARGE_INTEGER frequency{};
@@ -29,13 +31,13 @@ std::vector<uint8_t> compile(const std::string& source) {
   return nlx::asc::buildMovie(nlx::asc::parseProgram(nlx::asc::tokenizeText(source, "bench.as")), {});
 }
 
-FlashHost* g_host = nullptr;
+FormMovie* g_host = nullptr;
 
 LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY && g_host) {
     auto* n = reinterpret_cast<nlx::flash::ExternalCallNotification*>(lParam);
     if (n->header.code == nlx::flash::kNotifyExternalCall) {
-      g_host->setReturnValue(u"<string>ok</string>");
+      g_host->control().setReturnValue(u"<string>ok</string>");
       return 0;
     }
   }
@@ -56,6 +58,30 @@ HWND makeParent(int width, int height) {
 std::u16string ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 std::string narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
+// A form's movie with its control filling `parent`, as the projector's forms have.
+HWND createControl(FormMovie& movie, HWND parent) {
+  RECT client{};
+  GetClientRect(parent, &client);
+  HWND control = movie.createWindow(0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | nlx::forms::kControlStyleBit, 0, 0,
+                                    client.right, client.bottom, parent);
+  movie.control().setWindowMode(u"opaque");
+  return control;
+}
+
+void loadMovie(FormMovie& movie, const std::vector<uint8_t>& bytes) {
+  movie.control().loadMovieFromMemory(bytes.data(), bytes.size());
+  movie.control().setScale(u"NoScale");
+}
+
+// The movie's whole answer to a CallFunction.
+std::u16string callFunction(FormMovie& movie, const std::u16string& request) {
+  const long length = movie.control().callFunction(request, nullptr, 0);
+  if (length < 0) return {};
+  std::vector<char16_t> buffer(static_cast<size_t>(length) + 1, u'\0');
+  if (movie.control().callFunction(request, buffer.data(), static_cast<long>(buffer.size())) < 0) return {};
+  return std::u16string(buffer.data());
+}
+
 std::u16string invoke(const char16_t* name, int n) {
   return std::u16string(u"<invoke name=\"") + name + u"\" returntype=\"xml\"><arguments><number>" +
          ascii(std::to_string(n)) + u"</number></arguments></invoke>";
@@ -63,16 +89,16 @@ std::u16string invoke(const char16_t* name, int n) {
 
 void externalCalls(HWND parent) {
   const int calls = 100000;
-  FlashHost host;
+  FormMovie host;
   g_host = &host;
-  host.createControlWindow(parent, false, 0, 0, 0, 0);
+  createControl(host, parent);
   std::vector<uint8_t> movie = compile(R"(#movie width=100 height=100
 var EI = flash.external.ExternalInterface;
 EI.addCallback("calls", null, function(n) { var last; for (var i = 0; i < n; i++) last = EI.call("ping", i); return last; });
 EI.addCallback("loop", null, function(n) { var last; for (var i = 0; i < n; i++) last = i; return last; });
 stop();
 )");
-  host.loadMovieFromMemory(movie.data(), movie.size());
+  loadMovie(host, movie);
 
   const int sends = 1000000;
   double t0 = now();
@@ -81,10 +107,10 @@ stop();
   double sendNs = (now() - t0) / sends * 1e9;
 
   t0 = now();
-  std::u16string answer = host.callFunction(invoke(u"calls", calls));
+  std::u16string answer = callFunction(host, invoke(u"calls", calls));
   double callNs = (now() - t0) / calls * 1e9;
   t0 = now();
-  host.callFunction(invoke(u"loop", calls));
+  callFunction(host, invoke(u"loop", calls));
   double loopNs = (now() - t0) / calls * 1e9;
 
   std::printf("ExternalInterface call to the parent: %.0f ns per call (%d calls, answer %s)\n", callNs, calls,
@@ -93,7 +119,7 @@ stop();
   std::printf("same-thread SendMessageW:             %.0f ns (%d sends, checksum %ld)\n", sendNs, sends,
               static_cast<long>(sum & 0xFFFF));
   std::printf("ratio call / SendMessageW:            %.1f (target at most 10)\n", callNs / sendNs);
-  DestroyWindow(host.controlWindow());
+  DestroyWindow(host.window());
   g_host = nullptr;
 }
 
@@ -110,10 +136,10 @@ double playMovie(HWND parent, int moving, int frames) {
               std::to_string(i * 37 % 620) + " y=" + std::to_string(i * 53 % 460) + "\n";
   source += "onEnterFrame = function() { for (var i = 0; i < " + std::to_string(moving) +
             "; i++) { var c = this[\"s\" + i]; c._x = (c._x + 3) % 630; c._rotation += 5; } };\n";
-  FlashHost host;
-  HWND control = host.createControlWindow(parent, false, 0, 0, 0, 0);
+  FormMovie host;
+  HWND control = createControl(host, parent);
   std::vector<uint8_t> movie = compile(source);
-  host.loadMovieFromMemory(movie.data(), movie.size());
+  loadMovie(host, movie);
   host.setScaleMode(3);
   double t0 = now();
   for (int i = 0; i < frames; ++i) {
@@ -144,6 +170,7 @@ int main() {
     std::fprintf(stderr, "control code does not load\n");
     return 1;
   }
+  nlx::flash::useKitFormControls();
   HWND parent = makeParent(640, 480);
   externalCalls(parent);
   busyMovie(parent);

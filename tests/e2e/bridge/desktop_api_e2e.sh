@@ -127,6 +127,37 @@ nlx.Application.setEnvVar("NLX_MAIN_TRACED", "yes");'
   expected_status=20
 }
 
+# An exit request made while a message box runs its loop ends the process: the main
+# movie's command shows a RUNTIME ERROR box that nobody answers, and meanwhile the panel's
+# movie, still playing, asks for the exit.
+case_exit_behind_box() {
+  movie_source panel '
+var frames = 0;
+_root.onEnterFrame = function () {
+  if (nlx.Application.getEnvVar("NLX_BOX_COMING") != "yes" || ++frames < 12) return;
+  delete _root.onEnterFrame;
+  trace("panel exits");
+  nlx.Application.exitWithCode(22);
+};'
+  forms=",
+            {\"name\": \"panel\", \"movie\": \"panel.swf\", \"title\": \"$title panel\", \"centered\": false,
+             \"x\": $((10 + offset)), \"y\": 630, \"width\": 200, \"height\": 80}"
+  # A few frames in, so that the panel exists (a SWF 10 main movie's first frame plays
+  # while start-up still makes the forms).
+  body='
+var waited = 0;
+_root.onEnterFrame = function () {
+  if (++waited < 3) return;
+  delete _root.onEnterFrame;
+  nlx.Application.setEnvVar("NLX_BOX_COMING", "yes");
+  trace("main asks a missing module");
+  nlx.System.Paths.lookUp("x");
+};'
+  expected=$'main asks a missing module\npanel exits'
+  unordered=1
+  expected_status=22
+}
+
 # exit("ask", prompt) asks in a box captioned Information: Cancel keeps the movie
 # running, OK quits.
 case_exit_ask() {
@@ -236,6 +267,20 @@ nlx.Application.exitWithCode(14);"
 check_library() {
   cmp -s "$work/notes.txt" "$work/out/copy.txt" || fail "extractToFile did not write the carried file's bytes"
   [ "$(ls "$work/out")" = "copy.txt" ] || fail "unexpected files extracted: $(ls "$work/out")"
+}
+
+# Files under the served-file prefix (docs/served-files.md) stand for the current
+# directory, as the plain relative path does.
+case_served_files() {
+  printf 'word=served' >"$work/served-data.txt"
+  body='
+var byPrefix = new LoadVars();
+var byPath = new LoadVars();
+byPrefix.onLoad = function (ok) { trace("prefix " + (ok ? this.word : "failed")); byPath.load("served-data.txt"); };
+byPath.onLoad = function (ok) { trace("relative " + (ok ? this.word : "failed")); nlx.Application.exitWithCode(16); };
+byPrefix.load("http://nlx-files.invalid/served-data.txt");'
+  expected=$'prefix served\nrelative served'
+  expected_status=16
 }
 
 # A command for a module nobody registered, and for a method the Application module

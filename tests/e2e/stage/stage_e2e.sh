@@ -52,20 +52,31 @@ done
 [ -n "$counted" ] || fail "the movie never counted its frames: $(cat "$work/trace.log" 2>/dev/null)"
 
 # The border lies on the client edges: corners and the middle of each side, and just
-# inside it the form's background.
+# inside it the form's background. Other tests' windows and boxes may pass over this one
+# for a moment, so a look that finds a wrong pixel is taken again before it counts.
 source "$root/scripts/wine-env.sh"
-import -window root "$work/stage.png" 2>/dev/null || fail "no screenshot"
 pixel() { convert "$work/stage.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info: 2>/dev/null; }
 right=$((left + width - 1)) bottom=$((top + height - 1)) middle_x=$((left + width / 2)) middle_y=$((top + height / 2))
-for point in "$left,$top" "$right,$top" "$left,$bottom" "$right,$bottom" \
-             "$middle_x,$top" "$middle_x,$bottom" "$left,$middle_y" "$right,$middle_y"; do
-  seen=$(pixel "${point%,*}" "${point#*,}")
-  [ "$seen" = "255,0,0" ] || fail "no border at the client edge $point: $seen"
+border_fault() {
+  import -window root "$work/stage.png" 2>/dev/null || { echo "no screenshot"; return; }
+  local point seen
+  for point in "$left,$top" "$right,$top" "$left,$bottom" "$right,$bottom" \
+               "$middle_x,$top" "$middle_x,$bottom" "$left,$middle_y" "$right,$middle_y"; do
+    seen=$(pixel "${point%,*}" "${point#*,}")
+    [ "$seen" = "255,0,0" ] || { echo "no border at the client edge $point: $seen"; return; }
+  done
+  for point in "$((left + 2)),$((top + 2))" "$((right - 2)),$((bottom - 2))" "$middle_x,$middle_y"; do
+    seen=$(pixel "${point%,*}" "${point#*,}")
+    [ "$seen" = "255,255,255" ] || { echo "the border shows inside the stage at $point: $seen"; return; }
+  done
+}
+fault=""
+for _ in $(seq 1 10); do
+  fault=$(border_fault)
+  [ -z "$fault" ] && break
+  sleep 0.5
 done
-for point in "$((left + 2)),$((top + 2))" "$((right - 2)),$((bottom - 2))" "$middle_x,$middle_y"; do
-  seen=$(pixel "${point%,*}" "${point#*,}")
-  [ "$seen" = "255,255,255" ] || fail "the border shows inside the stage at $point: $seen"
-done
+[ -z "$fault" ] || fail "$fault"
 
 probe close "$title" >/dev/null || fail "could not close the form"
 finish_projector

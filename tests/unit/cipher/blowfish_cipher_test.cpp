@@ -88,6 +88,24 @@ TEST(BlowfishCipher, KeyTextIsTheHexDigestWithItsTerminator) {
   EXPECT_EQ(r1, r2);
 }
 
+// A digest that fails the way CNG or libcrypto can: nothing but the first byte written.
+std::string_view failingDigest(const uint8_t*, size_t, char (&out)[97]) {
+  std::memset(out, 'x', sizeof out);
+  out[0] = 0;
+  return {};
+}
+
+TEST(BlowfishCipher, FailedDigestLeavesTheCipherUnkeyed) {
+  record::BlowfishCipher failed, unkeyed;
+  EXPECT_TRUE(failed.setKey("abcdefghijklmnopq"));  // keyed first: the failure must undo it
+  EXPECT_FALSE(failed.setKey("abcdefghijklmnopq", failingDigest));
+  uint32_t l1 = 1, r1 = 2, l2 = 1, r2 = 2;
+  failed.encryptBlock(l1, r1);
+  unkeyed.encryptBlock(l2, r2);
+  EXPECT_EQ(l1, l2);
+  EXPECT_EQ(r1, r2);
+}
+
 TEST(Sha384, KnownAnswers) {
   struct Case {
     std::string input;
@@ -97,6 +115,10 @@ TEST(Sha384, KnownAnswers) {
       {"abc",
        "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
       {"", "38b060a751ac96384cd9327eb1b1e36a21fdb71114be07434c0cc7bf63f6e1da274edebfe76f65fbd51ad2f14898b95b"},
+      // Two blocks (FIPS 180-2, appendix D.2).
+      {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrst"
+       "nopqrstu",
+       "09330c33f71147e83d192fc782cd1b4753111b173b3b05d22fa08086e3b0f712fcc7c71a557e2db966c3e9fa91746039"},
   };
   for (const auto& c : cases) {
     char out[97];

@@ -37,8 +37,9 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 // Small but valid inputs: an SWF header, a 1 x 1 24-bit bitmap, a one-entry icon.
 const std::string kMovie("FWS\x08\x1e\x00\x00\x00\x78\x00\x05\x5f\x00\x00\x0f\xa0\x00\x00\x18\x01\x00\x40\x00\x00\x00",
                          25);
+// A whole 24-bit bitmap file image, every row present (black).
 std::string bitmap(int width, int height) {
-  std::string b(54 + 4, '\0');
+  std::string b(54 + static_cast<size_t>((width * 3 + 3) / 4 * 4 * height), '\0');
   b[0] = 'B', b[1] = 'M', b[10] = 54, b[14] = 40;
   b[18] = static_cast<char>(width), b[22] = static_cast<char>(height), b[26] = 1, b[28] = 24;
   return b;
@@ -159,7 +160,7 @@ TEST_F(PackProgramTest, InspectShowsWhatBuildWrote) {
   EXPECT_EQ(shown["kind"], "kiosk");
   EXPECT_EQ(shown["trayIconAtStart"], true);
   EXPECT_EQ(shown["showInTaskbar"], false);
-  EXPECT_EQ(shown["splash"], (json{{"image", {{"bytes", 58}, {"crc32", shown["splash"]["image"]["crc32"]}}},
+  EXPECT_EQ(shown["splash"], (json{{"image", {{"bytes", bitmap(3, 2).size()}, {"crc32", shown["splash"]["image"]["crc32"]}}},
                                    {"width", 3}, {"height", 2}, {"duration", 1234}}));
   EXPECT_EQ(shown["password"], "pa55");
   EXPECT_EQ(shown["trayIcon"]["bytes"], 30);
@@ -173,7 +174,7 @@ TEST_F(PackProgramTest, InspectShowsWhatBuildWrote) {
   EXPECT_EQ(main["movie"]["bytes"], kMovie.size());
   EXPECT_EQ(main["movie"]["swfVersion"], 8);
   EXPECT_EQ(main["previewMovie"]["bytes"], 12);
-  EXPECT_EQ(main["shape"]["bytes"], 58);
+  EXPECT_EQ(main["shape"]["bytes"], bitmap(5, 5).size());
   for (const char* key : {"movie", "previewMovie", "shape"}) main.erase(key);
   EXPECT_EQ(main, (json{{"name", "main"},
                         {"title", "Main window"},
@@ -297,9 +298,9 @@ TEST_F(PackProgramTest, BadProjectsNameFileKeyAndProblem) {
       {"form without movie", [](json& p) { p["forms"][0].erase("movie"); }, "forms[0].movie: missing"},
       {"unknown style", [](json& p) { p["forms"][0]["style"] = "fancy"; }, "forms[0].style: unknown style \"fancy\""},
       {"splash not a BMP", [](json& p) { p["splash"] = {{"image", "assets/not-an-image.txt"}}; },
-       "splash.image: not a BMP image"},
+       "splash.image: not a BMP image the projector can show"},
       {"tray icon not an ICO", [](json& p) { p["trayIcon"] = "assets/splash.bmp"; }, "trayIcon: not an ICO icon file"},
-      {"shape not a BMP", [](json& p) { p["forms"][0]["shape"] = "assets/tray.ico"; }, "forms[0].shape: not a BMP image"},
+      {"shape not a BMP", [](json& p) { p["forms"][0]["shape"] = "assets/tray.ico"; }, "forms[0].shape: not a BMP image the projector can show"},
       {"shape mode without shape", [](json& p) { p["forms"][0]["windowMode"] = "shape"; }, "forms[0].shape: missing"},
       {"alpha out of range", [](json& p) { p["forms"][0]["alpha"] = 300; }, "forms[0].alpha: out of range"},
       {"bad colour", [](json& p) { p["forms"][0]["backgroundColor"] = "red"; },

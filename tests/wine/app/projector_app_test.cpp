@@ -1,5 +1,6 @@
 // ProjectorApp's start-up inside this test program: with no record of its own it reads the
-// fallback file from the current directory, then takes title, kind and variables from it.
+// fallback file from the current directory, then takes title, kind and variables from it,
+// and runtime modules from beside the executable.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -50,6 +51,13 @@ TEST(ProjectorAppStartUp, ReadsTheFallbackRecordAndTakesTitleKindAndVariables) {
   addVariable(record.globalVariables, u"a", u"x y");
   addVariable(record.secureVariables, u"token", u"s3cret");
   ASSERT_TRUE(writeFallback(folder, record));
+  // The record carries no runtime modules: the executable's folder is tried, not the
+  // current directory, where two libraries wait that must not be loaded.
+  const std::u16string executable = nlx::platform::getModulePath(nullptr);
+  const std::u16string beside = executable.substr(0, executable.rfind(u'\\')) + u"\\nlx-test-beside.nlm";
+  ASSERT_TRUE(CopyFileW(NLX_SAMPLE_MODULE, w(beside), FALSE));
+  ASSERT_TRUE(CopyFileW(NLX_SAMPLE_MODULE, w(folder + u"\\planted-1.nlm"), FALSE));
+  ASSERT_TRUE(CopyFileW(NLX_SAMPLE_MODULE, w(folder + u"\\planted-2.nlm"), FALSE));
 
   wchar_t saved[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, saved);
@@ -58,6 +66,7 @@ TEST(ProjectorAppStartUp, ReadsTheFallbackRecordAndTakesTitleKindAndVariables) {
   bool started = app.initialise(GetModuleHandleW(nullptr), nullptr);
   SetCurrentDirectoryW(saved);
   ASSERT_TRUE(started);
+  EXPECT_EQ(app.bridge().runtimeModuleCount(), 1u);
 
   EXPECT_EQ(app.startDirectory(), folder);
   EXPECT_EQ(app.applicationTitle(), u"Kiosk \u00E9t\u00E9");
@@ -82,6 +91,7 @@ TEST(ProjectorAppStartUp, ReadsTheFallbackRecordAndTakesTitleKindAndVariables) {
   EXPECT_EQ(app.exitCode(), 3);
   app.shutDown();
   app.shutDown();  // repeatable, as at process exit
+  DeleteFileW(w(beside));
   nlx::platform::deleteFolderTree(folder);
 }
 

@@ -24,7 +24,37 @@ struct Outcome {
   DWORD exitStatus = 0;
   bool dialogShown = false;
   std::vector<std::wstring> messages;
+  std::vector<std::wstring> codeFilesAtPrompt;  // control code files on disk while the prompt shows
 };
+
+std::wstring tempPath() {
+  wchar_t path[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, path);
+  return path;
+}
+
+// The control code files ("nfc*.tmp") in the temporary path and in the runs' private
+// folders ("wrd*.~lk").
+std::vector<std::wstring> controlCodeFiles() {
+  std::vector<std::wstring> found;
+  auto list = [&found](const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((folder + L"nfc*.tmp").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do found.push_back(folder + entry.cFileName);
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+  };
+  list(tempPath());
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((tempPath() + L"wrd*.~lk").c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    do list(tempPath() + entry.cFileName + L"\\");
+    while (FindNextFileW(search, &entry));
+    FindClose(search);
+  }
+  return found;
+}
 
 // Starts `exe`, types `typed` into its password dialog, presses `button`, dismisses any
 // message box with OK and waits for the process to end.
@@ -41,6 +71,7 @@ Outcome startAndAnswer(const std::wstring& exe, const std::wstring& title, const
   HWND dialog = nlx::testing::waitForDialog(title, NLX_CONTROL_PASSWORD_EDIT, 10000, process.dwProcessId);
   if (dialog != nullptr) {
     outcome.dialogShown = true;
+    outcome.codeFilesAtPrompt = controlCodeFiles();
     SetWindowTextW(GetDlgItem(dialog, NLX_CONTROL_PASSWORD_EDIT), typed.c_str());
     nlx::testing::pressButton(dialog, button);
     nlx::testing::waitUntilClosed(dialog);
@@ -62,6 +93,14 @@ Outcome startAndAnswer(const std::wstring& exe, const std::wstring& title, const
 TEST(ProjectorPassword, RightPasswordStartsWrongOneOrCancelEndsWithMinusOne) {
   std::wstring exe = packProjector(L"nlx-password-projector.exe", u"Locked projector", u"Tr1cky");
   ASSERT_FALSE(exe.empty());
+  // What runs that crashed left behind: gone by the time the prompt shows.
+  const std::wstring staleFolder = tempPath() + L"wrd5eed.~lk";
+  CreateDirectoryW(staleFolder.c_str(), nullptr);
+  for (const std::wstring& stale : {tempPath() + L"nfc5EED.tmp", staleFolder + L"\\nfc5EED.tmp"}) {
+    HANDLE file = CreateFileW(stale.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  }
   struct Case {
     const char* name;
     std::wstring typed;
@@ -77,10 +116,13 @@ TEST(ProjectorPassword, RightPasswordStartsWrongOneOrCancelEndsWithMinusOne) {
     SCOPED_TRACE(c.name);
     Outcome outcome = startAndAnswer(exe, L"Locked projector", c.typed, c.button);
     EXPECT_TRUE(outcome.dialogShown);
+    // The control's code is written only once the password is given.
+    EXPECT_EQ(outcome.codeFilesAtPrompt, std::vector<std::wstring>{});
     EXPECT_EQ(outcome.messages, c.messages);
     EXPECT_EQ(outcome.exitStatus, c.status);
   }
   DeleteFileW(exe.c_str());
+  RemoveDirectoryW(staleFolder.c_str());
 }
 
 }  // namespace

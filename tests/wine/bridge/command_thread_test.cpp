@@ -99,5 +99,41 @@ TEST_F(CommandThread, StoppingOneBridgeLeavesAnotherPolling) {
   other.unloadRuntimeModules();
 }
 
+// A module's poll may send to a window of the thread that stops the command thread: the
+// stop answers that message while it waits, so the poll ends and the thread with it.
+int g_pollMessages = 0;
+LRESULT CALLBACK pollTargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) ++g_pollMessages;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(CommandThreadStop, AnswersWhatThePollSendsWhileItWaits) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = pollTargetProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"NlxPollTarget";
+  RegisterClassW(&windowClass);
+  HWND target = CreateWindowExW(0, L"NlxPollTarget", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(target, nullptr);
+  HANDLE polling = CreateEventW(nullptr, TRUE, FALSE, L"NlxTestPolling");
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, L"NlxTestGo");
+
+  testing::ScratchFolder folder;
+  ASSERT_TRUE(folder.add(testing::testModulePath(u"sending_poll.nlm"), u"sending_poll.nlm"));
+  bridge::CommandBridge bridge;
+  ASSERT_TRUE(bridge.loadRuntimeModules(folder.path()));
+  bridge.setReady(true);
+  ASSERT_EQ(WaitForSingleObject(polling, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+  SetEvent(go);  // the poll now sends while this thread is inside the stop
+  bridge.stopCommandThread();
+  EXPECT_EQ(g_pollMessages, 1);
+  EXPECT_FALSE(bridge.hasCommandThread());
+
+  CloseHandle(polling);
+  CloseHandle(go);
+  DestroyWindow(target);
+}
+
 }  // namespace
 }  // namespace nlx

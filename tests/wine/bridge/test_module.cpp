@@ -1,5 +1,7 @@
 // Runtime-module libraries that misbehave in the ways the loader must survive. One
 // source, built once per variant (NLX_VARIANT_...), each as its own .nlm.
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
@@ -20,7 +22,7 @@ class TestModule : public nlx::sdk::PluginModule {
   }
   void poll() override {}
 
- private:
+ protected:
   std::u16string answer_;
   bool refuses_;
 };
@@ -48,6 +50,30 @@ TestModule first(u"nlx.Test.Twin", u"\"first\"");
 TestModule second(u"nlx.Test.Twin", u"\"second\"");
 [[maybe_unused]] nlx::sdk::PluginModule* instances[] = {&first, &second};
 constexpr int32_t kCount = 2;
+#elif defined(NLX_VARIANT_SENDING_POLL)
+// Its first poll waits for the test's go, then sends a message to the test's window, as
+// a module that updates a form from its poll.
+class SendingModule : public TestModule {
+ public:
+  SendingModule() : TestModule(u"nlx.Test.Sending", u"\"sending\"") {}
+  void poll() override {
+    if (sent_) return;
+    sent_ = true;
+    HANDLE polling = OpenEventW(EVENT_MODIFY_STATE, FALSE, L"NlxTestPolling");
+    HANDLE go = OpenEventW(SYNCHRONIZE, FALSE, L"NlxTestGo");
+    if (polling) SetEvent(polling);
+    if (go) WaitForSingleObject(go, 5000);
+    if (HWND target = FindWindowW(L"NlxPollTarget", nullptr)) SendMessageW(target, WM_APP, 0, 0);
+    if (polling) CloseHandle(polling);
+    if (go) CloseHandle(go);
+  }
+
+ private:
+  bool sent_ = false;
+};
+SendingModule sending;
+[[maybe_unused]] nlx::sdk::PluginModule* instances[] = {&sending};
+constexpr int32_t kCount = 1;
 #elif defined(NLX_VARIANT_NEGATIVE_COUNT)
 [[maybe_unused]] nlx::sdk::PluginModule* instances[] = {nullptr};
 constexpr int32_t kCount = -3;

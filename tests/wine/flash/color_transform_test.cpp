@@ -109,9 +109,9 @@ TEST(ColorTransformTest, RedSquareTakesItsTint) {
   };
   for (const Case& c : cases) {
     HostWindow form(140, 140, 100, 100);
-    ASSERT_NE(form.host().createControlWindow(form.window(), false, 0, 0, 0, 0), nullptr);
+    ASSERT_NE(form.createControl(), nullptr);
     std::vector<uint8_t> movie = tintedMovie(c.art, c.own, c.parent);
-    form.host().loadMovieFromMemory(movie.data(), movie.size());
+    form.load(movie.data(), movie.size());
     UpdateWindow(form.window());
     pump(120);
     EXPECT_TRUE(closeTo(screenPixel(140 + c.probeX, 140 + c.probeY), c.want, 12)) << c.name;

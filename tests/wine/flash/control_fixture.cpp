@@ -5,6 +5,7 @@
 
 #include "lexer.h"
 #include "movie_builder.h"
+#include "nlx/flash/kit_form_control.h"
 #include "nlx/swf/byte_writer.h"
 #include "nlx/swf/control_tag_writer.h"
 #include "nlx/swf/control_tags.h"
@@ -163,20 +164,20 @@ LRESULT CALLBACK HostWindow::proc(HWND window, UINT message, WPARAM wParam, LPAR
   auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_NOTIFY && self) {
     auto* n = reinterpret_cast<ExternalCallNotification*>(lParam);
-    if (n->header.code == kNotifyExternalCall && n->header.hwndFrom == self->host_.controlWindow()) {
+    if (n->header.code == kNotifyExternalCall && n->header.hwndFrom == self->controlWindow()) {
       std::u16string request = reinterpret_cast<const char16_t*>(n->request);
       self->requests.push_back(request);
       if (!self->replaceOnCall.empty()) {
         const std::vector<uint8_t> movie = std::move(self->replaceOnCall);
         self->replaceOnCall.clear();
-        self->host_.loadMovieFromMemory(movie.data(), movie.size());
+        self->load(movie.data(), movie.size());
       }
       if (self->destroyOnCall) {
-        DestroyWindow(self->host_.controlWindow());
-        self->host_.forgetControlWindow();
+        DestroyWindow(self->controlWindow());
+        self->movie_->forgetWindow();
         return 0;
       }
-      if (self->answer) self->host_.setReturnValue(u"<string>" + self->answerPrefix + std::u16string(1, static_cast<char16_t>(u'0' + self->requests.size() % 10)) + u"</string>");
+      if (self->answer) self->control().setReturnValue(u"<string>" + self->answerPrefix + std::u16string(1, static_cast<char16_t>(u'0' + self->requests.size() % 10)) + u"</string>");
       return 0;
     }
   }
@@ -197,11 +198,42 @@ HostWindow::HostWindow(int x, int y, int width, int height, DWORD style) {
   window_ = CreateWindowExW(0, L"NlxTestHostWindow", L"host", style, x, y, width, height, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  useKitFormControls();
+  movie_ = std::make_unique<forms::FormMovie>();
+}
+
+HWND HostWindow::createControl(bool transparent, int x, int y, int width, int height) {
+  HWND control = nullptr;
+  if (!transparent) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    control = movie_->createWindow(0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | forms::kControlStyleBit, 0, 0,
+                                   client.right, client.bottom, window_);
+    if (control) movie_->control().setWindowMode(u"opaque");
+  } else {
+    control = movie_->createWindow(WS_EX_LAYERED, WS_POPUP | forms::kControlStyleBit, x, y, width, height, window_);
+  }
+  if (control) movie_->applyPendingFlashVars();
+  return control;
+}
+
+bool HostWindow::load(const uint8_t* bytes, size_t size) {
+  if (movie_->control().loadMovieFromMemory(bytes, size) < 0) return false;
+  movie_->control().setScale(scale);
+  return true;
+}
+
+std::u16string HostWindow::callFunction(const std::u16string& request) {
+  const long length = movie_->control().callFunction(request, nullptr, 0);
+  if (length < 0) return {};
+  std::vector<char16_t> buffer(static_cast<size_t>(length) + 1, u'\0');
+  if (movie_->control().callFunction(request, buffer.data(), static_cast<long>(buffer.size())) < 0) return {};
+  return std::u16string(buffer.data());
 }
 
 HostWindow::~HostWindow() {
-  if (host_.controlWindow()) DestroyWindow(host_.controlWindow());
-  host_.forgetControlWindow();
+  if (controlWindow()) DestroyWindow(controlWindow());
+  movie_->forgetWindow();
   DestroyWindow(window_);
 }
 
@@ -224,8 +256,8 @@ swf::Tag losslessBitmapTag(uint16_t id, int width, int height, const std::vector
 
 std::unique_ptr<HostWindow> showMovie(const std::vector<uint8_t>& movie, int x, int y, int width, int height) {
   auto form = std::make_unique<HostWindow>(x, y, width, height);
-  EXPECT_NE(form->host().createControlWindow(form->window(), false, 0, 0, 0, 0), nullptr);
-  form->host().loadMovieFromMemory(movie.data(), movie.size());
+  EXPECT_NE(form->createControl(), nullptr);
+  form->load(movie.data(), movie.size());
   UpdateWindow(form->window());
   pump(150);
   return form;

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "nlx/flash/flash_host.h"
+#include "nlx/flash/control_code.h"
+#include "nlx/forms/form_movie.h"
 #include "nlx/swf/movie_reader.h"
 #include "nlx/swf/shape_tags.h"
 #include "nlx/swf/types.h"
@@ -54,13 +55,27 @@ class ScreenGrab {
 std::function<bool(COLORREF)> inkOf(COLORREF want, int tolerance = 60);
 
 // The form window stand-in: records ExternalInterface requests and answers each with
-// `<string>` + reply(request) + `</string>`.
+// `<string>` + reply(request) + `</string>`. Its movie is a form's FormMovie with the
+// real control behind it, as the projector's forms have.
 class HostWindow {
  public:
   HostWindow(int x, int y, int width, int height, DWORD style = WS_POPUP | WS_VISIBLE);
   ~HostWindow();
   HWND window() const { return window_; }
-  FlashHost& host() { return host_; }
+  forms::FormMovie& movie() { return *movie_; }
+  forms::FormControl& control() { return movie_->control(); }
+  HWND controlWindow() const { return movie_->window(); }
+
+  // Creates the control as a form does: a child filling the client area in the "opaque"
+  // window mode, or a layered pop-up owned by the window at x, y, width, height (screen);
+  // FlashVars given before reach it.
+  HWND createControl(bool transparent = false, int x = 0, int y = 0, int width = 0, int height = 0);
+  // Loads the movie from memory and applies `scale`, as a form does.
+  bool load(const uint8_t* bytes, size_t size);
+  // The movie's whole answer to a CallFunction (empty on failure).
+  std::u16string callFunction(const std::u16string& request);
+
+  std::u16string scale = u"NoScale";
   std::vector<std::u16string> requests;
   std::u16string answerPrefix = u"answer:";
   bool answer = true;
@@ -72,7 +87,7 @@ class HostWindow {
  private:
   static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   HWND window_ = nullptr;
-  FlashHost host_;
+  std::unique_ptr<forms::FormMovie> movie_;
 };
 
 // A DefineBitsLossless2 bitmap of `width` x `height` pixels given as A, R, G, B bytes.

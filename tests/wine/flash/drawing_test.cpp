@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
-#include "nlx/flash/scale_rules.h"
 
 namespace nlx::flash::test {
 namespace {
@@ -25,9 +24,9 @@ class DrawingTest : public ::testing::Test {
 TEST_F(DrawingTest, OpaqueControlShowsBackgroundAndShapesWhereTheyBelong) {
   const int left = 100, top = 100;
   HostWindow form(left, top, 200, 100);
-  ASSERT_NE(form.host().createControlWindow(form.window(), false, 0, 0, 0, 0), nullptr);
+  ASSERT_NE(form.createControl(), nullptr);
   std::vector<uint8_t> movie = compileMovie(kShapes);
-  form.host().loadMovieFromMemory(movie.data(), movie.size());
+  form.load(movie.data(), movie.size());
   UpdateWindow(form.window());
   pump(150);
   struct Probe {
@@ -44,8 +43,8 @@ TEST_F(DrawingTest, OpaqueControlShowsBackgroundAndShapesWhereTheyBelong) {
   for (const Probe& p : probes) EXPECT_TRUE(closeTo(screenPixel(left + p.x, top + p.y), p.colour)) << p.x << "," << p.y;
 
   // BGColor replaces the movie's background; scaling to the window stretches the stage.
-  EXPECT_GE(form.host().setBgColor(u"#FFFF00"), 0);
-  EXPECT_TRUE(form.host().setScaleMode(3));
+  EXPECT_GE(form.control().setBgColor(u"#FFFF00"), 0);
+  EXPECT_TRUE(form.movie().setScaleMode(3));
   pump(100);
   EXPECT_TRUE(closeTo(screenPixel(left + 5, top + 5), RGB(255, 255, 0)));
   EXPECT_TRUE(closeTo(screenPixel(left + 40, top + 25), RGB(255, 0, 0)));
@@ -54,14 +53,14 @@ TEST_F(DrawingTest, OpaqueControlShowsBackgroundAndShapesWhereTheyBelong) {
 TEST_F(DrawingTest, NoScaleCentresAndExactFitStretches) {
   const int left = 100, top = 300;
   HostWindow form(left, top, 400, 100);
-  ASSERT_NE(form.host().createControlWindow(form.window(), false, 0, 0, 0, 0), nullptr);
+  ASSERT_NE(form.createControl(), nullptr);
   std::vector<uint8_t> movie = compileMovie(kShapes);
-  form.host().loadMovieFromMemory(movie.data(), movie.size());
-  form.host().setScaleMode(3);  // NoScale: the 200-wide stage sits centred, 100 px in
+  form.load(movie.data(), movie.size());
+  form.movie().setScaleMode(3);  // NoScale: the 200-wide stage sits centred, 100 px in
   pump(100);
   EXPECT_TRUE(closeTo(screenPixel(left + 140, top + 25), RGB(255, 0, 0)));
   EXPECT_TRUE(closeTo(screenPixel(left + 40, top + 25), RGB(0, 0, 255)));
-  form.host().setScaleMode(2);  // ExactFit: twice as wide, the box spans 40..120
+  form.movie().setScaleMode(2);  // ExactFit: twice as wide, the box spans 40..120
   pump(100);
   EXPECT_TRUE(closeTo(screenPixel(left + 100, top + 25), RGB(255, 0, 0)));
   EXPECT_TRUE(closeTo(screenPixel(left + 130, top + 25), RGB(0, 0, 255)));
@@ -72,18 +71,18 @@ TEST_F(DrawingTest, TransparentControlShowsTheWindowBelowThroughEmptyPixels) {
   const int left = 500, top = 100;
   // A black window below stands for the desktop.
   HostWindow form(left, top, 200, 100);
-  HWND control = form.host().createControlWindow(form.window(), true, left, top, 200, 100);
+  HWND control = form.createControl(true, left, top, 200, 100);
   ASSERT_NE(control, nullptr);
   EXPECT_TRUE(GetWindowLongPtrW(control, GWL_EXSTYLE) & WS_EX_LAYERED);
   std::vector<uint8_t> movie = compileMovie(kShapes);
-  form.host().loadMovieFromMemory(movie.data(), movie.size());
+  form.load(movie.data(), movie.size());
   ShowWindow(control, SW_SHOWNOACTIVATE);
   pump(200);
   EXPECT_TRUE(closeTo(screenPixel(left + 40, top + 25), RGB(255, 0, 0)));   // opaque shape
   EXPECT_TRUE(closeTo(screenPixel(left + 5, top + 5), RGB(0, 0, 0)));       // the window below
   EXPECT_TRUE(closeTo(screenPixel(left + 140, top + 60), RGB(0, 255, 0)));
   // Half the overall alpha: the red box blends with the black below.
-  EXPECT_TRUE(form.host().setTransparentAlpha(128));
+  EXPECT_GE(form.control().setTransparentAlpha(128), 0);
   pump(100);
   EXPECT_TRUE(closeTo(screenPixel(left + 40, top + 25), RGB(128, 0, 0)));
 }

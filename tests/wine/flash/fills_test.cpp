@@ -63,9 +63,9 @@ TEST(FillsTest, BitmapAndGradientFillsLandWhereTheyBelong) {
   ASSERT_TRUE(loadControlCode());
   const int left = 100, top = 500;
   HostWindow form(left, top, 200, 80);
-  ASSERT_NE(form.host().createControlWindow(form.window(), false, 0, 0, 0, 0), nullptr);
+  ASSERT_NE(form.createControl(), nullptr);
   std::vector<uint8_t> movie = fillsMovie();
-  form.host().loadMovieFromMemory(movie.data(), movie.size());
+  form.load(movie.data(), movie.size());
   UpdateWindow(form.window());
   pump(150);
   HDC screen = GetDC(nullptr);
@@ -122,8 +122,8 @@ TEST(FillsTest, FocalGradientMovesItsCentreColour) {
     p.matrix = swf::Matrix{};
     std::vector<uint8_t> movie = movieFromTags({focalSquare(1, c.focal), swf::makePlaceObject(p, 8)}, 100, 80);
     HostWindow form(100, 500, 100, 80);
-    ASSERT_NE(form.host().createControlWindow(form.window(), false, 0, 0, 0, 0), nullptr);
-    form.host().loadMovieFromMemory(movie.data(), movie.size());
+    ASSERT_NE(form.createControl(), nullptr);
+    form.load(movie.data(), movie.size());
     UpdateWindow(form.window());
     pump(120);
     int right = GetRValue(screenPixel(100 + 80, 500 + 40)), left = GetRValue(screenPixel(100 + 20, 500 + 40));

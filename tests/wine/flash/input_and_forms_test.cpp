@@ -40,19 +40,19 @@ TEST(InputTest, MouseAndKeysReachTheListenersAndTraceReachesTheLog) {
   SetEnvironmentVariableW(L"NLX_TRACE_LOG", log.c_str());
 
   HostWindow form(300, 600, 200, 100);
-  HWND control = form.host().createControlWindow(form.window(), false, 0, 0, 0, 0);
+  HWND control = form.createControl();
   ASSERT_NE(control, nullptr);
   std::vector<uint8_t> movie = compileMovie(kListeners);
-  form.host().loadMovieFromMemory(movie.data(), movie.size());
+  form.load(movie.data(), movie.size());
   SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
   SendMessageW(control, WM_KEYDOWN, 'A', 0);
   SendMessageW(control, WM_KEYUP, 'A', 0);
   // A right-button release opens no menu while the context-menu option is off.
   SendMessageW(control, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
-  EXPECT_EQ(form.host().getMovieVariable(u"downs"), u"1");
-  EXPECT_EQ(form.host().getMovieVariable(u"ups"), u"1");
-  EXPECT_EQ(form.host().getMovieVariable(u"keys"), u"du");
+  EXPECT_EQ(form.movie().getMovieVariable(u"downs"), u"1");
+  EXPECT_EQ(form.movie().getMovieVariable(u"ups"), u"1");
+  EXPECT_EQ(form.movie().getMovieVariable(u"keys"), u"du");
   // The wheel's position is on the screen; one notch away from the user over the clip,
   // two towards the user over empty stage.
   SendMessageW(control, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(300 + 120, 600 + 40));
@@ -60,9 +60,9 @@ TEST(InputTest, MouseAndKeysReachTheListenersAndTraceReachesTheLog) {
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   if (lines == WHEEL_PAGESCROLL || lines == 0) lines = 3;
-  EXPECT_EQ(form.host().getMovieVariable(u"wheel"),
+  EXPECT_EQ(form.movie().getMovieVariable(u"wheel"),
             ascii(std::to_string(lines) + " _level0.holder;-" + std::to_string(2 * lines) + " undefined;"));
-  EXPECT_TRUE(form.host().setContextMenu(1));
+  EXPECT_GE(form.control().setContextMenu(1), 0);
 
   SetEnvironmentVariableW(L"NLX_TRACE_LOG", nullptr);
   std::string text;

@@ -40,8 +40,8 @@ class Level0StageTest : public ::testing::Test {
                                                 "onEnterFrame = function () { delete onEnterFrame; loadMovieNum(\"" +
                                                 url + "\", 0); };\n");
     form_ = std::make_unique<HostWindow>(left_, top_, 200, 150);
-    ASSERT_NE(form_->host().createControlWindow(form_->window(), false, 0, 0, 0, 0), nullptr);
-    form_->host().loadMovieFromMemory(library.data(), library.size());
+    ASSERT_NE(form_->createControl(), nullptr);
+    form_->load(library.data(), library.size());
     UpdateWindow(form_->window());
     pump(300);
   }
@@ -76,9 +76,9 @@ TEST_F(Level0StageTest, TheLoadedMoviesStageIsLaidOutWithItsScaleModeAndAlignmen
 TEST_F(Level0StageTest, TheFrameTimerRunsAtTheLoadedMoviesRate) {
   show("var frames = 0; onEnterFrame = function () { frames++; };\n");
   ULONGLONG started = GetTickCount64();
-  std::u16string before = form_->host().getMovieVariable(u"frames");
+  std::u16string before = form_->movie().getMovieVariable(u"frames");
   pump(1500);
-  std::u16string after = form_->host().getMovieVariable(u"frames");
+  std::u16string after = form_->movie().getMovieVariable(u"frames");
   double seconds = (GetTickCount64() - started) / 1000.0;
   ASSERT_FALSE(before.empty());
   ASSERT_FALSE(after.empty());

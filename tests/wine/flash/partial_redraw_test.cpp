@@ -47,17 +47,17 @@ onEnterFrame = function() { if (++n == 3) change(); };
   };
   for (const Case& c : cases) {
     HostWindow form(180, 180, 100, 60);
-    HWND control = form.host().createControlWindow(form.window(), false, 0, 0, 0, 0);
+    HWND control = form.createControl();
     ASSERT_NE(control, nullptr);
     std::vector<uint8_t> bytes = compileMovie(movie + "function change() { " + c.change + " }\nstop();\n");
-    form.host().loadMovieFromMemory(bytes.data(), bytes.size());
+    form.load(bytes.data(), bytes.size());
     for (int i = 0; i < 5; ++i) {
       UpdateWindow(control);
       SendMessageW(control, kMsgRenderFrame, 0, 0);
     }
     UpdateWindow(control);
     pump(80);
-    EXPECT_EQ(form.host().getMovieVariable(u"n"), u"5") << c.change;
+    EXPECT_EQ(form.movie().getMovieVariable(u"n"), u"5") << c.change;
     ScreenGrab shot(180, 180, 100, 60);
     for (const Probe& p : c.probes)
       EXPECT_TRUE(closeTo(shot.at(p.x, p.y), p.want, 12)) << c.change << " at " << p.x << "," << p.y;

@@ -21,8 +21,8 @@ class ScriptDrawingTest : public ::testing::Test {
   void show(const std::string& script) {
     movie_ = compileMovie("#movie width=100 height=100 fps=30 background=#FFFFFF\n" + script + "\nstop();\n");
     form_ = std::make_unique<HostWindow>(left_, top_, 100, 100);
-    ASSERT_NE(form_->host().createControlWindow(form_->window(), false, 0, 0, 0, 0), nullptr);
-    form_->host().loadMovieFromMemory(movie_.data(), movie_.size());
+    ASSERT_NE(form_->createControl(), nullptr);
+    form_->load(movie_.data(), movie_.size());
     UpdateWindow(form_->window());
     pump(150);
   }
@@ -84,7 +84,7 @@ TEST_F(ScriptDrawingTest, ChangedAndClearedDrawingsAreDrawnAgain) {
   EXPECT_TRUE(closeTo(grab().at(50, 50), RGB(255, 0, 0), 40));
   const COLORREF after[] = {RGB(0, 0, 255), RGB(255, 255, 255)};
   for (COLORREF want : after) {
-    form_->host().callFunction(u"<invoke name=\"next\" returntype=\"xml\"><arguments></arguments></invoke>");
+    form_->callFunction(u"<invoke name=\"next\" returntype=\"xml\"><arguments></arguments></invoke>");
     pump(150);
     EXPECT_TRUE(closeTo(grab().at(50, 50), want, 40));
   }

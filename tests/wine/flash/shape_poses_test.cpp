@@ -104,8 +104,8 @@ class ShapePosesTest : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(loadControlCode()); }
   void show(const std::vector<uint8_t>& movie) {
     form_ = std::make_unique<HostWindow>(200, 200, 100, 60);
-    ASSERT_NE(form_->host().createControlWindow(form_->window(), false, 0, 0, 0, 0), nullptr);
-    form_->host().loadMovieFromMemory(movie.data(), movie.size());
+    ASSERT_NE(form_->createControl(), nullptr);
+    form_->load(movie.data(), movie.size());
     UpdateWindow(form_->window());
     pump(150);
   }
@@ -170,10 +170,10 @@ stop();
 #place wide depth=1 x=0 y=20
 stop();
 )"));
-  form_->host().registerResourceHandler();
-  ASSERT_TRUE(form_->host().loadMovieInLevel(1, std::u16string(kServedFilePrefix) + u"upper-level.swf"));
+  form_->control().registerResourceHandler(nullptr);
+  ASSERT_TRUE(form_->movie().loadMovieInLevel(1, std::u16string(kServedFilePrefix) + u"upper-level.swf"));
   pump(150);
-  UpdateWindow(form_->host().controlWindow());
+  UpdateWindow(form_->controlWindow());
   pump(50);
   expect({{50, 30, RGB(255, 0, 0)}, {20, 30, RGB(0, 255, 0)}, {50, 10, RGB(255, 255, 255)}}, "levels");
   form_.reset();

@@ -84,7 +84,7 @@ TEST_F(TextTest, DegenerateFieldsStillDraw) {
   };
   for (const char* setup : setups) {
     show(compileMovie(fieldMovie(setup)));
-    EXPECT_TRUE(IsWindow(form_->host().controlWindow())) << setup;
+    EXPECT_TRUE(IsWindow(form_->controlWindow())) << setup;
     form_.reset();
   }
 }
@@ -137,13 +137,13 @@ TEST_F(TextTest, LayeredControlShowsTextOverTheWindowBelow) {
   ASSERT_TRUE(transparencyAvailable());
   const int left = 600, top = 300;
   HostWindow form(left, top, 200, 100);  // black, standing for the desktop
-  HWND control = form.host().createControlWindow(form.window(), true, left, top, 200, 100);
+  HWND control = form.createControl(true, left, top, 200, 100);
   ASSERT_NE(control, nullptr);
   std::vector<uint8_t> movie = compileMovie(
       "#movie width=200 height=100 fps=30\n"
       "createTextField(\"t\", 1, 10, 10, 180, 40);\n"
       "var f = new TextFormat(); f.size = 20; f.color = 0xFF0000; t.text = \"HHHH\"; t.setTextFormat(f);\nstop();\n");
-  form.host().loadMovieFromMemory(movie.data(), movie.size());
+  form.load(movie.data(), movie.size());
   ShowWindow(control, SW_SHOWNOACTIVATE);
   pump(200);
   ScreenGrab shot(left, top, 200, 100);

@@ -6,6 +6,7 @@
 
 #include "form_fixtures.h"
 #include "nlx/forms/placement.h"
+#include "nlx/forms/scale_rules.h"
 #include "nlx/forms/shape_region.h"
 #include "nlx/forms/window_styles.h"
 #include "test_support.h"
@@ -451,6 +452,24 @@ TEST_F(FormCreation, ScreensaverMainFormIsEmbeddedInItsHostWindow) {
   EXPECT_EQ(hostMouseMoves, 2);
   form.reset();
   DestroyWindow(hostWindow);
+}
+
+TEST(ScaleRulesTest, FlagsChooseTheScaleText) {
+  using namespace nlx::forms;
+  struct Case {
+    uint32_t flags;
+    bool fromFile;
+    const char16_t* text;
+  } cases[] = {
+      {kFlagScaleToWindow | kFlagKeepAspect, false, u"ShowAll"},
+      {kFlagScaleToWindow, false, u"ExactFit"},
+      {kFlagKeepAspect, false, u"NoScale"},
+      {0, true, u"NoScale"},
+      {kFlagScaleToWindow | kFlagFixedMovieSize, true, u"NoScale"},
+      {kFlagScaleToWindow | kFlagFixedMovieSize, false, u"ExactFit"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scaleText(c.flags, c.fromFile), c.text) << c.flags << " " << c.fromFile;
+  EXPECT_EQ(swapRedBlue(0x00112233u), 0x00332211u);
 }
 
 }  // namespace

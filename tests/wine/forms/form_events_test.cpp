@@ -186,6 +186,33 @@ TEST_F(FormEvents, CallsFromOtherThreadsRunOnTheWindowThread) {
   EXPECT_EQ(newCalls(*form), std::vector<std::u16string>{call({u"onAppTimer", u"t1"})});
 }
 
+// The wake-up message is private but any program can send it: whatever it carries, the
+// form only runs the work its own threads queued.
+TEST_F(FormEvents, WakeUpMessageFromOutsideRunsNothingItCarries) {
+  auto form = create(basicDefinition());
+  HWND window = form->formWindow();
+  bool sent = false;
+  std::thread stranger([&] {
+    SendMessageW(window, nlx::forms::kRunOnWindowThreadMessage, 0, 0x41414141);
+    sent = true;
+  });
+  const DWORD start = GetTickCount();
+  while (!sent && GetTickCount() - start < 3000) pumpMessages(5);
+  stranger.join();
+  EXPECT_TRUE(sent);
+
+  // The form's own cross-thread calls still run.
+  bool done = false, delivered = false;
+  std::thread timer([&] {
+    delivered = form->raiseScriptEvent(u"onAppTimer", u"t2", u",");
+    done = true;
+  });
+  while (!done && GetTickCount() - start < 6000) pumpMessages(5);
+  timer.join();
+  EXPECT_TRUE(delivered);
+  EXPECT_EQ(newCalls(*form), std::vector<std::u16string>{call({u"onAppTimer", u"t2"})});
+}
+
 TEST_F(FormEvents, MovieCallsGoToTheBridgeAndTheAnswerBackToTheControl) {
   auto form = create(basicDefinition());
   auto& control = placeholderOf(*form);

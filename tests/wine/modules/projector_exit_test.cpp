@@ -75,21 +75,28 @@ HWND mainFormWindowOf(DWORD pid) {
   return search.found;
 }
 
-// Clicks the close box the way the system does, by WM_CLOSE to the main form, once the
-// movie has traced `line`.
-bool closeBoxAfter(const PROCESS_INFORMATION& process, const std::wstring& log, const std::string& line) {
+// What the user does to the main form once the movie has traced a line.
+enum class UserAction { CloseBox, AltKeyMenu };
+
+// Clicks the close box the way the system does (WM_CLOSE), or presses and releases Alt
+// (the window menu's loop starts, as after Alt+F4 on another form), once the movie has
+// traced `line`.
+bool actAfter(const PROCESS_INFORMATION& process, const std::wstring& log, const std::string& line, UserAction action) {
   for (int waited = 0; waited < 10000; waited += 50) {
     if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) return false;
     if (tracedText(log).find(line + "\n") == std::string::npos) continue;
-    if (HWND window = mainFormWindowOf(process.dwProcessId)) return PostMessageW(window, WM_CLOSE, 0, 0) != FALSE;
+    if (HWND window = mainFormWindowOf(process.dwProcessId)) {
+      if (action == UserAction::CloseBox) return PostMessageW(window, WM_CLOSE, 0, 0) != FALSE;
+      return PostMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, 0) != FALSE;
+    }
   }
   return false;
 }
 
 // Starts `exe` with a trace log of its own and waits for it to end; a process still
-// running after the patience is ended here and reported as not ended. With `closeAfter`
-// the close box is clicked once the movie has traced that line.
-Outcome runProjector(const std::wstring& exe, const std::string& closeAfter) {
+// running after the patience is ended here and reported as not ended. With `actAfter`
+// the user acts once the movie has traced that line.
+Outcome runProjector(const std::wstring& exe, const std::string& actAfterLine, UserAction action) {
   Outcome outcome;
   const std::wstring log = exe + L".log";
   DeleteFileW(log.c_str());
@@ -105,7 +112,7 @@ Outcome runProjector(const std::wstring& exe, const std::string& closeAfter) {
     ADD_FAILURE() << "cannot start the projector";
     return outcome;
   }
-  if (!closeAfter.empty()) EXPECT_TRUE(closeBoxAfter(process, log, closeAfter)) << "no close box to click";
+  if (!actAfterLine.empty()) EXPECT_TRUE(actAfter(process, log, actAfterLine, action)) << "no main form to act on";
   if (WaitForSingleObject(process.hProcess, kPatienceMs) == WAIT_OBJECT_0) {
     outcome.ended = true;
     GetExitCodeProcess(process.hProcess, &outcome.status);
@@ -126,7 +133,8 @@ TEST(ProjectorExit, ExitWithCodeEndsTheProcessWhateverTheMovieDoesAfter) {
     std::string movie;
     DWORD status;
     std::string tracedStart;  // the lines the movie traced up to the call
-    std::string closeAfter;   // the close box is clicked once the movie traced this line
+    std::string actAfter;     // the user acts once the movie traced this line
+    UserAction action = UserAction::CloseBox;
   };
   const Case cases[] = {
       {"title read and written, then the code; the script goes on calling",
@@ -159,13 +167,18 @@ TEST(ProjectorExit, ExitWithCodeEndsTheProcessWhateverTheMovieDoesAfter) {
        "trace('ready');\n",
        6, "ready\napp exit\n", "ready"},
       {"the code is read as a leading number", "nlx.Application.exitWithCode('12 apples');\n", 12, ""},
+      {"the exit comes while the window menu's loop runs",
+       "trace('ready');\n"
+       "var waited = 0;\n"
+       "this.onEnterFrame = function () { if (++waited == 30) { trace('exit'); nlx.Application.exitWithCode(7); } };\n",
+       7, "ready\nexit\n", "ready", UserAction::AltKeyMenu},
   };
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::wstring exe = packProjector(L"nlx_exit_" + std::to_wstring(index++) + L".exe", c.movie);
     ASSERT_FALSE(exe.empty());
-    const Outcome outcome = runProjector(exe, c.closeAfter);
+    const Outcome outcome = runProjector(exe, c.actAfter, c.action);
     EXPECT_TRUE(outcome.ended) << "the projector was still running after " << kPatienceMs << " ms";
     if (outcome.ended) EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.traced.substr(0, c.tracedStart.size()), c.tracedStart) << outcome.traced;

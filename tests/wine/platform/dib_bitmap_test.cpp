@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bitmap_header_cases.h"
 #include "nlx/platform/dib_bitmap.h"
 
 namespace {
@@ -109,6 +110,21 @@ TEST(DibBitmap, AFailedLoadDropsTheBitmapHeldBefore) {
   const uint8_t notBitmap[] = {'X', 'Y', 0, 0};
   EXPECT_FALSE(bitmap.loadFromFileImage(notBitmap, sizeof notBitmap));
   EXPECT_EQ(bitmap.handle(), nullptr);
+}
+
+// The packer takes exactly these images (the same table in the record tests): each one it
+// takes shows here, each one it refuses is refused here too.
+TEST(DibBitmap, DrawsWhatThePackerTakes) {
+  for (const nlx::test::BitmapHeaderCase& c : nlx::test::bitmapHeaderCases()) {
+    SCOPED_TRACE(c.name);
+    DibBitmap bitmap;
+    EXPECT_EQ(bitmap.loadFromFileImage(c.bytes.data(), c.bytes.size()), c.accepted);
+    if (!c.accepted) continue;
+    EXPECT_EQ(bitmap.width(), c.width);
+    EXPECT_EQ(bitmap.height(), c.height);
+    const COLORREF topLeft = pixelAt(bitmap, 0, 0);
+    EXPECT_EQ(topLeft, RGB(c.topLeft >> 16, (c.topLeft >> 8) & 0xFF, c.topLeft & 0xFF));
+  }
 }
 
 }  // namespace

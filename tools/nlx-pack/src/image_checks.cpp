@@ -1,24 +1,16 @@
 #include "image_checks.h"
 
-#include <cstdlib>
-
-#include "nlx/common/little_endian.h"
+#include "nlx/record/bitmap_file.h"
 
 namespace nlx::pack {
 
 bool bitmapSize(const std::vector<uint8_t>& b, int32_t& width, int32_t& height) {
-  constexpr size_t kFileHeader = 14;
-  if (b.size() < kFileHeader + 12 || b[0] != 'B' || b[1] != 'M') return false;
-  const int32_t infoSize = common::loadInt32LE(&b[14]);
-  if (infoSize == 12) {  // the old core header: 16-bit sizes
-    width = b[18] | b[19] << 8;
-    height = b[20] | b[21] << 8;
-  } else {
-    if (infoSize < 40 || b.size() < kFileHeader + 40) return false;
-    width = common::loadInt32LE(&b[18]);
-    height = std::abs(common::loadInt32LE(&b[22]));
-  }
-  return width > 0 && height > 0;
+  // The runtime draws exactly the images this reading takes.
+  record::BitmapFileLayout layout;
+  if (!record::readBitmapFileLayout(b.data(), b.size(), layout)) return false;
+  width = layout.width;
+  height = layout.height;
+  return true;
 }
 
 bool isIcoFile(const std::vector<uint8_t>& b) {

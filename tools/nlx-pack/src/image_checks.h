@@ -6,7 +6,8 @@
 
 namespace nlx::pack {
 
-// A Windows bitmap file ("BM", a file header and an info header); gives its size.
+// A whole Windows bitmap file image the runtime can draw (readBitmapFileLayout); gives
+// its size.
 bool bitmapSize(const std::vector<uint8_t>& bytes, int32_t& width, int32_t& height);
 // An icon file: reserved 0, type 1, at least one directory entry.
 bool isIcoFile(const std::vector<uint8_t>& bytes);

@@ -17,6 +17,11 @@ namespace {
 
 using nlohmann::json;
 
+// Shapes and splash images: what the runtime cannot draw is refused here, not at start-up.
+constexpr char kNotABitmap[] =
+    "not a BMP image the projector can show (a core or info header; 1, 4, 8, 16, 24 or 32 bits "
+    "per pixel; every colour and every pixel row present)";
+
 std::u16string utf16(const std::string& utf8) { return common::utf8ToUtf16(utf8); }
 
 // Walks one project file, knowing its name and folder for messages and relative paths.
@@ -206,7 +211,7 @@ class ProjectReader {
     int32_t width = 0, height = 0;
     if (!splash.contains("image")) fail("splash.image", "missing: the splash needs an image");
     const auto image = file(splash["image"], "splash.image");
-    if (!bitmapSize(image, width, height)) fail("splash.image", "not a BMP image");
+    if (!bitmapSize(image, width, height)) fail("splash.image", kNotABitmap);
     if (!r.splashImage.pack(record::ScrambleKind::SplashImage, image)) fail("splash.image", "cannot be compressed");
     r.splashEnabled = true;
     r.splashWidth = number(splash, "splash", "width", width, 1);
@@ -300,7 +305,7 @@ class ProjectReader {
     if (form.contains("shape")) {
       const auto shape = file(form["shape"], join(at, "shape"));
       int32_t w, h;
-      if (!bitmapSize(shape, w, h)) fail(join(at, "shape"), "not a BMP image");
+      if (!bitmapSize(shape, w, h)) fail(join(at, "shape"), kNotABitmap);
       if (!d->setShapeBitmap(shape)) fail(join(at, "shape"), "cannot be compressed");
     } else if (d->windowMode == 2) {
       fail(join(at, "shape"), "missing: windowMode \"shape\" needs a shape bitmap");

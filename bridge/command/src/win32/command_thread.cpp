@@ -1,6 +1,7 @@
 // The command thread: polls every registered module every 40 ms until the quit event
 // is signalled.
 #include "nlx/bridge/command_bridge.h"
+#include "nlx/platform/sent_message_wait.h"
 
 namespace nlx::bridge {
 
@@ -48,9 +49,10 @@ bool CommandBridge::startCommandThread() {
 void CommandBridge::stopCommandThread() {
   if (quitEvent_ != nullptr) SetEvent(quitEvent_);
   if (thread_ != nullptr) {
-    // A thread stuck in a module's poll() is ended, so that unloading the library
-    // afterwards cannot pull its code away from under it.
-    if (WaitForSingleObject(thread_, kStopTimeoutMs) != WAIT_OBJECT_0) TerminateThread(thread_, 1);
+    // A poll may be sending to this thread's windows (a module updating a form): those
+    // messages are answered while waiting. A thread stuck in a module's poll() is ended,
+    // so that unloading the library afterwards cannot pull its code away from under it.
+    if (!platform::waitDispatchingSentMessages(thread_, kStopTimeoutMs)) TerminateThread(thread_, 1);
     CloseHandle(thread_);
   }
   if (quitEvent_ != nullptr) CloseHandle(quitEvent_);

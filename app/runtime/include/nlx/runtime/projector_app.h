@@ -47,6 +47,9 @@ class RuntimeFormHost : public forms::FormHost {
   std::u16string handleFlashCall(std::u16string_view request) override;
   void unregisterForm(uint32_t id) override;
   void mainWindowDestroyed() override;
+  // Ends the loops running on the main thread (menu loops, message boxes, modal forms,
+  // drags) and the outer one.
+  void mainFormClosed() override;
 
  private:
   ProjectorApp& app_;
@@ -136,6 +139,7 @@ class ProjectorApp {
   bool isKioskProject() const { return kioskProject_; }
 
   int exitCode() const { return exitCode_; }
+
   HINSTANCE instanceHandle() const { return instanceHandle_; }
   const record::SettingsRecord& settings() const { return settings_; }
   // The record's title until a movie sets another.

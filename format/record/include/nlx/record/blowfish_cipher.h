@@ -8,6 +8,13 @@
 
 namespace nlx::record {
 
+// SHA-384 (FIPS 180-2) of data, as 96 lowercase hexadecimal characters; empty on failure.
+// Windows CNG in the Windows build, OpenSSL's libcrypto elsewhere.
+std::string_view sha384Hex(const uint8_t* data, size_t size, char (&out)[97]);
+
+// The digest a key text is turned into: sha384Hex, or a stand-in that fails.
+using KeyDigest = std::string_view (*)(const uint8_t* data, size_t size, char (&out)[97]);
+
 class BlowfishCipher {
  public:
   static constexpr int kSuccess = 0;
@@ -20,8 +27,9 @@ class BlowfishCipher {
   // Loads the standard initial tables (the digits of pi); also wipes any key schedule.
   void reset();
   // Key schedule over the text "SHA-384 of keyText, as 96 lowercase hex digits, then a
-  // zero byte" (97 bytes). Always true.
-  bool setKey(std::string_view keyText);
+  // zero byte" (97 bytes). False when the digest fails: the cipher is then reset, keyed
+  // by nothing, and its user must not use it.
+  bool setKey(std::string_view keyText, KeyDigest digest = sha384Hex);
   // The standard key schedule over arbitrary key bytes (1 to 72 bytes take effect).
   void setRawKey(const uint8_t* key, size_t length);
 

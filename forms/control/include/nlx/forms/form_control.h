@@ -40,6 +40,10 @@ class FormControl {
   virtual HWND createWindow(DWORD extendedStyle, DWORD style, int x, int y, int width, int height,
                             HWND parent) = 0;
   virtual HWND window() const = 0;
+  // Registers the handler that serves the files a movie asks for (the served-file prefix
+  // and plain paths) for the form `form`; answers the registration value, 0 when none.
+  // Needs no control window: the handler belongs to the control code.
+  virtual long registerResourceHandler(void* form) = 0;
 
   virtual ResultCode setWindowMode(const std::u16string& mode) = 0;  // "opaque", ...
   virtual ResultCode setTransparentAlpha(int alpha) = 0;            // low byte used
@@ -50,8 +54,8 @@ class FormControl {
   virtual ResultCode gotoFrame(int frame) = 0;
   virtual ResultCode gotoLabel(const std::u16string& target, const std::u16string& label) = 0;
   virtual ResultCode setVariable(const std::u16string& name, const std::u16string& value) = 0;
-  // With a null buffer answers the value's length in characters; otherwise copies at
-  // most `length` characters (the last one a terminator) into it.
+  // With a null buffer answers the value's length in characters, the terminator not
+  // counted; otherwise copies at most `length` characters (the last one a terminator).
   virtual ResultCode getVariable(const std::u16string& name, char16_t* buffer, long length) = 0;
   // The movie's answer is copied into `buffer` in the same way.
   virtual ResultCode callFunction(const std::u16string& request, char16_t* buffer, long length) = 0;

@@ -19,6 +19,7 @@ class PlaceholderControl : public FormControl {
   bool transparencyAvailable() override;
   HWND createWindow(DWORD extendedStyle, DWORD style, int x, int y, int width, int height, HWND parent) override;
   HWND window() const override { return window_; }
+  long registerResourceHandler(void* form) override;
 
   ResultCode setWindowMode(const std::u16string& mode) override;
   ResultCode setTransparentAlpha(int alpha) override;
@@ -53,6 +54,7 @@ class PlaceholderControl : public FormControl {
     std::vector<std::u16string> functionCalls;
     std::vector<std::u16string> returnValues;
     std::vector<std::pair<int, std::u16string>> levelLoads;
+    int resourceHandlers = 0;  // registrations asked for
     int alpha = 255, contextMenu = -1, frame = -1, scaleMode = -1, alignMode = -1;
     int32_t backgroundColor = -1;
     std::u16string labelTarget, label;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "nlx/forms/cross_thread_calls.h"
 #include "nlx/forms/form_control.h"
 #include "nlx/forms/form_flags.h"
 #include "nlx/forms/form_menu_slots.h"
@@ -35,7 +36,8 @@ class DibBitmap;
 
 namespace nlx::forms {
 
-// Private message by which other threads run a piece of form work on the window thread.
+// Private message that wakes the window thread to run the work other threads queued for
+// it; it carries nothing.
 inline constexpr UINT kRunOnWindowThreadMessage = WM_APP + 0x3A1;
 // The window property by which the subclassed control window finds its form (the
 // control's own code may use the window's user data).
@@ -202,8 +204,8 @@ class Form : public FormMenuAndTraySlots {
   void moveControlOntoFormWindow();
   void centreFixedSizeControl();
   void raiseSizeEvent(const char16_t* type);
-  // Runs `work` on the form window's thread: directly there, through SendMessageW from
-  // any other thread. False when the window is gone.
+  // Runs `work` on the form window's thread: directly there, queued and woken from any
+  // other thread. False when the window is gone.
   bool onWindowThread(const std::function<void()>& work);
 
   static DWORD WINAPI fadeThreadMain(void* form);
@@ -258,6 +260,8 @@ class Form : public FormMenuAndTraySlots {
   int32_t movieWidth_ = 0, movieHeight_ = 0;
   COLORREF movieBgColor_ = 0;
   bool paintReady_ = false;
+  long resourceRegistration_ = 0;
+  CrossThreadCalls crossThreadCalls_;  // the control code's handler for this form's file requests
   std::u16string definedTitle_;
   FormWindow window_;
   FormMovie movie_;

@@ -33,6 +33,10 @@ class FormHost {
   // unloads the runtime-module libraries.
   virtual void mainWindowDestroyed() {}
 
+  // The main form has finished closing (called on its window thread): the application
+  // ends now, whatever message loop runs at that moment.
+  virtual void mainFormClosed() {}
+
   // The script library movie (resource BIN 137); false when it is missing.
   virtual bool scriptLibrary(const uint8_t** bytes, size_t* size);
 

@@ -1,6 +1,6 @@
-#include "nlx/flash/scale_rules.h"
+#include "nlx/forms/scale_rules.h"
 
-namespace nlx::flash {
+namespace nlx::forms {
 
 std::u16string scaleText(uint32_t formFlags, bool loadedFromFile) {
   if (loadedFromFile && (formFlags & kFlagFixedMovieSize)) return u"NoScale";
@@ -12,4 +12,4 @@ uint32_t swapRedBlue(uint32_t colour) {
   return (colour & 0xFF00FF00u) | (colour & 0xFF) << 16 | (colour >> 16 & 0xFF);
 }
 
-}  // namespace nlx::flash
+}  // namespace nlx::forms
