@@ -33,16 +33,23 @@ drive_shown() {
   [ -n "$seen" ] || { fail "no splash window at $splash_place: $listing"; return; }
   [ -s "$work/trace.log" ] && fail "the movie ran while the splash was up"
   source "$root/scripts/wine-env.sh"
-  import -window root "$work/splash.png" 2>/dev/null || fail "no screenshot"
   pixel() { convert "$work/splash.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info: 2>/dev/null; }
   # Both halves of the stretched picture (unstretched, blue would end at x 512), in its
   # upper band: message boxes of other tests come up at the screen's centre, their forms
-  # below y 440.
-  local point
-  for point in "366 290 255,0,0" "505 320 255,0,0" "520 290 0,0,255" "655 320 0,0,255"; do
-    set -- $point
-    [ "$(pixel "$1" "$2")" = "$3" ] || fail "screen at $1,$2 shows $(pixel "$1" "$2"), the splash has $3"
+  # below y 440. Another test's window passing over it at the moment of the screenshot
+  # gets a second look, while the splash is still up.
+  local point wrong attempt
+  for attempt in 1 2 3 4; do
+    import -window root "$work/splash.png" 2>/dev/null || { fail "no screenshot"; break; }
+    wrong=""
+    for point in "366 290 255,0,0" "505 320 255,0,0" "520 290 0,0,255" "655 320 0,0,255"; do
+      set -- $point
+      [ "$(pixel "$1" "$2")" = "$3" ] || wrong+="screen at $1,$2 shows $(pixel "$1" "$2"), the splash has $3; "
+    done
+    [ -z "$wrong" ] && break
+    sleep 0.15
   done
+  [ -z "$wrong" ] || fail "$wrong"
   wait_for_trace "movie started" || { fail "the movie never started"; return; }
   started=$(date +%s.%N)
   awk -v a="$seen" -v b="$started" 'BEGIN { exit !(b - a >= 1.0) }' ||
@@ -59,19 +66,25 @@ drive_no_splash() {
   grep -q "^NLXFERN3SPLASHWINDOW|" <<<"$listing" && fail "a splash window exists: $listing"
 }
 
+# The packer refuses the damaged bitmaps below, so the record is packed with a good one
+# and the damaged one swapped in afterwards (splash_swap of the host build).
+damaged=""
 # The header claims 5000 rows where 200 follow: no splash, the start-up goes on.
 case_lying_header() {
-  python3 "$here/make_bitmap.py" "$work/splash.bmp" 300 200 5000
-  splash='"splash": {"image": "splash.bmp", "duration": 5000},'
+  python3 "$here/make_bitmap.py" "$work/good.bmp" 300 200
+  python3 "$here/make_bitmap.py" "$work/damaged.bmp" 300 200 5000
+  splash='"splash": {"image": "good.bmp", "duration": 5000},'
+  damaged="$work/damaged.bmp"
   expected_notices=""
   drive=drive_no_splash
 }
 
 # Only the file header and the info header: no pixels at all.
 case_truncated() {
-  python3 "$here/make_bitmap.py" "$work/whole.bmp" 300 200
-  head -c 54 "$work/whole.bmp" >"$work/splash.bmp"
-  splash='"splash": {"image": "splash.bmp", "duration": 5000},'
+  python3 "$here/make_bitmap.py" "$work/good.bmp" 300 200
+  head -c 54 "$work/good.bmp" >"$work/damaged.bmp"
+  splash='"splash": {"image": "good.bmp", "duration": 5000},'
+  damaged="$work/damaged.bmp"
   expected_notices=""
   drive=drive_no_splash
 }
@@ -115,6 +128,13 @@ cat >"$work/splash.json" <<JSON
             "x": 650, "y": 560, "width": 120, "height": 100}]}
 JSON
 pack_project splash
+if [ -n "$damaged" ]; then
+  swap=${NLX_SPLASH_SWAP:-$root/build/host/tests/e2e/splash/splash_swap}
+  mv "$work/splash.exe" "$work/packed.exe"
+  "$swap" "$work/packed.exe" "$damaged" "$runtime" "$work/splash.exe" || { fail "cannot swap the splash in"; exit 1; }
+  [ "$("$pack" inspect "$work/splash.exe")" != "$("$pack" inspect "$work/packed.exe")" ] ||
+    fail "the splash bitmap was not swapped"
+fi
 start_projector splash
 "$drive"
 finish_projector
