@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "avm1/text.h"
+#include "input_script.h"
 #include "player.h"
 
 namespace fs = std::filesystem;
@@ -32,8 +33,10 @@ struct Viewport {
   double width = 0, height = 0;
 };
 
+// Plays `frames` frames; after each one the player gets that frame's batch of input.
 static std::vector<std::string> runMovie(const fs::path& file, int frames, const std::string& flashVars,
-                                         bool printErrors, bool& loaded, Viewport view = {}) {
+                                         bool printErrors, bool& loaded, Viewport view = {},
+                                         const nlx::run::InputBatches& input = {}) {
   std::vector<std::string> lines;
   std::vector<uint8_t> bytes;
   loaded = false;
@@ -70,7 +73,17 @@ static std::vector<std::string> runMovie(const fs::path& file, int frames, const
   if (view.width > 0 && view.height > 0) player.setViewportSize(view.width, view.height);
   if (!player.load(bytes, utf8ToUtf16("file:///" + fs::absolute(file).string()))) return lines;
   loaded = true;
-  for (int i = 1; i < frames && !quit; ++i) player.advanceFrame();
+  size_t batch = 0;
+  auto feed = [&] {
+    if (batch >= input.size()) return;
+    for (const nlx::movie::InputEvent& e : input[batch]) player.input(e);
+    ++batch;
+  };
+  feed();
+  for (int i = 1; i < frames && !quit; ++i) {
+    player.advanceFrame();
+    feed();
+  }
   return lines;
 }
 
@@ -135,7 +148,12 @@ static ChildRun startIsolated(const fs::path& file, int frames, Viewport view) {
     close(fds[0]);
     alarm(30);
     bool loaded;
-    std::vector<std::string> lines = runMovie(file, frames, "", false, loaded, view);
+    // A test with an input.json beside its movie plays with that input.
+    nlx::run::InputBatches input;
+    std::string inputError;
+    fs::path inputFile = file.parent_path() / "input.json";
+    if (fs::exists(inputFile) && !nlx::run::readInputScript(inputFile, input, inputError)) _exit(3);
+    std::vector<std::string> lines = runMovie(file, frames, "", false, loaded, view, input);
     std::string all;
     for (auto& l : lines) { all += l; all.push_back('\n'); }
     size_t off = 0;
@@ -206,7 +224,7 @@ static int conformance(const fs::path& dir, bool verbose) {
 }
 
 int main(int argc, char** argv) {
-  std::string movie, flashVars, confDir;
+  std::string movie, flashVars, confDir, inputFile;
   int frames = 1;
   Viewport view;
   for (int i = 1; i < argc; ++i) {
@@ -214,6 +232,7 @@ int main(int argc, char** argv) {
     if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
     else if (a == "--flashvars" && i + 1 < argc) flashVars = argv[++i];
     else if (a == "--conformance" && i + 1 < argc) confDir = argv[++i];
+    else if (a == "--input" && i + 1 < argc) inputFile = argv[++i];
     else if (a == "--viewport" && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%lfx%lf", &view.width, &view.height) != 2 || view.width <= 0 || view.height <= 0) {
         std::fprintf(stderr, "nlx-run: --viewport wants WIDTHxHEIGHT, e.g. 800x600\n");
@@ -221,7 +240,7 @@ int main(int argc, char** argv) {
       }
     }
     else if (a == "--help" || a == "-h") {
-      std::printf("usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH]\n       nlx-run --conformance DIR\n");
+      std::printf("usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH] [--input EVENTS.json]\n       nlx-run --conformance DIR\n");
       return 0;
     } else movie = a;
   }
@@ -230,8 +249,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH]\n");
     return 2;
   }
+  nlx::run::InputBatches input;
+  std::string inputError;
+  if (!inputFile.empty() && !nlx::run::readInputScript(inputFile, input, inputError)) {
+    std::fprintf(stderr, "nlx-run: %s\n", inputError.c_str());
+    return 2;
+  }
   bool loaded;
-  std::vector<std::string> lines = runMovie(movie, frames, flashVars, true, loaded, view);
+  std::vector<std::string> lines = runMovie(movie, frames, flashVars, true, loaded, view, input);
   for (auto& l : lines) std::printf("%s\n", l.c_str());
   if (!loaded) {
     std::fprintf(stderr, "nlx-run: cannot play %s\n", movie.c_str());

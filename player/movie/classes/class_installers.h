@@ -15,6 +15,7 @@ void installButtonClass(PlayerImpl& p);
 void installClipGeometry(PlayerImpl& p, avm1::Object* movieClipProto);
 void installClipDrawing(PlayerImpl& p, avm1::Object* movieClipProto);
 void installClipBlendMode(PlayerImpl& p, avm1::Object* movieClipProto);
+void installClipDrag(PlayerImpl& p, avm1::Object* proto);
 void installTextSnapshot(PlayerImpl& p, avm1::Object* movieClipProto);
 void installTextFormat(PlayerImpl& p, avm1::Object* textFieldProto);
 // TextField.StyleSheet on the TextField constructor.

@@ -1,4 +1,5 @@
-// Mouse: a broadcaster for mouse listeners; show and hide change nothing here.
+// Mouse: a broadcaster for mouse listeners; show and hide set whether the host draws the
+// pointer over the movie.
 #include "as_broadcaster.h"
 #include "class_installers.h"
 #include "display/player_impl.h"
@@ -14,7 +15,16 @@ using avm1::Vm;
 
 namespace {
 
-Completion returnZero(NativeCall& nc, Args, Value& r) { r = Value::number(0); return Completion::Normal; }
+// Both answer 1 when the pointer was showing before the call, 0 when it was hidden.
+Completion setPointerHidden(NativeCall& nc, Value& r, bool hidden) {
+  PlayerImpl* p = playerOf(nc);
+  bool wasHidden = p && p->mouse.cursorHidden;
+  if (p) p->mouse.cursorHidden = hidden;
+  r = Value::number(wasHidden ? 0 : 1);
+  return Completion::Normal;
+}
+Completion mouseShow(NativeCall& nc, Args, Value& r) { return setPointerHidden(nc, r, false); }
+Completion mouseHide(NativeCall& nc, Args, Value& r) { return setPointerHidden(nc, r, true); }
 
 }  // namespace
 
@@ -22,8 +32,8 @@ void installMouse(PlayerImpl& p) {
   Vm& vm = *p.vm;
   Object* mouse = vm.newObject();
   makeBroadcaster(vm, mouse);
-  vm.defineMethod(mouse, u"show", returnZero);
-  vm.defineMethod(mouse, u"hide", returnZero);
+  vm.defineMethod(mouse, u"show", mouseShow);
+  vm.defineMethod(mouse, u"hide", mouseHide);
   vm.defineValue(vm.global, u"Mouse", Value::object(mouse), avm1::kDontEnum);
   p.mouseObject = mouse;
 }

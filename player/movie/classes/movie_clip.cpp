@@ -184,6 +184,7 @@ Completion mcSetMask(NativeCall& nc, Args a, Value& r) {
     else if (a[0].isString()) mask = clipOf(vm.resolveTargetPath(c, vm.toText(a[0])));
   }
   c->maskClip = mask != c ? mask : nullptr;
+  if (c->maskClip) c->maskClip->masking = c;
   r = Value::boolean(true);
   return Completion::Normal;
 }
@@ -265,7 +266,6 @@ void installMovieClipClass(PlayerImpl& p) {
       {u"hitTest", mcFalse}, {u"localToGlobal", mcLocalToGlobal}, {u"globalToLocal", mcGlobalToLocal},
       {u"getBytesLoaded", mcBytes}, {u"getBytesTotal", mcBytes},
       {u"unloadMovie", mcUnloadMovie}, {u"getURL", mcGetURL}, {u"setMask", mcSetMask},
-      {u"startDrag", displayObjectNothing}, {u"stopDrag", displayObjectNothing},
       {u"lineStyle", displayObjectNothing}, {u"beginFill", displayObjectNothing},
       {u"beginGradientFill", displayObjectNothing}, {u"moveTo", displayObjectNothing},
       {u"lineTo", displayObjectNothing}, {u"curveTo", displayObjectNothing}, {u"endFill", displayObjectNothing},
@@ -275,6 +275,7 @@ void installMovieClipClass(PlayerImpl& p) {
   installClipGeometry(p, proto);
   installClipDrawing(p, proto);
   installClipBlendMode(p, proto);
+  installClipDrag(p, proto);
   vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);
   vm.defineValue(proto, u"useHandCursor", Value::boolean(true), avm1::kDontEnum);
   vm.defineValue(proto, u"enabled", Value::boolean(true), avm1::kDontEnum);

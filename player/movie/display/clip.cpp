@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "avm1/text.h"
+#include "clip_hit.h"
 #include "player_impl.h"
 
 namespace nlx::movie {
@@ -22,6 +23,7 @@ void MovieClip::trace(avm1::Tracer& t) {
   t.mark(parent);
   t.mark(name);
   t.mark(maskClip);
+  t.mark(masking);
   t.mark(textState.boundValue);
   for (auto& [d, c] : children) t.mark(c);
   for (auto& h : handlers) t.mark(h.code);
@@ -166,7 +168,7 @@ bool MovieClip::displayProperty(Vm& vm, int i, Value& out) {
     case kRotation: out = Value::number(rotation); return true;
     case kTarget: out = vm.strValue(slashPath()); return true;
     case kName: out = name ? Value::string(name) : Value::string(vm.s_empty); return true;
-    case kDropTarget: out = Value::string(vm.s_empty); return true;
+    case kDropTarget: out = vm.strValue(dropTarget); return true;
     case kUrl: out = vm.strValue(player ? player->movieOf(this).url : u""); return true;
     case kHighQuality: out = Value::number(1); return true;
     case kFocusRect: {
@@ -180,7 +182,13 @@ bool MovieClip::displayProperty(Vm& vm, int i, Value& out) {
     }
     case kSoundBufTime: out = Value::number(5); return true;
     case kQuality: out = vm.atomValue(u"HIGH"); return true;
-    case kXMouse: case kYMouse: out = Value::number(0); return true;
+    case kXMouse: case kYMouse: {
+      // The pointer in this clip's own space, to the twip.
+      double x = player ? player->mouse.x : 0, y = player ? player->mouse.y : 0;
+      if (!stageToLocal(*this, x, y)) x = y = 0;
+      out = Value::number(std::round(i == kXMouse ? x : y) / 20);
+      return true;
+    }
     case kText: out = vm.strValue(textFieldText(*this, vm)); return true;
     case kTypeof: out = displayKind == Clip ? Value::string(vm.s_movieclip) : Value::string(vm.s_object); return true;
     case kLockRoot: out = Value::boolean(lockRoot); return true;

@@ -70,11 +70,18 @@ class MovieClip : public avm1::Object {
   int clipDepth = 0;
   // The clip setMask gave this clip as its mask, or null.
   MovieClip* maskClip = nullptr;
+  // The clip this one was last made the mask of by setMask, or null.
+  MovieClip* masking = nullptr;
+  bool isScriptMask() const { return masking && !masking->removed && masking->maskClip == this; }
   uint16_t ratio = 0;  // morph position, 0..65535
   bool lockRoot = false;  // _root inside this clip stops here
   int8_t focusRect = -1;
   uint8_t blendMode = 1;  // normal  // own _focusrect from SWF 6: -1 unset (null), 0, 1
   std::vector<ClipHandler> handlers;
+  // Buttons: the state shown (swf::ButtonRecord::kUp, kOver or kDown).
+  uint8_t buttonState = 0x01;
+  // The slash path of what a drag let this clip fall on ("" before any drag).
+  std::u16string dropTarget;
   DrawnShape drawing;  // what the drawing methods have drawn
   // Text fields
   std::u16string text;

@@ -6,6 +6,7 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "clip_hit.h"
 #include "player_impl.h"
 #include "classes/class_installers.h"
 
@@ -143,8 +144,8 @@ Completion mcGetBounds(NativeCall& nc, Args a, Value& r) { Vm& vm = nc.vm; Objec
 Completion mcGetRect(NativeCall& nc, Args a, Value& r) { Vm& vm = nc.vm; Object* self = nc.self; return boundsImpl(vm, self, a, r, false); }
 
 // hitTest(x, y[, shapeFlag]) tests a point given in the level root's space against the
-// clip's extent on the stage; hitTest(target) two clips' stage extents. Shapes are tested
-// by their extent either way.
+// clip's extent on the stage, or with shapeFlag against what it draws; hitTest(target)
+// two clips' stage extents.
 Completion mcHitTest(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm; Object* self = nc.self;
   r = Value::boolean(false);
@@ -158,7 +159,8 @@ Completion mcHitTest(NativeCall& nc, Args a, Value& r) {
   double x = vm.toNumber(a[0]) * 20, y = vm.toNumber(a[1]) * 20;
   if (!std::isfinite(x) || !std::isfinite(y)) return Completion::Normal;
   placement(levelRootOf(*c)).apply(x, y);
-  r = Value::boolean(stageExtent(*c).contains(x, y));
+  bool shapeFlag = a.size() > 2 && vm.toBoolean(a[2]);
+  r = Value::boolean(shapeFlag ? clipHitsStagePoint(*c, x, y, false) : stageExtent(*c).contains(x, y));
   return Completion::Normal;
 }
 

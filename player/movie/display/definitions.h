@@ -59,6 +59,8 @@ struct StaticTextRun {
   std::vector<uint32_t> glyphs;
 };
 
+struct HitOutline;
+
 struct CharacterDef {
   enum Kind : uint8_t { Sprite, Shape, Text, EditText, Button, Other } kind = Other;
   std::unique_ptr<TimelineDef> timeline;  // sprites
@@ -78,8 +80,19 @@ struct CharacterDef {
   double soundMs = -1;
   // Static text (DefineText): its runs, read against the movie's fonts when needed.
   std::vector<StaticTextRun> textRuns;
-  // Button: the characters of its up state, placed as its children in depth order.
+  // Button: its records in depth order, each with the states (swf::ButtonRecord bits) it
+  // shows in; the parts of the state shown are its children.
   std::vector<FrameItem> buttonParts;
+  std::vector<uint8_t> buttonPartStates;
+  struct ButtonAction {
+    uint16_t conditions;  // swf::button_condition bits, key code in bits 9 to 15
+    avm1::CodeBlock* code;
+  };
+  std::vector<ButtonAction> buttonActions;
+  bool trackAsMenu = false;
+  // Shapes and morph shapes: the tag, and its outline for hit tests once one asks.
+  std::shared_ptr<const swf::Tag> shapeTag;
+  mutable std::shared_ptr<const HitOutline> hitOutline;
   // Bitmaps (DefineBits*, DefineBitsLossless*): the tag, decoded when a script asks.
   std::shared_ptr<const swf::Tag> bitmapTag;
 };

@@ -165,23 +165,30 @@ struct Loader {
     c.soundMs = std::round(samples * 1000.0 / kRates[(flags >> 2) & 3]);
   }
 
-  // The up state of a button, as placements on its own display list.
+  // A button's records, as placements on its own display list, and its actions.
   void parseButtonParts(const swf::Tag& tag, CharacterDef& c) {
     swf::DefineButton b;
     std::string err;
     if (!swf::readDefineButton(tag, b, err)) { m.warnings.push_back(err); return; }
+    std::vector<std::pair<FrameItem, uint8_t>> parts;
     for (const swf::ButtonRecord& r : b.records) {
-      if (!(r.states & swf::ButtonRecord::kUp)) continue;
       FrameItem item{FrameItem::Place};
       item.place.version = 2;
       item.place.depth = r.depth;
       item.place.characterId = r.characterId;
       item.place.matrix = r.matrix;
+      if (b.version == 2) item.place.colorTransform = r.colorTransform;
+      if (r.blendMode) item.place.blendMode = r.blendMode;
       item.depth = r.depth;
-      c.buttonParts.push_back(std::move(item));
+      parts.emplace_back(std::move(item), r.states);
     }
-    std::stable_sort(c.buttonParts.begin(), c.buttonParts.end(),
-                     [](const FrameItem& x, const FrameItem& y) { return x.depth < y.depth; });
+    std::stable_sort(parts.begin(), parts.end(), [](const auto& x, const auto& y) { return x.first.depth < y.first.depth; });
+    for (auto& [item, states] : parts) {
+      c.buttonParts.push_back(std::move(item));
+      c.buttonPartStates.push_back(states);
+    }
+    for (const swf::ButtonAction& a : b.actions) c.buttonActions.push_back({a.conditions, decode(a.actions)});
+    c.trackAsMenu = b.trackAsMenu;
   }
 
   void parseTimeline(const std::vector<swf::Tag>& tags, TimelineDef& tl) {
@@ -276,6 +283,8 @@ struct Loader {
             if (k == CharacterDef::Shape || k == CharacterDef::Text) readCharacterBounds(tag, m.characters[id]);
             if (k == CharacterDef::Button) parseButtonParts(tag, m.characters[id]);
             if (k == CharacterDef::Text) parseStaticText(tag, m.characters[id]);
+            if (k == CharacterDef::Shape)
+              m.characters[id].shapeTag = std::make_shared<const swf::Tag>(tag);
             if (tag.code == 14) parseSoundLength(tag, m.characters[id]);
             if (tag.code == 20 || tag.code == 36 || tag.code == 6 || tag.code == 21 || tag.code == 35 || tag.code == 90)
               m.characters[id].bitmapTag = std::make_shared<const swf::Tag>(tag);

@@ -190,54 +190,34 @@ bool Player::loadMovieIntoLevel(int level, const std::u16string& url) {
   return impl_->load(bytes, full, level);
 }
 
-// The deepest visible clip or text field drawn at a stage point (twips), the clip that
-// holds a hit shape standing for it.
-static MovieClip* topmostAt(MovieClip* c, double x, double y) {
-  for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) {
-    MovieClip* ch = it->second;
-    if (!ch->visible || ch->removed) continue;
-    if (ch->displayKind == MovieClip::Shape) {
-      if (coversStagePoint(*ch, x, y)) return c;
-    } else if (MovieClip* hit = topmostAt(ch, x, y)) {
-      return hit;
-    }
-  }
-  if (c->displayKind == MovieClip::Text && coversStagePoint(*c, x, y)) return c;
-  return nullptr;
-}
-
 void Player::input(const InputEvent& event) {
   if (!loaded()) return;
-  avm1::Vm& vm = *impl_->vm;
-  avm1::Object* target = nullptr;
-  const char16_t* method = nullptr;
   switch (event.kind) {
-    case InputEvent::KeyDown: target = impl_->keyObject; method = u"onKeyDown"; break;
-    case InputEvent::KeyUp: target = impl_->keyObject; method = u"onKeyUp"; break;
-    case InputEvent::MouseDown: target = impl_->mouseObject; method = u"onMouseDown"; break;
-    case InputEvent::MouseUp: target = impl_->mouseObject; method = u"onMouseUp"; break;
-    case InputEvent::MouseMove: target = impl_->mouseObject; method = u"onMouseMove"; break;
-    case InputEvent::MouseWheel: {
-      // onMouseWheel(delta, scrollTarget): the topmost clip or field under the pointer.
-      MovieClip* under = nullptr;
-      for (auto it = impl_->levels.rbegin(); it != impl_->levels.rend() && !under; ++it)
-        under = topmostAt(it->second, event.x * 20, event.y * 20);
-      avm1::Value args[3] = {vm.atomValue(u"onMouseWheel"), avm1::Value::number(event.delta),
-                             under ? avm1::Value::object(under) : avm1::Value()};
-      avm1::Value r;
-      vm.callMethod(impl_->mouseObject, vm.atom(u"broadcastMessage"), avm1::Args{args, 3}, r);
-      vm.clearAbort();
-      impl_->runQueue();
-      return;
-    }
-    default: return;
+    case InputEvent::MouseMove:
+    case InputEvent::MouseDown:
+    case InputEvent::MouseUp:
+    case InputEvent::MouseWheel:
+      impl_->mouseInput(event);
+      break;
+    case InputEvent::KeyDown:
+    case InputEvent::KeyUp:
+    case InputEvent::TextInput:
+    case InputEvent::TextControl:
+    case InputEvent::FocusIn:
+    case InputEvent::FocusOut:
+      impl_->keyInput(event);
+      break;
   }
-  avm1::Value args[1] = {vm.atomValue(method)};
-  avm1::Value r;
-  vm.callMethod(target, vm.atom(u"broadcastMessage"), avm1::Args{args, 1}, r);
-  vm.clearAbort();
+  impl_->vm->clearAbort();
   impl_->runQueue();
 }
+
+bool Player::pointerOverButton() {
+  if (!loaded()) return false;
+  return impl_->pointerOverButton();
+}
+
+bool Player::cursorHidden() const { return impl_->mouse.cursorHidden; }
 
 namespace {
 

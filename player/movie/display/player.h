@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "color_transform.h"
+#include "input_event.h"
 #include "nlx/swf/shape_tags.h"
 
 namespace nlx::movie {
@@ -52,14 +53,6 @@ struct DisplayItem {
   std::u16string font;
   std::u16string align;  // "left", "center", "right" or "justify"
   bool operator==(const DisplayItem&) const = default;
-};
-
-struct InputEvent {
-  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut, MouseWheel } kind;
-  double x = 0, y = 0;  // stage pixels (mouse events)
-  int delta = 0;        // MouseWheel: lines, positive away from the user
-  int keyCode = 0;
-  int charCode = 0;
 };
 
 class Player {
@@ -115,6 +108,10 @@ class Player {
   bool gotoLabel(const std::u16string& target, const std::u16string& label);
   bool loadMovieIntoLevel(int level, const std::u16string& url);
   void input(const InputEvent& event);
+  // For the host's cursor: the pointer is on a button-like object showing the hand, or
+  // the movie hid the pointer (Mouse.hide).
+  bool pointerOverButton();
+  bool cursorHidden() const;
   std::vector<DisplayItem> snapshot();
   // The bytes of loaded movie `index` (0 the first, then in load order); null past the end.
   std::shared_ptr<const std::vector<uint8_t>> movieSource(int index) const;

@@ -62,6 +62,35 @@ class PlayerImpl : public avm1::Host {
   } stage;
   SoundTransform globalSound;  // Sound objects made without a target
 
+  // The pointer as the movie sees it: position, the button-like object it is over and
+  // the one the button went down on, the clip being dragged.
+  struct MouseState {
+    double x = 0, y = 0;  // stage twips
+    bool down = false;
+    MovieClip* over = nullptr;
+    MovieClip* pressed = nullptr;
+    MovieClip* menuOver = nullptr;  // a menu-tracking object the held button is over
+    MovieClip* dragged = nullptr;
+    bool dragLockCenter = false;
+    double dragOffsetX = 0, dragOffsetY = 0;  // twips, in the dragged clip's parent
+    bool dragBounded = false;
+    double dragBounds[4] = {0, 0, 0, 0};  // left, top, right, bottom in pixels
+    bool cursorHidden = false;
+  } mouse;
+  // Pointer events: position, Mouse listeners, clip events, buttons, drags.
+  void mouseInput(const InputEvent& event);
+  // Keys, typed text, editing commands and the host's focus.
+  void keyInput(const InputEvent& event);
+  void startDrag(avm1::Object* clip, bool lockCenter, const double* bounds) override;
+  void endDrag() override;
+  // Moves the dragged clip under the pointer (mouse moves call it).
+  void followPointer();
+  // Whether the control should show the hand: the pointer is on an enabled button-like
+  // object that asks for it.
+  bool pointerOverButton();
+  // Shows a button's state (swf::ButtonRecord::kUp, kOver, kDown) as its children.
+  void showButtonState(MovieClip* button, uint8_t state);
+
   struct QueuedAction {
     MovieClip* clip;
     avm1::CodeBlock* code;  // frame script or clip event handler

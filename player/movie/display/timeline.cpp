@@ -5,6 +5,7 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "nlx/swf/button_tags.h"
 #include "nlx/swf/movie_reader.h"
 #include "player_impl.h"
 #include "text_html.h"
@@ -46,6 +47,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
       for (auto& [k, o] : externalInstances) t.mark(o);
       for (auto& l : pendingLoads) { t.mark(l.loader); t.mark(l.clip); }
       t.mark(selectionObject); t.mark(focus);
+      t.mark(mouse.over); t.mark(mouse.pressed); t.mark(mouse.menuOver); t.mark(mouse.dragged);
       t.mark(movieClipProto); t.mark(textFieldProto); t.mark(buttonProto); t.mark(keyObject); t.mark(mouseObject); t.mark(stageObject);
       auto markTimeline = [&](const TimelineDef& tl) {
         for (auto& fr : tl.frames)
@@ -53,7 +55,10 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
       };
       for (auto& m : movies) {
         markTimeline(m->root);
-        for (auto& [id, c] : m->characters) if (c.timeline) markTimeline(*c.timeline);
+        for (auto& [id, c] : m->characters) {
+          if (c.timeline) markTimeline(*c.timeline);
+          for (auto& a : c.buttonActions) t.mark(a.code);
+        }
       }
     });
     installClasses();
@@ -276,7 +281,8 @@ void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
       nested = up->displayKind == MovieClip::Button && up->characterId == c->characterId;
     auto it = movieOf(c).characters.find(c->characterId);
     if (!nested && it != movieOf(c).characters.end())
-      for (const FrameItem& part : it->second.buttonParts) placeObject(c, part, queueActions);
+      for (size_t i = 0; i < it->second.buttonParts.size(); ++i)
+        if (it->second.buttonPartStates[i] & swf::ButtonRecord::kUp) placeObject(c, it->second.buttonParts[i], queueActions);
   }
 }
 

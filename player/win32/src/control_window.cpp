@@ -391,6 +391,13 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (drawn_) redraw(true);
       return 0;
     case WM_MOUSEMOVE: deliver(movie::InputEvent::MouseMove, lParam); return 0;
+    case WM_SETCURSOR:
+      // Over the movie the pointer is the hand on buttons, the arrow elsewhere, or none
+      // while the movie hides it.
+      if (LOWORD(lParam) != HTCLIENT || !player_) return DefWindowProcW(window_, message, wParam, lParam);
+      if (player_->cursorHidden()) SetCursor(nullptr);
+      else SetCursor(LoadCursorW(nullptr, player_->pointerOverButton() ? IDC_HAND : IDC_ARROW));
+      return TRUE;
     case WM_LBUTTONDOWN:
       SetFocus(window_);
       SetCapture(window_);

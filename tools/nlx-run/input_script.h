@@ -1,0 +1,19 @@
+// Input files for headless runs: a JSON list of events, cut into one batch per frame at
+// each {"type": "Wait"}. Events of kinds the player does not take (clipboard, IME) are
+// left out.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "player.h"
+
+namespace nlx::run {
+
+using InputBatches = std::vector<std::vector<movie::InputEvent>>;
+
+// False with `error` set when the file cannot be read or is no list of events.
+bool readInputScript(const std::filesystem::path& file, InputBatches& batches, std::string& error);
+bool parseInputScript(const std::string& text, InputBatches& batches, std::string& error);
+
+}  // namespace nlx::run
