@@ -5,6 +5,8 @@
 #include <iterator>
 #include <map>
 
+#include "nlx/common/utf_conversion.h"
+
 namespace nlx::run {
 
 namespace {
@@ -230,8 +232,11 @@ bool parseInputScript(const std::string& text, InputBatches& batches, std::strin
       e.command = movie::textCommandForName(o["code"].text);
     } else if (type == "FocusGained" || type == "FocusLost") {
       e.kind = type == "FocusGained" ? InputEvent::FocusIn : InputEvent::FocusOut;
+    } else if (type == "SetClipboardText") {
+      e.kind = InputEvent::ClipboardText;
+      e.text = common::utf8ToUtf16(o["text"].text);
     } else {
-      continue;  // clipboard and IME events: no part of the player takes them
+      continue;  // IME events: no part of the player takes them
     }
     batches.back().push_back(e);
   }

@@ -1,6 +1,6 @@
 // Input files for headless runs: a JSON list of events, cut into one batch per frame at
-// each {"type": "Wait"}. Events of kinds the player does not take (clipboard, IME) are
-// left out.
+// each {"type": "Wait"}. IME events are left out; a clipboard event hands its text to
+// the player.
 #pragma once
 #include <filesystem>
 #include <string>

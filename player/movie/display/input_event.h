@@ -1,7 +1,9 @@
-// What a host tells the player about the user: pointer moves and buttons, keys, typed
+// What a host tells the player about the user: pointer moves, buttons and leaving the
+// window, keys, typed
 // text and editing commands, focus. Hosts that name keys and commands by text (the
 // headless runner's input files) turn those names into codes here.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace nlx::movie {
@@ -15,7 +17,8 @@ enum class TextCommand {
 };
 
 struct InputEvent {
-  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut, MouseWheel, TextInput, TextControl } kind;
+  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut, MouseWheel, TextInput, TextControl,
+              MouseLeave, ClipboardText } kind;
   enum Button { Left, Middle, Right };
   double x = 0, y = 0;  // stage pixels (mouse events)
   Button button = Left;  // MouseDown, MouseUp
@@ -24,6 +27,7 @@ struct InputEvent {
   int charCode = 0;     // KeyDown: the character the key makes (Key.getAscii), 0 for none
   char32_t codePoint = 0;  // TextInput: the character typed
   TextCommand command = TextCommand::None;  // TextControl
+  std::u16string text = {};  // ClipboardText: what the clipboard now holds
   int toggles = -1;     // KeyDown, KeyUp: KeyToggle bits of Caps, Num and Scroll Lock; -1 unknown
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "clip_hit.h"
+#include "focus_manager.h"
 #include "nlx/swf/button_tags.h"
 #include "player_impl.h"
 #include "text_field_input.h"
@@ -224,10 +225,36 @@ void trackButtons(PlayerImpl& p, InputEvent::Kind kind) {
       m.over = target;
       if (target) fire(p, target, ButtonEvent::RollOver);
     }
+  } else if (target != m.over) {
+    // The button went down outside every object: what the held pointer crosses is
+    // dragged over and out of.
+    if (m.over) fire(p, m.over, ButtonEvent::DragOut);
+    m.over = target;
+    if (target) fire(p, target, ButtonEvent::DragOver);
   }
   if (kind == InputEvent::MouseDown && m.over) {
     m.pressed = m.over;
     fire(p, m.over, ButtonEvent::Press);
+  }
+}
+
+// A press on a selectable field (input or dynamic; an input field that is not
+// selectable stays out of reach of the mouse) gives it the focus and puts the caret
+// under the pointer; a press anywhere else, buttons and clips included, takes the focus
+// away. The Tab rectangle goes either way.
+void focusByPress(PlayerImpl& p) {
+  auto& m = p.mouse;
+  p.focusRectShown = false;
+  m.selecting = nullptr;
+  MovieClip* under = nullptr;
+  for (auto it = p.levels.rbegin(); it != p.levels.rend() && !under; ++it)
+    if (it->second->visible) under = topmostShownIn(it->second, m.x, m.y, nullptr);
+  MovieClip* next = nullptr;
+  if (under && under->displayKind == MovieClip::Text && under->textState.selectable) next = under;
+  changeFocus(p, next);
+  if (next && next == p.focus) {
+    placeCaretAt(p, *next, m.x / 20, m.y / 20, false);
+    m.selecting = next;
   }
 }
 
@@ -246,6 +273,15 @@ void PlayerImpl::mouseInput(const InputEvent& e) {
     if (under) scrollFieldByWheel(*under, *vm, e.delta);
     return;
   }
+  if (e.kind == InputEvent::MouseLeave) {
+    // The pointer left the window: what it was over is rolled (or, held, dragged) out of.
+    if (mouse.over && !mouse.over->removed) fire(*this, mouse.over, mouse.down ? ButtonEvent::DragOut : ButtonEvent::RollOut);
+    mouse.over = nullptr;
+    if (mouse.menuOver && !mouse.menuOver->removed) fire(*this, mouse.menuOver, ButtonEvent::DragOut);
+    mouse.menuOver = nullptr;
+    runQueue();
+    return;
+  }
   bool moved = e.x * 20 != mouse.x || e.y * 20 != mouse.y;
   mouse.x = e.x * 20;
   mouse.y = e.y * 20;
@@ -253,6 +289,9 @@ void PlayerImpl::mouseInput(const InputEvent& e) {
   if (e.kind != InputEvent::MouseMove && e.button != InputEvent::Left) return;
   if (e.kind == InputEvent::MouseMove || moved) {
     followPointer();
+    // Moving with the button held drags the selection of the field it went down in.
+    if (mouse.down && mouse.selecting && mouse.selecting == focus && !focus->removed)
+      placeCaretAt(*this, *mouse.selecting, e.x, e.y, true);
     tellListeners(*this, u"onMouseMove");
     tellClips(*this, swf::clip_event::kMouseMove, u"onMouseMove");
     runQueue();
@@ -264,11 +303,13 @@ void PlayerImpl::mouseInput(const InputEvent& e) {
     runQueue();
   } else if (e.kind == InputEvent::MouseUp) {
     mouse.down = false;
+    mouse.selecting = nullptr;
     tellListeners(*this, u"onMouseUp");
     tellClips(*this, swf::clip_event::kMouseUp, u"onMouseUp");
     runQueue();
   }
   trackButtons(*this, e.kind);
+  if (e.kind == InputEvent::MouseDown) focusByPress(*this);
   runQueue();
 }
 

@@ -198,6 +198,7 @@ void Player::input(const InputEvent& event) {
     case InputEvent::MouseDown:
     case InputEvent::MouseUp:
     case InputEvent::MouseWheel:
+    case InputEvent::MouseLeave:
       impl_->mouseInput(event);
       break;
     case InputEvent::KeyDown:
@@ -207,6 +208,11 @@ void Player::input(const InputEvent& event) {
     case InputEvent::FocusIn:
     case InputEvent::FocusOut:
       impl_->keyInput(event);
+      break;
+    case InputEvent::ClipboardText:
+      // A host without a clipboard of its own leaves the text with the player.
+      if (onClipboardWrite) onClipboardWrite(event.text);
+      else impl_->clipboard = event.text;
       break;
   }
   impl_->vm->clearAbort();

@@ -55,7 +55,8 @@ class PlayerImpl : public avm1::Host {
   avm1::Object* keyObject = nullptr;
   KeyboardState keyboard;
   bool focusRectShown = false;  // Tab gave the focus: its rectangle is drawn
-  bool keyTakenByButton = false;  // the last key ran a button's key-press actions: its text is not typed
+  bool keyTakenByButton = false;
+  std::u16string clipboard;  // copy and paste go here when the host has no clipboard callbacks  // the last key ran a button's key-press actions: its text is not typed
   avm1::Object* mouseObject = nullptr;
   avm1::Object* stageObject = nullptr;
   struct StageState {
@@ -75,6 +76,7 @@ class PlayerImpl : public avm1::Host {
     MovieClip* pressed = nullptr;
     MovieClip* menuOver = nullptr;  // a menu-tracking object the held button is over
     MovieClip* dragged = nullptr;
+    MovieClip* selecting = nullptr;  // the field a press put the caret in: held moves extend its selection
     bool dragLockCenter = false;
     double dragOffsetX = 0, dragOffsetY = 0;  // twips, in the dragged clip's parent
     bool dragBounded = false;

@@ -52,6 +52,12 @@ void showCaret(MovieClip& f, const std::u16string& text, int caret) {
   ts.scroll = std::clamp(ts.scroll, 1, most);
 }
 
+// The host's clipboard, or the player's own when the host keeps none.
+void writeClipboard(PlayerImpl& p, const std::u16string& text) {
+  if (p.owner_.onClipboardWrite) p.owner_.onClipboardWrite(text);
+  else p.clipboard = text;
+}
+
 // onChanged(field): the field's own handler, then its listeners.
 void reportChange(PlayerImpl& p, MovieClip& f) {
   Vm& vm = *p.vm;
@@ -199,16 +205,16 @@ void editFieldByCommand(PlayerImpl& p, MovieClip& f, TextCommand command) {
       keepSelection(f, s);
       break;
     case C::Copy:
-      if (mayCopy && s.hasSelection() && host.onClipboardWrite) host.onClipboardWrite(selectedText(s));
+      if (mayCopy && s.hasSelection()) writeClipboard(p, selectedText(s));
       break;
     case C::Cut:
       if (!mayCopy || !s.hasSelection() || !f.textState.input) break;
-      if (host.onClipboardWrite) host.onClipboardWrite(selectedText(s));
+      writeClipboard(p, selectedText(s));
       replaceSelection(s, u"");
       commit(p, f, s, true);
       break;
     case C::Paste:
-      if (host.onClipboardRead) insert(p, f, host.onClipboardRead());
+      insert(p, f, host.onClipboardRead ? host.onClipboardRead() : p.clipboard);
       break;
     case C::Backspace: case C::BackspaceWord:
       if (f.textState.input && deleteBackward(s, command == C::BackspaceWord)) commit(p, f, s, true);

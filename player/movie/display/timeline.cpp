@@ -47,7 +47,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
       for (auto& [k, o] : externalInstances) t.mark(o);
       for (auto& l : pendingLoads) { t.mark(l.loader); t.mark(l.clip); }
       t.mark(selectionObject); t.mark(focus);
-      t.mark(mouse.over); t.mark(mouse.pressed); t.mark(mouse.menuOver); t.mark(mouse.dragged);
+      t.mark(mouse.over); t.mark(mouse.pressed); t.mark(mouse.menuOver); t.mark(mouse.dragged); t.mark(mouse.selecting);
       t.mark(movieClipProto); t.mark(textFieldProto); t.mark(buttonProto); t.mark(keyObject); t.mark(mouseObject); t.mark(stageObject);
       auto markTimeline = [&](const TimelineDef& tl) {
         for (auto& fr : tl.frames)

@@ -442,7 +442,18 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       giveViewportSize();
       if (drawn_) redraw(true);
       return 0;
-    case WM_MOUSEMOVE: deliver(movie::InputEvent::MouseMove, lParam); return 0;
+    case WM_MOUSEMOVE:
+      // Ask to hear when the pointer leaves, so what it was over is rolled out of.
+      if (!trackingLeave_) {
+        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, window_, 0};
+        trackingLeave_ = TrackMouseEvent(&t) != FALSE;
+      }
+      deliver(movie::InputEvent::MouseMove, lParam);
+      return 0;
+    case WM_MOUSELEAVE:
+      trackingLeave_ = false;
+      deliver(movie::InputEvent::MouseLeave, lParam);
+      return 0;
     case WM_SETCURSOR:
       // Over the movie the pointer is the hand on buttons, the arrow elsewhere, or none
       // while the movie hides it.

@@ -99,6 +99,7 @@ class ControlWindow {
   bool inExternalCall_ = false;
   wchar_t pendingHighSurrogate_ = 0;
   bool shiftDown_ = false, controlDown_ = false, altDown_ = false;
+  bool trackingLeave_ = false;  // TrackMouseEvent will send WM_MOUSELEAVE
   bool answerPending_ = false;
   std::u16string answeredRequest_, pendingAnswer_;
 };

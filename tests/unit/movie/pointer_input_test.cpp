@@ -30,6 +30,7 @@ struct Session {
   void move(double x, double y) { send(InputEvent::MouseMove, x, y); }
   void down(double x, double y) { send(InputEvent::MouseDown, x, y); }
   void up(double x, double y) { send(InputEvent::MouseUp, x, y); }
+  void leave() { send(InputEvent::MouseLeave, 0, 0); }
   std::vector<std::string> take() { return std::exchange(lines, {}); }
 };
 
@@ -87,7 +88,7 @@ for (var i = 0; i < names.length; i++) {
 
 TEST(PointerButtonClip, TransitionSequences) {
   struct Step {
-    char what;  // m move, d down, u up
+    char what;  // m move, d down, u up, l the pointer leaves the window
     double x, y;
   };
   struct Case {
@@ -104,7 +105,14 @@ TEST(PointerButtonClip, TransitionSequences) {
       {"release outside",
        {{'m', 60, 60}, {'d', 60, 60}, {'m', 10, 10}, {'u', 10, 10}},
        {"onRollOver", "onPress", "onDragOut", "onReleaseOutside"}},
-      {"pressed elsewhere, released over it", {{'d', 10, 10}, {'m', 60, 60}, {'u', 60, 60}}, {"onRollOver"}},
+      {"pressed elsewhere, released over it", {{'d', 10, 10}, {'m', 60, 60}, {'u', 60, 60}}, {"onDragOver"}},
+      {"pressed elsewhere, dragged across", {{'d', 10, 10}, {'m', 60, 60}, {'m', 10, 10}, {'u', 10, 10}},
+       {"onDragOver", "onDragOut"}},
+      {"leaving the window rolls out", {{'m', 60, 60}, {'l', 0, 0}, {'m', 60, 60}}, {"onRollOver", "onRollOut", "onRollOver"}},
+      {"leaving the window held drags out",
+       {{'m', 60, 60}, {'d', 60, 60}, {'l', 0, 0}, {'m', 60, 60}, {'u', 60, 60}},
+       {"onRollOver", "onPress", "onDragOut", "onDragOver", "onRelease"}},
+      {"leaving over nothing tells nothing", {{'m', 10, 10}, {'l', 0, 0}}, {}},
       {"down in the hole presses nothing", {{'m', 100, 100}, {'d', 100, 100}, {'u', 100, 100}}, {}},
   };
   for (const Case& c : cases) {
@@ -114,6 +122,7 @@ TEST(PointerButtonClip, TransitionSequences) {
       if (st.what == 'm') s.move(st.x, st.y);
       if (st.what == 'd') s.down(st.x, st.y);
       if (st.what == 'u') s.up(st.x, st.y);
+      if (st.what == 'l') s.leave();
     }
     EXPECT_EQ(s.take(), c.heard) << c.name;
   }

@@ -18,7 +18,7 @@ TEST(InputScript, WaitsCutTheEventsIntoFrameBatches) {
     {"type": "Wait"},
     {"type": "Wait"},
     {"type": "MouseUp", "pos": [12, 22], "btn": "Right"},
-    {"type": "SetClipboardText", "text": "left out"}
+    {"type": "SetClipboardText", "text": "caf\u00e9"}
   ])", b, err)) << err;
   ASSERT_EQ(b.size(), 3u);
   ASSERT_EQ(b[0].size(), 2u);
@@ -28,10 +28,12 @@ TEST(InputScript, WaitsCutTheEventsIntoFrameBatches) {
   EXPECT_EQ(b[0][1].kind, InputEvent::MouseDown);
   EXPECT_EQ(b[0][1].button, InputEvent::Left);
   EXPECT_TRUE(b[1].empty());
-  ASSERT_EQ(b[2].size(), 1u);
+  ASSERT_EQ(b[2].size(), 2u);
   EXPECT_EQ(b[2][0].kind, InputEvent::MouseUp);
   EXPECT_EQ(b[2][0].button, InputEvent::Right);
   EXPECT_EQ(b[2][0].x, 12);
+  EXPECT_EQ(b[2][1].kind, InputEvent::ClipboardText);
+  EXPECT_EQ(b[2][1].text, u"caf\u00e9");
 }
 
 TEST(InputScript, KeysTextAndCommands) {
