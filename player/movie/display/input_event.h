@@ -1,7 +1,7 @@
 // What a host tells the player about the user: pointer moves, buttons and leaving the
-// window, keys, typed
-// text and editing commands, focus. Hosts that name keys and commands by text (the
-// headless runner's input files) turn those names into codes here.
+// window, keys, typed text and editing commands, focus, the clipboard's text. Hosts
+// that name keys and commands by text (the headless runner's input files) turn those
+// names into codes here.
 #pragma once
 #include <string>
 #include <string_view>

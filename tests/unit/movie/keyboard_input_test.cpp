@@ -62,6 +62,16 @@ struct Session {
   void type(const std::u16string& text) {
     for (char16_t c : text) typeChar(c);
   }
+  void pointer(InputEvent::Kind kind, double x, double y) {
+    InputEvent e{kind};
+    e.x = x, e.y = y;
+    player.input(e);
+  }
+  void click(double x, double y) {
+    pointer(InputEvent::MouseMove, x, y);
+    pointer(InputEvent::MouseDown, x, y);
+    pointer(InputEvent::MouseUp, x, y);
+  }
   void command(TextCommand c) {
     InputEvent e{InputEvent::TextControl};
     e.command = c;
@@ -343,6 +353,107 @@ b.onRelease = function() {};
   EXPECT_EQ(r->textHeight, 30);
   player.setVariable(u"b._focusrect", u"");  // false
   EXPECT_EQ(rectangle(), nullptr);
+  player.setVariable(u"b._focusrect", u"1");
+  ASSERT_NE(rectangle(), nullptr);
+  click(5, 5);  // a press anywhere hides it
+  EXPECT_EQ(rectangle(), nullptr);
+}
+
+// A press gives the focus to a selectable field, input or not, with the caret under the
+// pointer; a press on anything else, a button or an unselectable field, takes it away.
+TEST_F(Keys, APressFocusesSelectableFieldsOnly) {
+  load(R"(#text Entry width=80 height=20 input text="abcdef"
+#text Locked width=80 height=20 input noselect text="abcdef"
+#text Shown width=80 height=20 text="abcdef"
+#text Plain width=80 height=20 noselect text="abcdef"
+#shape box rect width=40 height=30
+#place Entry depth=1 name=entry x=0 y=0
+#place Locked depth=2 name=locked x=100 y=0
+#place Shown depth=3 name=shown x=200 y=0
+#place Plain depth=4 name=plain x=300 y=0
+#sprite Holder
+#place box depth=1
+#endsprite
+#place Holder depth=5 name=b x=0 y=100
+b.onPress = function() { trace("press"); };
+var l = {};
+l.onSetFocus = function(o, n) { trace(o + " -> " + n); };
+Selection.addListener(l);
+)");
+  struct Case {
+    double x, y;
+    std::vector<std::string> heard;
+    const char* selection;
+  } cases[] = {
+      // 12-pixel text: characters 6 pixels wide after a 2-pixel gutter.
+      {20, 10, {"null -> _level0.entry"}, "3,3,3"},
+      {32, 10, {}, "5,5,5"},  // the focused field again: only the caret moves
+      {120, 10, {"_level0.entry -> null"}, "-1,-1,-1"},
+      {214, 10, {"null -> _level0.shown"}, "2,2,2"},
+      {320, 10, {"_level0.shown -> null"}, "-1,-1,-1"},
+      {20, 10, {"null -> _level0.entry"}, "3,3,3"},
+      {10, 110, {"_level0.entry -> null", "press"}, "-1,-1,-1"},
+      {390, 290, {}, "-1,-1,-1"},  // nothing there, nothing focused: nothing changes
+  };
+  for (const Case& c : cases) {
+    click(c.x, c.y);
+    EXPECT_EQ(take(), c.heard) << c.x << "," << c.y;
+    EXPECT_EQ(selection(), c.selection) << c.x << "," << c.y;
+  }
+}
+
+// Moving with the button held after a press in a field drags its selection; after the
+// release moves leave it.
+TEST_F(Keys, DraggingInAFieldSelects) {
+  load(R"(#text Entry width=120 height=20 input text="abcdefghij"
+#place Entry depth=1 name=entry x=0 y=0
+)");
+  pointer(InputEvent::MouseMove, 14, 10);
+  pointer(InputEvent::MouseDown, 14, 10);
+  EXPECT_EQ(selection(), "2,2,2");
+  pointer(InputEvent::MouseMove, 38, 10);
+  EXPECT_EQ(selection(), "2,6,6");
+  pointer(InputEvent::MouseMove, 2, 10);
+  EXPECT_EQ(selection(), "0,2,0");
+  pointer(InputEvent::MouseUp, 2, 10);
+  pointer(InputEvent::MouseMove, 50, 10);
+  EXPECT_EQ(selection(), "0,2,0");
+}
+
+// A host without clipboard callbacks: the clipboard event and Copy fill the player's
+// own clipboard, and Paste reads it.
+TEST(PlayerClipboard, KeptByThePlayerWithoutAHostClipboard) {
+  std::string source = R"(#movie version=8 width=400 height=300
+#text Entry width=200 height=20 input
+#place Entry depth=1 name=field
+Selection.setFocus(field);
+)";
+  Player player;
+  ASSERT_TRUE(player.load(asc::buildMovie(asc::parseProgram(asc::tokenizeText(source, "clip.as")), {}), u""));
+  player.advanceFrame();
+  auto send = [&](InputEvent e) { player.input(e); };
+  auto text = [&] {
+    std::u16string v;
+    player.getVariable(u"field.text", v);
+    return avm1::utf16ToUtf8(v);
+  };
+  InputEvent set{InputEvent::ClipboardText};
+  set.text = u"ab";
+  InputEvent paste{InputEvent::TextControl}, all{InputEvent::TextControl}, copy{InputEvent::TextControl};
+  paste.command = TextCommand::Paste, all.command = TextCommand::SelectAll, copy.command = TextCommand::Copy;
+  InputEvent end{InputEvent::TextControl};
+  end.command = TextCommand::MoveRightDocument;
+  send(paste);
+  EXPECT_EQ(text(), "");
+  send(set);
+  send(paste);
+  send(paste);
+  EXPECT_EQ(text(), "abab");
+  send(all);
+  send(copy);
+  send(end);
+  send(paste);
+  EXPECT_EQ(text(), "abababab");
 }
 
 
