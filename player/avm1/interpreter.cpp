@@ -342,8 +342,7 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   bool constructing = constructNext;
   constructNext = false;
   if (callDepth >= limits.maxRecursion) {
-    report(u"256 levels of recursion were exceeded in one action list.");
-    aborted = true;
+    stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) + u" levels of recursion were exceeded in one action list.");
     return Completion::Abort;
   }
   const FunctionDef* def = fn->def;
@@ -558,8 +557,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
     maybeCollect();
     if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() <= limits.timeoutSeconds)
       return true;
-    report(u"script time limit exceeded");
-    aborted = true;
+    stopScript(u"script time limit exceeded");
     return false;
   };
   // Room for the arguments of most calls, left unset: popArgs fills what it hands out.

@@ -71,6 +71,8 @@ class Player {
   std::function<std::u16string(const std::u16string&)> onExternalCall;
   std::function<bool(const std::u16string& url, std::vector<uint8_t>& bytes)> onResourceRequest;
   std::function<void(const std::u16string&)> onError;
+  // A script limit (time or recursion depth) stopped a script; also reported to onError.
+  std::function<void(const std::u16string&)> onScriptStopped;
 
   void setFlashVars(const std::u16string& query);  // "a=1&b=two", before load
   void setBaseUrl(const std::u16string& url);
