@@ -290,9 +290,16 @@ struct Interp {
         s->obj = vm.heap.make<Object>(nullptr);
         f.activation = s->obj;
       }
-      if (s->kind == Scope::Local || s->kind == Scope::Target) return so(s);
+      if (s->kind == Scope::Local) return s->obj;
+      if (s->kind == Scope::Target) {
+        if (Object* target = so(s)) return target;
+        break;
+      }
     }
-    return vm.global;
+    // No timeline to hold the name (a SetTarget to a missing clip in a movie without a root):
+    // the block's own clip, else the global object.
+    Object* home = live(f.originalTarget);
+    return home ? home : vm.global;
   }
 
   // The display object a value names for GetProperty, CloneSprite and the like: a clip
