@@ -8,6 +8,11 @@
 #   process costs a few hundred milliseconds. Built in the win32 build, labelled "wine".
 #   SCREEN: the program reads the screen or shows windows over it, so it never runs
 #   beside another SCREEN program.
+# nlx_projector_tests_take_turns()
+#   Called at the end of a folder of end-to-end tests that start projectors: every test of
+#   the folder takes the screen in turn. A projector's windows and boxes cover parts of the
+#   one virtual desktop, so a test that reads the screen, clicks into it or times frames
+#   would otherwise see another test's window.
 function(nlx_unit_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   if(NLX_WIN32)
@@ -33,6 +38,13 @@ function(nlx_wine_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK screen)
   endif()
 endfunction()
+
+macro(nlx_projector_tests_take_turns)
+  get_property(_nlx_folder_tests DIRECTORY PROPERTY TESTS)
+  if(_nlx_folder_tests)
+    set_tests_properties(${_nlx_folder_tests} PROPERTIES RESOURCE_LOCK screen)
+  endif()
+endmacro()
 
 # nlx_fuzz_target(NAME SOURCES fuzz.cpp ... LIBS lib ... CORPUS dir)
 #   fuzz.cpp defines LLVMFuzzerTestOneInput. Natively this adds a replay test that feeds

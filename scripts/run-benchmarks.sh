@@ -16,6 +16,8 @@ run "script library command, headless" "$host/tests/bench/library_path/library_p
 win32=${NLX_WIN32_BUILD:-build/win32}
 run "player control (Wine)" scripts/wine-exec.sh "$win32/tests/bench/control/control_bench.exe"
 run "shape region (Wine)" scripts/wine-exec.sh "$win32/tests/bench/region/region_bench.exe"
+run "timer ticks: multimedia timer service against SetTimer (Wine)" \
+  scripts/wine-exec.sh "$win32/tests/bench/timer/timer_bench.exe"
 run "command path: movie, script library, control, bridge, module (Wine)" \
   bash tests/bench/command_path/run_command_path.sh "$host" "$win32"
 

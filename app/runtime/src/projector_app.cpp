@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <shobjidl.h>
 
+#include "nlx/bridge/leading_integer.h"
 #include "nlx/flash/control_code.h"
 #include "nlx/flash/kit_form_control.h"
 #include "nlx/forms/form.h"
@@ -15,6 +16,7 @@
 #include "nlx/runtime/password_prompt.h"
 #include "nlx/temp/carried_files.h"
 #include "nlx/temp/temporary_folder.h"
+#include "nlx/wire/command_request.h"
 #include "resource_ids.h"
 
 namespace nlx::runtime {
@@ -46,10 +48,18 @@ bool RuntimeFormHost::isKioskProject() { return app_.isKioskProject(); }
 void RuntimeFormHost::runSplash() { app_.showSplash(); }
 bool RuntimeFormHost::applicationEnding() { return app_.mainFormCloseFinished(); }
 std::u16string RuntimeFormHost::handleFlashCall(std::u16string_view request) {
-  return app_.bridge().handleFlashCall(request);
+  std::u16string answer = app_.bridge().handleFlashCall(request);
+  // Who called and what: the splash's notice waits for the main movie's first command.
+  const wire::CommandRequest parts = wire::splitCommandRequest(request);
+  app_.noteCommandFrom(bridge::formIdOfText(parts.formIdText), parts.name);
+  return answer;
+}
+// A closed form's timers stop with it: their ticks would find no form.
+void RuntimeFormHost::unregisterForm(uint32_t id) {
+  app_.timerModule().stopTimersOfForm(id);
+  app_.forms().close(id);
 }
 void RuntimeFormHost::mainFormClosed() { platform::endThreadMessageLoops(app_.exitCode()); }
-void RuntimeFormHost::unregisterForm(uint32_t id) { app_.forms().close(id); }
 // The runtime-module libraries go with the main window: nothing may poll or call them
 // once the window their movies answered to is gone.
 void RuntimeFormHost::mainWindowDestroyed() {
@@ -280,6 +290,8 @@ void ProjectorApp::removeTempFolder() {
 bool ProjectorApp::extractRuntimeModules() { return temp::extractRuntimeModules(settings_, temporaryFolder_); }
 
 void ProjectorApp::shutDown() {
+  timerModule_.stopAll();
+  splash_.release();
   removeTrayIcon();
   deleteAllForms();
   releaseModules();
@@ -316,13 +328,15 @@ void ProjectorApp::loadRuntimeModules() {
   if (slash != std::u16string::npos) bridge_.loadRuntimeModules(executable.substr(0, slash));
 }
 
-// The built-in modules in their fixed order: Application, then Library. Kiosk,
-// Screensaver and Timer modules would take their places between and after them.
+// The built-in modules in their fixed order: Application, Library, Timer. Kiosk and
+// Screensaver modules would take their places before Library and before Timer.
 bool ProjectorApp::registerBuiltInModules() {
   if (!applicationModule_.registerMethods()) return false;
   bridge_.registerModule(applicationModule_.name, &applicationModule_);
   if (!libraryModule_.registerMethods()) return false;
   bridge_.registerModule(libraryModule_.name, &libraryModule_);
+  if (!timerModule_.registerMethods()) return false;
+  bridge_.registerModule(timerModule_.name, &timerModule_);
   return true;
 }
 
@@ -332,7 +346,7 @@ void ProjectorApp::setBridgeReady() { bridge_.setReady(true); }
 void ProjectorApp::releaseModules() {
   bridge_.stopCommandThread();
   bridge_.unloadRuntimeModules();
-  sdk::PluginModule* const builtIn[] = {&applicationModule_, &libraryModule_};
+  sdk::PluginModule* const builtIn[] = {&applicationModule_, &libraryModule_, &timerModule_};
   for (sdk::PluginModule* module : builtIn) {
     bridge_.unregisterModule(module->name, module);
     module->releaseMethods();
@@ -344,14 +358,37 @@ void ProjectorApp::emptyBridge() {
   bridge_.unloadRuntimeModules();  // empties the registries; nothing is left to unload
 }
 
+// ---- The splash ------------------------------------------------------------------------
+
+bool ProjectorApp::showSplash() {
+  if (!settings_.splashEnabled || mainForm_ == nullptr) return true;
+  std::vector<uint8_t> image;
+  if (!settings_.splashBitmap(image)) return true;  // none stored, or damaged: no splash
+  const int width = settings_.splashWidth, height = settings_.splashHeight;
+  const int x = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
+  const int y = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
+  if (!splash_.display(image.data(), image.size(), settings_.splashDuration, mainForm_->formWindow(), instanceHandle_,
+                       x, y, width, height, mainForm_))
+    return true;
+  splash_.waitUntilClosed();
+  return true;
+}
+
+// The library's own handshake commands come before the movie is loaded; a script of
+// version 3 announces with nlx.flash9ready that it can take calls.
+void ProjectorApp::noteCommandFrom(uint32_t formId, std::u16string_view name) {
+  if (formId != 0 || !splash_.noticePending()) return;
+  if (name == u"nlx.hasEI" || name == u"nlx.initialise" || name == u"nlx.initforms" || name == u"nlx.initppsv") return;
+  splash_.deliverNotice();
+}
+
 // ---- Steps and operations whose subsystems come later ------------------------------
 // Each keeps its place in the sequence above and answers success until its subsystem
-// exists: menus and tray, speech and the splash.
+// exists: menus and tray, and speech.
 
 void ProjectorApp::createApplicationMenus() {}
 void ProjectorApp::createSpeechVoice() {}
 void ProjectorApp::removeTrayIcon() {}
 void ProjectorApp::addStartupTrayIcon() {}
-bool ProjectorApp::showSplash() { return true; }
 
 }  // namespace nlx::runtime

@@ -5,6 +5,7 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "display/focus_manager.h"
 #include "display/player_impl.h"
 #include "class_installers.h"
 
@@ -20,64 +21,6 @@ using avm1::Vm;
 namespace {
 
 PlayerImpl* g_selectionPlayer = nullptr;
-
-bool focusable(Vm& vm, MovieClip* c) {
-  if (c->removed) return false;
-  switch (c->displayKind) {
-    case MovieClip::Text: return true;
-    case MovieClip::Button: return true;
-    case MovieClip::Clip: {
-      // focusEnabled decides; without it a clip acting as a button (mouse handlers) takes focus.
-      Value v;
-      Completion has = vm.getMember(c, vm.atom(u"focusEnabled"), v);
-      vm.clearAbort();
-      if (has && !v.isUndefined()) return vm.toBoolean(v);
-      for (const char16_t* h : {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver", u"onRollOut",
-                                u"onDragOver", u"onDragOut"}) {
-        Value fn;
-        bool found = vm.getMember(c, vm.atom(h), fn) && fn.isObject() && fn.o->isCallable();
-        vm.clearAbort();
-        if (found) return true;
-      }
-      return false;
-    }
-    default: return false;
-  }
-}
-
-Value asValue(MovieClip* c) { return c ? Value::object(c) : Value::null(); }
-
-void callIfFunction(Vm& vm, Object* o, const char16_t* name, const Value& arg) {
-  Value fn, r;
-  if (!o || !vm.getMember(o, vm.atom(name), fn) || !fn.isObject() || !fn.o->isCallable()) {
-    vm.clearAbort();
-    return;
-  }
-  Value a = arg;
-  vm.call(fn, o, Args{&a, 1}, r);
-  vm.clearAbort();
-}
-
-void changeFocus(PlayerImpl& p, MovieClip* next) {
-  Vm& vm = *p.vm;
-  MovieClip* old = p.focus;
-  if (old == next) return;
-  p.focus = next;
-  // The field's selection is unknown while the focus events run; then all its text is selected.
-  MovieClip* field = next && next->displayKind == MovieClip::Text ? next : nullptr;
-  if (field) field->textState.selBegin = field->textState.selEnd = field->textState.selCaret = -1;
-  if (old) callIfFunction(vm, old, u"onKillFocus", asValue(next));
-  if (next) callIfFunction(vm, next, u"onSetFocus", asValue(old));
-  Value args[3] = {vm.atomValue(u"onSetFocus"), asValue(old), asValue(next)};
-  Value r;
-  vm.callMethod(p.selectionObject, vm.atom(u"broadcastMessage"), Args{args, 3}, r);
-  vm.clearAbort();
-  if (field && p.focus == field) {
-    TextFieldState& ts = field->textState;
-    ts.selBegin = 0;
-    ts.selEnd = ts.selCaret = static_cast<int>(textFieldText(*field, vm).size());
-  }
-}
 
 Completion selGetFocus(NativeCall& nc, Args, Value& r) {
   Vm& vm = nc.vm;

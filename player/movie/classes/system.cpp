@@ -1,5 +1,5 @@
 // System: capabilities as the projector's player reports them, System.security, and
-// the clipboard and settings calls, which change nothing here.
+// the host clipboard, and the settings calls, which change nothing here.
 #include "class_installers.h"
 #include "display/player_impl.h"
 
@@ -15,6 +15,18 @@ using avm1::Vm;
 namespace {
 
 Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
+
+// System.setClipboard(text): the host's clipboard takes the text.
+Completion setClipboard(NativeCall& nc, Args a, Value& r) {
+  PlayerImpl* p = playerOf(nc);
+  r = Value::boolean(false);
+  if (!p || a.size() == 0 || !p->owner_.onClipboardWrite) return Completion::Normal;
+  std::u16string text = nc.vm.toText(a[0]);
+  NLX_TRY(nc.vm.pending());
+  p->owner_.onClipboardWrite(text);
+  r = Value::boolean(true);
+  return Completion::Normal;
+}
 
 }  // namespace
 
@@ -32,7 +44,7 @@ Object* installSystem(Vm& vm) {
   vm.defineValue(caps, u"isDebugger", Value::boolean(false), avm1::kDontDelete);
   vm.defineValue(system, u"capabilities", Value::object(caps), avm1::kDontDelete);
   vm.defineValue(system, u"useCodepage", Value::boolean(false), avm1::kDontDelete);
-  vm.defineMethod(system, u"setClipboard", nothing);
+  vm.defineMethod(system, u"setClipboard", setClipboard);
   vm.defineMethod(system, u"showSettings", nothing);
   Object* security = vm.newObject();
   vm.defineMethod(security, u"allowDomain", nothing);

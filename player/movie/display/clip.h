@@ -26,6 +26,7 @@ constexpr bool isScriptDepth(int depth) { return depth >= kMinScriptDepth && dep
 struct ClipHandler {
   uint32_t events;
   avm1::CodeBlock* code;
+  uint8_t keyCode = 0;  // keyPress handlers: the key, as button key codes name it
 };
 
 // Volume and channel mix that Sound objects set on a clip (or on the whole movie), in

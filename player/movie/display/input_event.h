@@ -24,6 +24,7 @@ struct InputEvent {
   int charCode = 0;     // KeyDown: the character the key makes (Key.getAscii), 0 for none
   char32_t codePoint = 0;  // TextInput: the character typed
   TextCommand command = TextCommand::None;  // TextControl
+  int toggles = -1;     // KeyDown, KeyUp: KeyToggle bits of Caps, Num and Scroll Lock; -1 unknown
 };
 
 // The key code of a key name ("A", "Tab", "ArrowLeft", "LeftShift", "F1"); 0 when unknown.

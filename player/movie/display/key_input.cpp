@@ -1,18 +1,10 @@
-// Keys, typed text, editing commands and the host's focus reaching the movie. Key
-// listeners hear key presses and releases; the rest waits for keyboard focus handling.
+// Keys, typed text, editing commands and the host's focus reaching the movie: the
+// keyboard's own files take them from here.
+#include "keyboard_input.h"
 #include "player_impl.h"
 
 namespace nlx::movie {
 
-void PlayerImpl::keyInput(const InputEvent& event) {
-  const char16_t* method = nullptr;
-  if (event.kind == InputEvent::KeyDown) method = u"onKeyDown";
-  else if (event.kind == InputEvent::KeyUp) method = u"onKeyUp";
-  if (!method) return;
-  avm1::Value args[1] = {vm->atomValue(method)};
-  avm1::Value r;
-  vm->callMethod(keyObject, vm->atom(u"broadcastMessage"), avm1::Args{args, 1}, r);
-  vm->clearAbort();
-}
+void PlayerImpl::keyInput(const InputEvent& event) { keyboardInput(*this, event); }
 
 }  // namespace nlx::movie

@@ -8,6 +8,7 @@
 #include "clip_hit.h"
 #include "nlx/swf/button_tags.h"
 #include "player_impl.h"
+#include "text_field_input.h"
 
 namespace nlx::movie {
 
@@ -242,6 +243,7 @@ void PlayerImpl::mouseInput(const InputEvent& e) {
     Value r;
     vm->callMethod(mouseObject, vm->atom(u"broadcastMessage"), avm1::Args{args, 3}, r);
     vm->clearAbort();
+    if (under) scrollFieldByWheel(*under, *vm, e.delta);
     return;
   }
   bool moved = e.x * 20 != mouse.x || e.y * 20 != mouse.y;

@@ -6,6 +6,7 @@
 #include "classes/class_installers.h"
 #include "classes/stage.h"
 #include "external_xml.h"
+#include "focus_manager.h"
 #include "player_impl.h"
 
 namespace nlx::movie {
@@ -236,6 +237,7 @@ void describeTextField(MovieClip& f, DisplayItem& it) {
   it.backgroundColor = s.backgroundColor;
   it.textColor = s.textColor;
   it.fontSizePx = s.fontSizePx;
+  if (s.password) it.text.assign(it.text.size(), u'*');
   const TextFormatValues* fmt = !s.charFormats.empty() ? &s.charFormats.front() : s.formatsReady ? &s.newFormat : nullptr;
   if (!fmt) return;
   const auto& v = fmt->v;
@@ -318,6 +320,8 @@ std::vector<DisplayItem> Player::snapshot() {
     }
     walk(root, root->targetPath(), rootColor, rootMovie);
   }
+  DisplayItem focusBox;
+  if (focusRectangle(*impl_, focusBox)) out.push_back(std::move(focusBox));
   return out;
 }
 

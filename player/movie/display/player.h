@@ -52,6 +52,8 @@ struct DisplayItem {
   bool bold = false, italic = false;
   std::u16string font;
   std::u16string align;  // "left", "center", "right" or "justify"
+  // The focus rectangle, last and without a path: x, y, textWidth, textHeight in stage pixels, in borderColor.
+  bool isFocusRect = false;
   bool operator==(const DisplayItem&) const = default;
 };
 
@@ -73,6 +75,9 @@ class Player {
   std::function<void(const std::u16string&)> onError;
   // A script limit (time or recursion depth) stopped a script; also reported to onError.
   std::function<void(const std::u16string&)> onScriptStopped;
+  // The host's clipboard, for copy, cut and paste in text fields and System.setClipboard.
+  std::function<std::u16string()> onClipboardRead;
+  std::function<void(const std::u16string&)> onClipboardWrite;
 
   void setFlashVars(const std::u16string& query);  // "a=1&b=two", before load
   void setBaseUrl(const std::u16string& url);

@@ -11,6 +11,7 @@
 #include "nlx/swf/movie_reader.h"
 #include "clip.h"
 #include "definitions.h"
+#include "keyboard_state.h"
 #include "player.h"
 
 namespace nlx::movie {
@@ -52,6 +53,9 @@ class PlayerImpl : public avm1::Host {
   // A clip that is removed or hidden gives up the focus, telling the listeners.
   void dropFocus(MovieClip* c);
   avm1::Object* keyObject = nullptr;
+  KeyboardState keyboard;
+  bool focusRectShown = false;  // Tab gave the focus: its rectangle is drawn
+  bool keyTakenByButton = false;  // the last key ran a button's key-press actions: its text is not typed
   avm1::Object* mouseObject = nullptr;
   avm1::Object* stageObject = nullptr;
   struct StageState {

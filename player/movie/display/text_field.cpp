@@ -1,9 +1,11 @@
 #include "text_field.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "avm1/text.h"
 #include "clip.h"
+#include "text_field_input.h"
 #include "text_html.h"
 
 namespace nlx::movie {
@@ -44,13 +46,13 @@ enum TextProp {
   kText, kHtmlText, kVariable, kType, kBackground, kBackgroundColor, kBorder, kBorderColor, kTextColor,
   kMultiline, kWordWrap, kSelectable, kHtml, kPassword, kEmbedFonts, kCondenseWhite, kMaxChars, kAutoSize,
   kLength, kScroll, kMaxScroll, kBottomScroll, kHScroll, kMaxHScroll, kMouseWheel, kTextWidth, kTextHeight,
-  kTextPropCount
+  kRestrict, kTextPropCount
 };
 const char16_t* kTextPropNames[] = {
     u"text", u"htmlText", u"variable", u"type", u"background", u"backgroundColor", u"border", u"borderColor",
     u"textColor", u"multiline", u"wordWrap", u"selectable", u"html", u"password", u"embedFonts",
     u"condenseWhite", u"maxChars", u"autoSize", u"length", u"scroll", u"maxscroll", u"bottomScroll",
-    u"hscroll", u"maxhscroll", u"mouseWheelEnabled", u"textWidth", u"textHeight"};
+    u"hscroll", u"maxhscroll", u"mouseWheelEnabled", u"textWidth", u"textHeight", u"restrict"};
 
 // Names match exactly from SWF 7 on, without regard to case before.
 int textPropIndex(Vm& vm, Str* key) {
@@ -154,8 +156,12 @@ bool getTextFieldProperty(MovieClip& f, Vm& vm, Str* key, Value& out) {
     case kMaxChars: out = s.maxChars ? Value::number(s.maxChars) : Value::null(); return true;
     case kAutoSize: out = vm.atomValue(kAutoSizeNames[s.autoSize]); return true;
     case kLength: out = Value::number(static_cast<double>(textFieldText(f, vm).size())); return true;
-    case kScroll: case kMaxScroll: case kBottomScroll: out = Value::number(1); return true;
-    case kHScroll: case kMaxHScroll: out = Value::number(0); return true;
+    case kScroll: out = Value::number(std::min(s.scroll, fieldMaxScroll(f, vm))); return true;
+    case kMaxScroll: out = Value::number(fieldMaxScroll(f, vm)); return true;
+    case kBottomScroll: out = Value::number(fieldBottomScroll(f, vm)); return true;
+    case kHScroll: out = Value::number(std::min(s.hscroll, fieldMaxHScroll(f, vm))); return true;
+    case kMaxHScroll: out = Value::number(fieldMaxHScroll(f, vm)); return true;
+    case kRestrict: out = s.restricted ? vm.strValue(s.restrict) : Value::null(); return true;
     case kMouseWheel: out = Value::boolean(s.mouseWheelEnabled); return true;
     case kTextWidth: case kTextHeight: {
       double w, h;
@@ -218,8 +224,13 @@ bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
     case kLength: case kMaxScroll: case kBottomScroll: case kMaxHScroll: case kTextWidth: case kTextHeight:
       return true;  // read-only
     case kMouseWheel: s.mouseWheelEnabled = vm.toBoolean(v); return true;
-    case kScroll: case kHScroll:
-      return true;  // one line shown and no scrolling headless
+    case kScroll: setFieldScroll(f, vm, vm.toNumber(v)); return true;
+    case kHScroll: setFieldHScroll(f, vm, vm.toNumber(v)); return true;
+    case kRestrict:
+      // null and undefined lift the restriction; "" lets nothing be typed.
+      s.restricted = !v.isUndefined() && !v.isNull();
+      s.restrict = s.restricted ? vm.toText(v) : std::u16string();
+      return true;
     default: return false;
   }
 }

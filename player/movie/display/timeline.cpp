@@ -341,7 +341,7 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
     c->fromTimeline = true;
     c->placeFrame = mc->currentFrame;
     for (size_t i = 0; i < p.clipActions.size() && i < item.clipCode.size(); ++i)
-      c->handlers.push_back(ClipHandler{p.clipActions[i].events, item.clipCode[i]});
+      c->handlers.push_back(ClipHandler{p.clipActions[i].events, item.clipCode[i], p.clipActions[i].keyCode});
     if (p.matrix) {
       const swf::Matrix& m = *p.matrix;
       c->xTwips = m.translateX;

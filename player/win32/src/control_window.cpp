@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cwchar>
 
+#include "clipboard_text.h"
+#include "movie/display/keyboard_state.h"
 #include "nlx/control/control_messages.h"
 #include "resource_fetch.h"
 #include "trace_log.h"
@@ -225,6 +227,8 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
   player->onTrace = writeTraceLine;
   player->onExternalCall = [this](const std::u16string& request) { return externalCall(request); };
   player->onFsCommand = [this](const std::u16string& c, const std::u16string& a) { fsCommand(c, a); };
+  player->onClipboardRead = [this] { return readClipboardText(window_); };
+  player->onClipboardWrite = [this](const std::u16string& t) { writeClipboardText(window_, t); };
   player->onResourceRequest = [this](const std::u16string& u, std::vector<uint8_t>& out) {
     return fetchResource(u, base_, out);
   };
@@ -346,6 +350,54 @@ void ControlWindow::deliver(movie::InputEvent::Kind kind, LPARAM lParam, int key
   redraw(false);
 }
 
+void ControlWindow::deliverKey(movie::InputEvent::Kind kind, int virtualKey) {
+  if (!player_) return;
+  movie::InputEvent e{kind};
+  e.keyCode = virtualKey;
+  e.toggles = ((GetKeyState(VK_CAPITAL) & 1) ? movie::kToggleCaps : 0) |
+              ((GetKeyState(VK_NUMLOCK) & 1) ? movie::kToggleNum : 0) |
+              ((GetKeyState(VK_SCROLL) & 1) ? movie::kToggleScroll : 0);
+  // The character the key types is already queued behind it (TranslateMessage posted it).
+  MSG next;
+  if (kind == movie::InputEvent::KeyDown && PeekMessageW(&next, window_, WM_CHAR, WM_CHAR, PM_NOREMOVE))
+    e.charCode = static_cast<int>(next.wParam);
+  player_->input(e);
+  // An editing key then reaches the focused field as its command.
+  // Modifiers: as the keyboard has them, or as this window was told of them.
+  bool down = kind == movie::InputEvent::KeyDown;
+  if (virtualKey == VK_SHIFT) shiftDown_ = down;
+  if (virtualKey == VK_CONTROL) controlDown_ = down;
+  if (virtualKey == VK_MENU) altDown_ = down;
+  if (down) {
+    bool shift = shiftDown_ || (GetKeyState(VK_SHIFT) & 0x8000);
+    bool control = (controlDown_ || (GetKeyState(VK_CONTROL) & 0x8000)) && !(altDown_ || (GetKeyState(VK_MENU) & 0x8000));
+    movie::TextCommand command = movie::editingCommandForKey(virtualKey, shift, control);
+    if (command != movie::TextCommand::None && player_) {
+      movie::InputEvent edit{movie::InputEvent::TextControl};
+      edit.command = command;
+      player_->input(edit);
+    }
+  }
+  redraw(false);
+}
+
+void ControlWindow::deliverChar(wchar_t unit) {
+  if (!player_) return;
+  if (unit >= 0xD800 && unit < 0xDC00) {
+    pendingHighSurrogate_ = unit;
+    return;
+  }
+  movie::InputEvent e{movie::InputEvent::TextInput};
+  e.codePoint = unit;
+  if (unit >= 0xDC00 && unit < 0xE000) {
+    if (!pendingHighSurrogate_) return;
+    e.codePoint = 0x10000 + ((pendingHighSurrogate_ - 0xD800) << 10) + (unit - 0xDC00u);
+  }
+  pendingHighSurrogate_ = 0;
+  player_->input(e);
+  redraw(false);
+}
+
 void ControlWindow::showContextMenu(LPARAM lParam) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return;
@@ -421,10 +473,21 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       deliver(movie::InputEvent::MouseWheel, MAKELPARAM(at.x, at.y), 0, delta);
       return 0;
     }
-    case WM_KEYDOWN: deliver(movie::InputEvent::KeyDown, 0, static_cast<int>(wParam)); return 0;
-    case WM_KEYUP: deliver(movie::InputEvent::KeyUp, 0, static_cast<int>(wParam)); return 0;
+    case WM_KEYDOWN: deliverKey(movie::InputEvent::KeyDown, static_cast<int>(wParam)); return 0;
+    case WM_KEYUP: deliverKey(movie::InputEvent::KeyUp, static_cast<int>(wParam)); return 0;
+    // Alt and F10 come as system keys: the movie hears them, the window keeps its shortcuts.
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      deliverKey(message == WM_SYSKEYDOWN ? movie::InputEvent::KeyDown : movie::InputEvent::KeyUp, static_cast<int>(wParam));
+      return DefWindowProcW(window_, message, wParam, lParam);
+    case WM_CHAR: deliverChar(static_cast<wchar_t>(wParam)); return 0;
+    // What the IME commits; answered here so no WM_CHAR repeats it.
+    case WM_IME_CHAR: deliverChar(static_cast<wchar_t>(wParam)); return 0;
     case WM_SETFOCUS: deliver(movie::InputEvent::FocusIn, 0); return 0;
-    case WM_KILLFOCUS: deliver(movie::InputEvent::FocusOut, 0); return 0;
+    case WM_KILLFOCUS:
+      shiftDown_ = controlDown_ = altDown_ = false;
+      deliver(movie::InputEvent::FocusOut, 0);
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
 
     case flash::kMsgLoadMovieFromMemory: {

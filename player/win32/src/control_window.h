@@ -48,6 +48,10 @@ class ControlWindow {
   // Shows the frame: the whole of a layered window, else the changed area.
   void present(const RECT& changed);
   void deliver(movie::InputEvent::Kind kind, LPARAM lParam, int keyCode = 0, int wheelDelta = 0);
+  // A key going down or up, with the character it types and the lock keys' toggles.
+  void deliverKey(movie::InputEvent::Kind kind, int virtualKey);
+  // A character typed (WM_CHAR, WM_IME_CHAR), surrogate halves joined first.
+  void deliverChar(wchar_t unit);
   void showContextMenu(LPARAM lParam);
   std::u16string externalCall(const std::u16string& request);
   void fsCommand(const std::u16string& command, const std::u16string& args);
@@ -93,6 +97,8 @@ class ControlWindow {
   uint32_t background_ = 0xFFFFFF;  // 0x00RRGGBB
   std::u16string returnValue_;
   bool inExternalCall_ = false;
+  wchar_t pendingHighSurrogate_ = 0;
+  bool shiftDown_ = false, controlDown_ = false, altDown_ = false;
   bool answerPending_ = false;
   std::u16string answeredRequest_, pendingAnswer_;
 };

@@ -342,6 +342,17 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
     render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
                 static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
                 item.color);
+  } else if (item.isFocusRect) {
+    // The focus rectangle: a 2-pixel line just inside the box.
+    const Affine& w = node.world;
+    Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b), static_cast<Gdiplus::REAL>(w.c),
+                       static_cast<Gdiplus::REAL>(w.d), static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
+    Gdiplus::Graphics& g = canvas.graphics();
+    g.SetTransform(&gm);
+    uint32_t c = item.borderColor;
+    Gdiplus::Pen pen(Gdiplus::Color(255, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF), 2);
+    g.DrawRectangle(&pen, Gdiplus::RectF(1, 1, static_cast<Gdiplus::REAL>(std::max(0.0, item.textWidth - 2)),
+                                         static_cast<Gdiplus::REAL>(std::max(0.0, item.textHeight - 2))));
   } else if (item.isTextField || !item.text.empty()) {
     const Affine& w = node.world;
     Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b), static_cast<Gdiplus::REAL>(w.c),
@@ -472,7 +483,7 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     if (const MovieArt* art = nullptr; const ShapeArt* shape = shapeOf(item, &art)) {
       d.box = coverOf(shape->bounds.xMin, shape->bounds.yMin, shape->bounds.xMax, shape->bounds.yMax,
                       Affine{0.05, 0, 0, 0.05, 0, 0}.then(w), 3);
-    } else if (item.isTextField) {
+    } else if (item.isTextField || item.isFocusRect) {
       d.box = coverOf(0, 0, item.textWidth, item.textHeight, w, 3);
     } else if (!item.text.empty()) {
       d.box = frameBox;  // text without a box may reach anywhere

@@ -3,6 +3,9 @@
 //                             kind|title|visible|left,top,width,height|alpha
 //                             (alpha: the layered window alpha, or -1)
 //   window_probe close TITLE  posts WM_CLOSE to the form window with that title
+//   window_probe altf4 TITLE  posts the Alt+F4 key to it (a form closes for good)
+//   window_probe owned TITLE  one line per window owned by the form window with that
+//                             title, shown or not: class|visible|left,top,width,height
 //   window_probe wait TITLE [MS]
 //                             waits until a visible form window has that title and
 //                             prints its list line; status 1 when none came in time
@@ -147,6 +150,25 @@ int wmain(int argc, wchar_t** argv) {
     HWND window = FindWindowW(kFormClass, argv[2]);
     if (window == nullptr) return 1;
     return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  if (command == L"altf4" && argc >= 3) {
+    HWND window = FindWindowW(kFormClass, argv[2]);
+    if (window == nullptr) return 1;
+    return PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 1 << 29) ? 0 : 1;
+  }
+  if (command == L"owned" && argc >= 3) {
+    HWND form = FindWindowW(kFormClass, argv[2]);
+    if (form == nullptr) return 1;
+    for (HWND window : topLevelWindows()) {
+      if (GetWindow(window, GW_OWNER) != form) continue;
+      wchar_t className[64] = {};
+      GetClassNameW(window, className, 64);
+      RECT rect = {};
+      GetWindowRect(window, &rect);
+      std::printf("%ls|%d|%ld,%ld,%ld,%ld\n", className, IsWindowVisible(window) ? 1 : 0, rect.left, rect.top,
+                  rect.right - rect.left, rect.bottom - rect.top);
+    }
+    return 0;
   }
   if (command == L"wait" && argc >= 3) {
     HWND window = nullptr;

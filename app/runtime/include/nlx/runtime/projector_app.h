@@ -17,6 +17,9 @@
 #include "nlx/record/settings_record.h"
 #include "nlx/runtime/record_carried_files.h"
 #include "nlx/runtime/runtime_application_host.h"
+#include "nlx/runtime/runtime_timer_host.h"
+#include "nlx/runtime/splash_window.h"
+#include "nlx/timer/timer_module.h"
 
 struct ITaskbarList;
 
@@ -79,8 +82,13 @@ class ProjectorApp {
   // unreadable file or a failed creation (the form is then gone again, its id used up).
   bool createForm(const std::u16string& name, const std::u16string& styleName, const std::u16string& sourcePath,
                   int32_t x, int32_t y, int32_t width, int32_t height);
-  // The splash window; a transparent main form runs it before it shows itself.
+  // The splash window; a transparent main form runs it before it shows itself. Always
+  // true: a splash that cannot be shown is left out.
   bool showSplash();
+  // The movie of form `formId` sent the command `name`: the first command of the main
+  // form's movie past the library's handshake hands it the splash's notice.
+  void noteCommandFrom(uint32_t formId, std::u16string_view name);
+  const SplashWindow& splash() const { return splash_; }
   bool createTempFolder();
   void removeTempFolder();
   bool extractRuntimeModules();
@@ -93,6 +101,8 @@ class ProjectorApp {
   void releaseMainFormFromFront();
   // Releases what the start-up created, in this order, also after a start-up that
   // failed half-way; safe to run again:
+  //  0. the timers stop and the splash goes, so no tick or notice reaches a form that
+  //     is going;
   //  1. the forms, newest first, while the control code they play in is still loaded and
   //     the bridge can still take their last calls;
   //  2. the modules: the command thread stops polling, the runtime-module libraries are
@@ -124,6 +134,7 @@ class ProjectorApp {
   void replaceFormHost(forms::FormHost& host) { formHostInUse_ = &host; }
   application::ApplicationModule& applicationModule() { return applicationModule_; }
   library::LibraryModule& libraryModule() { return libraryModule_; }
+  timer::TimerModule& timerModule() { return timerModule_; }
   bool isScreensaverProject() const { return screensaverProject_; }
   bool isKioskProject() const { return kioskProject_; }
 
@@ -181,7 +192,11 @@ class ProjectorApp {
   forms::FormHost* formHostInUse_ = &formHost_;
   uint32_t formCounter_ = 0;
   forms::FormSet forms_;  // closed forms stay until shutdown
+  // Declared after the forms, so it goes first: its timers stop before any form goes.
+  RuntimeTimerHost timerHost_{forms_};
+  timer::TimerModule timerModule_{&timerHost_};
   forms::Form* mainForm_ = nullptr;
+  SplashWindow splash_;  // tells the main form: released before the forms go
 };
 
 // The process entry point's work: builds the runtime, runs start-up, message loop and

@@ -1,0 +1,40 @@
+// A text field taking the user's input: typed and pasted text, editing keys, the
+// clipboard commands, the caret placed by the mouse, and the lines it scrolls by.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "avm1/vm.h"
+#include "player.h"
+
+namespace nlx::movie {
+
+class MovieClip;
+class PlayerImpl;
+
+// Types `chars` into an input field at its selection, as restrict and maxChars allow;
+// the field's onChanged runs when its text changed.
+void typeIntoField(PlayerImpl& p, MovieClip& field, const std::u16string& chars);
+// Page Up and Page Down move the caret by the lines shown (with Shift selecting); false
+// for other keys. Every other editing key reaches the field as the command the host
+// made of it.
+bool pageField(PlayerImpl& p, MovieClip& field, int keyCode);
+void editFieldByCommand(PlayerImpl& p, MovieClip& field, TextCommand command);
+// The caret at the character nearest a stage point (pixels); `extend` keeps the other
+// end of the selection (Shift+click, dragging).
+void placeCaretAt(PlayerImpl& p, MovieClip& field, double stageX, double stageY, bool extend);
+
+// Lines of the field's text as it is laid out, and how many fit in the box.
+std::vector<int> fieldLines(MovieClip& field, const std::u16string& text);
+int visibleLineCount(const MovieClip& field);
+// scroll, maxscroll, bottomScroll (lines from 1); hscroll and maxhscroll in pixels.
+int fieldMaxScroll(MovieClip& field, avm1::Vm& vm);
+int fieldBottomScroll(MovieClip& field, avm1::Vm& vm);
+int fieldMaxHScroll(MovieClip& field, avm1::Vm& vm);
+void setFieldScroll(MovieClip& field, avm1::Vm& vm, double line);
+void setFieldHScroll(MovieClip& field, avm1::Vm& vm, double pixels);
+// The mouse wheel over a field: `delta` lines, positive towards the top. False when the
+// field does not scroll by the wheel.
+bool scrollFieldByWheel(MovieClip& field, avm1::Vm& vm, int delta);
+
+}  // namespace nlx::movie
