@@ -290,9 +290,16 @@ struct Interp {
         s->obj = vm.heap.make<Object>(nullptr);
         f.activation = s->obj;
       }
-      if (s->kind == Scope::Local || s->kind == Scope::Target) return so(s);
+      if (s->kind == Scope::Local) return s->obj;
+      if (s->kind == Scope::Target) {
+        if (Object* target = so(s)) return target;
+        break;
+      }
     }
-    return vm.global;
+    // No timeline to hold the name (a SetTarget to a missing clip in a movie without a root):
+    // the block's own clip, else the global object.
+    Object* home = live(f.originalTarget);
+    return home ? home : vm.global;
   }
 
   // The display object a value names for GetProperty, CloneSprite and the like: a clip
@@ -342,8 +349,7 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   bool constructing = constructNext;
   constructNext = false;
   if (callDepth >= limits.maxRecursion) {
-    report(u"256 levels of recursion were exceeded in one action list.");
-    aborted = true;
+    stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) + u" levels of recursion were exceeded in one action list.");
     return Completion::Abort;
   }
   const FunctionDef* def = fn->def;
@@ -558,8 +564,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
     maybeCollect();
     if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() <= limits.timeoutSeconds)
       return true;
-    report(u"script time limit exceeded");
-    aborted = true;
+    stopScript(u"script time limit exceeded");
     return false;
   };
   // Room for the arguments of most calls, left unset: popArgs fills what it hands out.

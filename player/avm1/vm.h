@@ -89,6 +89,8 @@ class Host {
   virtual ~Host() = default;
   virtual void trace(const std::u16string& text) {}
   virtual void error(const std::u16string& text) {}
+  // A script limit (time or recursion depth) stopped the running action list.
+  virtual void scriptStopped(const std::u16string& why) {}
   virtual Object* level(int n) { return nullptr; }
   // Timeline control on a clip (null target: the action does nothing).
   virtual void gotoFrame(Object* clip, int frame0, bool play) {}
@@ -249,6 +251,12 @@ class Vm {
   // ("Warning: Uncaught exception, " and the value as text), then cleared.
   void reportUncaught();
   void report(const std::u16string& message) { if (host) host->error(message); }
+  // Reports a script limit and stops the whole action list.
+  void stopScript(const std::u16string& why) {
+    report(why);
+    if (host) host->scriptStopped(why);
+    aborted = true;
+  }
   void trace(const std::u16string& text) { if (host) host->trace(text); }
 
   // Time and timers (setInterval/setTimeout) in milliseconds of movie time.

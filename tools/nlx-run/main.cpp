@@ -1,10 +1,14 @@
 // nlx-run: plays a movie headless and prints its trace output; with --conformance runs
 // a folder of trace tests and reports which fail.
+//
+// Exit status: 0 played, 1 the movie could not be played, 2 bad arguments, 3 a script
+// limit (time or recursion depth) stopped a script.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -33,14 +37,21 @@ struct Viewport {
   double width = 0, height = 0;
 };
 
+// How a run ended.
+struct RunOutcome {
+  bool loaded = false;
+  bool scriptStopped = false;  // a script limit (time or recursion depth) stopped a script
+};
+
+// Receives each trace line as it is made, so that lines before a crash are not lost.
+using LineSink = std::function<void(const std::string&)>;
+
 // Plays `frames` frames; after each one the player gets that frame's batch of input.
-static std::vector<std::string> runMovie(const fs::path& file, int frames, const std::string& flashVars,
-                                         bool printErrors, bool& loaded, Viewport view = {},
-                                         const nlx::run::InputBatches& input = {}) {
-  std::vector<std::string> lines;
+static RunOutcome runMovie(const fs::path& file, int frames, const std::string& flashVars, bool printErrors,
+                           const LineSink& emit, Viewport view = {}, const nlx::run::InputBatches& input = {}) {
+  RunOutcome outcome;
   std::vector<uint8_t> bytes;
-  loaded = false;
-  if (!readFile(file, bytes)) return lines;
+  if (!readFile(file, bytes)) return outcome;
   nlx::movie::Player player;
   player.onTrace = [&](const std::u16string& t) {
     // A trace with line breaks prints as several lines.
@@ -48,10 +59,11 @@ static std::vector<std::string> runMovie(const fs::path& file, int frames, const
     std::replace(s.begin(), s.end(), '\r', '\n');
     std::stringstream ss(s);
     std::string line;
-    if (s.empty()) { lines.push_back(""); return; }
-    while (std::getline(ss, line)) lines.push_back(line);
-    if (!s.empty() && s.back() == '\n') lines.push_back("");
+    if (s.empty()) { emit(""); return; }
+    while (std::getline(ss, line)) emit(line);
+    if (!s.empty() && s.back() == '\n') emit("");
   };
+  player.onScriptStopped = [&outcome](const std::u16string&) { outcome.scriptStopped = true; };
   // fscommand("quit") ends the run as it closes a projector window.
   bool quit = false;
   player.onFsCommand = [&quit](const std::u16string& command, const std::u16string&) {
@@ -71,8 +83,8 @@ static std::vector<std::string> runMovie(const fs::path& file, int frames, const
   player.setBaseUrl(utf8ToUtf16(dir.string()));
   if (!flashVars.empty()) player.setFlashVars(utf8ToUtf16(flashVars));
   if (view.width > 0 && view.height > 0) player.setViewportSize(view.width, view.height);
-  if (!player.load(bytes, utf8ToUtf16("file:///" + fs::absolute(file).string()))) return lines;
-  loaded = true;
+  if (!player.load(bytes, utf8ToUtf16("file:///" + fs::absolute(file).string()))) return outcome;
+  outcome.loaded = true;
   size_t batch = 0;
   auto feed = [&] {
     if (batch >= input.size()) return;
@@ -84,7 +96,7 @@ static std::vector<std::string> runMovie(const fs::path& file, int frames, const
     player.advanceFrame();
     feed();
   }
-  return lines;
+  return outcome;
 }
 
 static int framesFromToml(const fs::path& toml) {
@@ -147,21 +159,21 @@ static ChildRun startIsolated(const fs::path& file, int frames, Viewport view) {
   if (pid == 0) {
     close(fds[0]);
     alarm(30);
-    bool loaded;
     // A test with an input.json beside its movie plays with that input.
     nlx::run::InputBatches input;
     std::string inputError;
     fs::path inputFile = file.parent_path() / "input.json";
     if (fs::exists(inputFile) && !nlx::run::readInputScript(inputFile, input, inputError)) _exit(3);
-    std::vector<std::string> lines = runMovie(file, frames, "", false, loaded, view, input);
-    std::string all;
-    for (auto& l : lines) { all += l; all.push_back('\n'); }
-    size_t off = 0;
-    while (off < all.size()) {
-      ssize_t n = write(fds[1], all.data() + off, all.size() - off);
-      if (n <= 0) break;
-      off += static_cast<size_t>(n);
-    }
+    const LineSink toPipe = [&](const std::string& line) {
+      const std::string text = line + "\n";
+      size_t off = 0;
+      while (off < text.size()) {
+        ssize_t n = write(fds[1], text.data() + off, text.size() - off);
+        if (n <= 0) break;
+        off += static_cast<size_t>(n);
+      }
+    };
+    runMovie(file, frames, "", false, toPipe, view, input);
     close(fds[1]);
     _exit(0);
   }
@@ -255,12 +267,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nlx-run: %s\n", inputError.c_str());
     return 2;
   }
-  bool loaded;
-  std::vector<std::string> lines = runMovie(movie, frames, flashVars, true, loaded, view, input);
-  for (auto& l : lines) std::printf("%s\n", l.c_str());
-  if (!loaded) {
+  const LineSink print = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  const RunOutcome outcome = runMovie(movie, frames, flashVars, true, print, view, input);
+  if (!outcome.loaded) {
     std::fprintf(stderr, "nlx-run: cannot play %s\n", movie.c_str());
     return 1;
+  }
+  if (outcome.scriptStopped) {
+    std::fprintf(stderr, "nlx-run: a script limit stopped a script of %s\n", movie.c_str());
+    return 3;
   }
   return 0;
 }

@@ -73,6 +73,8 @@ class Player {
   std::function<std::u16string(const std::u16string&)> onExternalCall;
   std::function<bool(const std::u16string& url, std::vector<uint8_t>& bytes)> onResourceRequest;
   std::function<void(const std::u16string&)> onError;
+  // A script limit (time or recursion depth) stopped a script; also reported to onError.
+  std::function<void(const std::u16string&)> onScriptStopped;
   // The host's clipboard, for copy, cut and paste in text fields and System.setClipboard.
   std::function<std::u16string()> onClipboardRead;
   std::function<void(const std::u16string&)> onClipboardWrite;

@@ -629,6 +629,10 @@ void PlayerImpl::error(const std::u16string& text) {
   if (owner_.onError) owner_.onError(text);
 }
 
+void PlayerImpl::scriptStopped(const std::u16string& why) {
+  if (owner_.onScriptStopped) owner_.onScriptStopped(why);
+}
+
 avm1::Object* PlayerImpl::level(int n) {
   auto it = levels.find(n);
   return it == levels.end() ? nullptr : it->second;

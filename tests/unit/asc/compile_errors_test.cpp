@@ -41,6 +41,10 @@ const Refusal kRefusals[] = {
     {8, "while (1) tellTarget('a') { break; }", "test.as:1:29: break out of a with or tellTarget block is not supported"},
     {8, "try { } catch (e:Error) { } catch (f) { }", "test.as:1:29: every catch of one try must use the same variable name"},
     {8, "function f() {\n  #frame\n}", "test.as:2:3: a # directive is allowed only at the top level"},
+    {8, "trace(1);\n#movie version=300", "test.as:2:1: #movie: version must be a whole number from 5 to 10"},
+    {8, "#movie version=4", "test.as:1:1: #movie: version must be a whole number from 5 to 10"},
+    {8, "#movie version=7.5", "test.as:1:1: #movie: version must be a whole number from 5 to 10"},
+    {8, "#movie fps=0", "test.as:1:1: #movie: fps must be above 0 and below 256"},
 };
 
 class CompileErrors : public ::testing::TestWithParam<Refusal> {};
@@ -51,6 +55,15 @@ TEST_P(CompileErrors, AreReportedWithTheirPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CompileErrors, ::testing::ValuesIn(kRefusals));
+
+// The tree of a long chain is far deeper than the limit; refusing it must not overflow the
+// stack while the tree is freed.
+TEST(CompileErrorsDeepTrees, LongOperatorChainIsRefusedAndFreed) {
+  std::string chain = "x = 1";
+  for (int i = 0; i < 400000; ++i) chain += "+1";
+  EXPECT_EQ(compileError(chain + ";").rfind("test.as:1:", 0), 0u);
+  EXPECT_NE(compileError(chain + ";").find("nested too deeply"), std::string::npos);
+}
 
 TEST(CompileErrorsAccepted, AsTwoAnnotationsAndImportsAreDropped) {
   EXPECT_EQ(compileError("import a.b.*; var x:Number = 1; function f(a:String, b):Void {}"), "");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "assembler.h"
 #include "avm1/text.h"
@@ -141,6 +142,50 @@ TEST(BadInput, ReportedAndSurvived) {
     Capture cap;
     run(a, 8, &cap);  // must not crash or hang
     SUCCEED() << c.what;
+  }
+}
+
+TEST(BadInput, DefinitionsAfterSetTargetToAMissingClipGoToTheGlobalObject) {
+  // With no root clip a target path that names nothing leaves no timeline to define on.
+  const auto setTarget = [](Asm& a, const std::string& path) {
+    std::vector<uint8_t> name(path.begin(), path.end());
+    name.push_back(0);
+    a.withBody(0x8B, name);
+  };
+  Asm called;
+  called.str("called").trace();
+  std::vector<uint8_t> function{'f', 0, 0, 0, static_cast<uint8_t>(called.size()), 0};
+  struct Case {
+    const char* what;
+    std::function<void(Asm&)> define;
+    std::function<void(Asm&)> use;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"function",
+       [&](Asm& a) {
+         a.withBody(0x9B, function);
+         a.bytes.insert(a.bytes.end(), called.bytes.begin(), called.bytes.end());
+       },
+       [](Asm& a) { a.call("f", 0).op(0x17).str("_global").op(0x1C).str("f").op(0x4E).op(0x44).trace(); },
+       {"called", "function"}},
+      {"var with a value", [](Asm& a) { a.str("x").num(1).op(0x3C); },
+       [](Asm& a) { a.str("_global").op(0x1C).str("x").op(0x4E).trace(); }, {"1"}},
+      {"var without a value", [](Asm& a) { a.str("y").op(0x41); },
+       [](Asm& a) { a.str("y").op(0x1C).op(0x44).trace(); }, {"undefined"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Asm a;
+    setTarget(a, "missing");
+    c.define(a);
+    setTarget(a, "");
+    c.use(a);
+    Capture cap;
+    Vm vm(8, &cap);
+    vm.defaultThis = nullptr;  // no root clip
+    vm.runBlock(decodeActions(vm.heap, a.bytes.data(), a.bytes.size(), 8), nullptr);
+    EXPECT_EQ(cap.lines, c.lines);
   }
 }
 

@@ -334,6 +334,121 @@ TEST_F(PackProgramTest, BadProjectsNameFileKeyAndProblem) {
   }
 }
 
+TEST_F(PackProgramTest, ProjectTextTheParsedValueWouldHide) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;  // expected after "<project file>: "
+  };
+  const std::string form = R"({"movie": "assets/movie.swf"})";
+  const Case cases[] = {
+      {"duplicate top key", R"({"title": "a", "title": "b", "forms": [)" + form + "]}", "title: duplicate key"},
+      {"duplicate form key", R"({"forms": [)" + form + R"(, {"movie": "assets/movie.swf", "x": 1, "x": 2}]})",
+       "forms[1].x: duplicate key"},
+      {"duplicate named file", R"({"namedFiles": {"a": "assets/readme.txt", "a": "assets/tray.ico"}, "forms": [)" +
+                                   form + "]}",
+       "namedFiles[\"a\"]: duplicate key"},
+      {"duplicate form name",
+       R"({"forms": [{"name": "main", "movie": "assets/movie.swf"}, {"name": "main", "movie": "assets/movie.swf"}]})",
+       "forms[1].name: duplicate form name \"main\" (also forms[0])"},
+      {"NUL in a title", R"({"title": "a\u0000b", "forms": [)" + form + "]}", "title: the text holds a NUL character"},
+      {"NUL in a variable", R"({"globalVariables": {"v": "\u0000"}, "forms": [)" + form + "]}",
+       "globalVariables[\"v\"]: the text holds a NUL character"},
+      {"NUL in a key", R"({"secureVariables": {"a\u0000": "x"}, "forms": [)" + form + "]}",
+       "secureVariables: a key holds a NUL character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(dir_ / "project.json", c.text);
+    const Result r = build(dir_ / "project.json", dir_ / "out.exe");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("nlx-pack: " + (dir_ / "project.json").string() + ": " + c.message, 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.exe"));
+  }
+}
+
+TEST_F(PackProgramTest, InputsThatAreNotOrdinaryFilesAreRefused) {
+  // A sparse file: the size is checked before anything is read.
+  const auto huge = dir_ / "assets" / "huge.bin";
+  writeBytes(huge, "");
+  fs::resize_file(huge, uintmax_t(1) << 31);
+  struct Case {
+    const char* what;
+    std::function<void(json&)> change;
+    std::string message;  // expected after "<project file>: "
+  };
+  const Case cases[] = {
+      {"named file of 2 GiB", [&](json& p) { p["namedFiles"] = {{"big", huge.string()}}; },
+       "namedFiles[\"big\"]: too large: " + huge.string()},
+      {"device as named file", [](json& p) { p["namedFiles"] = {{"zero", "/dev/zero"}}; },
+       "namedFiles[\"zero\"]: not a regular file: /dev/zero"},
+      {"folder as movie", [](json& p) { p["forms"][0]["movie"] = "assets"; }, "forms[0].movie: not a regular file"},
+      {"device as module", [](json& p) { p["runtimeModules"] = {"/dev/zero"}; },
+       "runtimeModules[0]: not a regular file: /dev/zero"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json p = minimalProject();
+    c.change(p);
+    const auto file = project(p);
+    const Result r = build(file, dir_ / "out.exe");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("nlx-pack: " + file.string() + ": " + c.message, 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.exe"));
+  }
+  // The project, the runtime and the inspected file are not read from devices or folders either.
+  const auto file = project(minimalProject());
+  const std::string out = (dir_ / "out.exe").string();
+  for (const std::string& args :
+       {"build /dev/zero -o '" + out + "'", "build '" + file.string() + "' -o '" + out + "' --runtime /dev/zero",
+        "build '" + file.string() + "' -o '" + out + "' --runtime '" + (dir_ / "assets").string() + "'",
+        std::string("inspect /dev/zero"), "inspect '" + (dir_ / "assets").string() + "'"}) {
+    SCOPED_TRACE(args);
+    const Result r = pack(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(": not a regular file"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(PackProgramTest, PackableButDoubtfulValuesAreWarnedAbout) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> change;
+    std::string warning;  // empty: none expected
+  };
+  const Case cases[] = {
+      {"named file with a folder", [](json& p) { p["namedFiles"] = {{"docs/readme", "assets/readme.txt"}}; },
+       "namedFiles[\"docs/readme\"]: the name holds path characters"},
+      {"named file with a backslash", [](json& p) { p["namedFiles"] = {{"..\\x", "assets/readme.txt"}}; },
+       "namedFiles[\"..\\x\"]: the name holds path characters"},
+      {"named file with a drive", [](json& p) { p["namedFiles"] = {{"c:x", "assets/readme.txt"}}; },
+       "namedFiles[\"c:x\"]: the name holds path characters"},
+      {"named file called ..", [](json& p) { p["namedFiles"] = {{"..", "assets/readme.txt"}}; },
+       "namedFiles[\"..\"]: the name holds path characters"},
+      {"plain named file", [](json& p) { p["namedFiles"] = {{"read.me", "assets/readme.txt"}}; }, ""},
+      {"variable with &", [](json& p) { p["globalVariables"] = {{"q", "a&b"}}; },
+       "globalVariables[\"q\"]: the value holds \"&\" or \"=\""},
+      {"variable with =", [](json& p) { p["globalVariables"] = {{"q", "a=b"}}; },
+       "globalVariables[\"q\"]: the value holds \"&\" or \"=\""},
+      {"plain variable", [](json& p) { p["globalVariables"] = {{"q", "a b?"}}; }, ""},
+      {"secure variable with &", [](json& p) { p["secureVariables"] = {{"q", "a&b"}}; }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json p = minimalProject();
+    c.change(p);
+    const auto file = project(p);
+    const Result r = build(file, dir_ / "out.exe");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "out.exe"));
+    if (c.warning.empty())
+      EXPECT_EQ(r.err, "");
+    else
+      EXPECT_EQ(r.err.rfind("nlx-pack: warning: " + file.string() + ": " + c.warning, 0), 0u) << r.err;
+    fs::remove(dir_ / "out.exe");
+  }
+}
+
 TEST_F(PackProgramTest, UnreadableProjectFiles) {
   writeBytes(dir_ / "broken.json", "{ \"title\": ");
   Result r = build(dir_ / "broken.json", dir_ / "out.exe");

@@ -78,6 +78,10 @@ struct Node {
   std::shared_ptr<ClassNode> klass;
 
   Node(NodeKind k, SourceLocation w) : kind(k), where(std::move(w)) {}
+  // Frees the subtree without recursion: a long operator chain is a tree deeper than the stack.
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
 };
 
 struct FunctionNode {

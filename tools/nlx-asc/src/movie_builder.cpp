@@ -80,7 +80,7 @@ class MovieBuilder {
     if (overrides_.background) background_ = *overrides_.background, backgroundGiven_ = false;
     if (overrides_.compress) compress_ = *overrides_.compress;
     if (version_ < 5 || version_ > 10)
-      throw CompileError(SourceLocation{}, "SWF version must be between 5 and 10");
+      throw CompileError(SourceLocation{}, "--swf-version: SWF version must be between 5 and 10");
 
     timelines_.push_back(std::make_unique<Timeline>());
     for (const NodePtr& n : program) {
@@ -270,7 +270,10 @@ class MovieBuilder {
 
   void movieSettings(const Directive& d) {
     allowOnly(d, {"version", "width", "height", "fps", "background"}, {"compress"}, 0);
-    version_ = static_cast<uint8_t>(number(d, "version", version_));
+    const double version = number(d, "version", version_);
+    if (version < 5 || version > 10 || version != std::floor(version))
+      fail(d, "version must be a whole number from 5 to 10");
+    version_ = static_cast<uint8_t>(version);
     width_ = static_cast<int>(number(d, "width", width_));
     height_ = static_cast<int>(number(d, "height", height_));
     frameRate_ = number(d, "fps", frameRate_);

@@ -24,6 +24,9 @@ std::string pathToUtf8(const fs::path& path) {
 std::u16string pathToUtf16(const fs::path& path) { return common::utf8ToUtf16(pathToUtf8(path)); }
 
 std::vector<uint8_t> readWholeFile(const fs::path& path) {
+  // A device or a folder would read forever or report a nonsense size.
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) throw IoError(pathToUtf8(path) + ": not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw IoError(pathToUtf8(path) + ": cannot open for reading");
   std::vector<uint8_t> bytes;

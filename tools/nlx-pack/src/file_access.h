@@ -16,7 +16,7 @@ fs::path pathFromUtf8(const std::string& text);
 std::string pathToUtf8(const fs::path& path);
 std::u16string pathToUtf16(const fs::path& path);
 
-// Throws IoError when the file cannot be read.
+// Throws IoError when the file cannot be read or is not a regular file.
 std::vector<uint8_t> readWholeFile(const fs::path& path);
 
 // Writes parts one after the other into path.partial, then renames it to path. On any

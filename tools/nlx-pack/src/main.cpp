@@ -62,11 +62,13 @@ int build(const std::vector<std::string>& args) {
   if (project.empty() || output.empty()) throw UsageError("build needs PROJECT.json and -o OUT.exe");
 
   PackedProject packed = readProject(pathFromUtf8(project));
+  for (const auto& warning : packed.warnings) std::fprintf(stderr, "nlx-pack: warning: %s\n", warning.c_str());
 
   const fs::path runtimePath = runtime.empty() ? defaultRuntime() : pathFromUtf8(runtime);
   const fs::path outputPath = pathFromUtf8(output);
   if (!fs::exists(runtimePath))
     throw IoError(pathToUtf8(runtimePath) + ": runtime not found (name one with --runtime)");
+  if (!fs::is_regular_file(runtimePath)) throw IoError(pathToUtf8(runtimePath) + ": not a regular file");
   std::error_code error;
   if (fs::exists(outputPath) && fs::equivalent(outputPath, runtimePath, error))
     throw UsageError("the output file must not be the runtime itself");
@@ -95,6 +97,8 @@ int inspect(const std::vector<std::string>& args) {
       throw UsageError("unexpected argument \"" + arg + "\"");
   }
   if (file.empty()) throw UsageError("inspect needs FILE.exe");
+  if (fs::exists(pathFromUtf8(file)) && !fs::is_regular_file(pathFromUtf8(file)))
+    throw IoError(file + ": not a regular file");
   record::FileStream stream;
   if (!stream.open(pathToUtf16(pathFromUtf8(file)), "rb")) throw IoError(file + ": cannot open for reading");
   if (!record::findRecordMarker(stream)) throw ProjectError(file + ": holds no settings record");

@@ -24,6 +24,23 @@ constexpr char kNotABitmap[] =
 
 std::u16string utf16(const std::string& utf8) { return common::utf8ToUtf16(utf8); }
 
+// An object or list being parsed, to name the place of a value in messages.
+struct ParseFrame {
+  bool isArray = false;
+  std::string path;
+  size_t next = 0;            // index of the next element of a list
+  std::string key;            // the last key of an object
+  std::set<std::string> keys;
+
+  std::string childPath() const {
+    if (isArray) return path + "[" + std::to_string(next) + "]";
+    // Keys of the name maps are user names, written as the other messages write them.
+    if (path == "namedFiles" || path == "globalVariables" || path == "secureVariables")
+      return path + "[\"" + key + "\"]";
+    return path.empty() ? key : path + "." + key;
+  }
+};
+
 // Walks one project file, knowing its name and folder for messages and relative paths.
 class ProjectReader {
  public:
@@ -33,11 +50,42 @@ class ProjectReader {
     throw ProjectError(pathToUtf8(file_) + ": " + (key.empty() ? "" : key + ": ") + problem);
   }
 
+  void warn(const std::string& key, const std::string& problem) const {
+    warnings_.push_back(pathToUtf8(file_) + ": " + key + ": " + problem);
+  }
+
   json parse() const {
     if (!fs::exists(file_)) fail("", "file not found");
     const auto bytes = readWholeFile(file_);
+    // The parsed value keeps the last of duplicate keys and NULs end texts in the runtime, so
+    // both are refused while the parser still knows where they are.
+    std::vector<ParseFrame> open;
+    const auto check = [&](int, json::parse_event_t event, json& parsed) {
+      using Event = json::parse_event_t;
+      if (event == Event::object_end || event == Event::array_end) {
+        open.pop_back();
+        return true;
+      }
+      const std::string at = open.empty() ? "" : open.back().childPath();
+      if (event == Event::key) {
+        const std::string key = parsed.get<std::string>();
+        open.back().key = key;
+        const std::string keyPath = open.back().childPath();
+        if (!open.back().keys.insert(key).second) fail(keyPath, "duplicate key");
+        if (key.find('\0') != std::string::npos) fail(open.back().path, "a key holds a NUL character");
+        return true;
+      }
+      if (!open.empty() && open.back().isArray) ++open.back().next;
+      if (event == Event::object_start || event == Event::array_start) {
+        open.emplace_back();
+        open.back().isArray = event == Event::array_start;
+        open.back().path = at;
+      } else if (parsed.is_string() && parsed.get_ref<const std::string&>().find('\0') != std::string::npos)
+        fail(at, "the text holds a NUL character");
+      return true;
+    };
     try {
-      return json::parse(bytes.begin(), bytes.end());
+      return json::parse(bytes.begin(), bytes.end(), check);
     } catch (const json::parse_error& e) {
       fail("", std::string("not valid JSON: ") + e.what());
     }
@@ -129,7 +177,13 @@ class ProjectReader {
     const fs::path path = named.is_absolute() ? named : folder_ / named;
     std::error_code error;
     if (!fs::exists(path, error)) fail(key, "file not found: " + pathToUtf8(path));
-    if (!fs::is_regular_file(path, error)) fail(key, "not a file: " + pathToUtf8(path));
+    if (!fs::is_regular_file(path, error)) fail(key, "not a regular file: " + pathToUtf8(path));
+    // The record stores sizes as signed 32-bit numbers.
+    const uintmax_t size = fs::file_size(path, error);
+    if (error) throw IoError(pathToUtf8(path) + ": cannot read its size");
+    if (size > uintmax_t(std::numeric_limits<int32_t>::max()))
+      fail(key, "too large: " + pathToUtf8(path) + " is " + std::to_string(size) +
+                    " bytes, a projector carries files below 2 GiB");
     return readWholeFile(path);
   }
 
@@ -187,12 +241,19 @@ class ProjectReader {
     }
     if (root.contains("namedFiles")) {
       for (const auto& [name, path] : objectAt(root["namedFiles"], "namedFiles").items()) {
+        const std::string key = "namedFiles[\"" + name + "\"]";
+        if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos)
+          warn(key, "the name holds path characters; extracting all named files skips it");
         auto entry = std::make_unique<record::EmbeddedFile>();
-        entry->setData(file(path, "namedFiles[\"" + name + "\"]"));
+        entry->setData(file(path, key));
         r.namedFiles[utf16(name)] = std::move(entry);
       }
     }
     readVariables(root, "globalVariables", r.globalVariables);
+    for (const auto& [name, value] : r.globalVariables)
+      if (value->value().find_first_of(u"&=") != std::u16string::npos)
+        warn("globalVariables[\"" + common::utf16ToUtf8(name) + "\"]",
+             "the value holds \"&\" or \"=\", which reach the movie's FlashVars unescaped");
     readVariables(root, "secureVariables", r.secureVariables);
     if (root.contains("forms")) {
       const auto& forms = root["forms"];
@@ -200,9 +261,15 @@ class ProjectReader {
       for (size_t i = 0; i < forms.size(); ++i) {
         int32_t formVersion = 0;
         r.forms.push_back(readForm(forms[i], i, formVersion));
+        for (size_t j = 0; j < i; ++j)
+          if (r.forms[j]->name == r.forms[i]->name)
+            fail("forms[" + std::to_string(i) + "].name",
+                 "duplicate form name \"" + common::utf16ToUtf8(r.forms[i]->name) + "\" (also forms[" +
+                     std::to_string(j) + "])");
         project.versions.forms.push_back(formVersion);
       }
     }
+    project.warnings = std::move(warnings_);
     return project;
   }
 
@@ -333,6 +400,7 @@ class ProjectReader {
  private:
   fs::path file_;
   fs::path folder_;
+  mutable std::vector<std::string> warnings_;
 };
 
 }  // namespace

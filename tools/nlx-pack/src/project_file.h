@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "nlx/record/settings_record.h"
 
@@ -10,6 +12,8 @@ namespace nlx::pack {
 struct PackedProject {
   record::SettingsRecord record;
   record::RecordVersions versions;
+  // Things that pack but may not work as meant, each "<project file>: <key>: <problem>".
+  std::vector<std::string> warnings;
 };
 
 // Every file the project names is read and checked here, so that building cannot fail

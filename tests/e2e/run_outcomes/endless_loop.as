@@ -1,0 +1,4 @@
+#scriptlimits timeout=1
+trace("before");
+while (true) {}
+trace("not reached");

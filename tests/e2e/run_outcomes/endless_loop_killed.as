@@ -1,0 +1,3 @@
+#scriptlimits timeout=600
+trace("before");
+while (true) {}

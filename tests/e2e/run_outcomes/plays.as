@@ -1,0 +1,2 @@
+trace("one");
+trace("two");
