@@ -25,7 +25,7 @@ namespace {
 
 constexpr unsigned kRegionShift = 16;  // Windows hands out address space in 64 KiB steps
 constexpr size_t kRegionBytes = size_t{1} << kRegionShift;
-constexpr size_t kGranule = 16;        // the alignment operator new promises
+constexpr size_t kGranule = 16;  // the alignment operator new promises
 constexpr size_t kLargestBlock = 512;
 
 // Block sizes; a request takes the smallest that holds it.
@@ -126,16 +126,12 @@ void* operator new[](size_t size) { return allocate(size); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
   try {
     return allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
+  } catch (...) { return nullptr; }
 }
 void* operator new[](size_t size, const std::nothrow_t&) noexcept {
   try {
     return allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
+  } catch (...) { return nullptr; }
 }
 void operator delete(void* p) noexcept { release(p); }
 void operator delete[](void* p) noexcept { release(p); }

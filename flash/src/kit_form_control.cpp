@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "nlx/flash/control_kit.h"
 #include "nlx/flash/control_code.h"
+#include "nlx/flash/control_kit.h"
 #include "nlx/flash/served_files.h"
 
 namespace nlx::flash {
@@ -27,7 +27,9 @@ class KitFormControl : public forms::FormControl {
 
   forms::ResultCode setWindowMode(const std::u16string& mode) override { return text(kMsgSetWindowMode, mode); }
   forms::ResultCode setTransparentAlpha(int alpha) override { return number(kMsgSetTransparentAlpha, alpha & 0xFF); }
-  forms::ResultCode setContextMenu(int enabled) override { return number(kMsgContextMenu, static_cast<int16_t>(enabled)); }
+  forms::ResultCode setContextMenu(int enabled) override {
+    return number(kMsgContextMenu, static_cast<int16_t>(enabled));
+  }
   forms::ResultCode loadMovieFromMemory(const uint8_t* bytes, size_t size) override {
     BytesPayload p{bytes, static_cast<uint32_t>(size), E_FAIL};
     return send(kMsgLoadMovieFromMemory, &p, p.result);

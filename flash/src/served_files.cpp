@@ -31,10 +31,16 @@ HRESULT __stdcall serveExternalResource(const wchar_t* url, IStream** stream, vo
   bool ok = true;
   while (true) {
     DWORD got = 0;
-    if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) { ok = false; break; }
+    if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
+      ok = false;
+      break;
+    }
     if (got == 0) break;
     ULONG written = 0;
-    if (FAILED(memory->Write(chunk.data(), got, &written)) || written != got) { ok = false; break; }
+    if (FAILED(memory->Write(chunk.data(), got, &written)) || written != got) {
+      ok = false;
+      break;
+    }
   }
   CloseHandle(file);
   // A file that fails half-way is not served as if it were whole.

@@ -68,9 +68,15 @@ class PrimitiveObject : public Object {
  public:
   Value value;
   PrimitiveObject(Object* p, ObjKind k, const Value& v) : Object(p), value(v) { kind = k; }
-  bool primitive(Value& out) const override { out = value; return true; }
+  bool primitive(Value& out) const override {
+    out = value;
+    return true;
+  }
   bool getVirtual(Vm& vm, Str* key, Value& out) override;
-  void trace(Tracer& t) override { Object::trace(t); t.mark(value); }
+  void trace(Tracer& t) override {
+    Object::trace(t);
+    t.mark(value);
+  }
 };
 
 // valueOf of the Number and Boolean wrappers: the wrapped value, or the object itself.

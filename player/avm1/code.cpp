@@ -10,7 +10,8 @@ namespace nlx::avm1 {
 
 void CodeBlock::trace(Tracer& t) {
   for (auto& v : consts) t.mark(v);
-  for (auto& p : pools) for (auto& v : p) t.mark(v);
+  for (auto& p : pools)
+    for (auto& v : p) t.mark(v);
   for (auto& f : functions) {
     t.mark(f->name);
     for (auto* p : f->params) t.mark(p);
@@ -85,8 +86,8 @@ class Decoder {
       f.def->needsScope = false;
       for (int32_t i = f.def->start; i < f.def->end; ++i) {
         uint16_t code = b_->code[i].op;
-        if (code == op(Action::DefineLocal) || code == op(Action::DefineLocal2) ||
-            code == op(Action::DefineFunction) || code == op(Action::DefineFunction2) || code == op(Action::Try)) {
+        if (code == op(Action::DefineLocal) || code == op(Action::DefineLocal2) || code == op(Action::DefineFunction) ||
+            code == op(Action::DefineFunction2) || code == op(Action::Try)) {
           f.def->needsScope = true;
           break;
         }
@@ -102,8 +103,15 @@ class Decoder {
   }
 
  private:
-  struct PendingFn { FunctionDef* def; size_t startOff, endOff; };
-  struct PendingTry { int32_t id; size_t catchOff, finallyOff, endOff; bool hasCatch, hasFinally; };
+  struct PendingFn {
+    FunctionDef* def;
+    size_t startOff, endOff;
+  };
+  struct PendingTry {
+    int32_t id;
+    size_t catchOff, finallyOff, endOff;
+    bool hasCatch, hasFinally;
+  };
 
   int32_t resolve(size_t off, int32_t endIndex) {
     if (off >= size_ || offsetIndex_[off] < 0) return endIndex;
@@ -143,12 +151,10 @@ class Decoder {
                                           next == op(Action::Multiply) || next == op(Action::Modulo))) {
         c[i].op = OpPushValueArith;
         c[i].x = next;  // the next instruction may itself be fused later
-      }
-      else if (c[i].op == op(Action::Add2) && room > 2 && next == op(Action::StoreRegister) &&
-               c[i + 2].op == op(Action::Pop))
+      } else if (c[i].op == op(Action::Add2) && room > 2 && next == op(Action::StoreRegister) &&
+                 c[i + 2].op == op(Action::Pop))
         c[i].op = OpAddStoreRegister;
-      else if (c[i].op == op(Action::StoreRegister) && c[i + 1].op == op(Action::Pop))
-        c[i].op = OpStoreRegisterPop;
+      else if (c[i].op == op(Action::StoreRegister) && c[i + 1].op == op(Action::Pop)) c[i].op = OpStoreRegisterPop;
       else if (room > 2 && c[i].op == op(Action::Less2) && c[i + 1].op == op(Action::Not) &&
                c[i + 2].op == op(Action::If))
         c[i].op = OpLessNotIf;
@@ -157,14 +163,12 @@ class Decoder {
         c[i].op = OpEqualsNotIf;
       else if (c[i].op == op(Action::Not) && next == op(Action::If)) c[i].op = OpNotIf;
       // Members of a variable or a register named from the constant pool.
-      else if (c[i].op == OpPushPool && room > 3 && next == op(Action::GetVariable) &&
-               c[i + 2].op == OpPushPool && c[i + 3].op == op(Action::GetMember))
+      else if (c[i].op == OpPushPool && room > 3 && next == op(Action::GetVariable) && c[i + 2].op == OpPushPool &&
+               c[i + 3].op == op(Action::GetMember))
         c[i].op = OpVarPoolGetMember;
-      else if (c[i].op == OpPushRegister && room > 2 && next == OpPushPool &&
-               c[i + 2].op == op(Action::GetMember))
+      else if (c[i].op == OpPushRegister && room > 2 && next == OpPushPool && c[i + 2].op == op(Action::GetMember))
         c[i].op = OpRegPoolGetMember;
-      else if (c[i].op == OpPushRegister && room > 2 && next == OpPushPool &&
-               c[i + 2].op == op(Action::CallMethod))
+      else if (c[i].op == OpPushRegister && room > 2 && next == OpPushPool && c[i + 2].op == op(Action::CallMethod))
         c[i].op = OpRegPoolCallMethod;
       // A name pushed from the constant pool and read at once (variables, members, methods).
       else if (c[i].op == OpPushPool && next == op(Action::GetVariable)) c[i].op = OpPoolGetVariable;
@@ -229,10 +233,8 @@ class Decoder {
       case Action::WaitForFrame2: {
         swf::WaitForFrameInfo info;
         swf::decodeWaitForFrame(r, info, why);
-        if (r.action() == Action::WaitForFrame)
-          emit(code, info.frame, info.skipCount);
-        else
-          emit(code, info.skipCount);
+        if (r.action() == Action::WaitForFrame) emit(code, info.frame, info.skipCount);
+        else emit(code, info.skipCount);
         return;
       }
       case Action::SetTarget:
@@ -341,9 +343,7 @@ class Decoder {
         emit(code, id);
         return;
       }
-      default:
-        emit(code);
-        return;
+      default: emit(code); return;
     }
   }
 

@@ -47,9 +47,9 @@ enum Op : uint16_t {
 
 struct Insn {
   uint16_t op = 0;
-  uint16_t x = 0;   // small operand (register number, flags)
-  int32_t a = 0;    // operand: index, jump target, count
-  int32_t b = 0;    // second operand
+  uint16_t x = 0;  // small operand (register number, flags)
+  int32_t a = 0;   // operand: index, jump target, count
+  int32_t b = 0;   // second operand
 };
 
 struct FunctionDef {
@@ -59,8 +59,8 @@ struct FunctionDef {
   uint8_t registerCount = 0;
   uint16_t flags = 0;  // DefineFunction2 preload/suppress bits
   bool v2 = false;
-  int32_t start = 0;   // first instruction of the body
-  int32_t end = 0;     // one past the last
+  int32_t start = 0;  // first instruction of the body
+  int32_t end = 0;    // one past the last
   // The body declares locals, defines functions or catches into a name: a call then needs
   // its own scope link even when it starts with nothing in it.
   bool needsScope = true;
@@ -68,11 +68,14 @@ struct FunctionDef {
 
 // DefineFunction2's preload and suppress bits, as the format has them.
 enum FunctionFlags : uint16_t {
-  kPreloadThis = swf::function2_flags::kPreloadThis, kSuppressThis = swf::function2_flags::kSuppressThis,
+  kPreloadThis = swf::function2_flags::kPreloadThis,
+  kSuppressThis = swf::function2_flags::kSuppressThis,
   kPreloadArguments = swf::function2_flags::kPreloadArguments,
   kSuppressArguments = swf::function2_flags::kSuppressArguments,
-  kPreloadSuper = swf::function2_flags::kPreloadSuper, kSuppressSuper = swf::function2_flags::kSuppressSuper,
-  kPreloadRoot = swf::function2_flags::kPreloadRoot, kPreloadParent = swf::function2_flags::kPreloadParent,
+  kPreloadSuper = swf::function2_flags::kPreloadSuper,
+  kSuppressSuper = swf::function2_flags::kSuppressSuper,
+  kPreloadRoot = swf::function2_flags::kPreloadRoot,
+  kPreloadParent = swf::function2_flags::kPreloadParent,
   kPreloadGlobal = swf::function2_flags::kPreloadGlobal,
 };
 

@@ -17,7 +17,7 @@ struct Completion {
 }  // namespace nlx::avm1
 
 // Returns from the enclosing function with the completion of `expr` unless it is Normal.
-#define NLX_TRY(expr)                                                      \
-  do {                                                                     \
-    if (::nlx::avm1::Completion nlx_c_ = (expr); !nlx_c_) return nlx_c_;   \
+#define NLX_TRY(expr)                                                    \
+  do {                                                                   \
+    if (::nlx::avm1::Completion nlx_c_ = (expr); !nlx_c_) return nlx_c_; \
   } while (0)

@@ -37,17 +37,20 @@ struct Vm::Frame {
   int nregs = 0;
   const std::vector<Value>* pool = nullptr;
   CodeBlock* poolOwner = nullptr;
-  bool keepStack = false;  // leave what the code pushed for the caller
+  bool keepStack = false;     // leave what the code pushed for the caller
   bool constructing = false;  // a function run by `new`
   std::vector<TryHandler> handlers;
   size_t stackBase = 0;
-  bool thisByName = true;  // false when a DefineFunction2 preloads or suppresses `this`
+  bool thisByName = true;     // false when a DefineFunction2 preloads or suppresses `this`
   bool thisReplaced = false;  // a script assigned to `this`: reads give thisValue
   Value thisValue;
   // Registers live in the frame for most functions: a vector per call cost an allocation
   // each time. Left raw here; useRegisters sets up as many as the code has.
   static constexpr int kFrameRegisters = 16;
-  union RegisterRoom { Value v[kFrameRegisters]; RegisterRoom() {} } registerRoom;
+  union RegisterRoom {
+    Value v[kFrameRegisters];
+    RegisterRoom() {}
+  } registerRoom;
   std::vector<Value> bigRegs;
   void useRegisters(int n) {
     if (n <= kFrameRegisters) {
@@ -61,10 +64,21 @@ struct Vm::Frame {
   }
 
   void trace(Tracer& t) {
-    t.mark(code); t.mark(poolOwner); t.mark(scope); t.mark(thisObj); t.mark(target); t.mark(originalTarget);
-    t.mark(callee); t.mark(homeProto); t.mark(activation); t.mark(argumentsObj);
+    t.mark(code);
+    t.mark(poolOwner);
+    t.mark(scope);
+    t.mark(thisObj);
+    t.mark(target);
+    t.mark(originalTarget);
+    t.mark(callee);
+    t.mark(homeProto);
+    t.mark(activation);
+    t.mark(argumentsObj);
     for (int i = 0; i < nregs; ++i) t.mark(regs[i]);
-    for (auto& h : handlers) { t.mark(h.pendingValue); t.mark(h.scope); }
+    for (auto& h : handlers) {
+      t.mark(h.pendingValue);
+      t.mark(h.scope);
+    }
     t.mark(thisValue);
   }
 };

@@ -61,7 +61,11 @@ void Tracer::mark(const Value& v) {
 
 Heap::~Heap() {
   Cell* c = head_;
-  while (c) { Cell* n = c->gcNext; release(c); c = n; }
+  while (c) {
+    Cell* n = c->gcNext;
+    release(c);
+    c = n;
+  }
   for (void* chunk : chunks_) ::operator delete(chunk);
 }
 

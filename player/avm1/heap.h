@@ -1,11 +1,11 @@
 // The garbage-collected heap: every script-visible object, string, scope and code block
 // is a Cell. Collection is mark and sweep from roots the virtual machine names.
 #pragma once
-#include <cstddef>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
-#include <new>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,7 +50,11 @@ class StrText {
   StrText(const char16_t* t) : flat_(t), length_(flat_.size()) {}
   StrText(const StrText& o) : flat_(o.get()), length_(flat_.size()) {}
   StrText& operator=(const StrText& o) {
-    if (this != &o) { flat_ = o.get(); left_ = right_ = nullptr; length_ = flat_.size(); }
+    if (this != &o) {
+      flat_ = o.get();
+      left_ = right_ = nullptr;
+      length_ = flat_.size();
+    }
     return *this;
   }
   // Pending join of two strings (both stay alive through the owner's trace).
@@ -105,13 +109,18 @@ inline auto operator<=>(const StrText& a, const char16_t* b) { return textView(a
 inline auto operator<=>(const StrText& a, const std::u16string& b) { return textView(a) <=> std::u16string_view(b); }
 inline std::u16string operator+(const StrText& a, const StrText& b) { return a.get() + b.get(); }
 inline std::u16string operator+(const StrText& a, std::u16string_view b) {
-  std::u16string r = a.get(); r += b; return r;
+  std::u16string r = a.get();
+  r += b;
+  return r;
 }
 inline std::u16string operator+(const StrText& a, const char16_t* b) { return a.get() + b; }
 inline std::u16string operator+(const StrText& a, const std::u16string& b) { return a.get() + b; }
 inline std::u16string operator+(const StrText& a, char16_t b) { return a.get() + b; }
 inline std::u16string operator+(const std::u16string& a, const StrText& b) { return a + b.get(); }
-inline std::u16string operator+(std::u16string&& a, const StrText& b) { a += b.get(); return std::move(a); }
+inline std::u16string operator+(std::u16string&& a, const StrText& b) {
+  a += b.get();
+  return std::move(a);
+}
 inline std::u16string operator+(const char16_t* a, const StrText& b) { return a + b.get(); }
 inline std::u16string operator+(char16_t a, const StrText& b) { return a + b.get(); }
 
@@ -140,12 +149,20 @@ struct Str : Cell {
 class Tracer {
  public:
   void mark(Cell* c) {
-    if (c && !c->gcMarked) { c->gcMarked = true; gray_.push_back(c); }
+    if (c && !c->gcMarked) {
+      c->gcMarked = true;
+      gray_.push_back(c);
+    }
   }
   void mark(const Value& v);
   void drain() {
-    while (!gray_.empty()) { Cell* c = gray_.back(); gray_.pop_back(); c->trace(*this); }
+    while (!gray_.empty()) {
+      Cell* c = gray_.back();
+      gray_.pop_back();
+      c->trace(*this);
+    }
   }
+
  private:
   std::vector<Cell*> gray_;
 };
@@ -216,7 +233,9 @@ class Heap {
     return bytes <= kBlockGrain * kBlockClasses ? (bytes + kBlockGrain - 1) / kBlockGrain : 0;
 #endif
   }
-  struct FreeBlock { FreeBlock* next; };
+  struct FreeBlock {
+    FreeBlock* next;
+  };
   void* takeBlock(size_t blockClass) {
     if (FreeBlock* b = free_[blockClass]) {
       free_[blockClass] = b->next;

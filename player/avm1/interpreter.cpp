@@ -19,10 +19,10 @@ namespace nlx::avm1 {
 namespace {
 
 const char16_t* const kPropertyNames[] = {
-    u"_x", u"_y", u"_xscale", u"_yscale", u"_currentframe", u"_totalframes", u"_alpha",
-    u"_visible", u"_width", u"_height", u"_rotation", u"_target", u"_framesloaded", u"_name",
-    u"_droptarget", u"_url", u"_highquality", u"_focusrect", u"_soundbuftime", u"_quality",
-    u"_xmouse", u"_ymouse"};
+    u"_x",          u"_y",     u"_xscale",      u"_yscale",    u"_currentframe", u"_totalframes",  u"_alpha",
+    u"_visible",    u"_width", u"_height",      u"_rotation",  u"_target",       u"_framesloaded", u"_name",
+    u"_droptarget", u"_url",   u"_highquality", u"_focusrect", u"_soundbuftime", u"_quality",      u"_xmouse",
+    u"_ymouse"};
 
 // A count popped from the stack, at most the values the stack holds: NaN and negatives
 // count none, and a count too large for an integer is never converted to one.
@@ -32,7 +32,8 @@ size_t countOnStack(double count, size_t available) {
 }
 
 bool isPathName(const std::u16string& s) {
-  for (char16_t c : s) if (c == ':' || c == '.' || c == '/') return true;
+  for (char16_t c : s)
+    if (c == ':' || c == '.' || c == '/') return true;
   return false;
 }
 
@@ -93,7 +94,10 @@ struct Interp {
   Object* scopeLookup(Str* name, Str* k, bool& found) {
     found = false;
     for (Scope* s = f.scope; s; s = s->parent) {
-      if (s->obj && vm.hasProperty(so(s), name)) { found = true; return so(s); }
+      if (s->obj && vm.hasProperty(so(s), name)) {
+        found = true;
+        return so(s);
+      }
     }
     return nullptr;
   }
@@ -161,7 +165,10 @@ struct Interp {
     // built-in ones; inherited ones do not.
     for (Scope* s = f.scope; s; s = s->parent)
       if (s->obj && vm.hasOwnProperty(so(s), name)) return vm.getMember(so(s), name, out);
-    if (kind == kGlobalVar) { out = Value::object(vm.global); return Completion::Normal; }
+    if (kind == kGlobalVar) {
+      out = Value::object(vm.global);
+      return Completion::Normal;
+    }
     if (kind == kLevelVar) {
       Object* lv = vm.host ? vm.host->level(name->varLevel) : nullptr;
       if (lv) out = Value::object(lv);
@@ -240,7 +247,10 @@ struct Interp {
       if (!s->obj) continue;
       Object* o = vm.resolvePath(root, so(s), t, codeVersion() < 5, nullptr);
       NLX_TRY(vm.pending());
-      if (o) { out = Value::object(o); return Completion::Normal; }
+      if (o) {
+        out = Value::object(o);
+        return Completion::Normal;
+      }
     }
     return getPlainVar(vm.atom(t), out);
   }
@@ -324,7 +334,10 @@ struct Interp {
   }
   void setTargetPath(std::u16string_view path) {
     Object* base = f.originalTarget;
-    if (path.empty()) { setTarget(base, false); return; }
+    if (path.empty()) {
+      setTarget(base, false);
+      return;
+    }
     Object* start = base ? base : vm.defaultThis;
     Object* o = vm.resolvePath(pathRoot(start), start, path, codeVersion() < 5, nullptr);
     if (o && o->isDisplayObject() && vm.typeOf(Value::object(o)) == vm.s_movieclip) setTarget(o, false);
@@ -349,7 +362,8 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   bool constructing = constructNext;
   constructNext = false;
   if (callDepth >= limits.maxRecursion) {
-    stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) + u" levels of recursion were exceeded in one action list.");
+    stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) +
+               u" levels of recursion were exceeded in one action list.");
     return Completion::Abort;
   }
   const FunctionDef* def = fn->def;
@@ -373,8 +387,7 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   f.stackBase = stack.size();
   // Functions that keep everything in registers never need a variable object; it is
   // made here only when something goes into it now, otherwise on the first local.
-  bool needAct = !def->v2 ||
-                 (!(def->flags & kSuppressArguments) && !(def->flags & kPreloadArguments)) ||
+  bool needAct = !def->v2 || (!(def->flags & kSuppressArguments) && !(def->flags & kPreloadArguments)) ||
                  (!(def->flags & kSuppressSuper) && !(def->flags & kPreloadSuper));
   for (size_t i = 0; i < def->params.size() && !needAct; ++i)
     if (i >= def->paramRegs.size() || def->paramRegs[i] == 0) needAct = true;
@@ -417,9 +430,11 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
     // also preloaded keeps its register, holding undefined; a missing _parent (a level's
     // root) takes no register, so the next preload moves up into its place.
     int r = 1;
-    auto setReg = [&](const Value& v) { if (r < f.nregs) f.regs[r] = v; ++r; };
-    if (def->flags & kPreloadThis)
-      setReg(def->flags & kSuppressThis ? Value() : Value::object(f.thisObj));
+    auto setReg = [&](const Value& v) {
+      if (r < f.nregs) f.regs[r] = v;
+      ++r;
+    };
+    if (def->flags & kPreloadThis) setReg(def->flags & kSuppressThis ? Value() : Value::object(f.thisObj));
     if (def->flags & kPreloadArguments) setReg(Value::object(f.argumentsObj));
     if (def->flags & kPreloadSuper) setReg(superObj ? Value::object(superObj) : Value());
     Object* tgt = fn->definingTarget;
@@ -459,9 +474,13 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
 
 bool Vm::runBlock(CodeBlock* code, Object* clip) {
   if (!code) return true;
-  if (!code->errors.empty()) for (auto& e : code->errors) report(e);
+  if (!code->errors.empty())
+    for (auto& e : code->errors) report(e);
   bool outermost = frameTop == nullptr;
-  if (outermost) { runStart_ = std::chrono::steady_clock::now(); aborted = false; }
+  if (outermost) {
+    runStart_ = std::chrono::steady_clock::now();
+    aborted = false;
+  }
   Frame f;
   f.code = code;
   f.pc = 0;
@@ -493,7 +512,10 @@ bool Vm::runBlock(CodeBlock* code, Object* clip) {
     reportUncaught();
   }
   if (outermost) {
-    if (aborted) { aborted = false; throwing = false; }
+    if (aborted) {
+      aborted = false;
+      throwing = false;
+    }
     maybeCollect();
   }
   return ok == Completion::Normal;
@@ -568,7 +590,10 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
     return false;
   };
   // Room for the arguments of most calls, left unset: popArgs fills what it hands out.
-  union ArgRoom { Value v[8]; ArgRoom() {} } argRoom;
+  union ArgRoom {
+    Value v[8];
+    ArgRoom() {}
+  } argRoom;
   Value* const tmpArgs = argRoom.v;
 
   auto pop = [&]() NLX_INLINE -> Value {
@@ -600,7 +625,10 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
     size_t avail = st.size() - base;
     size_t n = countOnStack(nd, avail);
     Value* dst = tmpArgs;
-    if (n > 8) { big.resize(n); dst = big.data(); }
+    if (n > 8) {
+      big.resize(n);
+      dst = big.data();
+    }
     for (size_t i = 0; i < n; ++i) dst[i] = pop();
     args = Args{dst, n};
   };
@@ -612,7 +640,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
     return static_cast<size_t>(i) < poolSize ? poolData[i] : kNoValue;
   };
 
-  Value operand;  // the name a fused pool push hands to the action after it
+  Value operand;     // the name a fused pool push hands to the action after it
   Value objOperand;  // the object a fused register push or variable read hands on
   for (;;) {
     if (pc >= end) {
@@ -621,900 +649,1150 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
       if (!f.handlers.empty() && f.handlers.back().state == TryHandler::InFinally) {
         TryHandler h = f.handlers.back();
         f.handlers.pop_back();
-        if (h.pending == TryHandler::Throw) { thrown = h.pendingValue; throwing = true; goto handle_throw; }
-        if (h.pending == TryHandler::Return) { ret = h.pendingValue; goto do_return; }
+        if (h.pending == TryHandler::Throw) {
+          thrown = h.pendingValue;
+          throwing = true;
+          goto handle_throw;
+        }
+        if (h.pending == TryHandler::Return) {
+          ret = h.pendingValue;
+          goto do_return;
+        }
         continue;
       }
       ret = Value();
       return Completion::Normal;
     }
     {  // the instruction's scope ends before the shared exits below
-    const Insn& I = code[pc++];
-    switch (I.op) {
-      case OpEnd:
-        ret = Value();
-        return Completion::Normal;
-      case OpPushValue: push(consts[I.a]); break;
-      case OpPushPool: push(poolValue(I.a)); break;
-      case OpPushRegister: push(I.a < nregs ? regs[I.a] : Value()); break;
+      const Insn& I = code[pc++];
+      switch (I.op) {
+        case OpEnd: ret = Value(); return Completion::Normal;
+        case OpPushValue: push(consts[I.a]); break;
+        case OpPushPool: push(poolValue(I.a)); break;
+        case OpPushRegister: push(I.a < nregs ? regs[I.a] : Value()); break;
 
-      // --- timeline (SWF 3) ---
-      case op(Action::NextFrame): if (host) host->nextFrame(f.target); break;
-      case op(Action::PreviousFrame): if (host) host->prevFrame(f.target); break;
-      case op(Action::Play): if (host) host->play(f.target); break;
-      case op(Action::Stop): if (host) host->stop(f.target); break;
-      case op(Action::ToggleQuality): break;
-      case op(Action::StopSounds): if (host) host->stopSounds(); break;
-      case op(Action::GotoFrame): if (host) host->gotoFrame(f.target, I.a, false); break;
-      case op(Action::GetURL):
-        if (host) host->getURL(*this, f.target, consts[I.a].s->text, consts[I.b].s->text, 0, false, false);
-        break;
-      case op(Action::WaitForFrame): {
-        bool loaded = host ? host->frameLoaded(f.target, Value::number(I.a)) : true;
-        if (!loaded) {
-          for (int k = 0; k < I.b && pc < end; ++k) { /* skip I.b actions */ ++pc; }
-        }
-        break;
-      }
-      case op(Action::SetTarget):
-        in.setTargetPath(consts[I.a].s->text);
-        break;
-      case op(Action::GoToLabel):
-        if (host) host->gotoLabel(f.target, consts[I.a].s->text);
-        break;
-
-      // --- SWF 4 arithmetic and strings ---
-      case op(Action::Add): { double a, b; popNums(a, b); pushNum((a + b)); break; }
-      // Subtract and Divide convert their right operand first, as Equals does.
-      case op(Action::Subtract): { double b = popNum(); double a = popNum(); pushNum((a - b)); break; }
-      case op(Action::Multiply): { double a, b; popNums(a, b); pushNum((a * b)); break; }
-      case op(Action::Divide): {
-        double b = popNum(); double a = popNum();
-        if (b == 0 && version < 5) push(atomValue(u"#ERROR#"));
-        else pushNum((a / b));
-        break;
-      }
-      case op(Action::Equals): {  // Equals (SWF 4): unlike the other operators it reads the right operand first
-        double b = popNum(); double a = popNum();
-        push(boolResult(a == b));
-        break;
-      }
-      case op(Action::Less): { double a, b; popNums(a, b); push(boolResult(a < b)); break; }
-      case op(Action::And): { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) && toBoolean(b))); break; }
-      case op(Action::Or): { Value b = pop(); Value a = pop(); push(boolResult(toBoolean(a) || toBoolean(b))); break; }
-      case op(Action::Not): { Value a = pop(); push(boolResult(!truth(a))); break; }
-      // The string actions of SWF 4 convert the right operand first.
-      case op(Action::StringEquals): { Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av); push(boolResult(a->text == b->text)); break; }
-      case op(Action::StringLength): case op(Action::MBStringLength): { Str* a = toStr(pop()); pushNum((static_cast<double>(a->text.size()))); break; }
-      case op(Action::StringExtract): case op(Action::MBStringExtract): {  // StringExtract: string, index (1-based), count
-        double cnt = popNum(); double idx = popNum(); Str* s = toStr(pop());
-        long i = std::isnan(idx) ? 0 : static_cast<long>(idx) - 1;
-        long n = std::isnan(cnt) ? 0 : static_cast<long>(cnt);
-        long len = static_cast<long>(s->text.size());
-        if (i < 0) i = 0;
-        if (i > len) i = len;
-        if (n < 0 || i + n > len) n = len - i;
-        push(strValue(s->text.substr(i, n)));
-        break;
-      }
-      case op(Action::Pop): pop(); break;
-      case op(Action::ToInteger): {
-        double d = popNum();
-        pushNum((std::isnan(d) ? 0 : (std::isinf(d) ? d : std::trunc(d))));
-        break;
-      }
-      case OpPoolGetVariable:
-        operand = poolValue(I.a);
-        ++pc;
-        goto get_variable;
-      case op(Action::GetVariable): {
-        operand = pop();
-      get_variable:
-        Value name = operand;
-        Value out;
-        if (!in.getVar(atom(toStr(name)), out)) goto handle_throw;
-        // SWF 4 has no clip values: a name or path leading to a clip reads as undefined.
-        if (version < 5 && out.isObject() && out.o->isDisplayObject()) out = Value();
-        push(out);
-        break;
-      }
-      case op(Action::SetVariable): {
-        Value v = pop(); Value name = pop();
-        push(v);  // keep the value rooted while setters run
-        if (!in.setVar(atom(toStr(name)), v)) goto handle_throw;
-        pop();
-        break;
-      }
-      case op(Action::SetTarget2): {
-        Value t = pop();
-        if (t.isObject() && t.o->isDisplayObject()) {
-          // A clip stands for its target path, found again from the root.
-          in.setTargetPath(host ? host->targetPath(t.o) : std::u16string());
-        } else {
-          push(t);
-          Str* p = toStr(t);
-          pop();
-          if (throwing || aborted) goto handle_throw;
-          in.setTargetPath(p->text);
-        }
-        break;
-      }
-      case op(Action::StringAdd): {
-        Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av);
-        push(Value::string(heap.concat(a, b)));
-        break;
-      }
-      case op(Action::GetProperty): {
-        double idx = popNum();
-        Value t = pop();
-        Object* clip = f.targetLost ? nullptr : in.evalTarget(t);
-        int i = idx > -1 && idx < 22 ? static_cast<int>(idx) : -1;
-        Value out;
-        if (clip && i >= 0 && i < 22) {
-          if (!host || !host->getProperty(*this, clip, i, out))
-            if (!getMember(clip, atom(kPropertyNames[i]), out)) goto handle_throw;
-        }
-        push(out);
-        break;
-      }
-      case op(Action::SetProperty): {
-        Value v = pop();
-        double idx = popNum();
-        Value t = pop();
-        Object* clip = f.targetLost ? nullptr : in.evalTarget(t);
-        int i = idx > -1 && idx < 22 ? static_cast<int>(idx) : -1;
-        if (clip && i >= 0 && i < 22) {
-          push(v);
-          Completion ok = setMember(clip, atom(kPropertyNames[i]), v);
-          pop();
-          if (!ok) goto handle_throw;
-        } else if (i >= 0 && i < 22 && v.isObject()) {
-          // With no clip to take it the value is still converted as the property would
-          // read it: _name and _quality as text, the read-only paths (_target,
-          // _droptarget, _url) not at all, the rest as numbers.
-          if (i == 13 || i == 19) toStr(v);
-          else if (i != 11 && i != 14 && i != 15) toNumber(v);
-          if (throwing || aborted) goto handle_throw;
-        }
-        break;
-      }
-      case op(Action::CloneSprite): {
-        double depth = popNum(); Str* name = toStr(pop()); Value src = pop();
-        Object* clip = in.evalTarget(src, false);
-        // The action's depth counts from the bottom of the timeline range.
-        int32_t d = static_cast<int32_t>(static_cast<uint32_t>(toInt32(depth)) - 16384u);
-        if (host && clip) host->cloneSprite(*this, clip, name->text, d);
-        break;
-      }
-      case op(Action::RemoveSprite): {
-        Object* clip = in.evalTarget(pop(), false);
-        if (host && clip) host->removeSprite(*this, clip);
-        break;
-      }
-      case op(Action::Trace): {
-        Value v = pop();
-        Str* s = (v.isUndefined() && version < 7) ? s_undefined : toStr(v);
-        trace(s->text);
-        // A toString that threw still leaves its text traced; the error follows.
-        if (throwing || aborted) goto handle_throw;
-        break;
-      }
-      case op(Action::StartDrag): {
-        Object* clip = in.evalTarget(pop());
-        // The flags are read through valueOf, as numbers would be.
-        bool lock = toBoolean(toPrimitive(pop()));
-        bool constrain = toBoolean(toPrimitive(pop()));
-        double b[4];
-        if (constrain) { b[3] = popNum(); b[2] = popNum(); b[1] = popNum(); b[0] = popNum(); }
-        if (host && clip) host->startDrag(clip, lock, constrain ? b : nullptr);
-        break;
-      }
-      case op(Action::EndDrag): if (host) host->endDrag(); break;
-      case op(Action::StringLess): { Value bv = pop(); Value av = pop(); Str* b = toStr(bv); Str* a = toStr(av); push(boolResult(a->text < b->text)); break; }
-      case op(Action::StringGreater): { Value bv = pop(); Value av = pop(); Str* a = toStr(av); Str* b = toStr(bv); pushBool((a->text > b->text)); break; }
-      case op(Action::RandomNumber): {
-        double m = popNum();
-        int mx = std::isnan(m) || m <= 0 ? 0 : m >= 2147483647.0 ? 2147483647 : static_cast<int>(m);
-        pushNum((mx > 0 ? std::rand() % mx : 0));
-        break;
-      }
-      case op(Action::CharToAscii): case op(Action::MBCharToAscii): {
-        Str* s = toStr(pop());
-        pushNum((s->text.empty() ? 0 : s->text[0]));
-        break;
-      }
-      case op(Action::AsciiToChar): case op(Action::MBAsciiToChar): {
-        double c = popNum();
-        char16_t ch = static_cast<char16_t>(toInt32(c) & 0xFFFF);
-        push(ch ? strValue(std::u16string(1, ch)) : Value::string(s_empty));
-        break;
-      }
-      case op(Action::GetTime): pushNum((std::floor(nowMs - startMs))); break;
-      case op(Action::WaitForFrame2): {
-        Value fr = pop();
-        // An object names its frame by its text.
-        if (fr.isObject()) fr = Value::string(toStr(fr));
-        if (throwing || aborted) goto handle_throw;
-        bool loaded = host ? host->frameLoaded(f.target, fr) : true;
-        if (!loaded) for (int k = 0; k < I.a && pc < end; ++k) ++pc;
-        break;
-      }
-      case op(Action::Jump): {
-        if (I.b) report(u"jump out of the action block");
-        bool backwards = I.a < pc;
-        pc = I.a;
-        if (backwards && !withinBudget()) return Completion::Abort;
-        break;
-      }
-      case op(Action::If): {
-        Value c = pop();
-        if (truth(c)) {
-          if (I.b) report(u"jump out of the action block");
-          pc = I.a;
-          if (!withinBudget()) return Completion::Abort;
-        }
-        break;
-      }
-      case OpNotIf: {  // the branch is taken when the value is false
-        Value c = pop();
-        const Insn& jump = code[pc++];
-        if (!truth(c)) {
-          if (jump.b) report(u"jump out of the action block");
-          pc = jump.a;
-          if (!withinBudget()) return Completion::Abort;
-        }
-        break;
-      }
-      case op(Action::GetURL2): {
-        Value target = pop(); Value url = pop();
-        if (host) {
-          int method = I.a & 3;
-          bool loadTarget = (I.a & 0x40) != 0;
-          bool loadVars = (I.a & 0x80) != 0;
-          Object* tgt = f.target;
-          std::u16string tgtText;
-          if (target.isObject() && target.o->isDisplayObject()) { tgt = target.o; tgtText = host->targetPath(target.o); }
-          else tgtText = toText(target);
-          host->getURL(*this, tgt, toText(url), tgtText, method, loadTarget, loadVars);
-        }
-        break;
-      }
-      case op(Action::Call): {
-        Value fr = pop();
-        if (host) {
-          std::u16string t = toText(fr);
-          Object* clip = in.live(f.target);
-          size_t c = t.rfind(':');
-          // An object is read once: its text names the frame.
-          Value frame = fr.isObject() ? strValue(t) : fr;
-          if (c != std::u16string::npos) {
-            clip = in.evalTarget(strValue(t.substr(0, c)));
-            frame = strValue(t.substr(c + 1));
-          }
-          if (clip) {
-            keepLeftovers = true;
-            host->callFrame(*this, clip, frame);
-            keepLeftovers = false;
-          }
-        }
-        if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
-        break;
-      }
-      case op(Action::GotoFrame2): {
-        Value fr = pop();
-        if (host) {
-          Object* clip = f.target;
-          if (fr.isString()) {
-            const std::u16string& t = fr.s->text;
-            size_t c = t.rfind(':');
-            if (c != std::u16string::npos) {
-              clip = in.evalTarget(strValue(t.substr(0, c)));
-              fr = strValue(t.substr(c + 1));
+        // --- timeline (SWF 3) ---
+        case op(Action::NextFrame):
+          if (host) host->nextFrame(f.target);
+          break;
+        case op(Action::PreviousFrame):
+          if (host) host->prevFrame(f.target);
+          break;
+        case op(Action::Play):
+          if (host) host->play(f.target);
+          break;
+        case op(Action::Stop):
+          if (host) host->stop(f.target);
+          break;
+        case op(Action::ToggleQuality): break;
+        case op(Action::StopSounds):
+          if (host) host->stopSounds();
+          break;
+        case op(Action::GotoFrame):
+          if (host) host->gotoFrame(f.target, I.a, false);
+          break;
+        case op(Action::GetURL):
+          if (host) host->getURL(*this, f.target, consts[I.a].s->text, consts[I.b].s->text, 0, false, false);
+          break;
+        case op(Action::WaitForFrame): {
+          bool loaded = host ? host->frameLoaded(f.target, Value::number(I.a)) : true;
+          if (!loaded) {
+            for (int k = 0; k < I.b && pc < end; ++k) { /* skip I.b actions */
+              ++pc;
             }
           }
-          if (clip) host->gotoFrameValue(*this, clip, fr, (I.a & 1) != 0, I.b);
+          break;
         }
-        break;
-      }
+        case op(Action::SetTarget): in.setTargetPath(consts[I.a].s->text); break;
+        case op(Action::GoToLabel):
+          if (host) host->gotoLabel(f.target, consts[I.a].s->text);
+          break;
 
-      // --- SWF 5 ---
-      case op(Action::Delete): {
-        Str* name = toStr(pop()); Value o = pop();
-        Object* obj = o.asObject();
-        pushBool((obj ? deleteMember(obj, name) : false));
-        break;
-      }
-      case op(Action::Delete2): {
-        Str* name = atom(toStr(pop()));
-        if (isPathName(name)) {
-          // "o.a" and "/clip:v" delete the variable where the path leads.
-          Str* var = nullptr;
-          Object* holder = in.pathTarget(name, var, true);
-          if (throwing || aborted) goto handle_throw;
-          if (holder) { pushBool(deleteMember(holder, var)); break; }
+        // --- SWF 4 arithmetic and strings ---
+        case op(Action::Add): {
+          double a, b;
+          popNums(a, b);
+          pushNum((a + b));
+          break;
         }
-        bool found;
-        Object* holder = in.scopeLookup(name, key(name), found);
-        pushBool((found && holder ? deleteMember(holder, name) : false));
-        break;
-      }
-      case op(Action::DefineLocal): {
-        Value v = pop(); Str* name = atom(toStr(pop()));
-        Object* o = in.localScope();
-        push(v);
-        // In a function the name is taken as it is; on a timeline a path names its variable.
-        Completion ok = (o == f.activation) ? (o->setOwn(name, key(name), v), Completion::Normal)
-                  : isPathName(name)  ? in.setVar(name, v)
-                                      : setMember(o, name, v);
-        pop();
-        if (!ok) goto handle_throw;
-        break;
-      }
-      case op(Action::DefineLocal2): {
-        Str* name = atom(toStr(pop()));
-        Object* o = in.localScope();
-        if (o != f.activation && isPathName(name)) {
-          Str* var = nullptr;
-          o = in.pathTarget(name, var);
-          if (!o) break;
-          name = var;
+        // Subtract and Divide convert their right operand first, as Equals does.
+        case op(Action::Subtract): {
+          double b = popNum();
+          double a = popNum();
+          pushNum((a - b));
+          break;
         }
-        if (!hasOwnProperty(o, name)) {
-          if (o == f.activation) o->setOwn(name, key(name), Value());
-          else if (!setMember(o, name, Value())) goto handle_throw;
+        case op(Action::Multiply): {
+          double a, b;
+          popNums(a, b);
+          pushNum((a * b));
+          break;
         }
-        break;
-      }
-      case op(Action::CallFunction): {
-        Str* name = atom(toStr(pop()));
-        std::vector<Value> big;
-        Args args;
-        popArgs(big, args);
-        Value fn;
-        Object* self = nullptr;
-        // One walk of the scope chain finds the function and tells whether it came from
-        // a `with` object, which then becomes `this`.
-        Completion got;
-        Scope* from = isPathName(name) ? nullptr : in.scopeGet(name, fn, got);
-        if (!got) goto handle_throw;
-        Str* var = nullptr;
-        Object* pathBase = from ? nullptr : (isPathName(name) ? in.pathTarget(name, var, true) : nullptr);
-        if (from) {
-          // A function held by a `with` object or a call's variables runs on that object.
-          if (from->kind == Scope::With || from->kind == Scope::Local) self = from->obj;
-        } else if (pathBase) {
-          // "a.b.f" and "/a:f" run f on the object the path names.
-          if (!getMember(pathBase, var, fn)) goto handle_throw;
-          self = pathBase;
-        } else if (!in.getVar(name, fn)) {
-          goto handle_throw;
+        case op(Action::Divide): {
+          double b = popNum();
+          double a = popNum();
+          if (b == 0 && version < 5) push(atomValue(u"#ERROR#"));
+          else pushNum((a / b));
+          break;
         }
-        if (!self) self = in.targetScopeObject();
-        Value r;
-        if (fn.isObject() && fn.o->kind == ObjKind::Super) {
-          if (!callSuperConstructor(static_cast<SuperObject*>(fn.o), args, r)) goto handle_throw;
-        } else if ((keepLeftovers = true, !call(fn, self, args, r))) {
-          goto handle_throw;
+        case op(Action::Equals): {  // Equals (SWF 4): unlike the other operators it reads the right operand first
+          double b = popNum();
+          double a = popNum();
+          push(boolResult(a == b));
+          break;
         }
-        push(r);
-        if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
-        break;
-      }
-      case OpPoolCallMethod:
-        operand = poolValue(I.a);
-        ++pc;
-        goto call_method;
-      case OpRegPoolCallMethod:
-        objOperand = I.a < nregs ? regs[I.a] : Value();
-        operand = poolValue(code[pc].a);
-        pc += 2;
-        goto call_method_on;
-      case op(Action::CallMethod): {
-        operand = pop();
-      call_method:
-        objOperand = pop();
-      call_method_on:
-        Value nameV = operand;
-        Value objV = objOperand;
-        std::vector<Value> big;
-        Args args;
-        popArgs(big, args);
-        Value r;
-        bool emptyName = nameV.isUndefined() || (nameV.isString() && nameV.s->text.empty());
-        if (emptyName) {
-          Object* fo = objV.asObject();
-          if (fo && fo->kind == ObjKind::Super) {
-            if (!callSuperConstructor(static_cast<SuperObject*>(fo), args, r)) goto handle_throw;
+        case op(Action::Less): {
+          double a, b;
+          popNums(a, b);
+          push(boolResult(a < b));
+          break;
+        }
+        case op(Action::And): {
+          Value b = pop();
+          Value a = pop();
+          push(boolResult(toBoolean(a) && toBoolean(b)));
+          break;
+        }
+        case op(Action::Or): {
+          Value b = pop();
+          Value a = pop();
+          push(boolResult(toBoolean(a) || toBoolean(b)));
+          break;
+        }
+        case op(Action::Not): {
+          Value a = pop();
+          push(boolResult(!truth(a)));
+          break;
+        }
+        // The string actions of SWF 4 convert the right operand first.
+        case op(Action::StringEquals): {
+          Value bv = pop();
+          Value av = pop();
+          Str* b = toStr(bv);
+          Str* a = toStr(av);
+          push(boolResult(a->text == b->text));
+          break;
+        }
+        case op(Action::StringLength):
+        case op(Action::MBStringLength): {
+          Str* a = toStr(pop());
+          pushNum((static_cast<double>(a->text.size())));
+          break;
+        }
+        case op(Action::StringExtract):
+        case op(Action::MBStringExtract): {  // StringExtract: string, index (1-based), count
+          double cnt = popNum();
+          double idx = popNum();
+          Str* s = toStr(pop());
+          long i = std::isnan(idx) ? 0 : static_cast<long>(idx) - 1;
+          long n = std::isnan(cnt) ? 0 : static_cast<long>(cnt);
+          long len = static_cast<long>(s->text.size());
+          if (i < 0) i = 0;
+          if (i > len) i = len;
+          if (n < 0 || i + n > len) n = len - i;
+          push(strValue(s->text.substr(i, n)));
+          break;
+        }
+        case op(Action::Pop): pop(); break;
+        case op(Action::ToInteger): {
+          double d = popNum();
+          pushNum((std::isnan(d) ? 0 : (std::isinf(d) ? d : std::trunc(d))));
+          break;
+        }
+        case OpPoolGetVariable:
+          operand = poolValue(I.a);
+          ++pc;
+          goto get_variable;
+        case op(Action::GetVariable): {
+          operand = pop();
+        get_variable:
+          Value name = operand;
+          Value out;
+          if (!in.getVar(atom(toStr(name)), out)) goto handle_throw;
+          // SWF 4 has no clip values: a name or path leading to a clip reads as undefined.
+          if (version < 5 && out.isObject() && out.o->isDisplayObject()) out = Value();
+          push(out);
+          break;
+        }
+        case op(Action::SetVariable): {
+          Value v = pop();
+          Value name = pop();
+          push(v);  // keep the value rooted while setters run
+          if (!in.setVar(atom(toStr(name)), v)) goto handle_throw;
+          pop();
+          break;
+        }
+        case op(Action::SetTarget2): {
+          Value t = pop();
+          if (t.isObject() && t.o->isDisplayObject()) {
+            // A clip stands for its target path, found again from the root.
+            in.setTargetPath(host ? host->targetPath(t.o) : std::u16string());
           } else {
-            if (!call(objV, f.thisObj, args, r)) goto handle_throw;
+            push(t);
+            Str* p = toStr(t);
+            pop();
+            if (throwing || aborted) goto handle_throw;
+            in.setTargetPath(p->text);
           }
+          break;
+        }
+        case op(Action::StringAdd): {
+          Value bv = pop();
+          Value av = pop();
+          Str* b = toStr(bv);
+          Str* a = toStr(av);
+          push(Value::string(heap.concat(a, b)));
+          break;
+        }
+        case op(Action::GetProperty): {
+          double idx = popNum();
+          Value t = pop();
+          Object* clip = f.targetLost ? nullptr : in.evalTarget(t);
+          int i = idx > -1 && idx < 22 ? static_cast<int>(idx) : -1;
+          Value out;
+          if (clip && i >= 0 && i < 22) {
+            if (!host || !host->getProperty(*this, clip, i, out))
+              if (!getMember(clip, atom(kPropertyNames[i]), out)) goto handle_throw;
+          }
+          push(out);
+          break;
+        }
+        case op(Action::SetProperty): {
+          Value v = pop();
+          double idx = popNum();
+          Value t = pop();
+          Object* clip = f.targetLost ? nullptr : in.evalTarget(t);
+          int i = idx > -1 && idx < 22 ? static_cast<int>(idx) : -1;
+          if (clip && i >= 0 && i < 22) {
+            push(v);
+            Completion ok = setMember(clip, atom(kPropertyNames[i]), v);
+            pop();
+            if (!ok) goto handle_throw;
+          } else if (i >= 0 && i < 22 && v.isObject()) {
+            // With no clip to take it the value is still converted as the property would
+            // read it: _name and _quality as text, the read-only paths (_target,
+            // _droptarget, _url) not at all, the rest as numbers.
+            if (i == 13 || i == 19) toStr(v);
+            else if (i != 11 && i != 14 && i != 15) toNumber(v);
+            if (throwing || aborted) goto handle_throw;
+          }
+          break;
+        }
+        case op(Action::CloneSprite): {
+          double depth = popNum();
+          Str* name = toStr(pop());
+          Value src = pop();
+          Object* clip = in.evalTarget(src, false);
+          // The action's depth counts from the bottom of the timeline range.
+          int32_t d = static_cast<int32_t>(static_cast<uint32_t>(toInt32(depth)) - 16384u);
+          if (host && clip) host->cloneSprite(*this, clip, name->text, d);
+          break;
+        }
+        case op(Action::RemoveSprite): {
+          Object* clip = in.evalTarget(pop(), false);
+          if (host && clip) host->removeSprite(*this, clip);
+          break;
+        }
+        case op(Action::Trace): {
+          Value v = pop();
+          Str* s = (v.isUndefined() && version < 7) ? s_undefined : toStr(v);
+          trace(s->text);
+          // A toString that threw still leaves its text traced; the error follows.
+          if (throwing || aborted) goto handle_throw;
+          break;
+        }
+        case op(Action::StartDrag): {
+          Object* clip = in.evalTarget(pop());
+          // The flags are read through valueOf, as numbers would be.
+          bool lock = toBoolean(toPrimitive(pop()));
+          bool constrain = toBoolean(toPrimitive(pop()));
+          double b[4];
+          if (constrain) {
+            b[3] = popNum();
+            b[2] = popNum();
+            b[1] = popNum();
+            b[0] = popNum();
+          }
+          if (host && clip) host->startDrag(clip, lock, constrain ? b : nullptr);
+          break;
+        }
+        case op(Action::EndDrag):
+          if (host) host->endDrag();
+          break;
+        case op(Action::StringLess): {
+          Value bv = pop();
+          Value av = pop();
+          Str* b = toStr(bv);
+          Str* a = toStr(av);
+          push(boolResult(a->text < b->text));
+          break;
+        }
+        case op(Action::StringGreater): {
+          Value bv = pop();
+          Value av = pop();
+          Str* a = toStr(av);
+          Str* b = toStr(bv);
+          pushBool((a->text > b->text));
+          break;
+        }
+        case op(Action::RandomNumber): {
+          double m = popNum();
+          int mx = std::isnan(m) || m <= 0 ? 0 : m >= 2147483647.0 ? 2147483647 : static_cast<int>(m);
+          pushNum((mx > 0 ? std::rand() % mx : 0));
+          break;
+        }
+        case op(Action::CharToAscii):
+        case op(Action::MBCharToAscii): {
+          Str* s = toStr(pop());
+          pushNum((s->text.empty() ? 0 : s->text[0]));
+          break;
+        }
+        case op(Action::AsciiToChar):
+        case op(Action::MBAsciiToChar): {
+          double c = popNum();
+          char16_t ch = static_cast<char16_t>(toInt32(c) & 0xFFFF);
+          push(ch ? strValue(std::u16string(1, ch)) : Value::string(s_empty));
+          break;
+        }
+        case op(Action::GetTime): pushNum((std::floor(nowMs - startMs))); break;
+        case op(Action::WaitForFrame2): {
+          Value fr = pop();
+          // An object names its frame by its text.
+          if (fr.isObject()) fr = Value::string(toStr(fr));
+          if (throwing || aborted) goto handle_throw;
+          bool loaded = host ? host->frameLoaded(f.target, fr) : true;
+          if (!loaded)
+            for (int k = 0; k < I.a && pc < end; ++k) ++pc;
+          break;
+        }
+        case op(Action::Jump): {
+          if (I.b) report(u"jump out of the action block");
+          bool backwards = I.a < pc;
+          pc = I.a;
+          if (backwards && !withinBudget()) return Completion::Abort;
+          break;
+        }
+        case op(Action::If): {
+          Value c = pop();
+          if (truth(c)) {
+            if (I.b) report(u"jump out of the action block");
+            pc = I.a;
+            if (!withinBudget()) return Completion::Abort;
+          }
+          break;
+        }
+        case OpNotIf: {  // the branch is taken when the value is false
+          Value c = pop();
+          const Insn& jump = code[pc++];
+          if (!truth(c)) {
+            if (jump.b) report(u"jump out of the action block");
+            pc = jump.a;
+            if (!withinBudget()) return Completion::Abort;
+          }
+          break;
+        }
+        case op(Action::GetURL2): {
+          Value target = pop();
+          Value url = pop();
+          if (host) {
+            int method = I.a & 3;
+            bool loadTarget = (I.a & 0x40) != 0;
+            bool loadVars = (I.a & 0x80) != 0;
+            Object* tgt = f.target;
+            std::u16string tgtText;
+            if (target.isObject() && target.o->isDisplayObject()) {
+              tgt = target.o;
+              tgtText = host->targetPath(target.o);
+            } else tgtText = toText(target);
+            host->getURL(*this, tgt, toText(url), tgtText, method, loadTarget, loadVars);
+          }
+          break;
+        }
+        case op(Action::Call): {
+          Value fr = pop();
+          if (host) {
+            std::u16string t = toText(fr);
+            Object* clip = in.live(f.target);
+            size_t c = t.rfind(':');
+            // An object is read once: its text names the frame.
+            Value frame = fr.isObject() ? strValue(t) : fr;
+            if (c != std::u16string::npos) {
+              clip = in.evalTarget(strValue(t.substr(0, c)));
+              frame = strValue(t.substr(c + 1));
+            }
+            if (clip) {
+              keepLeftovers = true;
+              host->callFrame(*this, clip, frame);
+              keepLeftovers = false;
+            }
+          }
+          if (in.baseRemoved()) {
+            ret = Value();
+            return Completion::Normal;
+          }
+          break;
+        }
+        case op(Action::GotoFrame2): {
+          Value fr = pop();
+          if (host) {
+            Object* clip = f.target;
+            if (fr.isString()) {
+              const std::u16string& t = fr.s->text;
+              size_t c = t.rfind(':');
+              if (c != std::u16string::npos) {
+                clip = in.evalTarget(strValue(t.substr(0, c)));
+                fr = strValue(t.substr(c + 1));
+              }
+            }
+            if (clip) host->gotoFrameValue(*this, clip, fr, (I.a & 1) != 0, I.b);
+          }
+          break;
+        }
+
+        // --- SWF 5 ---
+        case op(Action::Delete): {
+          Str* name = toStr(pop());
+          Value o = pop();
+          Object* obj = o.asObject();
+          pushBool((obj ? deleteMember(obj, name) : false));
+          break;
+        }
+        case op(Action::Delete2): {
+          Str* name = atom(toStr(pop()));
+          if (isPathName(name)) {
+            // "o.a" and "/clip:v" delete the variable where the path leads.
+            Str* var = nullptr;
+            Object* holder = in.pathTarget(name, var, true);
+            if (throwing || aborted) goto handle_throw;
+            if (holder) {
+              pushBool(deleteMember(holder, var));
+              break;
+            }
+          }
+          bool found;
+          Object* holder = in.scopeLookup(name, key(name), found);
+          pushBool((found && holder ? deleteMember(holder, name) : false));
+          break;
+        }
+        case op(Action::DefineLocal): {
+          Value v = pop();
+          Str* name = atom(toStr(pop()));
+          Object* o = in.localScope();
+          push(v);
+          // In a function the name is taken as it is; on a timeline a path names its variable.
+          Completion ok = (o == f.activation) ? (o->setOwn(name, key(name), v), Completion::Normal)
+                          : isPathName(name)  ? in.setVar(name, v)
+                                              : setMember(o, name, v);
+          pop();
+          if (!ok) goto handle_throw;
+          break;
+        }
+        case op(Action::DefineLocal2): {
+          Str* name = atom(toStr(pop()));
+          Object* o = in.localScope();
+          if (o != f.activation && isPathName(name)) {
+            Str* var = nullptr;
+            o = in.pathTarget(name, var);
+            if (!o) break;
+            name = var;
+          }
+          if (!hasOwnProperty(o, name)) {
+            if (o == f.activation) o->setOwn(name, key(name), Value());
+            else if (!setMember(o, name, Value())) goto handle_throw;
+          }
+          break;
+        }
+        case op(Action::CallFunction): {
+          Str* name = atom(toStr(pop()));
+          std::vector<Value> big;
+          Args args;
+          popArgs(big, args);
+          Value fn;
+          Object* self = nullptr;
+          // One walk of the scope chain finds the function and tells whether it came from
+          // a `with` object, which then becomes `this`.
+          Completion got;
+          Scope* from = isPathName(name) ? nullptr : in.scopeGet(name, fn, got);
+          if (!got) goto handle_throw;
+          Str* var = nullptr;
+          Object* pathBase = from ? nullptr : (isPathName(name) ? in.pathTarget(name, var, true) : nullptr);
+          if (from) {
+            // A function held by a `with` object or a call's variables runs on that object.
+            if (from->kind == Scope::With || from->kind == Scope::Local) self = from->obj;
+          } else if (pathBase) {
+            // "a.b.f" and "/a:f" run f on the object the path names.
+            if (!getMember(pathBase, var, fn)) goto handle_throw;
+            self = pathBase;
+          } else if (!in.getVar(name, fn)) {
+            goto handle_throw;
+          }
+          if (!self) self = in.targetScopeObject();
+          Value r;
+          if (fn.isObject() && fn.o->kind == ObjKind::Super) {
+            if (!callSuperConstructor(static_cast<SuperObject*>(fn.o), args, r)) goto handle_throw;
+          } else if ((keepLeftovers = true, !call(fn, self, args, r))) {
+            goto handle_throw;
+          }
+          push(r);
+          if (in.baseRemoved()) {
+            ret = Value();
+            return Completion::Normal;
+          }
+          break;
+        }
+        case OpPoolCallMethod:
+          operand = poolValue(I.a);
+          ++pc;
+          goto call_method;
+        case OpRegPoolCallMethod:
+          objOperand = I.a < nregs ? regs[I.a] : Value();
+          operand = poolValue(code[pc].a);
+          pc += 2;
+          goto call_method_on;
+        case op(Action::CallMethod): {
+          operand = pop();
+        call_method:
+          objOperand = pop();
+        call_method_on:
+          Value nameV = operand;
+          Value objV = objOperand;
+          std::vector<Value> big;
+          Args args;
+          popArgs(big, args);
+          Value r;
+          bool emptyName = nameV.isUndefined() || (nameV.isString() && nameV.s->text.empty());
+          if (emptyName) {
+            Object* fo = objV.asObject();
+            if (fo && fo->kind == ObjKind::Super) {
+              if (!callSuperConstructor(static_cast<SuperObject*>(fo), args, r)) goto handle_throw;
+            } else {
+              if (!call(objV, f.thisObj, args, r)) goto handle_throw;
+            }
+            push(r);
+            break;
+          }
+          Str* name = atom(toStr(nameV));
+          if (objV.isString() && stringProto) {
+            // A string's own methods run on a wrapper on this stack instead of a collected
+            // one: scripts call them on primitives all the time, and the wrapper cannot be
+            // seen by script, so it matters only to the method, which keeps no hold of it.
+            Object* holder = nullptr;
+            Property* p = findProperty(stringProto, key(name), &holder);
+            FunctionObject* nf = p && !p->isAccessor() && p->value.isObject() && p->value.o->kind == ObjKind::Function
+                                     ? static_cast<FunctionObject*>(p->value.o)
+                                     : nullptr;
+            if (nf && nf->native && nf->borrowsThis) {
+              Completion ok;
+              {
+                PrimitiveObject wrapper(stringProto, ObjKind::String, objV);
+                keepLeftovers = true;
+                ok = call(p->value, &wrapper, args, r, holder);
+              }
+              if (!ok) goto handle_throw;
+              push(r);
+              if (in.baseRemoved()) {
+                ret = Value();
+                return Completion::Normal;
+              }
+              break;
+            }
+          }
+          Object* obj = toObject(objV);
+          if (obj && obj->kind == ObjKind::Display) obj = liveDisplay(obj);
+          if (!obj) {
+            push(Value());
+            break;
+          }
+          Object* self = obj;
+          Object* lookupFrom = obj;
+          if (obj->kind == ObjKind::Super) {
+            auto* so = static_cast<SuperObject*>(obj);
+            self = so->thisObj;
+            lookupFrom = so->proto;
+          }
+          Value fn;
+          Object* holder = nullptr;
+          Property* p = lookupFrom ? findProperty(lookupFrom, key(name), &holder) : nullptr;
+          if (p && !p->isAccessor()) fn = p->value;
+          else if (lookupFrom && !getMemberAs(lookupFrom, self, name, fn, lookupFrom == self)) goto handle_throw;
+          if (!fn.isObject() || !fn.o->isCallable()) {
+            push(Value());
+            if (in.baseRemoved()) {
+              ret = Value();
+              return Completion::Normal;
+            }
+            break;
+          }
+          // A method found on the object itself has the object's prototype as its home,
+          // as if it had been found there.
+          Object* home = holder == self ? self->proto : holder;
+          keepLeftovers = true;  // what the method leaves on the stack stays
+          if (!call(fn, self, args, r, home)) goto handle_throw;
+          push(r);
+          if (in.baseRemoved()) {
+            ret = Value();
+            return Completion::Normal;
+          }
+          break;
+        }
+        case op(Action::Return): {
+          ret = pop();
+          goto do_return;
+        }
+        case op(Action::Modulo): {
+          double a, b;
+          popNums(a, b);
+          // Whole non-negative operands take the integer path; anything else keeps fmod's
+          // sign and NaN rules.
+          if (a >= 0 && b > 0 && a < 9007199254740992.0 && b < 9007199254740992.0 &&
+              a == static_cast<double>(static_cast<int64_t>(a)) && b == static_cast<double>(static_cast<int64_t>(b)))
+            pushNum((static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b))));
+          else pushNum((std::fmod(a, b)));
+          break;
+        }
+        case op(Action::NewObject): {
+          Str* name = atom(toStr(pop()));
+          std::vector<Value> big;
+          Args args;
+          popArgs(big, args);
+          Value ctor, r;
+          if (!in.getVar(name, ctor)) goto handle_throw;
+          if (!construct(ctor, args, r)) goto handle_throw;
+          push(r);
+          if (in.baseRemoved()) {
+            ret = Value();
+            return Completion::Normal;
+          }
+          break;
+        }
+        case op(Action::NewMethod): {
+          Value nameV = pop();
+          Value objV = pop();
+          std::vector<Value> big;
+          Args args;
+          popArgs(big, args);
+          Value ctor, r;
+          if (nameV.isUndefined() || (nameV.isString() && nameV.s->text.empty())) ctor = objV;
+          else if (!getMemberOf(objV, atom(toStr(nameV)), ctor)) goto handle_throw;
+          if (!construct(ctor, args, r)) goto handle_throw;
+          push(r);
+          if (objV.isObject() && in.baseRemoved()) {
+            ret = Value();
+            return Completion::Normal;
+          }
+          break;
+        }
+        case op(Action::InitArray): {
+          double nd = popNum();
+          // A count larger than the stack holds gives undefined and takes nothing.
+          if (!(nd <= static_cast<double>(st.size() - base))) {
+            push(Value());
+            break;
+          }
+          size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
+          auto* a = heap.make<ArrayObject>(arrayProto);
+          a->items.reserve(n);
+          for (size_t i = 0; i < n; ++i) a->items.push_back(pop());
+          push(Value::object(a));
+          break;
+        }
+        case op(Action::InitObject): {
+          double nd = popNum();
+          if (!(nd * 2 <= static_cast<double>(st.size() - base))) {
+            push(Value());
+            break;
+          }
+          size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
+          Object* o = newObject();
+          push(Value::object(o));  // rooted while the pairs are read
+          Value holder = pop();
+          for (size_t i = 0; i < n; ++i) {
+            Value v = pop();
+            Str* name = atom(toStr(pop()));
+            if (key(name) == key(s___proto__)) {
+              setProto(o, v);
+              continue;
+            }
+            o->setOwn(name, key(name), v);
+            Property* p = o->props.find(key(name));
+            if (p) p->flags = 0;
+          }
+          push(holder);
+          break;
+        }
+        case op(Action::TypeOf): push(Value::string(typeOf(pop()))); break;
+        case op(Action::TargetPath): {
+          Value v = pop();
+          if (v.isObject() && v.o->isDisplayObject() && host) push(strValue(host->targetPath(v.o)));
+          else push(Value());
+          break;
+        }
+        case op(Action::Enumerate):
+        case op(Action::Enumerate2): {
+          Value v = pop();
+          Object* o = nullptr;
+          if (I.op == op(Action::Enumerate)) {
+            Value ov;
+            if (!in.getVar(atom(toStr(v)), ov)) goto handle_throw;
+            o = ov.asObject();
+          } else {
+            o = v.asObject();
+          }
+          push(Value::null());
+          if (o) {
+            std::vector<Str*> keys;
+            enumerate(o, keys);
+            for (size_t i = keys.size(); i-- > 0;) push(Value::string(keys[i]));
+          }
+          break;
+        }
+        case op(Action::Add2): {
+        generic_add:
+          Value b = pop();
+          Value a = pop();
+          if (a.type == Type::Number && b.type == Type::Number) {
+            pushNum((a.n + b.n));
+            break;
+          }
+          push(a);
+          push(b);
+          Value r = add(a, b);
+          pop();
+          pop();
+          if (throwing || aborted) goto handle_throw;
           push(r);
           break;
         }
-        Str* name = atom(toStr(nameV));
-        if (objV.isString() && stringProto) {
-          // A string's own methods run on a wrapper on this stack instead of a collected
-          // one: scripts call them on primitives all the time, and the wrapper cannot be
-          // seen by script, so it matters only to the method, which keeps no hold of it.
-          Object* holder = nullptr;
-          Property* p = findProperty(stringProto, key(name), &holder);
-          FunctionObject* nf = p && !p->isAccessor() && p->value.isObject() && p->value.o->kind == ObjKind::Function
-                                   ? static_cast<FunctionObject*>(p->value.o)
-                                   : nullptr;
-          if (nf && nf->native && nf->borrowsThis) {
-            Completion ok;
-            {
-              PrimitiveObject wrapper(stringProto, ObjKind::String, objV);
-              keepLeftovers = true;
-              ok = call(p->value, &wrapper, args, r, holder);
-            }
-            if (!ok) goto handle_throw;
-            push(r);
-            if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
+        case op(Action::Less2): {
+        generic_less:
+          Value b = pop();
+          Value a = pop();
+          if (a.isNumber() && b.isNumber()) {
+            if (std::isnan(a.n) || std::isnan(b.n)) push(Value());
+            else pushBool((a.n < b.n));
             break;
           }
-        }
-        Object* obj = toObject(objV);
-        if (obj && obj->kind == ObjKind::Display) obj = liveDisplay(obj);
-        if (!obj) { push(Value()); break; }
-        Object* self = obj;
-        Object* lookupFrom = obj;
-        if (obj->kind == ObjKind::Super) {
-          auto* so = static_cast<SuperObject*>(obj);
-          self = so->thisObj;
-          lookupFrom = so->proto;
-        }
-        Value fn;
-        Object* holder = nullptr;
-        Property* p = lookupFrom ? findProperty(lookupFrom, key(name), &holder) : nullptr;
-        if (p && !p->isAccessor()) fn = p->value;
-        else if (lookupFrom && !getMemberAs(lookupFrom, self, name, fn, lookupFrom == self)) goto handle_throw;
-        if (!fn.isObject() || !fn.o->isCallable()) {
-          push(Value());
-          if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
-          break;
-        }
-        // A method found on the object itself has the object's prototype as its home,
-        // as if it had been found there.
-        Object* home = holder == self ? self->proto : holder;
-        keepLeftovers = true;  // what the method leaves on the stack stays
-        if (!call(fn, self, args, r, home)) goto handle_throw;
-        push(r);
-        if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
-        break;
-      }
-      case op(Action::Return): {
-        ret = pop();
-        goto do_return;
-      }
-      case op(Action::Modulo): {
-        double a, b; popNums(a, b);
-        // Whole non-negative operands take the integer path; anything else keeps fmod's
-        // sign and NaN rules.
-        if (a >= 0 && b > 0 && a < 9007199254740992.0 && b < 9007199254740992.0 &&
-            a == static_cast<double>(static_cast<int64_t>(a)) && b == static_cast<double>(static_cast<int64_t>(b)))
-          pushNum((static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b))));
-        else
-          pushNum((std::fmod(a, b)));
-        break;
-      }
-      case op(Action::NewObject): {
-        Str* name = atom(toStr(pop()));
-        std::vector<Value> big;
-        Args args;
-        popArgs(big, args);
-        Value ctor, r;
-        if (!in.getVar(name, ctor)) goto handle_throw;
-        if (!construct(ctor, args, r)) goto handle_throw;
-        push(r);
-        if (in.baseRemoved()) { ret = Value(); return Completion::Normal; }
-        break;
-      }
-      case op(Action::NewMethod): {
-        Value nameV = pop();
-        Value objV = pop();
-        std::vector<Value> big;
-        Args args;
-        popArgs(big, args);
-        Value ctor, r;
-        if (nameV.isUndefined() || (nameV.isString() && nameV.s->text.empty())) ctor = objV;
-        else if (!getMemberOf(objV, atom(toStr(nameV)), ctor)) goto handle_throw;
-        if (!construct(ctor, args, r)) goto handle_throw;
-        push(r);
-        if (objV.isObject() && in.baseRemoved()) { ret = Value(); return Completion::Normal; }
-        break;
-      }
-      case op(Action::InitArray): {
-        double nd = popNum();
-        // A count larger than the stack holds gives undefined and takes nothing.
-        if (!(nd <= static_cast<double>(st.size() - base))) { push(Value()); break; }
-        size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
-        auto* a = heap.make<ArrayObject>(arrayProto);
-        a->items.reserve(n);
-        for (size_t i = 0; i < n; ++i) a->items.push_back(pop());
-        push(Value::object(a));
-        break;
-      }
-      case op(Action::InitObject): {
-        double nd = popNum();
-        if (!(nd * 2 <= static_cast<double>(st.size() - base))) { push(Value()); break; }
-        size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
-        Object* o = newObject();
-        push(Value::object(o));  // rooted while the pairs are read
-        Value holder = pop();
-        for (size_t i = 0; i < n; ++i) {
-          Value v = pop();
-          Str* name = atom(toStr(pop()));
-          if (key(name) == key(s___proto__)) { setProto(o, v); continue; }
-          o->setOwn(name, key(name), v);
-          Property* p = o->props.find(key(name));
-          if (p) p->flags = 0;
-        }
-        push(holder);
-        break;
-      }
-      case op(Action::TypeOf): push(Value::string(typeOf(pop()))); break;
-      case op(Action::TargetPath): {
-        Value v = pop();
-        if (v.isObject() && v.o->isDisplayObject() && host) push(strValue(host->targetPath(v.o)));
-        else push(Value());
-        break;
-      }
-      case op(Action::Enumerate):
-      case op(Action::Enumerate2): {
-        Value v = pop();
-        Object* o = nullptr;
-        if (I.op == op(Action::Enumerate)) {
-          Value ov;
-          if (!in.getVar(atom(toStr(v)), ov)) goto handle_throw;
-          o = ov.asObject();
-        } else {
-          o = v.asObject();
-        }
-        push(Value::null());
-        if (o) {
-          std::vector<Str*> keys;
-          enumerate(o, keys);
-          for (size_t i = keys.size(); i-- > 0;) push(Value::string(keys[i]));
-        }
-        break;
-      }
-      case op(Action::Add2): {
-      generic_add:
-        Value b = pop(); Value a = pop();
-        if (a.type == Type::Number && b.type == Type::Number) { pushNum((a.n + b.n)); break; }
-        push(a); push(b);
-        Value r = add(a, b);
-        pop(); pop();
-        if (throwing || aborted) goto handle_throw;
-        push(r);
-        break;
-      }
-      case op(Action::Less2): {
-      generic_less:
-        Value b = pop(); Value a = pop();
-        if (a.isNumber() && b.isNumber()) {
-          if (std::isnan(a.n) || std::isnan(b.n)) push(Value());
-          else pushBool((a.n < b.n));
-          break;
-        }
-        push(a); push(b);
-        Value r = lessThan(a, b);
-        pop(); pop();
-        if (throwing || aborted) goto handle_throw;
-        push(r);
-        break;
-      }
-      case op(Action::Greater): {
-        Value b = pop(); Value a = pop();
-        push(a); push(b);
-        Value r = lessThan(b, a);
-        pop(); pop();
-        if (throwing || aborted) goto handle_throw;
-        push(r);
-        break;
-      }
-      case op(Action::Equals2): {
-        Value b = pop(); Value a = pop();
-        push(a); push(b);
-        bool r = looseEquals(a, b);
-        pop(); pop();
-        if (throwing || aborted) goto handle_throw;
-        pushBool((r));
-        break;
-      }
-      case OpEqualsNotIf: {  // the branch is taken when the values differ
-        Value b = pop(); Value a = pop();
-        push(a); push(b);
-        bool r = looseEquals(a, b);
-        pop(); pop();
-        if (throwing || aborted) goto handle_throw;
-        const Insn& jump = code[pc + 1];
-        pc += 2;
-        if (!r) {
-          if (jump.b) report(u"jump out of the action block");
-          pc = jump.a;
-          if (!withinBudget()) return Completion::Abort;
-        }
-        break;
-      }
-      case op(Action::StrictEquals): { Value b = pop(); Value a = pop(); pushBool((strictEquals(a, b))); break; }
-      case op(Action::ToNumber): { Value a = pop(); pushNum((toNumber(a))); if (throwing || aborted) goto handle_throw; break; }
-      case op(Action::ToString): { Value a = pop(); push(Value::string(toStr(a))); if (throwing || aborted) goto handle_throw; break; }
-      case op(Action::PushDuplicate): { Value a = st.size() > base ? st.back() : Value(); push(a); break; }
-      case op(Action::StackSwap): { Value b = pop(); Value a = pop(); push(b); push(a); break; }
-      case OpPoolGetMember:
-        operand = poolValue(I.a);
-        ++pc;
-        goto get_member;
-      case OpRegPoolGetMember:
-        objOperand = I.a < nregs ? regs[I.a] : Value();
-        operand = poolValue(code[pc].a);
-        pc += 2;
-        goto get_member_on;
-      case OpVarPoolGetMember: {
-        Value var;
-        if (!in.getVar(atom(toStr(poolValue(I.a))), var)) goto handle_throw;
-        if (version < 5 && var.isObject() && var.o->isDisplayObject()) var = Value();
-        objOperand = var;
-        operand = poolValue(code[pc + 1].a);
-        pc += 3;
-        goto get_member_on;
-      }
-      case op(Action::GetMember): {
-        operand = pop();
-      get_member:
-        objOperand = pop();
-      get_member_on:
-        Value nameV = operand;
-        Value objV = objOperand;
-        Value out;
-        Str* name = nameV.isString() ? nameV.s : toStr(nameV);
-        if (objV.isObject()) {
-          if (!getMember(objV.o, name, out)) goto handle_throw;
-        } else if (!objV.isNullish()) {
-          if (!getMemberOf(objV, name, out)) goto handle_throw;
-        }
-        push(out);
-        break;
-      }
-      case op(Action::SetMember): {
-        Value v = pop(); Value nameV = pop(); Value objV = pop();
-        Object* o = objV.asObject();
-        if (o) {
-          push(v);
-          Completion ok = setMember(o, nameV.isString() ? nameV.s : toStr(nameV), v);
+          push(a);
+          push(b);
+          Value r = lessThan(a, b);
           pop();
-          if (!ok) goto handle_throw;
-        }
-        break;
-      }
-      case op(Action::Increment): { double a = popNum(); pushNum((a + 1)); break; }
-      case op(Action::Decrement): { double a = popNum(); pushNum((a - 1)); break; }
-      case op(Action::BitAnd): { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a & b)); break; }
-      case op(Action::BitOr): { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a | b)); break; }
-      case op(Action::BitXor): { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a ^ b)); break; }
-      case op(Action::BitLShift): { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))); break; }
-      case op(Action::BitRShift): { double ad, bd; popNums(ad, bd); int32_t a = toInt32(ad), b = toInt32(bd); pushNum((a >> (b & 31))); break; }
-      case op(Action::BitURShift): { double ad, bd; popNums(ad, bd); uint32_t a = toUint32(ad); int32_t b = toInt32(bd);
-        // SWF 8 movies read the unsigned result back as a signed 32-bit number.
-        uint32_t r = a >> (b & 31);
-        pushNum(version >= 8 ? static_cast<double>(static_cast<int32_t>(r)) : static_cast<double>(r)); break; }
-      case OpIncrementRegister:
-        if (I.a < nregs && regs[I.a].type == Type::Number) {
-          regs[I.a].n += 1;
-          pc += 3;
+          pop();
+          if (throwing || aborted) goto handle_throw;
+          push(r);
           break;
         }
-        push(I.a < nregs ? regs[I.a] : Value());
-        break;
-      case OpPushValueArith: {
-        const Value& c = consts[I.a];
-        if (st.size() > base && c.type == Type::Number && st.back().type == Type::Number) {
-          double a = st.back().n, b = c.n, r;
-          switch (I.x) {
-            case op(Action::Add2): r = a + b; break;
-            case op(Action::Subtract): r = a - b; break;
-            case op(Action::Multiply): r = a * b; break;
-            default:
-              if (a >= 0 && b > 0 && a < 9007199254740992.0 && b < 9007199254740992.0 &&
-                  a == static_cast<double>(static_cast<int64_t>(a)) && b == static_cast<double>(static_cast<int64_t>(b)))
-                r = static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b));
-              else
-                r = std::fmod(a, b);
-              break;
+        case op(Action::Greater): {
+          Value b = pop();
+          Value a = pop();
+          push(a);
+          push(b);
+          Value r = lessThan(b, a);
+          pop();
+          pop();
+          if (throwing || aborted) goto handle_throw;
+          push(r);
+          break;
+        }
+        case op(Action::Equals2): {
+          Value b = pop();
+          Value a = pop();
+          push(a);
+          push(b);
+          bool r = looseEquals(a, b);
+          pop();
+          pop();
+          if (throwing || aborted) goto handle_throw;
+          pushBool((r));
+          break;
+        }
+        case OpEqualsNotIf: {  // the branch is taken when the values differ
+          Value b = pop();
+          Value a = pop();
+          push(a);
+          push(b);
+          bool r = looseEquals(a, b);
+          pop();
+          pop();
+          if (throwing || aborted) goto handle_throw;
+          const Insn& jump = code[pc + 1];
+          pc += 2;
+          if (!r) {
+            if (jump.b) report(u"jump out of the action block");
+            pc = jump.a;
+            if (!withinBudget()) return Completion::Abort;
           }
-          st.pop_back();
-          pushNum(r);
+          break;
+        }
+        case op(Action::StrictEquals): {
+          Value b = pop();
+          Value a = pop();
+          pushBool((strictEquals(a, b)));
+          break;
+        }
+        case op(Action::ToNumber): {
+          Value a = pop();
+          pushNum((toNumber(a)));
+          if (throwing || aborted) goto handle_throw;
+          break;
+        }
+        case op(Action::ToString): {
+          Value a = pop();
+          push(Value::string(toStr(a)));
+          if (throwing || aborted) goto handle_throw;
+          break;
+        }
+        case op(Action::PushDuplicate): {
+          Value a = st.size() > base ? st.back() : Value();
+          push(a);
+          break;
+        }
+        case op(Action::StackSwap): {
+          Value b = pop();
+          Value a = pop();
+          push(b);
+          push(a);
+          break;
+        }
+        case OpPoolGetMember:
+          operand = poolValue(I.a);
+          ++pc;
+          goto get_member;
+        case OpRegPoolGetMember:
+          objOperand = I.a < nregs ? regs[I.a] : Value();
+          operand = poolValue(code[pc].a);
+          pc += 2;
+          goto get_member_on;
+        case OpVarPoolGetMember: {
+          Value var;
+          if (!in.getVar(atom(toStr(poolValue(I.a))), var)) goto handle_throw;
+          if (version < 5 && var.isObject() && var.o->isDisplayObject()) var = Value();
+          objOperand = var;
+          operand = poolValue(code[pc + 1].a);
+          pc += 3;
+          goto get_member_on;
+        }
+        case op(Action::GetMember): {
+          operand = pop();
+        get_member:
+          objOperand = pop();
+        get_member_on:
+          Value nameV = operand;
+          Value objV = objOperand;
+          Value out;
+          Str* name = nameV.isString() ? nameV.s : toStr(nameV);
+          if (objV.isObject()) {
+            if (!getMember(objV.o, name, out)) goto handle_throw;
+          } else if (!objV.isNullish()) {
+            if (!getMemberOf(objV, name, out)) goto handle_throw;
+          }
+          push(out);
+          break;
+        }
+        case op(Action::SetMember): {
+          Value v = pop();
+          Value nameV = pop();
+          Value objV = pop();
+          Object* o = objV.asObject();
+          if (o) {
+            push(v);
+            Completion ok = setMember(o, nameV.isString() ? nameV.s : toStr(nameV), v);
+            pop();
+            if (!ok) goto handle_throw;
+          }
+          break;
+        }
+        case op(Action::Increment): {
+          double a = popNum();
+          pushNum((a + 1));
+          break;
+        }
+        case op(Action::Decrement): {
+          double a = popNum();
+          pushNum((a - 1));
+          break;
+        }
+        case op(Action::BitAnd): {
+          double ad, bd;
+          popNums(ad, bd);
+          int32_t a = toInt32(ad), b = toInt32(bd);
+          pushNum((a & b));
+          break;
+        }
+        case op(Action::BitOr): {
+          double ad, bd;
+          popNums(ad, bd);
+          int32_t a = toInt32(ad), b = toInt32(bd);
+          pushNum((a | b));
+          break;
+        }
+        case op(Action::BitXor): {
+          double ad, bd;
+          popNums(ad, bd);
+          int32_t a = toInt32(ad), b = toInt32(bd);
+          pushNum((a ^ b));
+          break;
+        }
+        case op(Action::BitLShift): {
+          double ad, bd;
+          popNums(ad, bd);
+          int32_t a = toInt32(ad), b = toInt32(bd);
+          pushNum((static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31))));
+          break;
+        }
+        case op(Action::BitRShift): {
+          double ad, bd;
+          popNums(ad, bd);
+          int32_t a = toInt32(ad), b = toInt32(bd);
+          pushNum((a >> (b & 31)));
+          break;
+        }
+        case op(Action::BitURShift): {
+          double ad, bd;
+          popNums(ad, bd);
+          uint32_t a = toUint32(ad);
+          int32_t b = toInt32(bd);
+          // SWF 8 movies read the unsigned result back as a signed 32-bit number.
+          uint32_t r = a >> (b & 31);
+          pushNum(version >= 8 ? static_cast<double>(static_cast<int32_t>(r)) : static_cast<double>(r));
+          break;
+        }
+        case OpIncrementRegister:
+          if (I.a < nregs && regs[I.a].type == Type::Number) {
+            regs[I.a].n += 1;
+            pc += 3;
+            break;
+          }
+          push(I.a < nregs ? regs[I.a] : Value());
+          break;
+        case OpPushValueArith: {
+          const Value& c = consts[I.a];
+          if (st.size() > base && c.type == Type::Number && st.back().type == Type::Number) {
+            double a = st.back().n, b = c.n, r;
+            switch (I.x) {
+              case op(Action::Add2): r = a + b; break;
+              case op(Action::Subtract): r = a - b; break;
+              case op(Action::Multiply): r = a * b; break;
+              default:
+                if (a >= 0 && b > 0 && a < 9007199254740992.0 && b < 9007199254740992.0 &&
+                    a == static_cast<double>(static_cast<int64_t>(a)) &&
+                    b == static_cast<double>(static_cast<int64_t>(b)))
+                  r = static_cast<double>(static_cast<int64_t>(a) % static_cast<int64_t>(b));
+                else r = std::fmod(a, b);
+                break;
+            }
+            st.pop_back();
+            pushNum(r);
+            ++pc;
+            break;
+          }
+          push(c);
+          break;
+        }
+        case OpAddStoreRegister: {
+          if (st.size() - base >= 2) {
+            const Value& a = st[st.size() - 2];
+            const Value& b = st.back();
+            if (a.type == Type::Number && b.type == Type::Number) {
+              double r = a.n + b.n;
+              st.pop_back();
+              st.pop_back();
+              int32_t reg = code[pc].a;
+              if (reg < nregs) {
+                regs[reg].type = Type::Number;
+                regs[reg].n = r;
+              }
+              pc += 2;
+              break;
+            }
+          }
+          goto generic_add;
+        }
+        case OpStoreRegisterPop:
+          if (st.size() > base) {
+            if (I.a < nregs) regs[I.a] = st.back();
+            st.pop_back();
+          } else if (I.a < nregs) {
+            regs[I.a] = Value();
+          }
           ++pc;
           break;
-        }
-        push(c);
-        break;
-      }
-      case OpAddStoreRegister: {
-        if (st.size() - base >= 2) {
-          const Value& a = st[st.size() - 2];
-          const Value& b = st.back();
-          if (a.type == Type::Number && b.type == Type::Number) {
-            double r = a.n + b.n;
-            st.pop_back();
-            st.pop_back();
-            int32_t reg = code[pc].a;
-            if (reg < nregs) { regs[reg].type = Type::Number; regs[reg].n = r; }
-            pc += 2;
-            break;
-          }
-        }
-        goto generic_add;
-      }
-      case OpStoreRegisterPop:
-        if (st.size() > base) {
-          if (I.a < nregs) regs[I.a] = st.back();
-          st.pop_back();
-        } else if (I.a < nregs) {
-          regs[I.a] = Value();
-        }
-        ++pc;
-        break;
-      case OpLessNotIf: {
-        // Only plain numbers take the short way; anything else runs the three steps.
-        if (st.size() - base >= 2) {
-          const Value& a = st[st.size() - 2];
-          const Value& b = st.back();
-          if (a.type == Type::Number && b.type == Type::Number) {
-            bool less = a.n < b.n;  // NaN compares false: undefined, so the branch is taken
-            st.pop_back();
-            st.pop_back();
-            const Insn& jump = code[pc + 1];
-            pc += 2;
-            if (!less) {
-              if (jump.b) report(u"jump out of the action block");
-              pc = jump.a;
-              if (!withinBudget()) return Completion::Abort;
+        case OpLessNotIf: {
+          // Only plain numbers take the short way; anything else runs the three steps.
+          if (st.size() - base >= 2) {
+            const Value& a = st[st.size() - 2];
+            const Value& b = st.back();
+            if (a.type == Type::Number && b.type == Type::Number) {
+              bool less = a.n < b.n;  // NaN compares false: undefined, so the branch is taken
+              st.pop_back();
+              st.pop_back();
+              const Insn& jump = code[pc + 1];
+              pc += 2;
+              if (!less) {
+                if (jump.b) report(u"jump out of the action block");
+                pc = jump.a;
+                if (!withinBudget()) return Completion::Abort;
+              }
+              break;
             }
-            break;
           }
+          goto generic_less;
         }
-        goto generic_less;
-      }
-      case op(Action::StoreRegister):
-        if (I.a < nregs) regs[I.a] = st.size() > base ? st.back() : Value();
-        break;
-      case op(Action::ConstantPool):
-        f.pool = &f.code->pools[I.a];
-        f.poolOwner = f.code;
-        poolData = f.pool->data();
-        poolSize = f.pool->size();
-        lastPool = f.pool;
-        lastPoolOwner = f.code;
-        break;
-      case op(Action::With): {
-        Value v = pop();
-        Object* o = toObject(v);
-        if (o) {
-          f.scope = heap.make<Scope>(o, f.scope, Scope::With);
-          f.scope->withId = I.a;
-        } else if (static_cast<size_t>(I.a) < f.code->withEnds.size() && f.code->withEnds[I.a] >= pc) {
-          pc = f.code->withEnds[I.a] + 1;  // with(undefined) and with(null) skip their body
+        case op(Action::StoreRegister):
+          if (I.a < nregs) regs[I.a] = st.size() > base ? st.back() : Value();
+          break;
+        case op(Action::ConstantPool):
+          f.pool = &f.code->pools[I.a];
+          f.poolOwner = f.code;
+          poolData = f.pool->data();
+          poolSize = f.pool->size();
+          lastPool = f.pool;
+          lastPoolOwner = f.code;
+          break;
+        case op(Action::With): {
+          Value v = pop();
+          Object* o = toObject(v);
+          if (o) {
+            f.scope = heap.make<Scope>(o, f.scope, Scope::With);
+            f.scope->withId = I.a;
+          } else if (static_cast<size_t>(I.a) < f.code->withEnds.size() && f.code->withEnds[I.a] >= pc) {
+            pc = f.code->withEnds[I.a] + 1;  // with(undefined) and with(null) skip their body
+          }
+          break;
         }
-        break;
-      }
-      case OpWithEnd:
-        if (f.scope && f.scope->kind == Scope::With && f.scope->withId == I.a) f.scope = f.scope->parent;
-        break;
-      case op(Action::DefineFunction):
-      case op(Action::DefineFunction2): {
-        const FunctionDef* def = f.code->functions[I.a].get();
-        auto* fn = heap.make<FunctionObject>();
-        fn->proto = functionProto;
-        fn->code = f.code;
-        fn->def = def;
-        fn->scope = f.scope;
-        fn->pool = f.pool;
-        fn->poolOwner = f.poolOwner;
-        fn->definingTarget = f.target ? f.target : in.targetScopeObject();
-        fn->deferPrototype(*this);
-        pc = def->end;
-        if (def->name) {
-          Value fv = Value::object(fn);
-          push(fv);
-          Object* o = in.localScope();
-          Completion ok = (o == f.activation)    ? (o->setOwn(def->name, key(def->name), fv), Completion::Normal)
-                    : isPathName(def->name) ? in.setVar(def->name, fv)
-                                            : setMember(o, def->name, fv);
-          pop();
-          if (!ok) goto handle_throw;
-        } else {
-          push(Value::object(fn));
+        case OpWithEnd:
+          if (f.scope && f.scope->kind == Scope::With && f.scope->withId == I.a) f.scope = f.scope->parent;
+          break;
+        case op(Action::DefineFunction):
+        case op(Action::DefineFunction2): {
+          const FunctionDef* def = f.code->functions[I.a].get();
+          auto* fn = heap.make<FunctionObject>();
+          fn->proto = functionProto;
+          fn->code = f.code;
+          fn->def = def;
+          fn->scope = f.scope;
+          fn->pool = f.pool;
+          fn->poolOwner = f.poolOwner;
+          fn->definingTarget = f.target ? f.target : in.targetScopeObject();
+          fn->deferPrototype(*this);
+          pc = def->end;
+          if (def->name) {
+            Value fv = Value::object(fn);
+            push(fv);
+            Object* o = in.localScope();
+            Completion ok = (o == f.activation)     ? (o->setOwn(def->name, key(def->name), fv), Completion::Normal)
+                            : isPathName(def->name) ? in.setVar(def->name, fv)
+                                                    : setMember(o, def->name, fv);
+            pop();
+            if (!ok) goto handle_throw;
+          } else {
+            push(Value::object(fn));
+          }
+          break;
         }
-        break;
-      }
 
-      // --- SWF 6 and 7 ---
-      case op(Action::InstanceOf): {
-        Value c = pop(); Value o = pop();
-        Object* obj = o.asObject();
-        if (!obj && !o.isNullish()) obj = toObject(o);
-        pushBool((o.isObject() && c.isObject() && isInstanceOf(obj, c.o)));
-        break;
-      }
-      case op(Action::Extends): {
-        Value superV = pop(); Value subV = pop();
-        Object* sub = subV.asObject();
-        Object* sup = superV.asObject();
-        if (sub && sup) {
-          Value sp;
-          if (!getMember(sup, s_prototype, sp)) goto handle_throw;
-          Object* p = heap.make<Object>(sp.asObject());
-          p->setOwn(s___constructor__, key(s___constructor__), superV, kDontEnum);
-          p->setOwn(s_constructor, key(s_constructor), superV, kDontEnum);
-          sub->setOwn(s_prototype, key(s_prototype), Value::object(p), kDontEnum);
+        // --- SWF 6 and 7 ---
+        case op(Action::InstanceOf): {
+          Value c = pop();
+          Value o = pop();
+          Object* obj = o.asObject();
+          if (!obj && !o.isNullish()) obj = toObject(o);
+          pushBool((o.isObject() && c.isObject() && isInstanceOf(obj, c.o)));
+          break;
         }
-        break;
-      }
-      case op(Action::CastOp): {
-        Value o = pop(); Value c = pop();
-        Object* obj = o.asObject();
-        push(obj && c.isObject() && isInstanceOf(obj, c.o) ? o : Value::null());
-        break;
-      }
-      case op(Action::ImplementsOp): {
-        Value c = pop();
-        double nd = popNum();
-        size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
-        auto* list = heap.make<ArrayObject>(arrayProto);
-        for (size_t i = 0; i < n; ++i) list->items.push_back(pop());
-        Object* ctor = c.asObject();
-        if (ctor) {
-          Value p;
-          if (!getMember(ctor, s_prototype, p)) goto handle_throw;
-          if (p.isObject()) p.o->interfaces = list;
+        case op(Action::Extends): {
+          Value superV = pop();
+          Value subV = pop();
+          Object* sub = subV.asObject();
+          Object* sup = superV.asObject();
+          if (sub && sup) {
+            Value sp;
+            if (!getMember(sup, s_prototype, sp)) goto handle_throw;
+            Object* p = heap.make<Object>(sp.asObject());
+            p->setOwn(s___constructor__, key(s___constructor__), superV, kDontEnum);
+            p->setOwn(s_constructor, key(s_constructor), superV, kDontEnum);
+            sub->setOwn(s_prototype, key(s_prototype), Value::object(p), kDontEnum);
+          }
+          break;
         }
-        break;
+        case op(Action::CastOp): {
+          Value o = pop();
+          Value c = pop();
+          Object* obj = o.asObject();
+          push(obj && c.isObject() && isInstanceOf(obj, c.o) ? o : Value::null());
+          break;
+        }
+        case op(Action::ImplementsOp): {
+          Value c = pop();
+          double nd = popNum();
+          size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
+          auto* list = heap.make<ArrayObject>(arrayProto);
+          for (size_t i = 0; i < n; ++i) list->items.push_back(pop());
+          Object* ctor = c.asObject();
+          if (ctor) {
+            Value p;
+            if (!getMember(ctor, s_prototype, p)) goto handle_throw;
+            if (p.isObject()) p.o->interfaces = list;
+          }
+          break;
+        }
+        case op(Action::Throw):
+          thrown = pop();
+          throwing = true;
+          goto handle_throw;
+        case op(Action::Try): {
+          TryHandler h;
+          h.def = &f.code->tries[I.a];
+          h.tryStart = pc;
+          h.state = TryHandler::InTry;
+          h.stackDepth = st.size();
+          h.scope = f.scope;
+          f.handlers.push_back(h);
+          break;
+        }
+        case OpTryBodyEnd:
+          if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
+              f.handlers.back().state == TryHandler::InTry) {
+            TryHandler& h = f.handlers.back();
+            if (h.def->finallyStart >= 0) {
+              h.state = TryHandler::InFinally;
+              pc = h.def->finallyStart;
+            } else {
+              pc = h.def->end;
+              f.handlers.pop_back();
+            }
+          }
+          break;
+        case OpCatchEnd:
+          if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
+              f.handlers.back().state == TryHandler::InCatch) {
+            TryHandler& h = f.handlers.back();
+            if (h.def->finallyStart >= 0) {
+              h.state = TryHandler::InFinally;
+              pc = h.def->finallyStart;
+            } else {
+              pc = h.def->end;
+              f.handlers.pop_back();
+            }
+          }
+          break;
+        case OpFinallyEnd:
+          if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
+              f.handlers.back().state == TryHandler::InFinally) {
+            TryHandler h = f.handlers.back();
+            f.handlers.pop_back();
+            if (h.pending == TryHandler::Throw) {
+              thrown = h.pendingValue;
+              throwing = true;
+              goto handle_throw;
+            }
+            if (h.pending == TryHandler::Return) {
+              ret = h.pendingValue;
+              goto do_return;
+            }
+          }
+          break;
+        default: break;  // unknown actions are skipped, as the player does
       }
-      case op(Action::Throw):
-        thrown = pop();
-        throwing = true;
-        goto handle_throw;
-      case op(Action::Try): {
-        TryHandler h;
-        h.def = &f.code->tries[I.a];
-        h.tryStart = pc;
-        h.state = TryHandler::InTry;
-        h.stackDepth = st.size();
-        h.scope = f.scope;
-        f.handlers.push_back(h);
-        break;
-      }
-      case OpTryBodyEnd:
-        if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
-            f.handlers.back().state == TryHandler::InTry) {
-          TryHandler& h = f.handlers.back();
-          if (h.def->finallyStart >= 0) { h.state = TryHandler::InFinally; pc = h.def->finallyStart; }
-          else { pc = h.def->end; f.handlers.pop_back(); }
-        }
-        break;
-      case OpCatchEnd:
-        if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
-            f.handlers.back().state == TryHandler::InCatch) {
-          TryHandler& h = f.handlers.back();
-          if (h.def->finallyStart >= 0) { h.state = TryHandler::InFinally; pc = h.def->finallyStart; }
-          else { pc = h.def->end; f.handlers.pop_back(); }
-        }
-        break;
-      case OpFinallyEnd:
-        if (!f.handlers.empty() && f.handlers.back().def == &f.code->tries[I.a] &&
-            f.handlers.back().state == TryHandler::InFinally) {
-          TryHandler h = f.handlers.back();
-          f.handlers.pop_back();
-          if (h.pending == TryHandler::Throw) { thrown = h.pendingValue; throwing = true; goto handle_throw; }
-          if (h.pending == TryHandler::Return) { ret = h.pendingValue; goto do_return; }
-        }
-        break;
-      default:
-        break;  // unknown actions are skipped, as the player does
-    }
     }
     continue;
 

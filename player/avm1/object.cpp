@@ -63,7 +63,10 @@ bool PropMap::erase(Str* key) {
     size_t mask = index_.size() - 1;
     int32_t e = static_cast<int32_t>(p - entries_.data());
     for (size_t i = hash(key) & mask;; i = (i + 1) & mask)
-      if (index_[i] == e) { index_[i] = -2; break; }
+      if (index_[i] == e) {
+        index_[i] = -2;
+        break;
+      }
   }
   return true;
 }
@@ -71,9 +74,13 @@ bool PropMap::erase(Str* key) {
 void PropMap::rebuild() {
   std::vector<Property> kept;
   kept.reserve(live_ + 1);
-  for (auto& p : entries_) if (p.alive) kept.push_back(p);
+  for (auto& p : entries_)
+    if (p.alive) kept.push_back(p);
   entries_.swap(kept);
-  if (entries_.size() < 8) { index_.clear(); return; }
+  if (entries_.size() < 8) {
+    index_.clear();
+    return;
+  }
   size_t cap = 16;
   while (cap < entries_.size() * 2 + 2) cap <<= 1;
   index_.assign(cap, -1);
@@ -102,7 +109,11 @@ void Object::trace(Tracer& t) {
   if (nativeData) t.mark(nativeData);
   props.trace(t);
   if (watchers)
-    for (auto& w : *watchers) { t.mark(w.key); t.mark(w.callback); t.mark(w.userData); }
+    for (auto& w : *watchers) {
+      t.mark(w.key);
+      t.mark(w.callback);
+      t.mark(w.userData);
+    }
 }
 
 void Object::setOwn(Str* name, Str* key, const Value& v, uint16_t flags) {

@@ -58,12 +58,19 @@ class Object;
 class PropMap {
  public:
   PropMap() = default;
-  PropMap(const PropMap& o) { o.fillPending(); entries_ = o.entries_; index_ = o.index_; live_ = o.live_; }
+  PropMap(const PropMap& o) {
+    o.fillPending();
+    entries_ = o.entries_;
+    index_ = o.index_;
+    live_ = o.live_;
+  }
   PropMap& operator=(const PropMap& o) {
     if (this != &o) {
       o.fillPending();
       fillPending();
-      entries_ = o.entries_; index_ = o.index_; live_ = o.live_;
+      entries_ = o.entries_;
+      index_ = o.index_;
+      live_ = o.live_;
     }
     return *this;
   }
@@ -74,7 +81,8 @@ class PropMap {
   Property* find(Str* key) {
     fillPending();
     if (index_.empty()) {
-      for (auto& p : entries_) if (p.key == key && p.alive) return &p;
+      for (auto& p : entries_)
+        if (p.key == key && p.alive) return &p;
       return nullptr;
     }
     size_t mask = index_.size() - 1;
@@ -86,17 +94,31 @@ class PropMap {
   }
   Property& insert(Str* name, Str* key);
   bool erase(Str* key);
-  size_t size() const { fillPending(); return live_; }
-  std::vector<Property>& entries() { fillPending(); return entries_; }
-  const std::vector<Property>& entries() const { fillPending(); return entries_; }
+  size_t size() const {
+    fillPending();
+    return live_;
+  }
+  std::vector<Property>& entries() {
+    fillPending();
+    return entries_;
+  }
+  const std::vector<Property>& entries() const {
+    fillPending();
+    return entries_;
+  }
   // Marks only what exists: deferred properties are made by the owner, never by the collector.
   void trace(Tracer& t) const;
 
  private:
-  void fillPending() const { if (pending_) fill(); }
+  void fillPending() const {
+    if (pending_) fill();
+  }
   void fill() const;
   mutable Object* pending_ = nullptr;
-  static size_t hash(Str* k) { auto v = reinterpret_cast<uintptr_t>(k); return (v >> 4) ^ (v >> 12); }
+  static size_t hash(Str* k) {
+    auto v = reinterpret_cast<uintptr_t>(k);
+    return (v >> 4) ^ (v >> 12);
+  }
   void rebuild();
   std::vector<Property> entries_;
   std::vector<int32_t> index_;  // -1 empty, -2 deleted
@@ -110,7 +132,18 @@ struct Watcher {
 };
 
 enum class ObjKind : uint8_t {
-  Plain, Function, Array, String, Number, Boolean, Date, Error, XmlNode, Display, Super, Other
+  Plain,
+  Function,
+  Array,
+  String,
+  Number,
+  Boolean,
+  Date,
+  Error,
+  XmlNode,
+  Display,
+  Super,
+  Other
 };
 
 class Object : public Cell {

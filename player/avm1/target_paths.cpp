@@ -32,12 +32,14 @@ Object* Vm::resolvePath(Object* root, Object* start, std::u16string_view path, b
   Object* cur = start;
   bool slash = swf4;
   if (swf4 && path.size() > 6 && path[6] >= '0' && path[6] <= '9' &&
-      (foldText(std::u16string(path.substr(0, 6))) == u"_level" || foldText(std::u16string(path.substr(0, 6))) == u"_flash")) {
+      (foldText(std::u16string(path.substr(0, 6))) == u"_level" ||
+       foldText(std::u16string(path.substr(0, 6))) == u"_flash")) {
     // SWF 4 reads a level number ("_level1", "_flash1") as far as it goes and ignores
     // the rest of that name.
     size_t i = 6;
     int level = 0;
-    while (i < path.size() && path[i] >= '0' && path[i] <= '9' && level < 1000000) level = level * 10 + (path[i++] - '0');
+    while (i < path.size() && path[i] >= '0' && path[i] <= '9' && level < 1000000)
+      level = level * 10 + (path[i++] - '0');
     cur = host ? host->level(level) : nullptr;
     size_t slashAt = path.find('/', i);
     if (!cur || slashAt == std::u16string_view::npos) return cur;
@@ -65,7 +67,10 @@ Object* Vm::resolvePath(Object* root, Object* start, std::u16string_view path, b
     for (; pos < path.size(); ++pos) {
       char16_t c = path[pos];
       if ((c == ':' && !swf4) || (c == '.' && !slash)) break;
-      if (c == '/') { slash = true; break; }
+      if (c == '/') {
+        slash = true;
+        break;
+      }
     }
     std::u16string_view name = path.substr(0, pos);
     path.remove_prefix(pos < path.size() ? pos + 1 : pos);

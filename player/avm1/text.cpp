@@ -17,17 +17,36 @@ std::u16string utf8ToUtf16(std::string_view s) {
     unsigned char c = s[i];
     uint32_t cp;
     int extra;
-    if (c < 0x80) { cp = c; extra = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { out.push_back(0xFFFD); ++i; continue; }
+    if (c < 0x80) {
+      cp = c;
+      extra = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
     bool bad = false;
     for (int k = 1; k <= extra; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) { bad = true; break; }
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+        bad = true;
+        break;
+      }
       cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     }
-    if (bad) { out.push_back(0xFFFD); ++i; continue; }
+    if (bad) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
     i += extra + 1;
     if (cp >= 0x10000) {
       cp -= 0x10000;
@@ -52,8 +71,10 @@ std::string utf16ToUtf8(std::u16string_view s) {
       cp = 0xFFFD;
     }
     if (cp < 0x80) out.push_back(static_cast<char>(cp));
-    else if (cp < 0x800) { out.push_back(static_cast<char>(0xC0 | (cp >> 6))); out.push_back(static_cast<char>(0x80 | (cp & 0x3F))); }
-    else if (cp < 0x10000) {
+    else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
       out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
       out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
       out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
@@ -97,7 +118,10 @@ std::u16string numberToText(double n) {
       if (!mant.empty() && mant.back() == '.') mant.pop_back();
     }
     // Rounding to 15 digits may carry into a new digit ("9.99..e+15" -> "10e+15").
-    if (mant == "10" || mant == "-10") { mant = mant.size() == 2 ? "1" : "-1"; ++exp; }
+    if (mant == "10" || mant == "-10") {
+      mant = mant.size() == 2 ? "1" : "-1";
+      ++exp;
+    }
     char tail[16];
     std::snprintf(tail, sizeof tail, "e%c%d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
     // Near the largest double, rounding up would write a number that reads back as
@@ -122,7 +146,10 @@ std::u16string numberToText(double n) {
     size_t firstDigit = s.find_first_of("123456789");
     size_t keep = firstDigit;
     int sig = 0;
-    while (keep < s.size() && sig < 15) { if (s[keep] != '.') ++sig; ++keep; }
+    while (keep < s.size() && sig < 15) {
+      if (s[keep] != '.') ++sig;
+      ++keep;
+    }
     // round using %.*f with the right number of decimals
     size_t dot = s.find('.');
     int decimals = static_cast<int>(keep - dot - 1);
@@ -177,20 +204,38 @@ static size_t readDecimal(std::u16string_view s, size_t i, double& out) {
   std::string buf;
   size_t j = i;
   bool digits = false;
-  while (j < s.size() && s[j] >= '0' && s[j] <= '9') { buf.push_back(static_cast<char>(s[j])); ++j; digits = true; }
+  while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+    buf.push_back(static_cast<char>(s[j]));
+    ++j;
+    digits = true;
+  }
   if (j < s.size() && s[j] == '.') {
     buf.push_back('.');
     ++j;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') { buf.push_back(static_cast<char>(s[j])); ++j; digits = true; }
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+      buf.push_back(static_cast<char>(s[j]));
+      ++j;
+      digits = true;
+    }
   }
   if (!digits) return 0;
   if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
     size_t k = j + 1;
     std::string ex = "e";
-    if (k < s.size() && (s[k] == '+' || s[k] == '-')) { ex.push_back(static_cast<char>(s[k])); ++k; }
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) {
+      ex.push_back(static_cast<char>(s[k]));
+      ++k;
+    }
     bool ed = false;
-    while (k < s.size() && s[k] >= '0' && s[k] <= '9') { ex.push_back(static_cast<char>(s[k])); ++k; ed = true; }
-    if (ed) { buf += ex; j = k; }
+    while (k < s.size() && s[k] >= '0' && s[k] <= '9') {
+      ex.push_back(static_cast<char>(s[k]));
+      ++k;
+      ed = true;
+    }
+    if (ed) {
+      buf += ex;
+      j = k;
+    }
   }
   out = std::strtod(buf.c_str(), nullptr);
   return j - i;
@@ -202,7 +247,10 @@ double textToNumber(std::u16string_view s, int swfVersion) {
   if (i == s.size()) return std::nan("");
   bool neg = false;
   size_t signPos = i;
-  if (s[i] == '-' || s[i] == '+') { neg = s[i] == '-'; ++i; }
+  if (s[i] == '-' || s[i] == '+') {
+    neg = s[i] == '-';
+    ++i;
+  }
   if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
     // Hexadecimal: read as a 32-bit signed integer, sign only without explicit sign char.
     size_t j = i + 2;
@@ -240,12 +288,18 @@ double scriptTextToNumber(std::u16string_view s, int swfVersion) {
   if (swfVersion >= 6) {
     size_t p = 0;
     bool neg = false;
-    if (p < s.size() && (s[p] == '-' || s[p] == '+')) { neg = s[p] == '-'; ++p; }
+    if (p < s.size() && (s[p] == '-' || s[p] == '+')) {
+      neg = s[p] == '-';
+      ++p;
+    }
     if (p + 1 < s.size() && s[p] == '0' && (s[p + 1] == 'x' || s[p + 1] == 'X')) {
       // Hexadecimal; a sign after the prefix negates the 32-bit value.
       size_t j = p + 2;
       bool innerNeg = false;
-      if (p == 0 && j < s.size() && (s[j] == '-' || s[j] == '+')) { innerNeg = s[j] == '-'; ++j; }
+      if (p == 0 && j < s.size() && (s[j] == '-' || s[j] == '+')) {
+        innerNeg = s[j] == '-';
+        ++j;
+      }
       if (j == s.size()) return std::nan("");
       uint32_t u = 0;
       double v = 0;
@@ -269,7 +323,10 @@ double scriptTextToNumber(std::u16string_view s, int swfVersion) {
   size_t i = 0;
   while (i < s.size() && isSpace(s[i])) ++i;
   bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) { neg = s[i] == '-'; ++i; }
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+    neg = s[i] == '-';
+    ++i;
+  }
   double v = 0;
   size_t used = readDecimal(s, i, v);
   if (used == 0 || i + used != s.size()) return std::nan("");
@@ -280,14 +337,20 @@ double parseIntText(std::u16string_view s, int radix, bool radixGiven) {
   size_t i = 0;
   while (i < s.size() && isSpace(s[i])) ++i;
   bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) { neg = s[i] == '-'; ++i; }
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+    neg = s[i] == '-';
+    ++i;
+  }
   if (!radixGiven) {
     radix = 10;
-    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) { radix = 16; i += 2; }
-    else if (i + 1 < s.size() && s[i] == '0') {
+    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+      radix = 16;
+      i += 2;
+    } else if (i + 1 < s.size() && s[i] == '0') {
       // A leading zero means octal when every digit is an octal digit.
       bool allOctal = true;
-      for (size_t k = i; k < s.size() && digitValue(s[k]) < 10; ++k) if (s[k] > '7') allOctal = false;
+      for (size_t k = i; k < s.size() && digitValue(s[k]) < 10; ++k)
+        if (s[k] > '7') allOctal = false;
       if (allOctal) radix = 8;
     }
   } else {
@@ -323,7 +386,10 @@ double parseFloatText(std::u16string_view s) {
     if (c >= '0' && c <= '9') {
       digits = true;
       if (dots == 0) v = v * 10 + (c - '0');
-      else { scale /= 10; v += (c - '0') * scale; }
+      else {
+        scale /= 10;
+        v += (c - '0') * scale;
+      }
     } else if (c == '.') {
       ++dots;
     } else {

@@ -21,14 +21,38 @@ struct Value {
   };
   Value() : n(0) {}
   static Value undefined() { return Value(); }
-  static Value null() { Value v; v.type = Type::Null; return v; }
-  static Value boolean(bool x) { Value v; v.type = Type::Boolean; v.b = x; return v; }
-  static Value number(double x) { Value v; v.type = Type::Number; v.n = x; return v; }
-  static Value string(Str* x) { Value v; v.type = Type::String; v.s = x; return v; }
+  static Value null() {
+    Value v;
+    v.type = Type::Null;
+    return v;
+  }
+  static Value boolean(bool x) {
+    Value v;
+    v.type = Type::Boolean;
+    v.b = x;
+    return v;
+  }
+  static Value number(double x) {
+    Value v;
+    v.type = Type::Number;
+    v.n = x;
+    return v;
+  }
+  static Value string(Str* x) {
+    Value v;
+    v.type = Type::String;
+    v.s = x;
+    return v;
+  }
   static Value object(Object* x) {
     Value v;
-    if (!x) { v.type = Type::Null; return v; }
-    v.type = Type::Object; v.o = x; return v;
+    if (!x) {
+      v.type = Type::Null;
+      return v;
+    }
+    v.type = Type::Object;
+    v.o = x;
+    return v;
   }
   bool isUndefined() const { return type == Type::Undefined; }
   bool isNull() const { return type == Type::Null; }

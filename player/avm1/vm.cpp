@@ -10,7 +10,10 @@
 
 namespace nlx::avm1 {
 
-void Scope::trace(Tracer& t) { t.mark(obj); t.mark(parent); }
+void Scope::trace(Tracer& t) {
+  t.mark(obj);
+  t.mark(parent);
+}
 
 void FunctionObject::makeDeferredProperties() {
   Vm& vm = *prototypeVm_;
@@ -35,14 +38,35 @@ void SuperObject::trace(Tracer& t) {
 
 Vm::Vm(int version, Host* h) : host(h), swfVersion(version) {
   auto a = [this](const char16_t* s) { return heap.atom(s); };
-  s_length = a(u"length"); s_prototype = a(u"prototype"); s_constructor = a(u"constructor");
-  s___constructor__ = a(u"__constructor__"); s___proto__ = a(u"__proto__"); s___resolve = a(u"__resolve");
-  s_valueOf = a(u"valueOf"); s_toString = a(u"toString"); s_this = a(u"this"); s__global = a(u"_global");
-  s_arguments = a(u"arguments"); s_super = a(u"super"); s__root = a(u"_root"); s__parent = a(u"_parent");
-  s_callee = a(u"callee"); s_caller = a(u"caller"); s_message = a(u"message"); s_name = a(u"name");
-  s_empty = a(u""); s_undefined = a(u"undefined"); s_null = a(u"null"); s_true = a(u"true");
-  s_false = a(u"false"); s_number = a(u"number"); s_string = a(u"string"); s_boolean = a(u"boolean");
-  s_object = a(u"object"); s_function = a(u"function"); s_movieclip = a(u"movieclip");
+  s_length = a(u"length");
+  s_prototype = a(u"prototype");
+  s_constructor = a(u"constructor");
+  s___constructor__ = a(u"__constructor__");
+  s___proto__ = a(u"__proto__");
+  s___resolve = a(u"__resolve");
+  s_valueOf = a(u"valueOf");
+  s_toString = a(u"toString");
+  s_this = a(u"this");
+  s__global = a(u"_global");
+  s_arguments = a(u"arguments");
+  s_super = a(u"super");
+  s__root = a(u"_root");
+  s__parent = a(u"_parent");
+  s_callee = a(u"callee");
+  s_caller = a(u"caller");
+  s_message = a(u"message");
+  s_name = a(u"name");
+  s_empty = a(u"");
+  s_undefined = a(u"undefined");
+  s_null = a(u"null");
+  s_true = a(u"true");
+  s_false = a(u"false");
+  s_number = a(u"number");
+  s_string = a(u"string");
+  s_boolean = a(u"boolean");
+  s_object = a(u"object");
+  s_function = a(u"function");
+  s_movieclip = a(u"movieclip");
   s_onEnterFrame = a(u"onEnterFrame");
   protoKey = key(s___proto__);
   installBuiltins();
@@ -81,12 +105,16 @@ int32_t Vm::toInt32(double d) {
 
 bool Vm::toBoolean(const Value& v) const {
   switch (v.type) {
-    case Type::Undefined: case Type::Null: return false;
+    case Type::Undefined:
+    case Type::Null: return false;
     case Type::Boolean: return v.b;
     case Type::Number: return v.n != 0 && !std::isnan(v.n);
     case Type::String:
       if (swfVersion >= 7) return !v.s->text.empty();
-      { double d = stringToNumber(v.s->text); return d != 0 && !std::isnan(d); }
+      {
+        double d = stringToNumber(v.s->text);
+        return d != 0 && !std::isnan(d);
+      }
     case Type::Object: return true;
   }
   return false;
@@ -107,8 +135,7 @@ Str* Vm::objectText(Object* o) {
   }
   Value fn, r;
   ++unsafeDepth;
-  bool ok = getMember(o, s_toString, fn, false) && fn.isObject() && fn.o->isCallable() &&
-            call(fn, o, Args{}, r);
+  bool ok = getMember(o, s_toString, fn, false) && fn.isObject() && fn.o->isCallable() && call(fn, o, Args{}, r);
   --unsafeDepth;
   if (ok && !throwing && !aborted && r.isString()) return r.s;
   return atom(o->isCallable() ? u"[type Function]" : u"[type Object]");
@@ -135,7 +162,8 @@ Value Vm::toPrimitive(const Value& v, bool stringHint) {
 
 double Vm::toNumber(const Value& v) {
   switch (v.type) {
-    case Type::Undefined: case Type::Null: return swfVersion >= 7 ? NAN : 0;
+    case Type::Undefined:
+    case Type::Null: return swfVersion >= 7 ? NAN : 0;
     case Type::Boolean: return v.b ? 1 : 0;
     case Type::Number: return v.n;
     case Type::String: return stringToNumber(v.s->text);
@@ -166,7 +194,10 @@ double Vm::stringToNumber(const std::u16string& t) const {
       if (c >= '0' && c <= '9') {
         any = true;
         if (scale == 0) v = v * 10 + (c - '0');
-        else { v += (c - '0') * scale; scale /= 10; }
+        else {
+          v += (c - '0') * scale;
+          scale /= 10;
+        }
       } else if (c == '.' && scale == 0) {
         scale = 0.1;
       } else {
@@ -200,7 +231,10 @@ Str* Vm::toStrOther(const Value& v) {
         char16_t* p = e;
         int64_t i = static_cast<int64_t>(n);
         uint64_t u = i < 0 ? static_cast<uint64_t>(-i) : static_cast<uint64_t>(i);
-        do { *--p = static_cast<char16_t>(u'0' + u % 10); u /= 10; } while (u);
+        do {
+          *--p = static_cast<char16_t>(u'0' + u % 10);
+          u /= 10;
+        } while (u);
         if (i < 0) *--p = u'-';
         return heap.string(std::u16string(p, e));
       }
@@ -244,7 +278,8 @@ Str* Vm::typeOf(const Value& v) {
 bool Vm::strictEquals(const Value& a, const Value& b) const {
   if (a.type != b.type) return false;
   switch (a.type) {
-    case Type::Undefined: case Type::Null: return true;
+    case Type::Undefined:
+    case Type::Null: return true;
     case Type::Boolean: return a.b == b.b;
     // The player treats NaN as equal to itself.
     case Type::Number: return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
@@ -449,7 +484,10 @@ Completion Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool 
   if (o == self && o->kind == ObjKind::Display) o = self = liveDisplay(o);
   if (!o) return Completion::Normal;
   Str* k = key(name);
-  if (k == protoKey) { out = protoValue(o); return Completion::Normal; }
+  if (k == protoKey) {
+    out = protoValue(o);
+    return Completion::Normal;
+  }
   int depth = 0;
   for (Object* cur = o; cur; cur = cur->proto, ++depth) {
     if (depth >= 256) {
@@ -482,10 +520,16 @@ Completion Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool 
 }
 
 Completion Vm::readAccessor(Object* holder, Object* self, Str* k, Property* p, Value& out) {
-  if (!p->getter) { out = Value(); return Completion::Normal; }
+  if (!p->getter) {
+    out = Value();
+    return Completion::Normal;
+  }
   Object* g = p->getter;
   PropertyRef ref{holder, k, p->serial};
-  if (!enterAccessor(ref)) { out = p->value; return Completion::Normal; }  // re-entered too deep
+  if (!enterAccessor(ref)) {
+    out = p->value;
+    return Completion::Normal;
+  }  // re-entered too deep
   Completion done = call(Value::object(g), self, Args{}, out);
   leaveAccessor(ref);
   return done;
@@ -553,7 +597,10 @@ void Vm::leaveAccessor(const PropertyRef& ref) {
 Completion Vm::getMemberOf(const Value& v, Str* name, Value& out) {
   if (v.isObject()) return getMember(v.o, name, out);
   out = Value();
-  if (v.isString() && key(name) == key(s_length)) { out = Value::number(static_cast<double>(v.s->text.size())); return Completion::Normal; }
+  if (v.isString() && key(name) == key(s_length)) {
+    out = Value::number(static_cast<double>(v.s->text.size()));
+    return Completion::Normal;
+  }
   Object* o = toObject(v);
   if (!o) return Completion::Normal;
   return getMember(o, name, out);
@@ -582,7 +629,10 @@ Completion Vm::setMember(Object* o, Str* name, const Value& v) {
       break;
     }
   }
-  if (k == key(s___proto__)) { setProto(o, value); return Completion::Normal; }
+  if (k == key(s___proto__)) {
+    setProto(o, value);
+    return Completion::Normal;
+  }
   if (o->setVirtual(*this, k, value)) return pending();
   // A setter runs with the new value, which is then kept in the property's own slot (what
   // watchers and a setter re-entered too deep see).
@@ -590,7 +640,10 @@ Completion Vm::setMember(Object* o, Str* name, const Value& v) {
     Object* setter = prop->setter;
     if (!setter) return Completion::Normal;
     PropertyRef ref{holder, k, prop->serial};
-    if (!enterAccessor(ref)) { prop->value = value; return Completion::Normal; }
+    if (!enterAccessor(ref)) {
+      prop->value = value;
+      return Completion::Normal;
+    }
     Value ignored;
     Completion ok = call(Value::object(setter), o, Args{&value, 1}, ignored);
     leaveAccessor(ref);
@@ -809,18 +862,38 @@ bool Vm::isInstanceOf(Object* o, Object* ctor) {
 
 void Vm::collect() {
   heap.collect([this](Tracer& t) {
-    t.mark(global); t.mark(objectProto); t.mark(functionProto); t.mark(arrayProto); t.mark(stringProto);
-    t.mark(numberProto); t.mark(booleanProto); t.mark(dateProto); t.mark(errorProto); t.mark(xmlNodeProto);
-    t.mark(xmlProto); t.mark(objectCtor); t.mark(functionCtor); t.mark(arrayCtor); t.mark(defaultThis);
-    t.mark(extraRoots); t.mark(thrown); t.mark(lastPoolOwner);
+    t.mark(global);
+    t.mark(objectProto);
+    t.mark(functionProto);
+    t.mark(arrayProto);
+    t.mark(stringProto);
+    t.mark(numberProto);
+    t.mark(booleanProto);
+    t.mark(dateProto);
+    t.mark(errorProto);
+    t.mark(xmlNodeProto);
+    t.mark(xmlProto);
+    t.mark(objectCtor);
+    t.mark(functionCtor);
+    t.mark(arrayCtor);
+    t.mark(defaultThis);
+    t.mark(extraRoots);
+    t.mark(thrown);
+    t.mark(lastPoolOwner);
     for (auto& v : stack) t.mark(v);
     for (Frame* f = frameTop; f; f = f->caller) f->trace(t);
-    for (auto& tm : timers) { t.mark(tm.fn); t.mark(tm.self); t.mark(tm.method); for (auto& a : tm.args) t.mark(a); }
+    for (auto& tm : timers) {
+      t.mark(tm.fn);
+      t.mark(tm.self);
+      t.mark(tm.method);
+      for (auto& a : tm.args) t.mark(a);
+    }
     for (auto& r : rootProviders) r(t);
-    Str* names[] = {s_length, s_prototype, s_constructor, s___constructor__, s___proto__, s___resolve,
-                    s_valueOf, s_toString, s_this, s__global, s_arguments, s_super, s__root, s__parent,
-                    s_callee, s_caller, s_message, s_name, s_empty, s_undefined, s_null, s_true, s_false,
-                    s_number, s_string, s_boolean, s_object, s_function, s_movieclip, s_onEnterFrame};
+    Str* names[] = {
+        s_length,  s_prototype, s_constructor, s___constructor__, s___proto__, s___resolve,   s_valueOf, s_toString,
+        s_this,    s__global,   s_arguments,   s_super,           s__root,     s__parent,     s_callee,  s_caller,
+        s_message, s_name,      s_empty,       s_undefined,       s_null,      s_true,        s_false,   s_number,
+        s_string,  s_boolean,   s_object,      s_function,        s_movieclip, s_onEnterFrame};
     for (Str* n : names) t.mark(n);
     t.mark(protoKey);
   });

@@ -55,7 +55,7 @@ class FunctionObject : public Object {
   const FunctionDef* def = nullptr;
   Scope* scope = nullptr;
   const std::vector<Value>* pool = nullptr;
-  CodeBlock* poolOwner = nullptr;  // block holding `pool` (may differ from `code`)
+  CodeBlock* poolOwner = nullptr;    // block holding `pool` (may differ from `code`)
   Object* definingTarget = nullptr;  // timeline the function was defined on
   FunctionObject() { kind = ObjKind::Function; }
   bool isCallable() const override { return true; }
@@ -63,7 +63,10 @@ class FunctionObject : public Object {
   // A script function's `prototype` (an object whose `constructor` is the function) is
   // made the first time anything looks at the function's own properties: closures made
   // by the thousand are called and dropped without that.
-  void deferPrototype(Vm& vm) { prototypeVm_ = &vm; props.defer(this); }
+  void deferPrototype(Vm& vm) {
+    prototypeVm_ = &vm;
+    props.defer(this);
+  }
   void makeDeferredProperties() override;
 
  private:
@@ -108,8 +111,8 @@ class Host {
   virtual void removeSprite(Vm& vm, Object* clip) {}
   virtual void startDrag(Object* clip, bool lockCenter, const double* bounds) {}
   virtual void endDrag() {}
-  virtual void getURL(Vm& vm, Object* clip, const std::u16string& url, const std::u16string& window,
-                      int method, bool loadTarget, bool loadVariables) {}
+  virtual void getURL(Vm& vm, Object* clip, const std::u16string& url, const std::u16string& window, int method,
+                      bool loadTarget, bool loadVariables) {}
   virtual std::u16string targetPath(Object* clip) { return u""; }
   // Bytes of a file named by a movie (XML.load, LoadVars.load), relative to the movie's
   // location; false when it cannot be had.
@@ -156,7 +159,10 @@ class Vm {
   // Names.
   Str* atom(std::u16string_view s) { return heap.atom(s); }
   Str* atom(Str* s) { return heap.atom(s); }
-  Str* key(Str* name) { Str* a = heap.atom(name); return caseSensitive() ? a : a->folded; }
+  Str* key(Str* name) {
+    Str* a = heap.atom(name);
+    return caseSensitive() ? a : a->folded;
+  }
   Str* key(std::u16string_view s) { return key(heap.atom(s)); }
   Str* str(std::u16string s) { return heap.string(std::move(s)); }
   Value strValue(std::u16string s) { return Value::string(heap.string(std::move(s))); }
@@ -205,7 +211,9 @@ class Vm {
   Completion getMemberOf(const Value& v, Str* name, Value& out);
   // hasProperty and, when it holds, getMember in one walk: found tells which. k is
   // key(name), for callers that ask many objects.
-  Completion getIfPresent(Object* o, Str* name, Value& out, bool& found) { return getIfPresent(o, name, key(name), out, found); }
+  Completion getIfPresent(Object* o, Str* name, Value& out, bool& found) {
+    return getIfPresent(o, name, key(name), out, found);
+  }
   Completion getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& found);
   Completion setMember(Object* o, Str* name, const Value& v);
   bool deleteMember(Object* o, Str* name);
@@ -244,20 +252,29 @@ class Vm {
   Completion failure() const { return aborted ? Completion::Abort : Completion::Throw; }
   // Unload handlers run: their removed clips still act as timelines meanwhile.
   bool unloading = false;
-  void clearAbort() { aborted = false; throwing = false; }
+  void clearAbort() {
+    aborted = false;
+    throwing = false;
+  }
   // What timeline blocks left on the shared stack lasts until the frame ends.
-  void dropLeftovers() { if (!frameTop) stack.resize(0); }
+  void dropLeftovers() {
+    if (!frameTop) stack.resize(0);
+  }
   // Ends an exception that left a script the player started: traced as the player does
   // ("Warning: Uncaught exception, " and the value as text), then cleared.
   void reportUncaught();
-  void report(const std::u16string& message) { if (host) host->error(message); }
+  void report(const std::u16string& message) {
+    if (host) host->error(message);
+  }
   // Reports a script limit and stops the whole action list.
   void stopScript(const std::u16string& why) {
     report(why);
     if (host) host->scriptStopped(why);
     aborted = true;
   }
-  void trace(const std::u16string& text) { if (host) host->trace(text); }
+  void trace(const std::u16string& text) {
+    if (host) host->trace(text);
+  }
 
   // Time and timers (setInterval/setTimeout) in milliseconds of movie time.
   double nowMs = 0;
@@ -289,7 +306,9 @@ class Vm {
   // Garbage collection: hosts add their roots; collect() is safe between scripts.
   std::vector<std::function<void(Tracer&)>> rootProviders;
   void collect();
-  void maybeCollect() { if (unsafeDepth == 0 && heap.wantsCollect()) collect(); }
+  void maybeCollect() {
+    if (unsafeDepth == 0 && heap.wantsCollect()) collect();
+  }
   int unsafeDepth = 0;
 
   struct Frame;
@@ -306,10 +325,10 @@ class Vm {
   Completion getVariable(std::u16string_view name, Value& out);
   Completion setVariable(std::u16string_view name, const Value& v);
 
-  Str* s_length, *s_prototype, *s_constructor, *s___constructor__, *s___proto__, *s___resolve,
-      *s_valueOf, *s_toString, *s_this, *s__global, *s_arguments, *s_super, *s__root, *s__parent,
-      *s_callee, *s_caller, *s_message, *s_name, *s_empty, *s_undefined, *s_null, *s_true, *s_false,
-      *s_number, *s_string, *s_boolean, *s_object, *s_function, *s_movieclip, *s_onEnterFrame;
+  Str *s_length, *s_prototype, *s_constructor, *s___constructor__, *s___proto__, *s___resolve, *s_valueOf, *s_toString,
+      *s_this, *s__global, *s_arguments, *s_super, *s__root, *s__parent, *s_callee, *s_caller, *s_message, *s_name,
+      *s_empty, *s_undefined, *s_null, *s_true, *s_false, *s_number, *s_string, *s_boolean, *s_object, *s_function,
+      *s_movieclip, *s_onEnterFrame;
   Str* protoKey = nullptr;  // key(s___proto__): the version, and so the key, never changes
 
  private:
@@ -321,9 +340,7 @@ class Vm {
     Object* holder;
     Str* key;
     uint32_t serial;  // 0: no such property yet (a watcher on a missing name)
-    bool operator==(const PropertyRef& o) const {
-      return holder == o.holder && key == o.key && serial == o.serial;
-    }
+    bool operator==(const PropertyRef& o) const { return holder == o.holder && key == o.key && serial == o.serial; }
   };
   struct PropertyRefHash {
     size_t operator()(const PropertyRef& r) const {
@@ -334,7 +351,10 @@ class Vm {
   bool enterAccessor(const PropertyRef& ref);
   // Reads a property found on `holder` for `self` (a getter runs with self).
   Completion readProperty(Object* holder, Object* self, Str* k, Property* p, Value& out) {
-    if (!p->isAccessor()) { out = p->value; return Completion::Normal; }
+    if (!p->isAccessor()) {
+      out = p->value;
+      return Completion::Normal;
+    }
     return readAccessor(holder, self, k, p, out);
   }
   Completion readAccessor(Object* holder, Object* self, Str* k, Property* p, Value& out);
@@ -343,7 +363,8 @@ class Vm {
   struct Guard;
   Completion runFrame(Frame& f, Value& ret);
   // homeGiven: homeProto is the method's home even when null (a home at the chain's top).
-  Completion callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven = false);
+  Completion callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto,
+                        bool homeGiven = false);
   std::chrono::steady_clock::time_point runStart_;
   int topLevelRuns_ = 0;
   void installBuiltins();

@@ -54,7 +54,8 @@ void fillRadialGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage,
         s = ((((s & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu) | ((((s >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u);
       }
       uint32_t keep = 256 - (s >> 24), dst = pixels[i];
-      pixels[i] = s + (((((dst & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu) | ((((dst >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u));
+      pixels[i] = s + (((((dst & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu) |
+                       ((((dst >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u));
     }
   }
 }

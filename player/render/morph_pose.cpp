@@ -18,9 +18,12 @@ swf::Rgba mixColor(const swf::Rgba& a, const swf::Rgba& b, double t) {
 }
 
 swf::Matrix mixMatrix(const swf::Matrix& a, const swf::Matrix& b, double t) {
-  return swf::Matrix{mix(a.scaleX, b.scaleX, t),         mix(a.scaleY, b.scaleY, t),
-                     mix(a.rotateSkew0, b.rotateSkew0, t), mix(a.rotateSkew1, b.rotateSkew1, t),
-                     mixInt(a.translateX, b.translateX, t), mixInt(a.translateY, b.translateY, t)};
+  return swf::Matrix{mix(a.scaleX, b.scaleX, t),
+                     mix(a.scaleY, b.scaleY, t),
+                     mix(a.rotateSkew0, b.rotateSkew0, t),
+                     mix(a.rotateSkew1, b.rotateSkew1, t),
+                     mixInt(a.translateX, b.translateX, t),
+                     mixInt(a.translateY, b.translateY, t)};
 }
 
 swf::FillStyle mixFill(const swf::MorphFillStyle& f, double t) {
@@ -48,7 +51,8 @@ struct Curve {
   double cx, cy, ax, ay;  // control and anchor deltas
 };
 Curve asCurve(const swf::ShapeRecord& r) {
-  if (r.kind == swf::ShapeRecord::Kind::CurvedEdge) return Curve{double(r.dx), double(r.dy), double(r.anchorDx), double(r.anchorDy)};
+  if (r.kind == swf::ShapeRecord::Kind::CurvedEdge)
+    return Curve{double(r.dx), double(r.dy), double(r.anchorDx), double(r.anchorDy)};
   return Curve{r.dx / 2.0, r.dy / 2.0, r.dx / 2.0, r.dy / 2.0};
 }
 
@@ -56,10 +60,9 @@ Curve asCurve(const swf::ShapeRecord& r) {
 
 swf::Shape morphShapeAt(const swf::DefineMorphShape& morph, double t, swf::Rect& bounds) {
   t = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0;
-  bounds = swf::Rect{mixInt(morph.startBounds.xMin, morph.endBounds.xMin, t),
-                     mixInt(morph.startBounds.xMax, morph.endBounds.xMax, t),
-                     mixInt(morph.startBounds.yMin, morph.endBounds.yMin, t),
-                     mixInt(morph.startBounds.yMax, morph.endBounds.yMax, t)};
+  bounds = swf::Rect{
+      mixInt(morph.startBounds.xMin, morph.endBounds.xMin, t), mixInt(morph.startBounds.xMax, morph.endBounds.xMax, t),
+      mixInt(morph.startBounds.yMin, morph.endBounds.yMin, t), mixInt(morph.startBounds.yMax, morph.endBounds.yMax, t)};
   swf::Shape shape;
   for (const auto& f : morph.fillStyles) shape.fillStyles.push_back(mixFill(f, t));
   for (const auto& l : morph.lineStyles) shape.lineStyles.push_back(mixLine(l, t));
@@ -71,7 +74,8 @@ swf::Shape morphShapeAt(const swf::DefineMorphShape& morph, double t, swf::Rect&
     if (r.kind == swf::ShapeRecord::Kind::StyleChange) {
       swf::ShapeRecord out = r;
       out.hasNewStyles = false;  // morph shapes have one style list
-      const swf::ShapeRecord* m = e < end.size() && end[e].kind == swf::ShapeRecord::Kind::StyleChange ? &end[e++] : nullptr;
+      const swf::ShapeRecord* m =
+          e < end.size() && end[e].kind == swf::ShapeRecord::Kind::StyleChange ? &end[e++] : nullptr;
       if (r.moveX || r.moveY || (m && (m->moveX || m->moveY))) {
         if (r.moveX || r.moveY) startX = r.moveX.value_or(0), startY = r.moveY.value_or(0);
         if (m && (m->moveX || m->moveY)) endX = m->moveX.value_or(0), endY = m->moveY.value_or(0);
@@ -88,7 +92,8 @@ swf::Shape morphShapeAt(const swf::DefineMorphShape& morph, double t, swf::Rect&
     }
     swf::ShapeRecord out = r;
     const swf::ShapeRecord* other = e < end.size() ? &end[e++] : &r;
-    bool straight = r.kind == swf::ShapeRecord::Kind::StraightEdge && other->kind == swf::ShapeRecord::Kind::StraightEdge;
+    bool straight =
+        r.kind == swf::ShapeRecord::Kind::StraightEdge && other->kind == swf::ShapeRecord::Kind::StraightEdge;
     if (straight) {
       out.dx = mixInt(r.dx, other->dx, t);
       out.dy = mixInt(r.dy, other->dy, t);

@@ -39,7 +39,10 @@ std::vector<PathFigure> fillFigures(const std::vector<PathEdge>& edges) {
       auto [lo, hi] = byStart.equal_range(edges[at].to);
       size_t next = edges.size();
       for (auto it = lo; it != hi; ++it)
-        if (!used[it->second]) { next = it->second; break; }
+        if (!used[it->second]) {
+          next = it->second;
+          break;
+        }
       if (next == edges.size()) break;
       at = next;
     }

@@ -55,13 +55,11 @@ class SampleModule : public nlx::sdk::PluginModule {
       for (const auto& argument : arguments) sum += leadingInteger(argument);
       return decimal(sum);
     }));
-    addMethod(new nlx::sdk::FunctionMethod(u"getformId", [](nlx::sdk::FormBase& form, const Arguments&) {
-      return decimal(form.getId());
-    }));
+    addMethod(new nlx::sdk::FunctionMethod(
+        u"getformId", [](nlx::sdk::FormBase& form, const Arguments&) { return decimal(form.getId()); }));
     // The command thread and the window thread both touch the counter: it is atomic.
-    addMethod(new nlx::sdk::FunctionMethod(u"getpollCount", [this](nlx::sdk::FormBase&, const Arguments&) {
-      return decimal(pollCount_.load());
-    }));
+    addMethod(new nlx::sdk::FunctionMethod(
+        u"getpollCount", [this](nlx::sdk::FormBase&, const Arguments&) { return decimal(pollCount_.load()); }));
     return true;
   }
 

@@ -21,9 +21,13 @@ int main(int argc, char** argv) {
     std::filesystem::path p(argv[i]);
     if (std::filesystem::is_directory(p)) {
       for (auto& entry : std::filesystem::recursive_directory_iterator(p))
-        if (entry.is_regular_file()) { replay(entry.path()); ++count; }
+        if (entry.is_regular_file()) {
+          replay(entry.path());
+          ++count;
+        }
     } else {
-      replay(p); ++count;
+      replay(p);
+      ++count;
     }
   }
   std::printf("replayed %zu inputs\n", count);

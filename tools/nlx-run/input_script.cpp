@@ -67,7 +67,10 @@ class Reader {
     if (!expect('"')) return false;
     while (i_ < s_.size() && s_[i_] != '"') {
       char c = s_[i_++];
-      if (c != '\\') { out.push_back(c); continue; }
+      if (c != '\\') {
+        out.push_back(c);
+        continue;
+      }
       if (i_ >= s_.size()) break;
       char e = s_[i_++];
       switch (e) {
@@ -97,7 +100,10 @@ class Reader {
     return expect('"');
   }
   static void appendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) { out.push_back(static_cast<char>(cp)); return; }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+      return;
+    }
     if (cp < 0x800) {
       out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
     } else {

@@ -59,7 +59,10 @@ static RunOutcome runMovie(const fs::path& file, int frames, const std::string& 
     std::replace(s.begin(), s.end(), '\r', '\n');
     std::stringstream ss(s);
     std::string line;
-    if (s.empty()) { emit(""); return; }
+    if (s.empty()) {
+      emit("");
+      return;
+    }
     while (std::getline(ss, line)) emit(line);
     if (!s.empty() && s.back() == '\n') emit("");
   };
@@ -69,7 +72,8 @@ static RunOutcome runMovie(const fs::path& file, int frames, const std::string& 
   player.onFsCommand = [&quit](const std::u16string& command, const std::u16string&) {
     if (nlx::avm1::foldText(command) == u"quit") quit = true;
   };
-  if (printErrors) player.onError = [](const std::u16string& e) { std::fprintf(stderr, "nlx-run: %s\n", utf16ToUtf8(e).c_str()); };
+  if (printErrors)
+    player.onError = [](const std::u16string& e) { std::fprintf(stderr, "nlx-run: %s\n", utf16ToUtf8(e).c_str()); };
   fs::path dir = fs::absolute(file).parent_path().lexically_normal();
   player.onResourceRequest = [dir](const std::u16string& url, std::vector<uint8_t>& out) {
     std::string u = utf16ToUtf8(url);
@@ -155,7 +159,11 @@ static ChildRun startIsolated(const fs::path& file, int frames, Viewport view) {
   int fds[2];
   if (pipe(fds) != 0) return run;
   pid_t pid = fork();
-  if (pid < 0) { close(fds[0]); close(fds[1]); return run; }
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return run;
+  }
   if (pid == 0) {
     close(fds[0]);
     alarm(30);
@@ -221,8 +229,15 @@ static int conformance(const fs::path& dir, bool verbose) {
     std::vector<std::string> want = readLines(t / "output.txt");
     while (!want.empty() && want.back().empty() && got.size() < want.size()) want.pop_back();
     while (!got.empty() && got.back().empty() && got.size() > want.size()) got.pop_back();
-    if (!crashed && got == want) { ++passed; continue; }
-    if (crashed) { ++failed; std::printf("FAIL %s (crashed or timed out)\n", t.filename().string().c_str()); continue; }
+    if (!crashed && got == want) {
+      ++passed;
+      continue;
+    }
+    if (crashed) {
+      ++failed;
+      std::printf("FAIL %s (crashed or timed out)\n", t.filename().string().c_str());
+      continue;
+    }
     ++failed;
     size_t i = 0;
     while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
@@ -250,9 +265,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nlx-run: --viewport wants WIDTHxHEIGHT, e.g. 800x600\n");
         return 2;
       }
-    }
-    else if (a == "--help" || a == "-h") {
-      std::printf("usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH] [--input EVENTS.json]\n       nlx-run --conformance DIR\n");
+    } else if (a == "--help" || a == "-h") {
+      std::printf(
+          "usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH] [--input EVENTS.json]\n       "
+          "nlx-run --conformance DIR\n");
       return 0;
     } else movie = a;
   }

@@ -1,7 +1,7 @@
 #include "nlx/runtime/projector_app.h"
 
-#include <objbase.h>
 #include <cstdio>
+#include <objbase.h>
 #include <shobjidl.h>
 
 #include "nlx/bridge/leading_integer.h"
@@ -30,7 +30,8 @@ WNDPROC formWindowProcedure() { return &forms::Form::formWindowProc; }
 // library, so nothing patches its form id into it: its library reads the id from the
 // FlashVar nlxformid instead, and takes 000000 without one. Every other form of such a
 // movie gets that FlashVar, or its commands would run as the main form's.
-std::u16string formFlashVars(const std::u16string& globalVariables, uint32_t id, const record::FormDefinition& definition) {
+std::u16string formFlashVars(const std::u16string& globalVariables, uint32_t id,
+                             const record::FormDefinition& definition) {
   if (id == 0 || definition.movieSwfVersion() < 9) return globalVariables;
   char digits[16];
   std::snprintf(digits, sizeof digits, "%.6u", id);
@@ -168,8 +169,7 @@ void ProjectorApp::requestExit(int code) {
 }
 
 void ProjectorApp::bringMainFormToFront() {
-  if (hasMainForm())
-    SetWindowPos(mainFormWindow(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  if (hasMainForm()) SetWindowPos(mainFormWindow(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 void ProjectorApp::releaseMainFormFromFront() {
@@ -207,7 +207,8 @@ bool ProjectorApp::createFormsFromSettings(HWND hostWindow) {
   for (const auto& definition : settings_.forms) {
     HWND owner = mainForm_ != nullptr ? mainForm_->formWindow() : nullptr;
     const uint32_t id = formCounter_++;
-    forms::Form* form = forms_.add(std::make_unique<forms::Form>(*formHostInUse_, id, owner, instanceHandle_, hostWindow));
+    forms::Form* form =
+        forms_.add(std::make_unique<forms::Form>(*formHostInUse_, id, owner, instanceHandle_, hostWindow));
     const std::u16string formVars = formFlashVars(flashVars, id, *definition);
     if (!formVars.empty()) form->setFlashVars(formVars);
     if (id == 0) mainForm_ = form;
@@ -236,8 +237,8 @@ bool ProjectorApp::createForm(const std::u16string& name, const std::u16string& 
                               const std::u16string& sourcePath, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (forms_.findReachableByName(name) != nullptr) return false;
   const uint32_t id = formCounter_++;
-  auto form = std::make_unique<forms::Form>(*formHostInUse_, id, mainForm_ != nullptr ? mainForm_->formWindow() : nullptr,
-                                            instanceHandle_, nullptr);
+  auto form = std::make_unique<forms::Form>(
+      *formHostInUse_, id, mainForm_ != nullptr ? mainForm_->formWindow() : nullptr, instanceHandle_, nullptr);
   record::FormDefinition definition;
   definition.name = name;
   definition.x = x;
@@ -253,7 +254,7 @@ bool ProjectorApp::createForm(const std::u16string& name, const std::u16string& 
   definition.visible = true;
   definition.alpha = 255;
   definition.altF4Closes = true;
-  if (!definition.loadMovieFile(sourcePath)) return false;  // the id stays used
+  if (!definition.loadMovieFile(sourcePath)) return false;             // the id stays used
   const std::u16string formVars = formFlashVars(u"", id, definition);  // only start-up forms get the globals
   if (!formVars.empty()) form->setFlashVars(formVars);
 

@@ -29,8 +29,8 @@ bool SplashWindow::display(const uint8_t* imageBytes, size_t size, int32_t durat
   release();
   if (!registerSplashClass(instance, &SplashWindow::windowProc)) return false;
   if (!bitmap_.loadFromFileImage(imageBytes, size)) return false;
-  window_ = CreateWindowExW(0, kSplashWindowClass, L"", WS_POPUP, x, y, width, height, parentWindow, nullptr, instance,
-                            this);
+  window_ =
+      CreateWindowExW(0, kSplashWindowClass, L"", WS_POPUP, x, y, width, height, parentWindow, nullptr, instance, this);
   if (window_ == nullptr) {
     bitmap_.clear();
     return false;
@@ -89,17 +89,12 @@ LRESULT CALLBACK SplashWindow::windowProc(HWND window, UINT message, WPARAM wPar
   auto* splash = reinterpret_cast<SplashWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (splash == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
-    case WM_PAINT:
-      splash->paint();
-      return 0;
+    case WM_PAINT: splash->paint(); return 0;
     case WM_TIMER:
       if (wParam == kSplashTimer) splash->tick();
       return 0;
-    case kDeliverNoticeMessage:
-      splash->raiseNotice();
-      return 0;
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
+    case kDeliverNoticeMessage: splash->raiseNotice(); return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 

@@ -18,14 +18,30 @@ std::u16string decimal(int value) {
 const std::vector<SpecialFolderRow>& specialFolderRows() {
   // In the order of the rows of `System.Paths`; `temp` is the temporary-files path.
   static const std::vector<SpecialFolderRow> rows = {
-      {u"programs", 2},          {u"programFiles", 38},     {u"windows", 36},
-      {u"system", 37},           {u"desktop", 0},           {u"personal", 5},
-      {u"favorites", 6},         {u"startup", 7},           {u"recent", 8},
-      {u"fonts", 20},            {u"history", 34},          {u"cookies", 33},
-      {u"network", 19},          {u"startMenu", 11},        {u"appData", 26},
-      {u"commonAdminTools", 47}, {u"commonAppData", 35},    {u"commonPrograms", 23},
-      {u"commonStartMenu", 22},  {u"commonStartup", 24},    {u"allUsersAppData", 35},
-      {u"allUsersPrograms", 23}, {u"allUsersStartMenu", 22}, {u"allUsersStartup", 24},
+      {u"programs", 2},
+      {u"programFiles", 38},
+      {u"windows", 36},
+      {u"system", 37},
+      {u"desktop", 0},
+      {u"personal", 5},
+      {u"favorites", 6},
+      {u"startup", 7},
+      {u"recent", 8},
+      {u"fonts", 20},
+      {u"history", 34},
+      {u"cookies", 33},
+      {u"network", 19},
+      {u"startMenu", 11},
+      {u"appData", 26},
+      {u"commonAdminTools", 47},
+      {u"commonAppData", 35},
+      {u"commonPrograms", 23},
+      {u"commonStartMenu", 22},
+      {u"commonStartup", 24},
+      {u"allUsersAppData", 35},
+      {u"allUsersPrograms", 23},
+      {u"allUsersStartMenu", 22},
+      {u"allUsersStartup", 24},
   };
   return rows;
 }

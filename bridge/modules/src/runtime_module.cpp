@@ -12,7 +12,8 @@ sdk::GetPluginInstanceFunction RuntimeModule::pluginInstanceExport() {
 
 sdk::GetNumPluginsFunction RuntimeModule::pluginCountExport() {
   if (getNumPlugins_ == nullptr) {
-    getNumPlugins_ = reinterpret_cast<sdk::GetNumPluginsFunction>(reinterpret_cast<void*>(symbol(sdk::kGetNumPluginsExport)));
+    getNumPlugins_ =
+        reinterpret_cast<sdk::GetNumPluginsFunction>(reinterpret_cast<void*>(symbol(sdk::kGetNumPluginsExport)));
   }
   return getNumPlugins_;
 }

@@ -15,13 +15,8 @@ struct Replacement {
 };
 
 constexpr Replacement kArgumentEscapes[] = {
-    {u"&apos;", u"'"},
-    {u"@co@", u","},
-    {u"@dq@", u"\""},
-    {u"@q@c@q@", u"\"c\""},
-    {u"@c@q@c@", u"\",\""},
-    {u"@c@", u","},
-    {u"@q@", u"\""},
+    {u"&apos;", u"'"},      {u"@co@", u","}, {u"@dq@", u"\""}, {u"@q@c@q@", u"\"c\""},
+    {u"@c@q@c@", u"\",\""}, {u"@c@", u","},  {u"@q@", u"\""},
 };
 
 // The control's entities for < and >, then the library's `&`, which comes last so that

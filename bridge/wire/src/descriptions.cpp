@@ -4,7 +4,8 @@
 
 namespace nlx::wire {
 
-void appendObjectDefinition(std::u16string& description, std::u16string_view path, const std::vector<PropertyRow>& rows) {
+void appendObjectDefinition(std::u16string& description, std::u16string_view path,
+                            const std::vector<PropertyRow>& rows) {
   description.append(path);
   description.append(kPathSeparator);
   for (const auto& row : rows) {

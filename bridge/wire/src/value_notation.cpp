@@ -29,9 +29,20 @@ class ValueReader {
       default: break;
     }
     if (c == u'-' || isDigit(c)) return readNumber(value);
-    if (readWord(u"true")) { value.kind = ScriptValue::Kind::Boolean; value.boolean = true; return true; }
-    if (readWord(u"false")) { value.kind = ScriptValue::Kind::Boolean; value.boolean = false; return true; }
-    if (readWord(u"null")) { value.kind = ScriptValue::Kind::Null; return true; }
+    if (readWord(u"true")) {
+      value.kind = ScriptValue::Kind::Boolean;
+      value.boolean = true;
+      return true;
+    }
+    if (readWord(u"false")) {
+      value.kind = ScriptValue::Kind::Boolean;
+      value.boolean = false;
+      return true;
+    }
+    if (readWord(u"null")) {
+      value.kind = ScriptValue::Kind::Null;
+      return true;
+    }
     return false;
   }
 
@@ -131,7 +142,10 @@ class ValueReader {
     ++pos_;
     value.kind = ScriptValue::Kind::Array;
     skipSpaceAndComments();
-    if (!atEnd() && text_[pos_] == u']') { ++pos_; return true; }
+    if (!atEnd() && text_[pos_] == u']') {
+      ++pos_;
+      return true;
+    }
     for (;;) {
       ScriptValue item;
       if (!readValue(item, depth + 1)) return false;
@@ -148,7 +162,10 @@ class ValueReader {
     ++pos_;
     value.kind = ScriptValue::Kind::Object;
     skipSpaceAndComments();
-    if (!atEnd() && text_[pos_] == u'}') { ++pos_; return true; }
+    if (!atEnd() && text_[pos_] == u'}') {
+      ++pos_;
+      return true;
+    }
     for (;;) {
       skipSpaceAndComments();
       if (atEnd() || text_[pos_] != u'"') return false;

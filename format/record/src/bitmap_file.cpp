@@ -45,7 +45,12 @@ bool readBitmapFileLayout(const uint8_t* b, size_t size, BitmapFileLayout& layou
     sizeImage = static_cast<uint32_t>(common::loadInt32LE(h + 20));
     const uint32_t used = static_cast<uint32_t>(common::loadInt32LE(h + 32));
     switch (bits) {
-      case 1: case 4: case 8: case 16: case 24: case 32: break;
+      case 1:
+      case 4:
+      case 8:
+      case 16:
+      case 24:
+      case 32: break;
       default: return false;
     }
     colours = used != 0 ? used : (bits <= 8 ? 1u << bits : 0);
@@ -66,8 +71,7 @@ bool readBitmapFileLayout(const uint8_t* b, size_t size, BitmapFileLayout& layou
     case kRle4:
       if (sizeImage == 0 || sizeImage > available) return false;
       break;
-    default:
-      return false;
+    default: return false;
   }
   layout.width = static_cast<int32_t>(width);
   layout.height = static_cast<int32_t>(rows);

@@ -59,9 +59,7 @@ bool FileStream::readString(std::u16string& text, bool unscramble) {
   const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
   try {
     text = common::utf8ToUtf16(bytes.data(), static_cast<size_t>(zero - bytes.begin()));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  } catch (const std::bad_alloc&) { return false; }
   return true;
 }
 

@@ -173,9 +173,7 @@ bool FormDefinition::loadMovieFile(const std::u16string& path) {
       bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
     if (std::ferror(stream.file())) return false;
     scrambleRun(bytes.data(), bytes.size(), ScrambleKind::MovieData);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  } catch (const std::bad_alloc&) { return false; }
   movie = std::move(bytes);
   return true;
 }

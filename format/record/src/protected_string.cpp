@@ -38,9 +38,7 @@ void ProtectedString::setValue(std::u16string_view text, std::string_view keyTex
   std::vector<uint8_t> plain;
   try {
     plain.assign(n, 0);
-  } catch (const std::bad_alloc&) {
-    return;
-  }
+  } catch (const std::bad_alloc&) { return; }
   for (size_t i = 0; i < text.size(); ++i) {
     plain[2 * i] = static_cast<uint8_t>(text[i]);
     plain[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
@@ -59,9 +57,7 @@ std::u16string ProtectedString::value(std::string_view keyText) const {
   std::vector<uint8_t> copy;
   try {
     copy = buffer_;
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+  } catch (const std::bad_alloc&) { return {}; }
   BlowfishCipher cipher;
   std::u16string text;
   if (cipher.setKey(keyText) && cipher.decryptCbc(copy.data(), copy.size()) == BlowfishCipher::kSuccess) {

@@ -62,9 +62,7 @@ bool SettingsRecord::read(FileStream& stream, RecordVersions* versions) {
   bool ok = false;
   try {
     ok = fresh.readFields(stream, stored);
-  } catch (const std::bad_alloc&) {
-    ok = false;
-  }
+  } catch (const std::bad_alloc&) { ok = false; }
   if (!ok) {
     reset();
     return false;

@@ -68,8 +68,7 @@ Tag makeDefineSprite(const DefineSprite& sprite) {
 }
 
 Tag makePlaceObject(const PlaceObject& p, uint8_t swfVersion) {
-  bool three = p.className || !p.filters.empty() || p.blendMode || p.cacheAsBitmap || p.visible ||
-               p.backgroundColor;
+  bool three = p.className || !p.filters.empty() || p.blendMode || p.cacheAsBitmap || p.visible || p.backgroundColor;
   uint8_t flags = 0;
   if (!p.clipActions.empty()) flags |= 0x80;
   if (p.clipDepth) flags |= 0x40;

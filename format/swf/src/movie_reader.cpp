@@ -54,7 +54,7 @@ bool inflateSwfBody(std::span<const uint8_t> compressed, size_t expectedLength, 
   if (out.size() < expectedLength) {
     if (out.empty()) {
       error = status == Z_DATA_ERROR || status == Z_NEED_DICT ? "compressed movie data is corrupt"
-                                                               : "compressed movie data is empty";
+                                                              : "compressed movie data is empty";
       return false;
     }
     truncated = true;
@@ -62,8 +62,7 @@ bool inflateSwfBody(std::span<const uint8_t> compressed, size_t expectedLength, 
   return true;
 }
 
-std::vector<Tag> readTagList(std::span<const uint8_t> data, uint32_t baseOffset, std::string& warning,
-                             bool* sawEnd) {
+std::vector<Tag> readTagList(std::span<const uint8_t> data, uint32_t baseOffset, std::string& warning, bool* sawEnd) {
   std::vector<Tag> tags;
   if (sawEnd) *sawEnd = false;
   ByteReader in(data);

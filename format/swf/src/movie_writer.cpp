@@ -66,8 +66,8 @@ void writeMatrix(ByteWriter& out, const Matrix& m) {
 }
 
 void writeColorTransform(ByteWriter& out, const ColorTransform& c, bool withAlpha) {
-  bool hasMultiply = c.redMultiply != 256 || c.greenMultiply != 256 || c.blueMultiply != 256 ||
-                     (withAlpha && c.alphaMultiply != 256);
+  bool hasMultiply =
+      c.redMultiply != 256 || c.greenMultiply != 256 || c.blueMultiply != 256 || (withAlpha && c.alphaMultiply != 256);
   bool hasAdd = c.redAdd || c.greenAdd || c.blueAdd || (withAlpha && c.alphaAdd);
   unsigned bits = 1;
   auto widen = [&](int16_t v) { bits = std::max(bits, ByteWriter::signedBits(v)); };

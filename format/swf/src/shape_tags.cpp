@@ -11,9 +11,7 @@ namespace nlx::swf {
 
 namespace {
 
-Rgba readColor(ByteReader& in, uint8_t shapeVersion) {
-  return shapeVersion >= 3 ? readRgba(in) : readRgb(in);
-}
+Rgba readColor(ByteReader& in, uint8_t shapeVersion) { return shapeVersion >= 3 ? readRgba(in) : readRgb(in); }
 
 Gradient readGradient(ByteReader& in, uint8_t shapeVersion, bool focal) {
   Gradient g;
@@ -78,10 +76,8 @@ LineStyle readLineStyle(ByteReader& in, uint8_t shapeVersion) {
   l.noClose = in.ubits(1);
   l.endCap = static_cast<uint8_t>(in.ubits(2));
   if (l.join == 2) l.miterLimit = in.u16() / 256.0;
-  if (hasFill)
-    l.fill = readFillStyle(in, shapeVersion);
-  else
-    l.color = readRgba(in);
+  if (hasFill) l.fill = readFillStyle(in, shapeVersion);
+  else l.color = readRgba(in);
   return l;
 }
 
@@ -311,7 +307,8 @@ void writeFillStyle(ByteWriter& out, const FillStyle& f, uint8_t version) {
       out.u8(f.gradient.records[i].ratio);
       writeColor(out, f.gradient.records[i].color, version);
     }
-    if (f.type == FillStyle::kFocalRadialGradient) out.s16(static_cast<int16_t>(std::lround(f.gradient.focalPoint * 256)));
+    if (f.type == FillStyle::kFocalRadialGradient)
+      out.s16(static_cast<int16_t>(std::lround(f.gradient.focalPoint * 256)));
   } else {
     out.u16(f.bitmapId);
     writeMatrix(out, f.matrix);
@@ -412,7 +409,7 @@ Tag makeDefineShape(const DefineShape& shape) {
   out.ubits(0, 6);  // end of shape
   out.align();
   Tag tag;
-  tag.code = static_cast<uint16_t>(version == 1 ? TagCode::DefineShape
+  tag.code = static_cast<uint16_t>(version == 1   ? TagCode::DefineShape
                                    : version == 2 ? TagCode::DefineShape2
                                                   : TagCode::DefineShape3);
   tag.body = out.take();

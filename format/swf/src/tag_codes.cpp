@@ -4,6 +4,8 @@ namespace nlx::swf {
 
 const char* tagName(uint16_t code) {
   switch (static_cast<TagCode>(code)) {
+    // A table of names, one macro per code: kept as written.
+    // clang-format off
 #define NLX_TAG(name) \
   case TagCode::name: \
     return #name;
@@ -29,6 +31,7 @@ const char* tagName(uint16_t code) {
     NLX_TAG(DefineFontName) NLX_TAG(StartSound2) NLX_TAG(DefineBitsJPEG4) NLX_TAG(DefineFont4)
     NLX_TAG(EnableTelemetry)
 #undef NLX_TAG
+    // clang-format on
   }
   return nullptr;
 }
@@ -45,10 +48,8 @@ bool isSoundOrVideoTag(uint16_t code) {
     case TagCode::SoundStreamBlock:
     case TagCode::DefineVideo:
     case TagCode::DefineVideoStream:
-    case TagCode::VideoFrame:
-      return true;
-    default:
-      return false;
+    case TagCode::VideoFrame: return true;
+    default: return false;
   }
 }
 

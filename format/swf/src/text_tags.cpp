@@ -203,8 +203,8 @@ Tag makeDefineEditText(const DefineEditText& t) {
   out.u16(t.id);
   writeRect(out, t.bounds);
   uint8_t f1 = (t.initialText ? 0x80 : 0) | (t.wordWrap ? 0x40 : 0) | (t.multiline ? 0x20 : 0) |
-               (t.password ? 0x10 : 0) | (t.readOnly ? 0x08 : 0) | (t.textColor ? 0x04 : 0) |
-               (t.maxLength ? 0x02 : 0) | (t.fontId ? 0x01 : 0);
+               (t.password ? 0x10 : 0) | (t.readOnly ? 0x08 : 0) | (t.textColor ? 0x04 : 0) | (t.maxLength ? 0x02 : 0) |
+               (t.fontId ? 0x01 : 0);
   uint8_t f2 = (t.fontClass && !t.fontId ? 0x80 : 0) | (t.autoSize ? 0x40 : 0) | (t.layout ? 0x20 : 0) |
                (t.noSelect ? 0x10 : 0) | (t.border ? 0x08 : 0) | (t.wasStatic ? 0x04 : 0) | (t.html ? 0x02 : 0) |
                (t.useOutlines ? 0x01 : 0);

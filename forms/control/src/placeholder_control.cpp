@@ -68,9 +68,7 @@ LRESULT CALLBACK PlaceholderControl::windowProc(HWND window, UINT message, WPARA
         }
         self->paint();
         return 0;
-      case WM_SIZE:
-        InvalidateRect(window, nullptr, FALSE);
-        break;
+      case WM_SIZE: InvalidateRect(window, nullptr, FALSE); break;
       case WM_WINDOWPOSCHANGED:
         if (self->layered_ && !self->drawing_) self->drawLayered();
         break;
@@ -80,9 +78,7 @@ LRESULT CALLBACK PlaceholderControl::windowProc(HWND window, UINT message, WPARA
       case WM_MBUTTONDOWN:
       case WM_MBUTTONUP:
       case WM_RBUTTONDOWN:
-      case WM_RBUTTONUP:
-        self->record_.mouseMessages.push_back(message);
-        break;
+      case WM_RBUTTONUP: self->record_.mouseMessages.push_back(message); break;
       case WM_NCDESTROY:
         self->window_ = nullptr;
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -141,8 +137,8 @@ void PlaceholderControl::drawLayered() {
         const double inside = 1.0 - (dx * dx + dy * dy);
         const uint32_t alpha = inside <= 0 ? 0 : static_cast<uint32_t>(std::min(1.0, inside * 4) * 220);
         // Premultiplied orange.
-        pixels[y * width + x] = (alpha << 24) | ((0xF0 * alpha / 255) << 16) | ((0x90 * alpha / 255) << 8) |
-                                (0x20 * alpha / 255);
+        pixels[y * width + x] =
+            (alpha << 24) | ((0xF0 * alpha / 255) << 16) | ((0x90 * alpha / 255) << 8) | (0x20 * alpha / 255);
       }
     }
     POINT origin = {bounds.left, bounds.top}, source = {0, 0};

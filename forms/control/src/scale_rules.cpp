@@ -8,8 +8,6 @@ std::u16string scaleText(uint32_t formFlags, bool loadedFromFile) {
   return (formFlags & kFlagKeepAspect) ? u"ShowAll" : u"ExactFit";
 }
 
-uint32_t swapRedBlue(uint32_t colour) {
-  return (colour & 0xFF00FF00u) | (colour & 0xFF) << 16 | (colour >> 16 & 0xFF);
-}
+uint32_t swapRedBlue(uint32_t colour) { return (colour & 0xFF00FF00u) | (colour & 0xFF) << 16 | (colour >> 16 & 0xFF); }
 
 }  // namespace nlx::forms

@@ -76,7 +76,6 @@ void Form::setSizeLimits(const std::u16string& maxWidth, const std::u16string& m
   minHeight_ = toInt(minHeight);
 }
 
-
 void Form::hide() {
   ShowWindow(window_.handle(), SW_HIDE);
   ShowWindow(movie_.window(), SW_HIDE);

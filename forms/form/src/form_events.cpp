@@ -49,13 +49,11 @@ void Form::raiseSizeEvent(const char16_t* type) {
                        h = number(outer.height);
   const std::u16string eventType(type);
   raiseScriptEvent(u"on" + eventType, name + u"," + cw + u"," + ch + u"," + w + u"," + h, u",");
-  raiseScriptEvent(kDispatcher,
-                   applicationRecord(eventType, {{u"formname", name},
-                                                 {u"clientWidth", cw},
-                                                 {u"clientHeight", ch},
-                                                 {u"width", w},
-                                                 {u"height", h}}),
-                   kRecordDelimiter);
+  raiseScriptEvent(
+      kDispatcher,
+      applicationRecord(
+          eventType, {{u"formname", name}, {u"clientWidth", cw}, {u"clientHeight", ch}, {u"width", w}, {u"height", h}}),
+      kRecordDelimiter);
 }
 
 void Form::raiseMaximize() { raiseSizeEvent(u"FormMaximize"); }

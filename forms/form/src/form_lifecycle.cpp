@@ -92,15 +92,14 @@ bool Form::createFormSequence(HINSTANCE instance, const record::FormDefinition& 
     fullScreen = true;
   }
 
-  const bool windowsCreated = transparent
-                                  ? createTransparentWindows(definition, instance, x, y, width, height, parent)
-                                  : createFormWindows(definition, instance, x, y, width, height, parent, embedded,
-                                                      fullScreen);
+  const bool windowsCreated =
+      transparent ? createTransparentWindows(definition, instance, x, y, width, height, parent)
+                  : createFormWindows(definition, instance, x, y, width, height, parent, embedded, fullScreen);
   // Marked and subclassed whatever happened, so releasing the form undoes both.
   if (movie_.window() != nullptr) {
     SetPropW(movie_.window(), kControlFormProperty, this);
-    previousControlProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        movie_.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::controlWindowProc)));
+    previousControlProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(movie_.window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::controlWindowProc)));
   }
   if (!windowsCreated) return false;
 

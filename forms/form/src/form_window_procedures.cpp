@@ -48,11 +48,8 @@ LRESULT CALLBACK Form::formWindowProc(HWND window, UINT message, WPARAM wParam, 
 LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = window_.handle();
   switch (message) {
-    case kRunOnWindowThreadMessage:
-      crossThreadCalls_.runQueued();
-      return 1;
-    case WM_ERASEBKGND:
-      return 1;
+    case kRunOnWindowThreadMessage: crossThreadCalls_.runQueued(); return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_DESTROY:
       if (isMainForm()) host_.mainWindowDestroyed();
       break;
@@ -64,9 +61,7 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       raiseReposition();
       break;
-    case WM_SIZING:
-      raiseReposition();
-      break;
+    case WM_SIZING: raiseReposition(); break;
     case WM_SIZE: {
       LRESULT result = 0;
       bool answered = false;
@@ -86,12 +81,8 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       debugText(L"WM_PAINT");
       handlePaint();
       return 0;
-    case WM_CLOSE:
-      handleClose();
-      return 0;
-    case WM_ACTIVATEAPP:
-      raiseAppFocusChange(wParam == 1);
-      break;
+    case WM_CLOSE: handleClose(); return 0;
+    case WM_ACTIVATEAPP: raiseAppFocusChange(wParam == 1); break;
     case WM_GETMINMAXINFO:
       if (sizeLimitsSet_) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -99,18 +90,17 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         info->ptMaxTrackSize = {maxWidth_, maxHeight_};
       }
       break;
-    case WM_WINDOWPOSCHANGED:
-      handleEdgeHits();
-      break;
+    case WM_WINDOWPOSCHANGED: handleEdgeHits(); break;
     case WM_NOTIFY: {
       const auto* notification = reinterpret_cast<const ExternalCallNotification*>(lParam);
       if (notification == nullptr || movie_.window() == nullptr || notification->header.hwndFrom != movie_.window() ||
           notification->header.code != kExternalCallNotification)
         break;
       // The request is read where the control keeps it, for the length of this message.
-      const std::u16string_view request = notification->request != nullptr
-                                              ? std::u16string_view(reinterpret_cast<const char16_t*>(notification->request))
-                                              : std::u16string_view();
+      const std::u16string_view request =
+          notification->request != nullptr
+              ? std::u16string_view(reinterpret_cast<const char16_t*>(notification->request))
+              : std::u16string_view();
       // The bridge's answer is already the <string> element the control hands back.
       movie_.control().setReturnValue(host_.handleFlashCall(request));
       return 1;
@@ -289,17 +279,14 @@ LRESULT Form::handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC previous = previousControlProcedure_;
   const bool screensaver = host_.isScreensaverProject();
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_MOVE:
       if (transparent) {
         moveControlOntoFormWindow();
         debugText(L"\nsubclass wm_move\n");
       }
       break;
-    case WM_SETFOCUS:
-      debugLine(L"setfocus child form %u\n", id_);
-      return 0;
+    case WM_SETFOCUS: debugLine(L"setfocus child form %u\n", id_); return 0;
     case WM_KILLFOCUS:
       if (reinterpret_cast<HWND>(wParam) != window_.handle()) raiseFocusChange(false);
       debugLine(L"killfocus child form %u\n", id_);

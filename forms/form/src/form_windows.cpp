@@ -29,8 +29,8 @@ bool readWholeFile(const std::u16string& path, std::vector<uint8_t>* bytes) {
 
 }  // namespace
 
-bool Form::createFormWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y, int width, int height,
-                             HWND parent, bool embedded, bool fullScreen) {
+bool Form::createFormWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
+                             int height, HWND parent, bool embedded, bool fullScreen) {
   WindowStyles styles = standardWindowStyles(flags_, definition.popupFrame);
   int outerWidth = width, outerHeight = height;
   if (embedded) {
@@ -73,9 +73,8 @@ bool Form::createFormWindows(const record::FormDefinition& definition, HINSTANCE
 
   RECT client = {};
   GetClientRect(window_.handle(), &client);
-  movie_.createWindow(0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | kControlStyleBit, client.left,
-                                          client.top, client.right - client.left, client.bottom - client.top,
-                                          window_.handle());
+  movie_.createWindow(0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | kControlStyleBit, client.left, client.top,
+                      client.right - client.left, client.bottom - client.top, window_.handle());
   movie_.control().setWindowMode(u"opaque");
   if (movie_.window() == nullptr) return false;
   if (definition.fixedMovieSize) centreFixedSizeControl();
@@ -89,8 +88,8 @@ void Form::centreFixedSizeControl() {
              movieHeight_, TRUE);
 }
 
-bool Form::createTransparentWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
-                                    int height, HWND parent) {
+bool Form::createTransparentWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y,
+                                    int width, int height, HWND parent) {
   if (!movie_.control().transparencyAvailable()) return false;
   window_.setHandle(CreateWindowExW(WS_EX_LAYERED, kFormWindowClass, L"", kTransparentFormStyle, x, y, width, height,
                                     parent, nullptr, instance, this));

@@ -16,8 +16,8 @@ int32_t scaled(int32_t unit, int32_t screen, int32_t value) {
 }  // namespace
 
 int32_t percentOfScreen(int32_t screen, int32_t value) {
-  const long double product = static_cast<long double>(screen) * static_cast<long double>(kOnePercent) *
-                              static_cast<long double>(value);
+  const long double product =
+      static_cast<long double>(screen) * static_cast<long double>(kOnePercent) * static_cast<long double>(value);
   return static_cast<int32_t>(product);  // truncation toward zero
 }
 

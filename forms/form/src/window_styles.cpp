@@ -43,7 +43,7 @@ StyleChoice styleFromName(const std::u16string& name) {
     const char16_t* name;
     StyleChoice choice;
   } kStyles[] = {
-      {u"standard", {0, 0}}, {u"sizeablestandard", {0, 1}}, {u"tool", {0, 2}},     {u"sizeabletool", {0, 3}},
+      {u"standard", {0, 0}}, {u"sizeablestandard", {0, 1}}, {u"tool", {0, 2}},        {u"sizeabletool", {0, 3}},
       {u"dialog", {0, 4}},   {u"noborder", {0, 5}},         {u"transparent", {3, 0}},
   };
   for (const auto& entry : kStyles)
@@ -57,8 +57,9 @@ bool applyLiveStyle(const std::u16string& name, uint32_t* style, uint32_t* exten
     const char16_t* name;
     int toolWindow, thickFrame, dialogFrame, border;
   } kRows[] = {
-      {u"standard", 0, 0, -1, 1},    {u"sizeablestandard", 0, 1, -1, 1}, {u"tool", 1, 0, -1, 1},
-      {u"sizeabletool", 1, 1, -1, 1}, {u"dialog", 0, 0, 1, 1},           {u"noborder", 0, 0, -1, 0},
+      {u"standard", 0, 0, -1, 1}, {u"sizeablestandard", 0, 1, -1, 1},
+      {u"tool", 1, 0, -1, 1},     {u"sizeabletool", 1, 1, -1, 1},
+      {u"dialog", 0, 0, 1, 1},    {u"noborder", 0, 0, -1, 0},
   };
   auto apply = [](uint32_t* bits, uint32_t bit, int rule) {
     if (rule == 1) *bits |= bit;

@@ -18,8 +18,8 @@ const wchar_t* wide(const std::u16string& text) { return reinterpret_cast<const 
 constexpr UINT kKeepPlace = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
 
 bool askToQuit(const std::u16string& prompt) {
-  const int answer = platform::showMessageBox(prompt, u"Information",
-                                              platform::kIconAsterisk | platform::kButtonsOkCancel, nullptr);
+  const int answer =
+      platform::showMessageBox(prompt, u"Information", platform::kIconAsterisk | platform::kButtonsOkCancel, nullptr);
   return answer != platform::kAnswerCancel;
 }
 
@@ -66,15 +66,16 @@ bool ApplicationModule::registerMethods() {
       hosted([this](sdk::FormBase& form, const Arguments& args) { return exitWithModalResult(form, args); }));
   add(u"getCMDParams", [this](sdk::FormBase&, const Arguments& args) { return getCommandLineParameter(args); });
   // Called often: the value is read into the method's own answer and quoted there.
-  addMethod(new sdk::FunctionMethod(u"getEnvVar", sdk::FunctionMethod::Writer([](sdk::FormBase&, const Arguments& args,
-                                                                       std::u16string& result) {
-                                 if (args.empty()) return;
-                                 appendEnvironmentVariable(args[0], result);
-                                 makeEnvironmentValueResult(result);
-                               })));
+  addMethod(new sdk::FunctionMethod(
+      u"getEnvVar", sdk::FunctionMethod::Writer([](sdk::FormBase&, const Arguments& args, std::u16string& result) {
+        if (args.empty()) return;
+        appendEnvironmentVariable(args[0], result);
+        makeEnvironmentValueResult(result);
+      })));
   add(u"getSecureVar", hosted(
                            [this](sdk::FormBase&, const Arguments& args) {
-                             return args.empty() ? quoted(kNotFoundMarker) : variableResult(host_->secureVariable(args[0]));
+                             return args.empty() ? quoted(kNotFoundMarker)
+                                                 : variableResult(host_->secureVariable(args[0]));
                            },
                            quoted(kNotFoundMarker)));
   add(u"maximize", [](sdk::FormBase& form, const Arguments&) {
@@ -117,7 +118,8 @@ bool ApplicationModule::registerMethods() {
   add(u"textAreaEnhance", nothing);
   add(u"getGlobalVar", hosted(
                            [this](sdk::FormBase&, const Arguments& args) {
-                             return args.empty() ? quoted(kNotFoundMarker) : variableResult(host_->globalVariable(args[0]));
+                             return args.empty() ? quoted(kNotFoundMarker)
+                                                 : variableResult(host_->globalVariable(args[0]));
                            },
                            quoted(kNotFoundMarker)));
   const auto fileName = [](sdk::FormBase&, const Arguments&) { return fileNameOfPath(modulePath(nullptr)); };
@@ -133,7 +135,8 @@ bool ApplicationModule::registerMethods() {
   add(u"getpathUnix", nothing);
   // The title property is read and written: "gettitle" answers what "settitle" set, or
   // the record's title before any was set.
-  add(u"gettitle", hosted([this](sdk::FormBase&, const Arguments&) { return titleResult(host_->title()); }, quoted(u"")));
+  add(u"gettitle",
+      hosted([this](sdk::FormBase&, const Arguments&) { return titleResult(host_->title()); }, quoted(u"")));
   add(u"settitle", hosted([this](sdk::FormBase&, const Arguments& args) { return setTitle(args); }));
   add(u"getFormNames", hosted([this](sdk::FormBase&, const Arguments&) { return getFormNames(); }, u"[]"));
   add(u"switchFullScreen", hosted([this](sdk::FormBase&, const Arguments& args) { return switchFullScreen(args); }));
@@ -142,8 +145,9 @@ bool ApplicationModule::registerMethods() {
 
 std::u16string ApplicationModule::createForm(const Arguments& args) {
   if (args.size() < 7) return u"false";
-  const bool created = host_->createForm(args[0], args[1], args[2], bridge::leadingInteger(args[3]), bridge::leadingInteger(args[4]),
-                                         bridge::leadingInteger(args[5]), bridge::leadingInteger(args[6]));
+  const bool created =
+      host_->createForm(args[0], args[1], args[2], bridge::leadingInteger(args[3]), bridge::leadingInteger(args[4]),
+                        bridge::leadingInteger(args[5]), bridge::leadingInteger(args[6]));
   return created ? u"true" : u"false";
 }
 

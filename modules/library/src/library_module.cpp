@@ -36,9 +36,8 @@ bool LibraryModule::registerMethods() {
     files.extractNamedFile(args[0], args[1]);
     return std::u16string();
   });
-  add(u"extractToVar", 1, [](CarriedFileSource& files, const Arguments& args) {
-    return u"\"" + files.namedFileAsText(args[0]) + u"\"";
-  });
+  add(u"extractToVar", 1,
+      [](CarriedFileSource& files, const Arguments& args) { return u"\"" + files.namedFileAsText(args[0]) + u"\""; });
   return true;
 }
 

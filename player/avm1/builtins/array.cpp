@@ -35,10 +35,16 @@ void ArgumentsObject::trace(Tracer& t) {
 // Properties still to be made (an arguments object's callee and caller) hide none.
 bool ArrayObject::getVirtual(Vm& vm, Str* key, Value& out) {
   if (!props.deferred() && props.size() && props.find(key)) return false;
-  if (key == vm.key(vm.s_length)) { out = Value::number(length()); return true; }
+  if (key == vm.key(vm.s_length)) {
+    out = Value::number(length());
+    return true;
+  }
   long i = arrayIndex(key);
   if (i < 0) return false;
-  if (static_cast<size_t>(i) < items.size() && !isHole(i)) { out = items[i]; return true; }
+  if (static_cast<size_t>(i) < items.size() && !isHole(i)) {
+    out = items[i];
+    return true;
+  }
   return false;
 }
 
@@ -138,7 +144,10 @@ namespace {
 // Reads array-like elements of any object (arrays fast).
 Completion elementsOf(Vm& vm, Object* o, std::vector<Value>& out) {
   if (!o) return Completion::Normal;
-  if (o->kind == ObjKind::Array) { out = static_cast<ArrayObject*>(o)->items; return Completion::Normal; }
+  if (o->kind == ObjKind::Array) {
+    out = static_cast<ArrayObject*>(o)->items;
+    return Completion::Normal;
+  }
   // Any other object has as many elements as its length says; an element is the object's
   // own stored value under the index name (prototypes and getters are not asked).
   Value len;
@@ -156,7 +165,8 @@ Completion elementsOf(Vm& vm, Object* o, std::vector<Value>& out) {
 ArrayObject* asArray(Object* o) { return o && o->kind == ObjKind::Array ? static_cast<ArrayObject*>(o) : nullptr; }
 
 Completion arrayCtor(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* arr = vm.heap.make<ArrayObject>(vm.arrayProto);
   if (self && self->proto && self->kind == ObjKind::Plain && self->proto != vm.objectProto) arr->proto = self->proto;
   if (a.size() == 1 && a[0].isNumber()) {
@@ -172,7 +182,8 @@ Completion arrayCtor(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion arrayPush(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (auto* arr = asArray(self)) {
     arr->items.insert(arr->items.end(), a.data, a.data + a.count);
     ret = Value::number(static_cast<double>(arr->items.size()));
@@ -208,10 +219,16 @@ Completion editGeneric(Vm& vm, Object* self, Edit edit) {
 }
 
 Completion arrayPop(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self)
-    return editGeneric(vm, self, [&](std::vector<Value>& v) { if (!v.empty()) { ret = v.back(); v.pop_back(); } });
+    return editGeneric(vm, self, [&](std::vector<Value>& v) {
+      if (!v.empty()) {
+        ret = v.back();
+        v.pop_back();
+      }
+    });
   if (!arr || arr->items.empty()) return Completion::Normal;
   ret = arr->items.back();
   arr->resizeWithHoles(arr->items.size() - 1);
@@ -219,10 +236,16 @@ Completion arrayPop(NativeCall& nc, Args, Value& ret) {
 }
 
 Completion arrayShift(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self)
-    return editGeneric(vm, self, [&](std::vector<Value>& v) { if (!v.empty()) { ret = v.front(); v.erase(v.begin()); } });
+    return editGeneric(vm, self, [&](std::vector<Value>& v) {
+      if (!v.empty()) {
+        ret = v.front();
+        v.erase(v.begin());
+      }
+    });
   if (!arr || arr->items.empty()) return Completion::Normal;
   arr->fillHoles();
   ret = arr->items.front();
@@ -231,7 +254,8 @@ Completion arrayShift(NativeCall& nc, Args, Value& ret) {
 }
 
 Completion arrayUnshift(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self)
     return editGeneric(vm, self, [&](std::vector<Value>& v) {
@@ -252,8 +276,9 @@ Completion joinWith(Vm& vm, Object* self, const std::u16string& sep, Value& ret)
   for (size_t i = 0; i < items.size(); ++i) {
     if (i) out += sep;
     const Value& v = items[i];
-    if (v.isUndefined()) { if (vm.swfVersion >= 7) out += u"undefined"; }
-    else {
+    if (v.isUndefined()) {
+      if (vm.swfVersion >= 7) out += u"undefined";
+    } else {
       Str* s = vm.toStr(v);
       NLX_TRY(vm.pending());
       out += s->text;
@@ -264,21 +289,30 @@ Completion joinWith(Vm& vm, Object* self, const std::u16string& sep, Value& ret)
 }
 
 Completion arrayJoin(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::u16string sep = a.size() > 0 && !a[0].isUndefined() ? vm.toText(a[0]) : u",";
   return joinWith(vm, self, sep, ret);
 }
 
-Completion arrayToString(NativeCall& nc, Args, Value& ret) { Vm& vm = nc.vm; Object* self = nc.self; return joinWith(vm, self, u",", ret); }
+Completion arrayToString(NativeCall& nc, Args, Value& ret) {
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  return joinWith(vm, self, u",", ret);
+}
 
 long clampIndex(double d, long len) {
   if (std::isnan(d)) return 0;
-  if (d < 0) { d += len; return d < 0 ? 0 : static_cast<long>(d); }
+  if (d < 0) {
+    d += len;
+    return d < 0 ? 0 : static_cast<long>(d);
+  }
   return d > len ? len : static_cast<long>(d);
 }
 
 Completion arraySlice(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::vector<Value> items;
   NLX_TRY(elementsOf(vm, self, items));
   long len = static_cast<long>(items.size());
@@ -305,7 +339,8 @@ void spliceItems(Vm& vm, std::vector<Value>& items, Args a, Value& ret) {
 }
 
 Completion arraySplice(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* arr = asArray(self);
   if (!arr && self && a.size() > 0)
     return editGeneric(vm, self, [&](std::vector<Value>& v) { spliceItems(vm, v, a, ret); });
@@ -316,7 +351,8 @@ Completion arraySplice(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion arrayConcat(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::vector<Value> out;
   NLX_TRY(elementsOf(vm, self, out));
   for (size_t i = 0; i < a.size(); ++i) {
@@ -329,7 +365,10 @@ Completion arrayConcat(NativeCall& nc, Args a, Value& ret) {
 
 Completion arrayReverse(NativeCall& nc, Args, Value& ret) {
   Object* self = nc.self;
-  if (auto* arr = asArray(self)) { arr->fillHoles(); std::reverse(arr->items.begin(), arr->items.end()); }
+  if (auto* arr = asArray(self)) {
+    arr->fillHoles();
+    std::reverse(arr->items.begin(), arr->items.end());
+  }
   ret = Value::object(self);
   return Completion::Normal;
 }
@@ -348,7 +387,10 @@ int compareValues(SortContext& c, const Value& x, const Value& y, int flags) {
   if (c.compareFn.isObject()) {
     Value args[2] = {x, y};
     Value r;
-    if (!vm.call(c.compareFn, vm.defaultThis, Args{args, 2}, r)) { c.failed = true; return 0; }
+    if (!vm.call(c.compareFn, vm.defaultThis, Args{args, 2}, r)) {
+      c.failed = true;
+      return 0;
+    }
     double d = vm.toNumber(r);
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
   }
@@ -360,7 +402,10 @@ int compareValues(SortContext& c, const Value& x, const Value& y, int flags) {
   // Undefined sorts last, as the player writes it: "undefined".
   std::u16string a = x.isUndefined() ? u"undefined" : vm.toText(x);
   std::u16string b = y.isUndefined() ? u"undefined" : vm.toText(y);
-  if (flags & kCaseInsensitive) { a = foldText(a); b = foldText(b); }
+  if (flags & kCaseInsensitive) {
+    a = foldText(a);
+    b = foldText(b);
+  }
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
@@ -396,7 +441,7 @@ void playerQuickSort(std::vector<size_t>& a, Compare compare, bool& failed) {
 }
 
 Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx,
-               const std::function<int(const Value&, const Value&)>& cmp, Value& ret) {
+                     const std::function<int(const Value&, const Value&)>& cmp, Value& ret) {
   ArrayObject* arr = asArray(self);
   std::vector<size_t> order(items.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -410,12 +455,13 @@ Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContex
   if (order.size() <= kPlayerSortLimit) {
     playerQuickSort(order, compare, ctx.failed);
   } else {
-    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
-      return !ctx.failed && compare(i, j) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return !ctx.failed && compare(i, j) < 0; });
   }
   if (ctx.failed) return vm.failure();
-  if ((ctx.flags & kUniqueSort) && duplicate) { ret = Value::number(0); return Completion::Normal; }
+  if ((ctx.flags & kUniqueSort) && duplicate) {
+    ret = Value::number(0);
+    return Completion::Normal;
+  }
   if (ctx.flags & kReturnIndexedArray) {
     std::vector<Value> idx;
     for (size_t i : order) idx.push_back(Value::number(static_cast<double>(i)));
@@ -424,25 +470,33 @@ Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContex
   }
   std::vector<Value> sorted;
   for (size_t i : order) sorted.push_back(items[i]);
-  if (arr) { arr->fillHoles(); arr->items = sorted; }
+  if (arr) {
+    arr->fillHoles();
+    arr->items = sorted;
+  }
   ret = Value::object(self);
   return Completion::Normal;
 }
 
 Completion arraySort(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::vector<Value> items;
   NLX_TRY(elementsOf(vm, self, items));
   SortContext ctx{vm, 0, Value()};
   size_t i = 0;
-  if (a.size() > 0 && a[0].isObject() && a[0].o->isCallable()) { ctx.compareFn = a[0]; i = 1; }
+  if (a.size() > 0 && a[0].isObject() && a[0].o->isCallable()) {
+    ctx.compareFn = a[0];
+    i = 1;
+  }
   if (a.size() > i) ctx.flags = vm.toInt(a[i]);
   auto cmp = [&](const Value& x, const Value& y) { return compareValues(ctx, x, y, ctx.flags); };
   return sortItems(vm, self, items, ctx, cmp, ret);
 }
 
 Completion arraySortOn(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::vector<Value> items;
   NLX_TRY(elementsOf(vm, self, items));
   std::vector<Str*> fields;
@@ -459,7 +513,8 @@ Completion arraySortOn(NativeCall& nc, Args a, Value& ret) {
     flags = vm.toInt(a[1]);
   }
   SortContext ctx{vm, flags, Value()};
-  if (fieldFlags.size() == fields.size() && !fieldFlags.empty()) ctx.flags = fieldFlags[0] & (kUniqueSort | kReturnIndexedArray);
+  if (fieldFlags.size() == fields.size() && !fieldFlags.empty())
+    ctx.flags = fieldFlags[0] & (kUniqueSort | kReturnIndexedArray);
   auto cmp = [&](const Value& x, const Value& y) {
     for (size_t f = 0; f < fields.size(); ++f) {
       Value vx, vy;

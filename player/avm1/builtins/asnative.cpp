@@ -79,8 +79,14 @@ Completion asNative(NativeCall& nc, Args a, Value& ret) {
 // A name may start with the version it needs ("6" to "9", "10"); a leading "1" is
 // dropped. Returns the version flag and takes the prefix off.
 uint16_t versionPrefix(std::u16string& name) {
-  if (name.size() > 2 && name[0] == '1' && name[1] == '0') { name.erase(0, 2); return kVersion10; }
-  if (name.size() > 1 && name[0] == '1') { name.erase(0, 1); return 0; }
+  if (name.size() > 2 && name[0] == '1' && name[1] == '0') {
+    name.erase(0, 2);
+    return kVersion10;
+  }
+  if (name.size() > 1 && name[0] == '1') {
+    name.erase(0, 1);
+    return 0;
+  }
   if (name.size() > 1 && name[0] >= '6' && name[0] <= '9') {
     const uint16_t byDigit[] = {kVersion6, kVersion7, kVersion8, kVersion9};
     uint16_t f = byDigit[name[0] - '6'];

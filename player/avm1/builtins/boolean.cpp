@@ -9,20 +9,26 @@ namespace {
 Completion booleanCall(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
   // Called without an argument (not under `new`) Boolean gives undefined.
-  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
+  if (a.size() == 0) {
+    ret = Value();
+    return Completion::Normal;
+  }
   ret = Value::boolean(vm.toBoolean(a[0]));
   return Completion::Normal;
 }
 
 Completion booleanConstruct(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Value v = Value::boolean(a.size() > 0 && vm.toBoolean(a[0]));
-  ret = Value::object(vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.booleanProto, ObjKind::Boolean, v));
+  ret = Value::object(
+      vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.booleanProto, ObjKind::Boolean, v));
   return Completion::Normal;
 }
 
 Completion booleanToString(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Value p;
   if (self && self->kind == ObjKind::Boolean && self->primitive(p)) ret = Value::string(p.b ? vm.s_true : vm.s_false);
   else ret = vm.atomValue(u"[object Object]");

@@ -26,7 +26,9 @@ double daysFromCivil(double y, double m, double d) {  // m 0-based, may overflow
   return static_cast<double>(era * 146097 + doe - 719468) + d - 1;
 }
 
-struct Parts { double year, month, day, hours, minutes, seconds, ms, weekday; };
+struct Parts {
+  double year, month, day, hours, minutes, seconds, ms, weekday;
+};
 
 Parts split(double t) {
   Parts p{};
@@ -63,8 +65,9 @@ PrimitiveObject* asDate(Object* o) {
 }
 
 double nowMs() {
-  return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch()).count());
+  return static_cast<double>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
 }
 
 double timeFromArgs(Vm& vm, Args a) {
@@ -76,22 +79,24 @@ double timeFromArgs(Vm& vm, Args a) {
   p.minutes = argNumber(vm, a, 4, 0);
   p.seconds = argNumber(vm, a, 5, 0);
   p.ms = argNumber(vm, a, 6, 0);
-  if (std::isnan(p.year) || std::isnan(p.month) || std::isnan(p.day) || std::isnan(p.hours) ||
-      std::isnan(p.minutes) || std::isnan(p.seconds) || std::isnan(p.ms))
+  if (std::isnan(p.year) || std::isnan(p.month) || std::isnan(p.day) || std::isnan(p.hours) || std::isnan(p.minutes) ||
+      std::isnan(p.seconds) || std::isnan(p.ms))
     return NAN;
   if (p.year >= 0 && p.year < 100) p.year += 1900;
   return makeTime(p);
 }
 
 Completion dateConstruct(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   double t;
   if (a.size() == 0) t = nowMs();
   else if (a.size() == 1) {
     Value p = vm.toPrimitive(a[0]);
     t = vm.toNumber(p);
   } else t = timeFromArgs(vm, a);
-  auto* d = vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.dateProto, ObjKind::Date, Value::number(t));
+  auto* d =
+      vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.dateProto, ObjKind::Date, Value::number(t));
   ret = Value::object(d);
   return Completion::Normal;
 }
@@ -108,11 +113,18 @@ const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 Completion dateToString(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* d = asDate(self);
-  if (!d) { ret = vm.atomValue(u"[object Object]"); return Completion::Normal; }
+  if (!d) {
+    ret = vm.atomValue(u"[object Object]");
+    return Completion::Normal;
+  }
   double t = d->value.n;
-  if (std::isnan(t)) { ret = vm.atomValue(u"Invalid Date"); return Completion::Normal; }
+  if (std::isnan(t)) {
+    ret = vm.atomValue(u"Invalid Date");
+    return Completion::Normal;
+  }
   Parts p = split(t);
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s %s %d %02d:%02d:%02d GMT+0000 %d", kDays[static_cast<int>(p.weekday)],
@@ -135,7 +147,10 @@ template <int F>
 Completion getField(NativeCall& nc, Args, Value& ret) {
   Object* self = nc.self;
   auto* d = asDate(self);
-  if (!d || std::isnan(d->value.n)) { ret = Value::number(NAN); return Completion::Normal; }
+  if (!d || std::isnan(d->value.n)) {
+    ret = Value::number(NAN);
+    return Completion::Normal;
+  }
   Parts p = split(d->value.n);
   double v = 0;
   switch (F) {
@@ -155,9 +170,13 @@ Completion getField(NativeCall& nc, Args, Value& ret) {
 
 template <int F>
 Completion setField(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* d = asDate(self);
-  if (!d) { ret = Value::number(NAN); return Completion::Normal; }
+  if (!d) {
+    ret = Value::number(NAN);
+    return Completion::Normal;
+  }
   Parts p = split(std::isnan(d->value.n) ? 0 : d->value.n);
   double v = vm.toNumber(a[0]);
   switch (F) {
@@ -167,7 +186,10 @@ Completion setField(NativeCall& nc, Args a, Value& ret) {
       if (a.size() > 1) p.month = vm.toNumber(a[1]);
       if (a.size() > 2) p.day = vm.toNumber(a[2]);
       break;
-    case kMonth: p.month = v; if (a.size() > 1) p.day = vm.toNumber(a[1]); break;
+    case kMonth:
+      p.month = v;
+      if (a.size() > 1) p.day = vm.toNumber(a[1]);
+      break;
     case kDate: p.day = v; break;
     case kHours:
       p.hours = v;
@@ -180,7 +202,10 @@ Completion setField(NativeCall& nc, Args a, Value& ret) {
       if (a.size() > 1) p.seconds = vm.toNumber(a[1]);
       if (a.size() > 2) p.ms = vm.toNumber(a[2]);
       break;
-    case kSeconds: p.seconds = v; if (a.size() > 1) p.ms = vm.toNumber(a[1]); break;
+    case kSeconds:
+      p.seconds = v;
+      if (a.size() > 1) p.ms = vm.toNumber(a[1]);
+      break;
     case kMs: p.ms = v; break;
   }
   double t = (std::isnan(v)) ? NAN : makeTime(p);
@@ -190,7 +215,8 @@ Completion setField(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion setTime(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* d = asDate(self);
   if (!d) return Completion::Normal;
   d->value = Value::number(vm.toNumber(a[0]));
@@ -198,7 +224,10 @@ Completion setTime(NativeCall& nc, Args a, Value& ret) {
   return Completion::Normal;
 }
 
-Completion timezoneOffset(NativeCall& nc, Args, Value& ret) { ret = Value::number(0); return Completion::Normal; }
+Completion timezoneOffset(NativeCall& nc, Args, Value& ret) {
+  ret = Value::number(0);
+  return Completion::Normal;
+}
 
 Completion dateUTC(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
@@ -218,7 +247,14 @@ void installDateBuiltins(Vm& vm) {
   vm.defineMethod(proto, u"getTime", dateValueOf);
   vm.defineMethod(proto, u"setTime", setTime);
   vm.defineMethod(proto, u"getTimezoneOffset", timezoneOffset);
-  struct G { const char16_t* local; const char16_t* utc; NativeFn get; NativeFn set; const char16_t* setLocal; const char16_t* setUtc; };
+  struct G {
+    const char16_t* local;
+    const char16_t* utc;
+    NativeFn get;
+    NativeFn set;
+    const char16_t* setLocal;
+    const char16_t* setUtc;
+  };
   G fields[] = {
       {u"getFullYear", u"getUTCFullYear", getField<kFullYear>, setField<kFullYear>, u"setFullYear", u"setUTCFullYear"},
       {u"getMonth", u"getUTCMonth", getField<kMonth>, setField<kMonth>, u"setMonth", u"setUTCMonth"},
@@ -226,7 +262,8 @@ void installDateBuiltins(Vm& vm) {
       {u"getHours", u"getUTCHours", getField<kHours>, setField<kHours>, u"setHours", u"setUTCHours"},
       {u"getMinutes", u"getUTCMinutes", getField<kMinutes>, setField<kMinutes>, u"setMinutes", u"setUTCMinutes"},
       {u"getSeconds", u"getUTCSeconds", getField<kSeconds>, setField<kSeconds>, u"setSeconds", u"setUTCSeconds"},
-      {u"getMilliseconds", u"getUTCMilliseconds", getField<kMs>, setField<kMs>, u"setMilliseconds", u"setUTCMilliseconds"},
+      {u"getMilliseconds", u"getUTCMilliseconds", getField<kMs>, setField<kMs>, u"setMilliseconds",
+       u"setUTCMilliseconds"},
   };
   for (auto& g : fields) {
     vm.defineMethod(proto, g.local, g.get);

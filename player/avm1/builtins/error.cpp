@@ -7,7 +7,8 @@ namespace nlx::avm1 {
 namespace {
 
 Completion errorCtor(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Object* o = self && self->kind == ObjKind::Plain && self != vm.global ? self : vm.newObject(vm.errorProto);
   if (a.size() > 0 && !a[0].isUndefined()) vm.setMember(o, vm.s_message, a[0]);
   ret = Value::object(o);
@@ -15,7 +16,8 @@ Completion errorCtor(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion errorToString(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Value m;
   if (!self || !vm.getMember(self, vm.s_message, m)) return vm.throwing ? Completion::Throw : Completion::Normal;
   ret = Value::string(vm.toStr(m));

@@ -16,7 +16,8 @@ Completion functionCtor(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion functionCall(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Object* thisObj = a.size() > 0 ? vm.toObject(a[0]) : nullptr;
   if (!thisObj) thisObj = vm.defaultThis;
   Args rest{a.count > 0 ? a.data + 1 : nullptr, a.count > 0 ? a.count - 1 : 0};
@@ -27,7 +28,8 @@ Completion functionCall(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion functionApply(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Object* thisObj = a.size() > 0 ? vm.toObject(a[0]) : nullptr;
   if (!thisObj) thisObj = vm.defaultThis;
   std::vector<Value> list;

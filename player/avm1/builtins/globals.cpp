@@ -19,7 +19,10 @@ Completion gParseInt(NativeCall& nc, Args a, Value& ret) {
 
 Completion gParseFloat(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
-  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
+  if (a.size() == 0) {
+    ret = Value();
+    return Completion::Normal;
+  }
   ret = Value::number(parseFloatText(vm.toText(a[0])));
   return Completion::Normal;
 }
@@ -40,17 +43,25 @@ Completion gIsFinite(NativeCall& nc, Args a, Value& ret) {
 
 Completion gEscape(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
-  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
+  if (a.size() == 0) {
+    ret = Value();
+    return Completion::Normal;
+  }
   std::u16string s = vm.toText(a[0]);
   size_t nul = s.find(u'\0');
   if (nul != std::u16string::npos) s.resize(nul);
   std::string bytes = vm.swfVersion >= 6 ? utf16ToUtf8(s) : std::string();
-  if (vm.swfVersion < 6) for (char16_t c : s) bytes.push_back(static_cast<char>(c & 0xFF));
+  if (vm.swfVersion < 6)
+    for (char16_t c : s) bytes.push_back(static_cast<char>(c & 0xFF));
   std::u16string out;
   static const char* hex = "0123456789ABCDEF";
   for (unsigned char c : bytes) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out.push_back(c);
-    else { out.push_back('%'); out.push_back(hex[c >> 4]); out.push_back(hex[c & 15]); }
+    else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    }
   }
   ret = vm.strValue(out);
   return Completion::Normal;
@@ -65,7 +76,10 @@ int hexDigit(char16_t c) {
 
 Completion gUnescape(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
-  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
+  if (a.size() == 0) {
+    ret = Value();
+    return Completion::Normal;
+  }
   std::u16string s = vm.toText(a[0]);
   std::string bytes;
   std::u16string out;
@@ -114,7 +128,10 @@ Completion addTimer(Vm& vm, Args a, bool repeat, Value& ret) {
   }
   // Without an interval (or with an undefined one) nothing is scheduled; one that is no
   // number counts as 0.
-  if (a[next].isUndefined()) { ret = Value(); return Completion::Normal; }
+  if (a[next].isUndefined()) {
+    ret = Value();
+    return Completion::Normal;
+  }
   double interval = argNumber(vm, a, next, 0);
   if (std::isnan(interval) || interval < 0) interval = 0;
   t.interval = interval;
@@ -127,14 +144,23 @@ Completion addTimer(Vm& vm, Args a, bool repeat, Value& ret) {
   return Completion::Normal;
 }
 
-Completion gSetInterval(NativeCall& nc, Args a, Value& ret) { Vm& vm = nc.vm; return addTimer(vm, a, true, ret); }
-Completion gSetTimeout(NativeCall& nc, Args a, Value& ret) { Vm& vm = nc.vm; return addTimer(vm, a, false, ret); }
+Completion gSetInterval(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
+  return addTimer(vm, a, true, ret);
+}
+Completion gSetTimeout(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
+  return addTimer(vm, a, false, ret);
+}
 
 Completion gClearInterval(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
   int id = vm.toInt(a[0]);
   for (size_t i = 0; i < vm.timers.size(); ++i)
-    if (vm.timers[i].id == id) { vm.timers.erase(vm.timers.begin() + i); break; }
+    if (vm.timers[i].id == id) {
+      vm.timers.erase(vm.timers.begin() + i);
+      break;
+    }
   return Completion::Normal;
 }
 
@@ -152,7 +178,8 @@ Completion gASSetPropFlags(NativeCall& nc, Args a, Value& ret) {
   int clear = vm.toInt(a[3]);
   auto apply = [&](Property& p) { p.flags = static_cast<uint16_t>((p.flags & ~clear) | set); };
   if (a[1].isNull()) {
-    for (auto& p : o->props.entries()) if (p.alive) apply(p);
+    for (auto& p : o->props.entries())
+      if (p.alive) apply(p);
     return Completion::Normal;
   }
   std::vector<Str*> names;

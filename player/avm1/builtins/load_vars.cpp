@@ -15,7 +15,8 @@ Completion callGlobal(Vm& vm, std::u16string_view name, const Value& arg, Value&
 
 // name=value pairs of the enumerable properties, in for..in order, both sides escaped.
 Completion loadVarsToString(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   std::vector<Str*> names;
   vm.enumerate(self, names);
@@ -58,7 +59,8 @@ Completion decodeInto(Vm& vm, Object* self, const std::u16string& text) {
 }
 
 Completion loadVarsDecode(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self || a.size() == 0) return Completion::Normal;
   return decodeInto(vm, self, vm.toText(a[0]));
 }
@@ -71,7 +73,8 @@ Completion loadVarsCtor(NativeCall& nc, Args, Value& ret) {
 
 // The default onData: undefined means the load failed.
 Completion loadVarsOnData(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   Value ignored;
   bool ok = !a[0].isUndefined();
@@ -82,7 +85,10 @@ Completion loadVarsOnData(NativeCall& nc, Args a, Value&) {
 }
 
 Completion noop(NativeCall& nc, Args, Value&) { return Completion::Normal; }
-Completion returnsFalse(NativeCall& nc, Args, Value& ret) { ret = Value::boolean(false); return Completion::Normal; }
+Completion returnsFalse(NativeCall& nc, Args, Value& ret) {
+  ret = Value::boolean(false);
+  return Completion::Normal;
+}
 
 }  // namespace
 

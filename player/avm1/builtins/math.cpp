@@ -32,11 +32,17 @@ Completion mathAtan2(NativeCall& nc, Args a, Value& ret) {
 
 Completion mathMin(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
-  if (a.size() == 0) { ret = Value::number(INFINITY); return Completion::Normal; }
+  if (a.size() == 0) {
+    ret = Value::number(INFINITY);
+    return Completion::Normal;
+  }
   double m = INFINITY;
   for (size_t i = 0; i < a.size(); ++i) {
     double d = vm.toNumber(a[i]);
-    if (std::isnan(d)) { m = NAN; break; }
+    if (std::isnan(d)) {
+      m = NAN;
+      break;
+    }
     if (d < m) m = d;
   }
   ret = Value::number(m);
@@ -45,11 +51,17 @@ Completion mathMin(NativeCall& nc, Args a, Value& ret) {
 
 Completion mathMax(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
-  if (a.size() == 0) { ret = Value::number(-INFINITY); return Completion::Normal; }
+  if (a.size() == 0) {
+    ret = Value::number(-INFINITY);
+    return Completion::Normal;
+  }
   double m = -INFINITY;
   for (size_t i = 0; i < a.size(); ++i) {
     double d = vm.toNumber(a[i]);
-    if (std::isnan(d)) { m = NAN; break; }
+    if (std::isnan(d)) {
+      m = NAN;
+      break;
+    }
     if (d > m) m = d;
   }
   ret = Value::number(m);

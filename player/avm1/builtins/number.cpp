@@ -17,16 +17,22 @@ Completion numberCall(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion numberConstruct(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Value v = Value::number(a.size() > 0 ? vm.toNumber(a[0]) : 0);
-  ret = Value::object(vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.numberProto, ObjKind::Number, v));
+  ret = Value::object(
+      vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.numberProto, ObjKind::Number, v));
   return Completion::Normal;
 }
 
 Completion numberToString(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Value p;
-  if (!self || self->kind != ObjKind::Number || !self->primitive(p)) { ret = vm.atomValue(u"[object Object]"); return Completion::Normal; }
+  if (!self || self->kind != ObjKind::Number || !self->primitive(p)) {
+    ret = vm.atomValue(u"[object Object]");
+    return Completion::Normal;
+  }
   int radix = a.size() > 0 && !a[0].isUndefined() ? vm.toInt(a[0]) : 10;
   ret = vm.strValue(numberToRadixText(p.n, radix));
   return Completion::Normal;

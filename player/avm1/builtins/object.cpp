@@ -10,13 +10,17 @@ namespace {
 
 Completion objectCtor(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
-  if (a.size() > 0 && !a[0].isNullish()) { ret = Value::object(vm.toObject(a[0])); return Completion::Normal; }
+  if (a.size() > 0 && !a[0].isNullish()) {
+    ret = Value::object(vm.toObject(a[0]));
+    return Completion::Normal;
+  }
   ret = Value::object(vm.newObject());
   return Completion::Normal;
 }
 
 Completion objectToString(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ret = vm.atomValue(self && self->isCallable() ? u"[type Function]" : u"[object Object]");
   return Completion::Normal;
 }
@@ -30,7 +34,8 @@ Completion objectValueOf(NativeCall& nc, Args, Value& ret) {
 }
 
 Completion hasOwnProperty(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ret = Value::boolean(false);
   if (!self || a.size() == 0) return Completion::Normal;
   Str* name = vm.atom(vm.toStr(a[0]));
@@ -42,7 +47,8 @@ Completion hasOwnProperty(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion isPropertyEnumerable(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ret = Value::boolean(false);
   if (!self || a.size() == 0) return Completion::Normal;
   Str* k = vm.key(vm.toStr(a[0]));
@@ -61,19 +67,23 @@ Completion isPrototypeOf(NativeCall& nc, Args a, Value& ret) {
   Object* o = a[0].asObject();
   int depth = 0;
   for (Object* p = o ? o->proto : nullptr; p && depth < 256; p = p->proto, ++depth)
-    if (p == self) { ret = Value::boolean(true); break; }
+    if (p == self) {
+      ret = Value::boolean(true);
+      break;
+    }
   return Completion::Normal;
 }
 
 Completion addProperty(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ret = Value::boolean(false);
   if (!self || a.size() < 3) return Completion::Normal;
   Str* name = vm.atom(vm.toStr(a[0]));
   Object* getter = a[1].asObject();
   Object* setter = a[2].asObject();
   if (name->text.empty() || !getter || !getter->isCallable()) return Completion::Normal;
-  if (setter && !setter->isCallable() ) setter = nullptr;
+  if (setter && !setter->isCallable()) setter = nullptr;
   Property* p = self->props.find(vm.key(name));
   // An existing property keeps its stored value: watchers still see it as the old value.
   if (!p) p = &self->props.insert(name, vm.key(name));
@@ -84,7 +94,8 @@ Completion addProperty(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion watch(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ret = Value::boolean(false);
   if (!self || a.size() < 2) return Completion::Normal;
   Object* cb = a[1].asObject();
@@ -92,20 +103,30 @@ Completion watch(NativeCall& nc, Args a, Value& ret) {
   Str* k = vm.key(vm.toStr(a[0]));
   if (!self->watchers) self->watchers = std::make_unique<std::vector<Watcher>>();
   for (auto& w : *self->watchers)
-    if (w.key == k) { w.callback = cb; w.userData = a[2]; ret = Value::boolean(true); return Completion::Normal; }
+    if (w.key == k) {
+      w.callback = cb;
+      w.userData = a[2];
+      ret = Value::boolean(true);
+      return Completion::Normal;
+    }
   self->watchers->push_back(Watcher{k, cb, a[2]});
   ret = Value::boolean(true);
   return Completion::Normal;
 }
 
 Completion unwatch(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ret = Value::boolean(false);
   if (!self || !self->watchers) return Completion::Normal;
   Str* k = vm.key(vm.toStr(a[0]));
   auto& w = *self->watchers;
   for (size_t i = 0; i < w.size(); ++i)
-    if (w[i].key == k) { w.erase(w.begin() + i); ret = Value::boolean(true); break; }
+    if (w[i].key == k) {
+      w.erase(w.begin() + i);
+      ret = Value::boolean(true);
+      break;
+    }
   return Completion::Normal;
 }
 

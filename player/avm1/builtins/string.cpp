@@ -13,7 +13,10 @@ namespace {
 // stay alive through the call), converted into `scratch` for anything else. Copying the
 // text on every call cost more than most of these methods.
 const std::u16string& thisText(Vm& vm, Object* self, std::u16string& scratch) {
-  if (!self) { scratch.clear(); return scratch; }
+  if (!self) {
+    scratch.clear();
+    return scratch;
+  }
   Value p;
   if (self->kind == ObjKind::String && self->primitive(p) && p.isString()) return p.s->text.get();
   scratch = vm.toText(self->kind == ObjKind::String && self->primitive(p) ? p : Value::object(self));
@@ -34,7 +37,8 @@ Completion stringCtor(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion stringConstruct(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Value v = a.size() > 0 ? Value::string(vm.toStr(a[0])) : Value::string(vm.s_empty);
   auto* o = vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.stringProto, ObjKind::String, v);
   // new String(...) gets "length" as an own property: hidden, writable, not deletable.
@@ -45,7 +49,8 @@ Completion stringConstruct(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion stringToString(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Value p;
   if (self && self->kind == ObjKind::String && self->primitive(p)) ret = p;
   else ret = vm.atomValue(u"[object Object]");
@@ -53,7 +58,8 @@ Completion stringToString(NativeCall& nc, Args, Value& ret) {
 }
 
 Completion charAt(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   double i = argPos(vm, a, 0, 0);
@@ -64,7 +70,8 @@ Completion charAt(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion charCodeAt(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   double i = argPos(vm, a, 0, 0);
@@ -75,7 +82,8 @@ Completion charCodeAt(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion concat(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::u16string scratch;
   std::u16string s = thisText(vm, self, scratch);
   for (size_t i = 0; i < a.size(); ++i) s += vm.toText(a[i]);
@@ -84,28 +92,42 @@ Completion concat(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion indexOf(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  if (a.size() == 0) {
+    ret = Value();
+    return Completion::Normal;
+  }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   const std::u16string& n = vm.toStr(a[0])->text.get();
   double st = argPos(vm, a, 1, 0);
   long from = std::isnan(st) || st < 0 ? 0 : static_cast<long>(st);
-  if (static_cast<size_t>(from) > s.size()) { ret = Value::number(-1); return Completion::Normal; }
+  if (static_cast<size_t>(from) > s.size()) {
+    ret = Value::number(-1);
+    return Completion::Normal;
+  }
   size_t p = s.find(n, from);
   ret = Value::number(p == std::u16string::npos ? -1 : static_cast<double>(p));
   return Completion::Normal;
 }
 
 Completion lastIndexOf(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  if (a.size() == 0) {
+    ret = Value();
+    return Completion::Normal;
+  }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   const std::u16string& n = vm.toStr(a[0])->text.get();
   double st = argPos(vm, a, 1, static_cast<double>(s.size()));
   if (std::isnan(st)) st = static_cast<double>(s.size());
-  if (st < 0) { ret = Value::number(-1); return Completion::Normal; }
+  if (st < 0) {
+    ret = Value::number(-1);
+    return Completion::Normal;
+  }
   size_t p = s.rfind(n, static_cast<size_t>(st));
   ret = Value::number(p == std::u16string::npos ? -1 : static_cast<double>(p));
   return Completion::Normal;
@@ -113,13 +135,21 @@ Completion lastIndexOf(NativeCall& nc, Args a, Value& ret) {
 
 long clampPos(double d, long len, bool negFromEnd) {
   if (std::isnan(d)) return 0;
-  if (d < 0) { if (!negFromEnd) return 0; d += len; if (d < 0) d = 0; }
+  if (d < 0) {
+    if (!negFromEnd) return 0;
+    d += len;
+    if (d < 0) d = 0;
+  }
   return d > len ? len : static_cast<long>(d);
 }
 
 Completion slice(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  if (a.size() == 0) {
+    ret = Value();
+    return Completion::Normal;
+  }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
@@ -130,8 +160,12 @@ Completion slice(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion substring(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  if (a.size() == 0) {
+    ret = Value();
+    return Completion::Normal;
+  }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
@@ -143,8 +177,12 @@ Completion substring(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion substr(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() == 0) { ret = Value(); return Completion::Normal; }
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  if (a.size() == 0) {
+    ret = Value();
+    return Completion::Normal;
+  }
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   long len = static_cast<long>(s.size());
@@ -163,7 +201,8 @@ Completion substr(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion split(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::u16string scratch;
   const std::u16string& s = thisText(vm, self, scratch);
   std::vector<Value> parts;
@@ -175,14 +214,20 @@ Completion split(NativeCall& nc, Args a, Value& ret) {
   } else {
     const std::u16string& d = vm.toStr(a[0])->text.get();
     if (d.empty()) {
-      for (char16_t c : s) { if (parts.size() >= limit) break; parts.push_back(vm.strValue(std::u16string(1, c))); }
+      for (char16_t c : s) {
+        if (parts.size() >= limit) break;
+        parts.push_back(vm.strValue(std::u16string(1, c)));
+      }
     } else if (s.empty()) {
       if (limit > 0) parts.push_back(vm.strValue(u""));
     } else {
       size_t pos = 0;
       while (parts.size() < limit) {
         size_t f = s.find(d, pos);
-        if (f == std::u16string::npos) { parts.push_back(vm.strValue(s.substr(pos))); break; }
+        if (f == std::u16string::npos) {
+          parts.push_back(vm.strValue(s.substr(pos)));
+          break;
+        }
         parts.push_back(vm.strValue(s.substr(pos, f - pos)));
         pos = f + d.size();
       }
@@ -193,13 +238,15 @@ Completion split(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion toLowerCase(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::u16string scratch;
   ret = vm.strValue(lowerText(thisText(vm, self, scratch)));
   return Completion::Normal;
 }
 Completion toUpperCase(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::u16string scratch;
   ret = vm.strValue(upperText(thisText(vm, self, scratch)));
   return Completion::Normal;

@@ -55,7 +55,8 @@ bool startTextLoad(Vm& vm, Object* target, const std::u16string& url) {
 }
 
 Completion loadMethod(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ret = Value::boolean(a.size() > 0 && startTextLoad(vm, self, vm.toText(a[0])));
   return Completion::Normal;
 }
@@ -70,13 +71,15 @@ Completion sendAndLoadMethod(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion bytesLoadedMethod(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (self) ret = vm.getOwnValue(self, u"_bytesLoaded");
   return Completion::Normal;
 }
 
 Completion bytesTotalMethod(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (self) ret = vm.getOwnValue(self, u"_bytesTotal");
   return Completion::Normal;
 }

@@ -8,7 +8,8 @@ namespace nlx::avm1 {
 namespace {
 
 Completion xmlCtor(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Object* proto = self && self->proto ? self->proto : vm.xmlProto;
   auto* doc = makeNode(vm, proto, kElementNode, nullptr);
   if (self) {
@@ -35,7 +36,8 @@ Completion createTextNode(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion parseXML(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (auto* n = asNode(self)) parseInto(vm, n, vm.toText(a[0]));
   return vm.throwing ? Completion::Throw : Completion::Normal;
 }
@@ -46,7 +48,8 @@ Completion getXmlDecl(NativeCall& nc, Args, Value& ret) {
   return Completion::Normal;
 }
 Completion setXmlDecl(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (auto* n = asNode(self)) n->xmlDecl = a[0].isUndefined() ? nullptr : vm.toStr(a[0]);
   return Completion::Normal;
 }
@@ -56,7 +59,8 @@ Completion getDocTypeDecl(NativeCall& nc, Args, Value& ret) {
   return Completion::Normal;
 }
 Completion setDocTypeDecl(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (auto* n = asNode(self)) n->docTypeDecl = a[0].isUndefined() ? nullptr : vm.toStr(a[0]);
   return Completion::Normal;
 }
@@ -72,11 +76,15 @@ Completion setIdMap(NativeCall& nc, Args a, Value&) {
 }
 
 Completion noop(NativeCall& nc, Args, Value&) { return Completion::Normal; }
-Completion returnsFalse(NativeCall& nc, Args, Value& ret) { ret = Value::boolean(false); return Completion::Normal; }
+Completion returnsFalse(NativeCall& nc, Args, Value& ret) {
+  ret = Value::boolean(false);
+  return Completion::Normal;
+}
 
 // The default onData: text arrives (or the load failed), the document is parsed, onLoad runs.
 Completion onData(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   Value ignored;
   if (a[0].isUndefined()) {

@@ -9,8 +9,12 @@ namespace nlx::avm1 {
 namespace {
 
 Completion nodeCtor(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
-  if (a.size() < 2) { ret = Value::object(self); return Completion::Normal; }
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  if (a.size() < 2) {
+    ret = Value::object(self);
+    return Completion::Normal;
+  }
   int type = vm.toInt(a[0]);
   Object* proto = self && self->proto ? self->proto : vm.xmlNodeProto;
   auto* n = makeNode(vm, proto, type == kElementNode ? kElementNode : type, vm.toStr(a[1]));
@@ -47,7 +51,8 @@ Completion getNodeName(NativeCall& nc, Args, Value& ret) {
   return Completion::Normal;
 }
 Completion setNodeName(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   // Assigning undefined leaves the name as it was.
   if (auto* n = asNode(self); n && !a[0].isUndefined()) n->name = a[0].isNull() ? nullptr : vm.toStr(a[0]);
   return Completion::Normal;
@@ -58,7 +63,8 @@ Completion getNodeValue(NativeCall& nc, Args, Value& ret) {
   return Completion::Normal;
 }
 Completion setNodeValue(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (auto* n = asNode(self)) n->value = a[0].isNullish() ? nullptr : vm.toStr(a[0]);
   return Completion::Normal;
 }
@@ -73,7 +79,8 @@ Completion setAttributes(NativeCall& nc, Args a, Value&) {
   return Completion::Normal;
 }
 Completion getChildNodes(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return Completion::Normal;
   if (!n->childArray) {
@@ -111,19 +118,27 @@ Completion getPreviousSibling(NativeCall& nc, Args, Value& ret) {
 
 // Prefix and local name split an element name at its first colon.
 Completion getPrefix(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return Completion::Normal;
-  if (!n->name) { ret = Value::null(); return Completion::Normal; }
+  if (!n->name) {
+    ret = Value::null();
+    return Completion::Normal;
+  }
   size_t c = n->name->text.find(u':');
   ret = vm.strValue(c == std::u16string::npos ? u"" : n->name->text.substr(0, c));
   return Completion::Normal;
 }
 Completion getLocalName(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return Completion::Normal;
-  if (!n->name) { ret = Value::null(); return Completion::Normal; }
+  if (!n->name) {
+    ret = Value::null();
+    return Completion::Normal;
+  }
   size_t c = n->name->text.find(u':');
   ret = c == std::u16string::npos ? Value::string(n->name) : vm.strValue(n->name->text.substr(c + 1));
   return Completion::Normal;
@@ -135,16 +150,23 @@ bool lookupNamespace(Vm& vm, XmlNodeObject* n, const std::u16string& prefix, Val
   for (size_t d = 0; n && d < 100000; n = n->parent, ++d) {
     if (!n->attributes) continue;
     Value v = vm.getOwnValue(n->attributes, attr);
-    if (!v.isUndefined()) { out = v; return true; }
+    if (!v.isUndefined()) {
+      out = v;
+      return true;
+    }
   }
   return false;
 }
 
 Completion getNamespaceURI(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return Completion::Normal;
-  if (!n->name) { ret = Value::null(); return Completion::Normal; }
+  if (!n->name) {
+    ret = Value::null();
+    return Completion::Normal;
+  }
   size_t c = n->name->text.find(u':');
   std::u16string prefix = c == std::u16string::npos ? u"" : n->name->text.substr(0, c);
   if (!lookupNamespace(vm, n, prefix, ret)) ret = vm.strValue(u"");
@@ -152,7 +174,8 @@ Completion getNamespaceURI(NativeCall& nc, Args, Value& ret) {
 }
 
 Completion getNamespaceForPrefix(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return Completion::Normal;
   if (!lookupNamespace(vm, n, a.size() ? vm.toText(a[0]) : u"", ret)) ret = Value::null();
@@ -160,7 +183,8 @@ Completion getNamespaceForPrefix(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion getPrefixForNamespace(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* n = asNode(self);
   if (!n || a.size() == 0) return Completion::Normal;
   std::u16string uri = vm.toText(a[0]);
@@ -169,8 +193,14 @@ Completion getPrefixForNamespace(NativeCall& nc, Args a, Value& ret) {
     for (auto& p : n->attributes->props.entries()) {
       if (!p.alive || !p.value.isString() || p.value.s->text != uri) continue;
       const std::u16string& k = p.name->text;
-      if (k == u"xmlns") { ret = vm.strValue(u""); return Completion::Normal; }
-      if (k.rfind(u"xmlns:", 0) == 0) { ret = vm.strValue(k.substr(6)); return Completion::Normal; }
+      if (k == u"xmlns") {
+        ret = vm.strValue(u"");
+        return Completion::Normal;
+      }
+      if (k.rfind(u"xmlns:", 0) == 0) {
+        ret = vm.strValue(k.substr(6));
+        return Completion::Normal;
+      }
     }
   }
   ret = Value::null();
@@ -178,7 +208,8 @@ Completion getPrefixForNamespace(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion appendChild(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* n = asNode(self);
   auto* c = asNode(a[0]);
   if (n && c) insertChild(vm, n, c, nullptr);
@@ -186,7 +217,8 @@ Completion appendChild(NativeCall& nc, Args a, Value&) {
 }
 
 Completion insertBefore(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* n = asNode(self);
   auto* c = asNode(a[0]);
   auto* before = asNode(a[1]);
@@ -195,7 +227,8 @@ Completion insertBefore(NativeCall& nc, Args a, Value&) {
 }
 
 Completion removeNode(NativeCall& nc, Args, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (auto* n = asNode(self)) detach(vm, n);
   return Completion::Normal;
 }
@@ -219,15 +252,20 @@ XmlNodeObject* cloneTree(Vm& vm, XmlNodeObject* n, bool deep, size_t depth) {
 }
 
 Completion cloneNode(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (auto* n = asNode(self)) ret = Value::object(cloneTree(vm, n, vm.toBoolean(a[0]), 0));
   return Completion::Normal;
 }
 
 Completion nodeToString(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* n = asNode(self);
-  if (!n) { ret = vm.atomValue(u"[object Object]"); return Completion::Normal; }
+  if (!n) {
+    ret = vm.atomValue(u"[object Object]");
+    return Completion::Normal;
+  }
   std::u16string out;
   writeNode(vm, n, out, 0);
   ret = vm.strValue(std::move(out));

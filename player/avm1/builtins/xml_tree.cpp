@@ -8,9 +8,7 @@
 
 namespace nlx::avm1 {
 
-XmlNodeObject* asNode(Object* o) {
-  return o && o->kind == ObjKind::XmlNode ? static_cast<XmlNodeObject*>(o) : nullptr;
-}
+XmlNodeObject* asNode(Object* o) { return o && o->kind == ObjKind::XmlNode ? static_cast<XmlNodeObject*>(o) : nullptr; }
 XmlNodeObject* asNode(const Value& v) { return asNode(v.asObject()); }
 
 namespace {
@@ -102,9 +100,15 @@ std::u16string unescapeText(std::u16string_view s) {
   std::u16string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '&') { out.push_back(s[i]); continue; }
+    if (s[i] != '&') {
+      out.push_back(s[i]);
+      continue;
+    }
     size_t semi = s.find(u';', i + 1);
-    if (semi == std::u16string_view::npos || semi - i > 12) { out.push_back('&'); continue; }
+    if (semi == std::u16string_view::npos || semi - i > 12) {
+      out.push_back('&');
+      continue;
+    }
     std::u16string_view ent = s.substr(i + 1, semi - i - 1);
     char16_t c = 0;
     bool known = true;
@@ -120,9 +124,10 @@ std::u16string unescapeText(std::u16string_view s) {
       known = start < ent.size();
       for (size_t k = start; k < ent.size() && known; ++k) {
         char16_t d = ent[k];
-        int digit = (d >= '0' && d <= '9') ? d - '0'
+        int digit = (d >= '0' && d <= '9')        ? d - '0'
                     : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
-                    : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+                    : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                  : -1;
         if (digit < 0) known = false;
         else v = std::min<uint32_t>(v * (hex ? 16 : 10) + digit, 0x10FFFF);
       }
@@ -138,7 +143,10 @@ std::u16string unescapeText(std::u16string_view s) {
     } else {
       known = false;
     }
-    if (!known) { out.push_back('&'); continue; }
+    if (!known) {
+      out.push_back('&');
+      continue;
+    }
     out.push_back(c);
     i = semi;
   }
@@ -220,9 +228,16 @@ struct Parser {
     while (true) {
       while (i < s.size() && isXmlSpace(s[i])) ++i;
       if (i >= s.size()) return -6;
-      if (s[i] == '>') { ++i; break; }
+      if (s[i] == '>') {
+        ++i;
+        break;
+      }
       if (s[i] == '/') {
-        if (i + 1 < s.size() && s[i + 1] == '>') { selfClosing = true; i += 2; break; }
+        if (i + 1 < s.size() && s[i + 1] == '>') {
+          selfClosing = true;
+          i += 2;
+          break;
+        }
         return -6;
       }
       size_t an = i;
@@ -242,7 +257,8 @@ struct Parser {
     // The player keeps attributes newest first, so for..in and toString show them in
     // document order; the first of two equal names wins.
     for (size_t k = 0; k < attrs.size(); ++k) {
-      for (size_t j = 0; j < k; ++j) if (vm.key(attrs[j].first) == vm.key(attrs[k].first)) attrs[k].first = nullptr;
+      for (size_t j = 0; j < k; ++j)
+        if (vm.key(attrs[j].first) == vm.key(attrs[k].first)) attrs[k].first = nullptr;
     }
     for (size_t k = attrs.size(); k-- > 0;)
       if (attrs[k].first) el->attributes->setOwn(attrs[k].first, vm.key(attrs[k].first), attrs[k].second);

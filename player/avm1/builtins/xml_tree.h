@@ -28,8 +28,14 @@ class XmlNodeObject : public Object {
   explicit XmlNodeObject(Object* p) : Object(p) { kind = ObjKind::XmlNode; }
   void trace(Tracer& t) override {
     Object::trace(t);
-    t.mark(name); t.mark(value); t.mark(attributes); t.mark(parent); t.mark(childArray);
-    t.mark(xmlDecl); t.mark(docTypeDecl); t.mark(idMap);
+    t.mark(name);
+    t.mark(value);
+    t.mark(attributes);
+    t.mark(parent);
+    t.mark(childArray);
+    t.mark(xmlDecl);
+    t.mark(docTypeDecl);
+    t.mark(idMap);
     for (auto* c : children) t.mark(c);
   }
 };

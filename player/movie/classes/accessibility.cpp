@@ -5,16 +5,22 @@
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
 
-Completion nothing(NativeCall& nc, Args, Value& r) { r = Value(); return Completion::Normal; }
-Completion refuse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
+Completion nothing(NativeCall& nc, Args, Value& r) {
+  r = Value();
+  return Completion::Normal;
+}
+Completion refuse(NativeCall& nc, Args, Value& r) {
+  r = Value::boolean(false);
+  return Completion::Normal;
+}
 
 }  // namespace
 

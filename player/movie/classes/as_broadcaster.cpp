@@ -8,11 +8,11 @@
 namespace nlx::movie {
 
 using avm1::Args;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
-using avm1::Completion;
-using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -25,7 +25,8 @@ avm1::ArrayObject* listenersOf(Vm& vm, Object* self) {
 }
 
 Completion addListener(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* l = listenersOf(vm, self);
   r = Value::boolean(true);
   if (!l) return Completion::Normal;
@@ -33,27 +34,36 @@ Completion addListener(NativeCall& nc, Args a, Value& r) {
   for (size_t i = 0; i < l->items.size(); ++i) {
     bool same = vm.looseEquals(l->items[i], a[0]);
     NLX_TRY(vm.pending());
-    if (same) { l->items.erase(l->items.begin() + i); break; }
+    if (same) {
+      l->items.erase(l->items.begin() + i);
+      break;
+    }
   }
   l->items.push_back(a[0]);
   return Completion::Normal;
 }
 
 Completion removeListener(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* l = listenersOf(vm, self);
   r = Value::boolean(false);
   if (!l) return Completion::Normal;
   for (size_t i = 0; i < l->items.size(); ++i) {
     bool same = vm.looseEquals(l->items[i], a[0]);
     NLX_TRY(vm.pending());
-    if (same) { l->items.erase(l->items.begin() + i); r = Value::boolean(true); break; }
+    if (same) {
+      l->items.erase(l->items.begin() + i);
+      r = Value::boolean(true);
+      break;
+    }
   }
   return Completion::Normal;
 }
 
 Completion broadcastMessage(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* l = listenersOf(vm, self);
   if (!l || a.size() == 0) return Completion::Normal;
   Str* name = vm.atom(vm.toStr(a[0]));

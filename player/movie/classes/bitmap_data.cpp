@@ -7,16 +7,16 @@
 #include <cmath>
 
 #include "avm1/builtin_types.h"
-#include "geom_ops.h"
 #include "class_installers.h"
+#include "geom_ops.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 bool readPixelRect(Vm& vm, const Value& v, PixelRect& out) {
@@ -39,7 +39,8 @@ namespace {
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"BitmapData.prototype").asObject(); }
 
 Completion bmdConstruct(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   r = Value();
   if (a.size() < 2) return Completion::Normal;
   uint32_t w = Vm::toUint32(vm.toNumber(a[0]));
@@ -81,35 +82,52 @@ Completion getTransparent(NativeCall& nc, Args, Value& r) {
   return Completion::Normal;
 }
 Completion getRectangle(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (!b) { r = refusal(-1); return Completion::Normal; }
+  if (!b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   ScriptOps s(vm);
-  r = s.construct(u"Rectangle", {Value::number(0), Value::number(0), Value::number(b->width), Value::number(b->height)});
+  r = s.construct(u"Rectangle",
+                  {Value::number(0), Value::number(0), Value::number(b->width), Value::number(b->height)});
   return s.result();
 }
 Completion ignoreSet(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
 Completion getPixel(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 2 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   r = Value::number(b->get32(x, y) & 0xFFFFFF);
   return vm.pending();
 }
 Completion getPixel32(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 2 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   r = Value::number(int32_t(b->get32(x, y)));
   return vm.pending();
 }
 Completion setPixel(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 3 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t rgb = Vm::toUint32(vm.toNumber(a[2]));
   NLX_TRY(vm.pending());
@@ -122,9 +140,13 @@ Completion setPixel(NativeCall& nc, Args a, Value& r) {
   return Completion::Normal;
 }
 Completion setPixel32(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 3 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t argb = Vm::toUint32(vm.toNumber(a[2]));
   NLX_TRY(vm.pending());
@@ -134,15 +156,23 @@ Completion setPixel32(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion fillRect(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 2 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   PixelRect rc;
-  if (!readPixelRect(vm, a[0], rc)) { r = refusal(-1); return vm.pending(); }
+  if (!readPixelRect(vm, a[0], rc)) {
+    r = refusal(-1);
+    return vm.pending();
+  }
   uint32_t color = b->stored(Vm::toUint32(vm.toNumber(a[1])));
   NLX_TRY(vm.pending());
   int x0 = std::max(rc.x, 0), y0 = std::max(rc.y, 0);
-  int64_t x1 = std::min<int64_t>(int64_t(rc.x) + rc.w, b->width), y1 = std::min<int64_t>(int64_t(rc.y) + rc.h, b->height);
+  int64_t x1 = std::min<int64_t>(int64_t(rc.x) + rc.w, b->width),
+          y1 = std::min<int64_t>(int64_t(rc.y) + rc.h, b->height);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) b->at(x, y) = color;
   r = Value::number(0);
@@ -150,9 +180,13 @@ Completion fillRect(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion floodFill(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 3 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   int x = int(Vm::toUint32(vm.toNumber(a[0]))), y = int(Vm::toUint32(vm.toNumber(a[1])));
   uint32_t color = Vm::toUint32(vm.toNumber(a[2]));
   NLX_TRY(vm.pending());
@@ -176,9 +210,13 @@ Completion floodFill(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion bmdClone(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (!b) { r = refusal(-1); return Completion::Normal; }
+  if (!b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   auto* c = vm.heap.make<BitmapDataObject>(vm.heap, b->proto);
   if (!c->copyFrom(*b)) {
     vm.report(u"BitmapData.clone: not enough memory for the bitmap");
@@ -191,7 +229,10 @@ Completion bmdClone(NativeCall& nc, Args, Value& r) {
 Completion bmdDispose(NativeCall& nc, Args, Value& r) {
   Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (!b) { r = refusal(-1); return Completion::Normal; }
+  if (!b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   b->dispose();
   return Completion::Normal;
 }
@@ -219,7 +260,10 @@ void installBitmapDataClass(Vm& vm) {
   installBitmapDataOps(vm, proto);
   installBitmapDataDrawing(vm, proto);
   installBitmapDataLoading(vm, ctor);
-  struct C { const char16_t* n; int v; };
+  struct C {
+    const char16_t* n;
+    int v;
+  };
   for (C c : {C{u"RED_CHANNEL", 1}, C{u"GREEN_CHANNEL", 2}, C{u"BLUE_CHANNEL", 4}, C{u"ALPHA_CHANNEL", 8}})
     vm.defineValue(ctor, c.n, Value::number(c.v), 0);
   vm.defineValue(flashPackage(vm, u"display"), u"BitmapData", Value::object(ctor), 0);

@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "class_installers.h"
 #include "display/bitmap_data.h"
 #include "geom_color_transform.h"
-#include "class_installers.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -63,9 +63,13 @@ uint32_t over(uint32_t dst, uint32_t src) {
 }
 
 Completion draw(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* dst = liveBitmapData(self);
-  if (!dst) { r = refusal(-1); return Completion::Normal; }
+  if (!dst) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   Affine m;
   NLX_TRY(readMatrix(vm, a[1], m));
   auto* ct = asColorTransform(a[2].asObject());
@@ -83,7 +87,10 @@ Completion draw(NativeCall& nc, Args a, Value& r) {
   }
   Object* sourceObject = a[0].asObject();
   auto* src = asBitmapData(sourceObject);
-  if (src && src->disposed) { r = refusal(-3); return Completion::Normal; }
+  if (src && src->disposed) {
+    r = refusal(-3);
+    return Completion::Normal;
+  }
   if (!src) {
     if (!sourceObject || !sourceObject->isDisplayObject()) r = refusal(-2);
     return Completion::Normal;

@@ -2,25 +2,26 @@
 // that name. Lossless bitmaps are decoded here; JPEG images need the platform's image
 // decoder, which the portable player has not got, so they give undefined like a name
 // that is not exported.
-#include "display/bitmap_data.h"
-#include "nlx/swf/bitmap_tags.h"
 #include "avm1/text.h"
-#include "display/player_impl.h"
 #include "class_installers.h"
+#include "display/bitmap_data.h"
+#include "display/player_impl.h"
+#include "nlx/swf/bitmap_tags.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
 
 Completion loadBitmap(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   r = Value();
   std::u16string name = avm1::foldText(vm.toText(a[0]));
   if (!vm.throwing && !vm.aborted) {
@@ -36,7 +37,10 @@ Completion loadBitmap(NativeCall& nc, Args a, Value& r) {
     if (tag.code != 20 && tag.code != 36) return Completion::Normal;
     swf::DefineBitsLossless bits;
     std::string error;
-    if (!swf::readDefineBitsLossless(tag, bits, error)) { vm.report(u"loadBitmap: damaged bitmap"); return Completion::Normal; }
+    if (!swf::readDefineBitsLossless(tag, bits, error)) {
+      vm.report(u"loadBitmap: damaged bitmap");
+      return Completion::Normal;
+    }
     if (!bitmapSizeAllowed(vm.swfVersion, bits.width, bits.height)) return Completion::Normal;
     Value proto;
     if (self) NLX_TRY(vm.getMember(self, vm.atom(u"prototype"), proto));

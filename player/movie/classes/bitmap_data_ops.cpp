@@ -5,18 +5,18 @@
 #include <cmath>
 
 #include "avm1/builtin_types.h"
+#include "class_installers.h"
 #include "display/bitmap_data.h"
 #include "geom_color_transform.h"
 #include "geom_ops.h"
-#include "class_installers.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -47,10 +47,26 @@ struct Span {
 };
 Span clip(const BitmapDataObject& src, const BitmapDataObject& dst, PixelRect r, int dx, int dy) {
   int64_t sx = r.x, sy = r.y, w = r.w, h = r.h, px = dx, py = dy;
-  if (sx < 0) { w += sx; px -= sx; sx = 0; }
-  if (sy < 0) { h += sy; py -= sy; sy = 0; }
-  if (px < 0) { w += px; sx -= px; px = 0; }
-  if (py < 0) { h += py; sy -= py; py = 0; }
+  if (sx < 0) {
+    w += sx;
+    px -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    h += sy;
+    py -= sy;
+    sy = 0;
+  }
+  if (px < 0) {
+    w += px;
+    sx -= px;
+    px = 0;
+  }
+  if (py < 0) {
+    h += py;
+    sy -= py;
+    py = 0;
+  }
   w = std::min({w, int64_t(src.width) - sx, int64_t(dst.width) - px});
   h = std::min({h, int64_t(src.height) - sy, int64_t(dst.height) - py});
   if (w <= 0 || h <= 0) return Span{0, 0, 0, 0, 0, 0};
@@ -75,10 +91,19 @@ struct RegionCall {
 };
 Completion regionCall(Vm& vm, Object* self, Args a, size_t minArgs, RegionCall& c) {
   c.dst = liveBitmapData(self);
-  if (a.size() < minArgs || !c.dst) { c.refusal = -1; return Completion::Normal; }
-  if (int code = sourceBitmap(a[0], c.src)) { c.refusal = code; return Completion::Normal; }
+  if (a.size() < minArgs || !c.dst) {
+    c.refusal = -1;
+    return Completion::Normal;
+  }
+  if (int code = sourceBitmap(a[0], c.src)) {
+    c.refusal = code;
+    return Completion::Normal;
+  }
   PixelRect r;
-  if (!readPixelRect(vm, a[1], r)) { c.refusal = -4; return vm.pending(); }
+  if (!readPixelRect(vm, a[1], r)) {
+    c.refusal = -4;
+    return vm.pending();
+  }
   int dx, dy;
   readPoint(vm, a[2], dx, dy);
   c.span = clip(*c.src, *c.dst, r, dx, dy);
@@ -86,10 +111,14 @@ Completion regionCall(Vm& vm, Object* self, Args a, size_t minArgs, RegionCall& 
 }
 
 Completion copyPixels(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   RegionCall c;
   NLX_TRY(regionCall(vm, self, a, 3, c));
-  if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
+  if (c.refusal) {
+    r = refusal(c.refusal);
+    return Completion::Normal;
+  }
   BitmapDataObject* alphaBmp = a.size() > 3 ? asBitmapData(a[3].asObject()) : nullptr;
   if (alphaBmp && alphaBmp->disposed) alphaBmp = nullptr;
   int ax = 0, ay = 0;
@@ -142,10 +171,14 @@ int channelShift(int channel) {
 }
 
 Completion copyChannel(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   RegionCall c;
   NLX_TRY(regionCall(vm, self, a, 5, c));
-  if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
+  if (c.refusal) {
+    r = refusal(c.refusal);
+    return Completion::Normal;
+  }
   int from = channelShift(vm.toInt(a[3])), to = channelShift(vm.toInt(a[4]));
   NLX_TRY(vm.pending());
   const Span& s = c.span;
@@ -164,10 +197,14 @@ Completion copyChannel(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion merge(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   RegionCall c;
   NLX_TRY(regionCall(vm, self, a, 6, c));
-  if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
+  if (c.refusal) {
+    r = refusal(c.refusal);
+    return Completion::Normal;
+  }
   int mult[4];
   for (int i = 0; i < 3; ++i) mult[i] = std::clamp(vm.toInt(a[3 + i]), 0, 256);
   mult[3] = a.size() > 6 ? std::clamp(vm.toInt(a[6]), 0, 256) : 0xFF;
@@ -196,16 +233,23 @@ std::u16string indexName(int i) {
 }
 
 Completion paletteMap(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   RegionCall c;
   NLX_TRY(regionCall(vm, self, a, 4, c));
-  if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
+  if (c.refusal) {
+    r = refusal(c.refusal);
+    return Completion::Normal;
+  }
   uint32_t maps[4][256];
   const int shifts[4] = {16, 8, 0, 24};
   for (int m = 0; m < 4; ++m) {
     Object* arr = a[3 + m].asObject();
     for (int i = 0; i < 256; ++i) {
-      if (!arr) { maps[m][i] = uint32_t(i) << shifts[m]; continue; }
+      if (!arr) {
+        maps[m][i] = uint32_t(i) << shifts[m];
+        continue;
+      }
       Value e;
       NLX_TRY(vm.getMember(arr, vm.atom(indexName(i)), e));
       maps[m][i] = Vm::toUint32(vm.toNumber(e));
@@ -235,10 +279,14 @@ bool testThreshold(const std::u16string& op, uint32_t v, uint32_t t) {
 }
 
 Completion threshold(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   RegionCall c;
   NLX_TRY(regionCall(vm, self, a, 5, c));
-  if (c.refusal) { r = refusal(c.refusal); return Completion::Normal; }
+  if (c.refusal) {
+    r = refusal(c.refusal);
+    return Completion::Normal;
+  }
   std::u16string op = vm.toText(a[3]);
   uint32_t limit = Vm::toUint32(vm.toNumber(a[4]));
   uint32_t color = Vm::toUint32(vm.toNumber(a[5]));
@@ -281,13 +329,23 @@ uint32_t applyTransform(const ColorTransform& t, uint32_t argb) {
 }
 
 Completion colorTransform(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 2 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   PixelRect rc;
-  if (!readPixelRect(vm, a[0], rc)) { r = refusal(-2); return vm.pending(); }
+  if (!readPixelRect(vm, a[0], rc)) {
+    r = refusal(-2);
+    return vm.pending();
+  }
   auto* ct = asColorTransform(a[1].asObject());
-  if (!ct) { r = refusal(-3); return Completion::Normal; }
+  if (!ct) {
+    r = refusal(-3);
+    return Completion::Normal;
+  }
   const ColorTransform& t = ct->value;
   // The player skips a transform that changes nothing but raises alpha.
   bool onlyAlphaUp = t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 &&
@@ -295,7 +353,8 @@ Completion colorTransform(NativeCall& nc, Args a, Value& r) {
                      t.alphaOffset == 0;
   if (!onlyAlphaUp) {
     int x0 = std::max(rc.x, 0), y0 = std::max(rc.y, 0);
-    int64_t x1 = std::min<int64_t>(int64_t(rc.x) + rc.w, b->width), y1 = std::min<int64_t>(int64_t(rc.y) + rc.h, b->height);
+    int64_t x1 = std::min<int64_t>(int64_t(rc.x) + rc.w, b->width),
+            y1 = std::min<int64_t>(int64_t(rc.y) + rc.h, b->height);
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) b->at(x, y) = b->stored(applyTransform(t, unmultiply(b->at(x, y))));
   }
@@ -304,13 +363,26 @@ Completion colorTransform(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion compare(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 1 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 1 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   auto* o = asLiveBitmapData(a[0]);
-  if (!o) { r = refusal(-2); return Completion::Normal; }
-  if (o->width != b->width) { r = refusal(-3); return Completion::Normal; }
-  if (o->height != b->height) { r = refusal(-4); return Completion::Normal; }
+  if (!o) {
+    r = refusal(-2);
+    return Completion::Normal;
+  }
+  if (o->width != b->width) {
+    r = refusal(-3);
+    return Completion::Normal;
+  }
+  if (o->height != b->height) {
+    r = refusal(-4);
+    return Completion::Normal;
+  }
   std::vector<uint32_t> diff(b->pixels.size());
   bool different = false;
   for (size_t i = 0; i < diff.size(); ++i) {
@@ -326,7 +398,10 @@ Completion compare(NativeCall& nc, Args a, Value& r) {
       diff[i] = al * 0x01010101u;
     }
   }
-  if (!different) { r = Value::number(0); return Completion::Normal; }
+  if (!different) {
+    r = Value::number(0);
+    return Completion::Normal;
+  }
   auto* c = vm.heap.make<BitmapDataObject>(vm.heap, b->proto);
   if (!c->init(b->width, b->height, true, 0)) {
     vm.report(u"BitmapData.compare: not enough memory for the difference");
@@ -338,9 +413,13 @@ Completion compare(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion getColorBoundsRect(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 2 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   uint32_t mask = Vm::toUint32(vm.toNumber(a[0]));
   uint32_t color = Vm::toUint32(vm.toNumber(a[1]));
   bool find = a.size() > 2 ? vm.toBoolean(a[2]) : true;
@@ -352,18 +431,27 @@ Completion getColorBoundsRect(NativeCall& nc, Args a, Value& r) {
       bool match = (b->transparent ? (b->at(x, y) & mask) == (premultiply(color) & mask)
                                    : (b->at(x, y) & mask & 0xFFFFFF) == (color & 0xFFFFFF)) == find;
       if (!match) continue;
-      minX = std::min(minX, x); maxX = std::max(maxX, x);
-      minY = std::min(minY, y); maxY = std::max(maxY, y);
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
     }
   int rx = 0, ry = 0, rw = 0, rh = 0;
   // A match at (0, 0) alone counts as none.
-  if (maxX > 0 || maxY > 0) { rx = minX; ry = minY; rw = maxX - minX + 1; rh = maxY - minY + 1; }
+  if (maxX > 0 || maxY > 0) {
+    rx = minX;
+    ry = minY;
+    rw = maxX - minX + 1;
+    rh = maxY - minY + 1;
+  }
   ScriptOps s(vm);
   r = s.construct(u"Rectangle", {Value::number(rx), Value::number(ry), Value::number(rw), Value::number(rh)});
   return s.result();
 }
 
-int32_t wrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int32_t wrapSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 // Own x and y of an object (a hitTest point must carry them itself).
 bool ownXY(Vm& vm, const Value& v, int& x, int& y) {
@@ -374,25 +462,38 @@ bool ownXY(Vm& vm, const Value& v, int& x, int& y) {
 }
 
 Completion hitTest(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 3 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 3 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   int px, py;
-  if (!ownXY(vm, a[0], px, py)) { r = refusal(-2); return vm.pending(); }
+  if (!ownXY(vm, a[0], px, py)) {
+    r = refusal(-2);
+    return vm.pending();
+  }
   uint32_t limit = uint32_t(std::clamp(vm.toInt(a[1]), 0, 255));
   NLX_TRY(vm.pending());
   auto alphaAt = [](const BitmapDataObject& m, int x, int y) { return m.at(x, y) >> 24; };
   if (auto* other = asBitmapData(a[2].asObject())) {
-    if (other->disposed) { r = refusal(-3); return Completion::Normal; }
+    if (other->disposed) {
+      r = refusal(-3);
+      return Completion::Normal;
+    }
     int qx = 0, qy = 0;
-    if (!ownXY(vm, a[3], qx, qy) && a.size() > 3) { r = refusal(-4); return vm.pending(); }
+    if (!ownXY(vm, a[3], qx, qy) && a.size() > 3) {
+      r = refusal(-4);
+      return vm.pending();
+    }
     uint32_t limit2 = uint32_t(std::clamp(vm.toInt(a[4]), 0, 255));
     NLX_TRY(vm.pending());
     // Offsets wrap as 32-bit integers do in the player; the overlap is worked out wide.
     int64_t xd = wrapSub(qx, px), yd = wrapSub(qy, py);
     int64_t sx0 = xd < 0 ? 0 : xd, tx0 = xd < 0 ? -xd : 0;
-    int64_t w = std::max<int64_t>(0, xd < 0 ? std::min<int64_t>(b->width, other->width + xd)
-                                            : std::min<int64_t>(other->width, b->width - xd));
+    int64_t w = std::max<int64_t>(
+        0, xd < 0 ? std::min<int64_t>(b->width, other->width + xd) : std::min<int64_t>(other->width, b->width - xd));
     int64_t sy0 = yd < 0 ? 0 : yd, ty0 = yd < 0 ? -yd : 0;
     int64_t h = std::max<int64_t>(0, yd < 0 ? std::min<int64_t>(b->height, other->height + yd)
                                             : std::min<int64_t>(other->height, b->height - yd));
@@ -406,7 +507,10 @@ Completion hitTest(NativeCall& nc, Args a, Value& r) {
   Object* o = vm.toObject(a[2]);
   bool hasX = o && vm.hasOwnProperty(o, vm.atom(u"x")), hasY = o && vm.hasOwnProperty(o, vm.atom(u"y"));
   bool hasW = o && vm.hasOwnProperty(o, vm.atom(u"width")), hasH = o && vm.hasOwnProperty(o, vm.atom(u"height"));
-  if (!hasX || !hasY || hasW != hasH) { r = refusal(-3); return Completion::Normal; }
+  if (!hasX || !hasY || hasW != hasH) {
+    r = refusal(-3);
+    return Completion::Normal;
+  }
   int tx, ty;
   readPoint(vm, a[2], tx, ty);
   tx = wrapSub(tx, px);
@@ -436,9 +540,13 @@ struct ParkMiller {
 };
 
 Completion noise(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 1 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 1 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   int32_t seed = vm.toInt(a[0]);
   uint32_t low = uint32_t(std::clamp(vm.toInt(a[1]), 0, 255));
   uint32_t high = a.size() > 2 ? uint32_t(std::clamp(vm.toInt(a[2]), 0, 255)) : 255;
@@ -469,13 +577,18 @@ Completion noise(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion scroll(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* b = liveBitmapData(self);
-  if (a.size() < 2 || !b) { r = refusal(-1); return Completion::Normal; }
+  if (a.size() < 2 || !b) {
+    r = refusal(-1);
+    return Completion::Normal;
+  }
   int dx = vm.toInt(a[0]), dy = vm.toInt(a[1]);
   NLX_TRY(vm.pending());
   r = Value::number(0);
-  if ((dx == 0 && dy == 0) || std::abs(int64_t(dx)) >= b->width || std::abs(int64_t(dy)) >= b->height) return Completion::Normal;
+  if ((dx == 0 && dy == 0) || std::abs(int64_t(dx)) >= b->width || std::abs(int64_t(dy)) >= b->height)
+    return Completion::Normal;
   std::vector<uint32_t> old = b->pixels;
   for (int y = 0; y < b->height; ++y)
     for (int x = 0; x < b->width; ++x) {

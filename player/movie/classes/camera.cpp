@@ -9,8 +9,8 @@ using avm1::Value;
 using avm1::Vm;
 
 void installCamera(Vm& vm) {
-  Object* camera = inertClass(vm, u"Camera",
-                              {u"setMode", u"setQuality", u"setMotionLevel", u"setKeyFrameInterval", u"setLoopback"});
+  Object* camera =
+      inertClass(vm, u"Camera", {u"setMode", u"setQuality", u"setMotionLevel", u"setKeyFrameInterval", u"setLoopback"});
   vm.defineMethod(camera, u"get", noDevice);
   vm.defineValue(camera, u"names", Value::object(vm.newArray()));
 }

@@ -3,16 +3,16 @@
 // Color made before its clip exists works once the clip does.
 #include <cmath>
 
-#include "geom_transform.h"
 #include "class_installers.h"
+#include "geom_transform.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -31,13 +31,15 @@ MovieClip* targetOf(Vm& vm, Object* self) {
 }
 
 Completion colorCtor(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (self) vm.defineValue(self, u"target", a[0], avm1::kDontEnum | avm1::kDontDelete | avm1::kReadOnly);
   return Completion::Normal;
 }
 
 Completion colorGetRGB(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
   if (!c) return vm.throwing ? Completion::Throw : Completion::Normal;
   auto byte = [](double v) { return uint32_t(Vm::toInt32(v)) & 0xFF; };
@@ -47,7 +49,8 @@ Completion colorGetRGB(NativeCall& nc, Args, Value& r) {
 }
 
 Completion colorSetRGB(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
   if (!c || a.size() == 0) return vm.throwing ? Completion::Throw : Completion::Normal;
   uint32_t rgb = Vm::toUint32(vm.toNumber(a[0]));
@@ -75,7 +78,8 @@ const Key kKeys[] = {
 };
 
 Completion colorGetTransform(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
   if (!c) return vm.throwing ? Completion::Throw : Completion::Normal;
   ColorTransform t = c->colorTransform;
@@ -88,7 +92,8 @@ Completion colorGetTransform(NativeCall& nc, Args, Value& r) {
 
 // Only the keys the object has change; the others keep the clip's values.
 Completion colorSetTransform(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = targetOf(vm, self);
   Object* o = a[0].asObject();
   if (!c || !o) return vm.throwing ? Completion::Throw : Completion::Normal;

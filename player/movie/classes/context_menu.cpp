@@ -7,10 +7,10 @@
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -20,10 +20,12 @@ void put(Vm& vm, Object* o, const char16_t* name, const Value& v) {
   o->setOwn(n, vm.key(n), v);
 }
 
-const char16_t* const kBuiltInItems[] = {u"print", u"forward_back", u"rewind", u"loop", u"play", u"quality", u"zoom", u"save"};
+const char16_t* const kBuiltInItems[] = {u"print", u"forward_back", u"rewind", u"loop",
+                                         u"play",  u"quality",      u"zoom",   u"save"};
 
 Completion menuCtor(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   put(vm, self, u"onSelect", a[0]);
   put(vm, self, u"customItems", Value::object(vm.newArray()));
@@ -34,18 +36,19 @@ Completion menuCtor(NativeCall& nc, Args a, Value&) {
 }
 
 Completion menuHideBuiltInItems(NativeCall& nc, Args, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   Value b;
   NLX_TRY(vm.getMember(self, vm.atom(u"builtInItems"), b));
   if (Object* o = b.asObject())
-    for (const char16_t* n : kBuiltInItems)
-      NLX_TRY(vm.setMember(o, vm.atom(n), Value::boolean(false)));
+    for (const char16_t* n : kBuiltInItems) NLX_TRY(vm.setMember(o, vm.atom(n), Value::boolean(false)));
   return Completion::Normal;
 }
 
 Completion menuCopy(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   Value onSelect, items, builtIn;
   NLX_TRY(vm.getMember(self, vm.atom(u"onSelect"), onSelect));
@@ -63,7 +66,8 @@ Completion menuCopy(NativeCall& nc, Args, Value& ret) {
       NLX_TRY(vm.setMember(copyBuiltIn.o, vm.atom(n), v));
     }
   NLX_TRY(vm.getMember(self, vm.atom(u"customItems"), items));
-  auto* list = items.asObject() && items.o->kind == avm1::ObjKind::Array ? static_cast<avm1::ArrayObject*>(items.o) : nullptr;
+  auto* list =
+      items.asObject() && items.o->kind == avm1::ObjKind::Array ? static_cast<avm1::ArrayObject*>(items.o) : nullptr;
   if (!list) return Completion::Normal;
   std::vector<Value> copied;
   for (const Value& it : list->items) {

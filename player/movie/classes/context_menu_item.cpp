@@ -5,10 +5,10 @@
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -20,9 +20,12 @@ void put(Vm& vm, Object* o, const char16_t* name, const Value& v) {
 
 // new ContextMenuItem(caption, onSelect, separatorBefore = false, enabled = true, visible = true)
 Completion itemCtor(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
-  auto flag = [&](size_t i, bool dflt) { return i < a.size() ? Value::boolean(vm.toBoolean(a[i])) : Value::boolean(dflt); };
+  auto flag = [&](size_t i, bool dflt) {
+    return i < a.size() ? Value::boolean(vm.toBoolean(a[i])) : Value::boolean(dflt);
+  };
   put(vm, self, u"caption", a[0]);
   put(vm, self, u"onSelect", a[1]);
   put(vm, self, u"separatorBefore", flag(2, false));
@@ -32,13 +35,13 @@ Completion itemCtor(NativeCall& nc, Args a, Value&) {
 }
 
 Completion itemCopy(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   Value ctor = vm.getOwnValue(vm.global, u"ContextMenuItem");
   Value args[5];
   const char16_t* names[] = {u"caption", u"onSelect", u"separatorBefore", u"enabled", u"visible"};
-  for (int i = 0; i < 5; ++i)
-    NLX_TRY(vm.getMember(self, vm.atom(names[i]), args[i]));
+  for (int i = 0; i < 5; ++i) NLX_TRY(vm.getMember(self, vm.atom(names[i]), args[i]));
   return vm.construct(ctor, Args{args, 5}, ret);
 }
 

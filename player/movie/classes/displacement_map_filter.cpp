@@ -4,17 +4,17 @@
 #include <climits>
 #include <cmath>
 
+#include "class_installers.h"
 #include "display/bitmap_data.h"
 #include "geom_ops.h"
-#include "class_installers.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -55,7 +55,10 @@ double clampAlsoNaN(double d, double lo, double hi) { return std::isnan(d) ? lo 
 // its coordinate at the lowest int, and the first error is thrown once the point is set.
 Completion setMapPoint(Vm& vm, DisplacementMapFilterObject& f, const Value& v) {
   Object* o = v.asObject();
-  if (!o) { f.mapX = f.mapY = 0; return Completion::Normal; }
+  if (!o) {
+    f.mapX = f.mapY = 0;
+    return Completion::Normal;
+  }
   bool failed = false;
   Value firstError;
   auto coordinate = [&](const char16_t* name, bool& present) -> int32_t {
@@ -65,7 +68,10 @@ Completion setMapPoint(Vm& vm, DisplacementMapFilterObject& f, const Value& v) {
     double d = NAN;
     if (vm.getMember(o, key, raw)) d = vm.toNumber(raw);
     if (vm.throwing && !vm.aborted) {
-      if (!failed) { failed = true; firstError = vm.thrown; }
+      if (!failed) {
+        failed = true;
+        firstError = vm.thrown;
+      }
       vm.throwing = false;
       d = NAN;
     }
@@ -76,8 +82,12 @@ Completion setMapPoint(Vm& vm, DisplacementMapFilterObject& f, const Value& v) {
   if (vm.aborted) return Completion::Abort;
   int32_t y = coordinate(u"y", hasY);
   if (vm.aborted) return Completion::Abort;
-  if (hasX && hasY) { f.mapX = x; f.mapY = y; }
-  else { f.mapX = f.mapY = 0; }
+  if (hasX && hasY) {
+    f.mapX = x;
+    f.mapY = y;
+  } else {
+    f.mapX = f.mapY = 0;
+  }
   return failed ? vm.throwValue(firstError) : Completion::Normal;
 }
 
@@ -132,7 +142,8 @@ const char16_t* const kNames[] = {u"mapBitmap", u"mapPoint", u"componentX", u"co
 
 template <int I>
 Completion getter(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* f = asDisplacement(self);
   if (!f) return Completion::Normal;
   bool ok;
@@ -141,7 +152,8 @@ Completion getter(NativeCall& nc, Args, Value& r) {
 }
 template <int I>
 Completion setter(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* f = asDisplacement(self);
   if (!f || a.size() == 0) return Completion::Normal;
   return setField(vm, *f, I, a[0]);
@@ -150,20 +162,21 @@ Completion setter(NativeCall& nc, Args a, Value&) {
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"DisplacementMapFilter.prototype").asObject(); }
 
 Completion displacementConstruct(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* f = vm.heap.make<DisplacementMapFilterObject>(self && self->proto ? self->proto : ownProto(vm));
   if (self)
     for (auto& p : self->props.entries())
       if (p.alive) f->setOwn(p.name, p.key, p.value, p.flags);
   if (self) self->nativeData = f;  // a subclass instance keeps the settings
   r = Value::object(f);
-  for (int i = 0; i < 9 && size_t(i) < a.size(); ++i)
-    NLX_TRY(setField(vm, *f, i, a[i]));
+  for (int i = 0; i < 9 && size_t(i) < a.size(); ++i) NLX_TRY(setField(vm, *f, i, a[i]));
   return Completion::Normal;
 }
 
 Completion displacementClone(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* f = asDisplacement(self);
   if (!f) return Completion::Normal;
   auto* c = vm.heap.make<DisplacementMapFilterObject>(f->proto);

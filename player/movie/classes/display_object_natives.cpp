@@ -5,10 +5,10 @@
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -24,7 +24,8 @@ Completion displayObjectDepth(NativeCall& nc, Args, Value& r) {
 }
 
 Completion displayObjectToString(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (auto* c = clipOf(self)) r = vm.strValue(c->targetPath());
   return Completion::Normal;
 }

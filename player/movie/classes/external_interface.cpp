@@ -7,10 +7,10 @@
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -62,7 +62,10 @@ Completion eiCall(NativeCall& nc, Args a, Value& r) {
   req.append(std::u16string_view(u"</arguments></invoke>"));
   std::u16string answer = player.owner_.onExternalCall(req);
   if (&req == &kept && kept.capacity() > 65536) std::u16string().swap(kept);  // no huge request held for good
-  if (answer.empty()) { r = Value(); return Completion::Normal; }
+  if (answer.empty()) {
+    r = Value();
+    return Completion::Normal;
+  }
   xmlToValue(vm, std::move(answer), r);
   return Completion::Normal;
 }

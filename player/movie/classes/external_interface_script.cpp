@@ -4,18 +4,18 @@
 // same paths as real arrays and objects.
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
-#include "display/player_impl.h"
 #include "class_installers.h"
 #include "display/player.h"
+#include "display/player_impl.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
-using avm1::Completion;
-using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -40,7 +40,10 @@ Completion unescapeXmlFn(NativeCall& nc, Args a, Value& r) {
 // Quotes for a JavaScript string literal: only double quotes are escaped.
 Completion jsQuoteStringFn(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
-  if (a.size() == 0) { r = Value::null(); return Completion::Normal; }
+  if (a.size() == 0) {
+    r = Value::null();
+    return Completion::Normal;
+  }
   std::u16string out;
   for (char16_t c : vm.toText(a[0])) {
     if (c == u'"') out += u"\\\"";
@@ -85,7 +88,10 @@ Completion objectToXml(Vm& vm, const Value& v, int depth, std::u16string& out) {
 }
 
 Completion toXml(Vm& vm, const Value& v, int depth, std::u16string& out) {
-  if (depth > kMaxDepth) { out = u"<null/>"; return Completion::Normal; }
+  if (depth > kMaxDepth) {
+    out = u"<null/>";
+    return Completion::Normal;
+  }
   switch (v.type) {
     case avm1::Type::Undefined: out = u"<undefined/>"; return Completion::Normal;
     case avm1::Type::Null: out = u"<null/>"; return Completion::Normal;
@@ -98,7 +104,10 @@ Completion toXml(Vm& vm, const Value& v, int depth, std::u16string& out) {
     }
     case avm1::Type::Object: break;
   }
-  if (vm.typeOf(v) != vm.s_object) { out = u"<null/>"; return Completion::Normal; }
+  if (vm.typeOf(v) != vm.s_object) {
+    out = u"<null/>";
+    return Completion::Normal;
+  }
   // Anything with a length is sent as an array.
   Value len;
   NLX_TRY(vm.getMemberOf(v, vm.s_length, len));

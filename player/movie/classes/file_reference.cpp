@@ -1,21 +1,21 @@
 // FileReference: the file type filters browse() accepts, the file properties (unset until
 // a file is chosen) and listener events. The player offers no file
 // dialog, so a browse that was accepted ends with onCancel once the current scripts are done.
+#include "file_reference.h"
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
-#include "geom_ops.h"
-#include "display/player_impl.h"
 #include "class_installers.h"
-#include "file_reference.h"
+#include "display/player_impl.h"
+#include "geom_ops.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
-using avm1::Completion;
-using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -75,7 +75,10 @@ Completion filtersValid(Vm& vm, Args a, bool& ok) {
 }
 
 Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
-Completion returnFalse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
+Completion returnFalse(NativeCall& nc, Args, Value& r) {
+  r = Value::boolean(false);
+  return Completion::Normal;
+}
 
 Completion makeBroadcasterOn(Vm& vm, Object* o) {
   Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
@@ -88,7 +91,8 @@ Completion makeBroadcasterOn(Vm& vm, Object* o) {
 }  // namespace
 
 Completion browseForFiles(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   bool ok;
   if (!self) return Completion::Normal;
   NLX_TRY(filtersValid(vm, a, ok));
@@ -104,7 +108,8 @@ Completion browseForFiles(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion fileDialogOwnerCtor(NativeCall& nc, Args, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   return self ? makeBroadcasterOn(vm, self) : Completion::Normal;
 }
 

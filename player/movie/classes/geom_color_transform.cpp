@@ -2,16 +2,16 @@
 #include "geom_color_transform.h"
 
 #include "avm1/text.h"
-#include "geom_ops.h"
 #include "class_installers.h"
+#include "geom_ops.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 ColorTransformObject* asColorTransform(Object* o) {
@@ -29,21 +29,18 @@ struct FieldName {
 };
 // Declared in this order so for..in over the prototype lists them backwards.
 const FieldName kFields[] = {
-    {u"alphaMultiplier", &ColorTransform::alphaMultiplier},
-    {u"redMultiplier", &ColorTransform::redMultiplier},
-    {u"greenMultiplier", &ColorTransform::greenMultiplier},
-    {u"blueMultiplier", &ColorTransform::blueMultiplier},
-    {u"alphaOffset", &ColorTransform::alphaOffset},
-    {u"redOffset", &ColorTransform::redOffset},
-    {u"greenOffset", &ColorTransform::greenOffset},
-    {u"blueOffset", &ColorTransform::blueOffset},
+    {u"alphaMultiplier", &ColorTransform::alphaMultiplier}, {u"redMultiplier", &ColorTransform::redMultiplier},
+    {u"greenMultiplier", &ColorTransform::greenMultiplier}, {u"blueMultiplier", &ColorTransform::blueMultiplier},
+    {u"alphaOffset", &ColorTransform::alphaOffset},         {u"redOffset", &ColorTransform::redOffset},
+    {u"greenOffset", &ColorTransform::greenOffset},         {u"blueOffset", &ColorTransform::blueOffset},
 };
 
 // The class's own prototype, kept where scripts cannot replace it.
 Object* ownProto(Vm& vm) { return vm.getOwnValue(vm.extraRoots, u"ColorTransform.prototype").asObject(); }
 
 Completion ctConstruct(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   // super(...) from a script subclass: the instance is already a ColorTransform.
   auto* ct = asColorTransform(self);
   if (!ct) ct = vm.heap.make<ColorTransformObject>(self && self->proto ? self->proto : ownProto(vm));
@@ -51,10 +48,9 @@ Completion ctConstruct(NativeCall& nc, Args a, Value& r) {
     for (auto& p : self->props.entries())
       if (p.alive) ct->setOwn(p.name, p.key, p.value, p.flags);
   }
-  Field order[] = {&ColorTransform::redMultiplier, &ColorTransform::greenMultiplier,
-                   &ColorTransform::blueMultiplier, &ColorTransform::alphaMultiplier,
-                   &ColorTransform::redOffset, &ColorTransform::greenOffset,
-                   &ColorTransform::blueOffset, &ColorTransform::alphaOffset};
+  Field order[] = {&ColorTransform::redMultiplier,   &ColorTransform::greenMultiplier, &ColorTransform::blueMultiplier,
+                   &ColorTransform::alphaMultiplier, &ColorTransform::redOffset,       &ColorTransform::greenOffset,
+                   &ColorTransform::blueOffset,      &ColorTransform::alphaOffset};
   for (size_t i = 0; i < 8 && i < a.size(); ++i) {
     ct->value.*order[i] = vm.toNumber(a[i]);
     NLX_TRY(vm.pending());
@@ -73,7 +69,8 @@ Completion getField(NativeCall& nc, Args, Value& r) {
 }
 template <size_t I>
 Completion setField(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   double v = vm.toNumber(a[0]);
   NLX_TRY(vm.pending());
   if (auto* ct = asColorTransform(self)) ct->value.*kFields[I].field = v;
@@ -90,7 +87,8 @@ Completion getRgb(NativeCall& nc, Args, Value& r) {
   return Completion::Normal;
 }
 Completion setRgb(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   uint32_t rgb = Vm::toUint32(vm.toNumber(a[0]));
   NLX_TRY(vm.pending());
   auto* ct = asColorTransform(self);
@@ -113,10 +111,11 @@ Completion ctConcat(NativeCall& nc, Args a, Value&) {
 }
 
 Completion ctToString(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   const char16_t* order[] = {u"redMultiplier", u"greenMultiplier", u"blueMultiplier", u"alphaMultiplier",
-                             u"redOffset", u"greenOffset", u"blueOffset", u"alphaOffset"};
+                             u"redOffset",     u"greenOffset",     u"blueOffset",     u"alphaOffset"};
   Value acc = s.str(u"(");
   for (size_t i = 0; i < 8; ++i) {
     acc = s.add(acc, s.str(i ? u", " : u""));

@@ -1,16 +1,16 @@
 // flash.geom.Matrix: a 2D affine matrix (a b c d tx ty) kept in plain properties.
 #include <cmath>
 
-#include "geom_ops.h"
 #include "class_installers.h"
+#include "geom_ops.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -26,7 +26,8 @@ void identity(ScriptOps& s, Object* self) {
 }
 
 Completion matrixCtor(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   if (a.size() == 0) {
     s.callMethod(Value::object(self), u"identity", {});
@@ -38,14 +39,16 @@ Completion matrixCtor(NativeCall& nc, Args a, Value&) {
 }
 
 Completion matrixIdentity(NativeCall& nc, Args, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   identity(s, self);
   return s.result();
 }
 
 Completion matrixConcat(NativeCall& nc, Args args, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value m = args[0], t = Value::object(self);
   Value a = s.mul(s.get(t, u"a"), s.get(m, u"a"));
@@ -74,7 +77,8 @@ Completion matrixConcat(NativeCall& nc, Args args, Value&) {
 }
 
 Completion matrixInvert(NativeCall& nc, Args, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value t = Value::object(self), zero = Value::number(0), one = Value::number(1);
   if (s.eq(s.get(t, u"b"), zero) && s.eq(s.get(t, u"c"), zero)) {
@@ -105,7 +109,8 @@ Completion matrixInvert(NativeCall& nc, Args, Value&) {
 }
 
 Completion matrixCreateBox(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value tx = a.size() < 4 ? Value::number(0) : a[3];
   Value ty = a.size() < 5 ? Value::number(0) : a[4];
@@ -119,7 +124,8 @@ Completion matrixCreateBox(NativeCall& nc, Args a, Value&) {
 }
 
 Completion matrixCreateGradientBox(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value rotation = a.size() < 3 ? Value::number(0) : a[2];
   Value tx = a.size() < 4 ? Value::number(0) : a[3];
@@ -134,7 +140,8 @@ Completion matrixCreateGradientBox(NativeCall& nc, Args a, Value&) {
 }
 
 Completion matrixClone(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value ty = s.get(self, u"ty"), tx = s.get(self, u"tx"), d = s.get(self, u"d"), c = s.get(self, u"c"),
         b = s.get(self, u"b"), a = s.get(self, u"a");
@@ -143,7 +150,8 @@ Completion matrixClone(NativeCall& nc, Args, Value& r) {
 }
 
 Completion matrixRotate(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   double angle = s.num(a[0]);
   double cs = std::cos(angle), sn = std::sin(angle);
@@ -154,15 +162,18 @@ Completion matrixRotate(NativeCall& nc, Args a, Value&) {
 }
 
 Completion matrixScale(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
-  Value m = s.construct(u"Matrix", {a[0], Value::number(0), Value::number(0), a[1], Value::number(0), Value::number(0)});
+  Value m =
+      s.construct(u"Matrix", {a[0], Value::number(0), Value::number(0), a[1], Value::number(0), Value::number(0)});
   s.callMethod(Value::object(self), u"concat", {m});
   return s.result();
 }
 
 Completion matrixTranslate(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"tx", s.add(s.get(self, u"tx"), a[0]));
   s.set(self, u"ty", s.add(s.get(self, u"ty"), a[1]));
@@ -178,22 +189,25 @@ Completion transformPoint(ScriptOps& s, Object* self, const Value& pt, bool tran
   return s.result();
 }
 Completion matrixDeltaTransformPoint(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   return transformPoint(s, self, a[0], false, r);
 }
 Completion matrixTransformPoint(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   return transformPoint(s, self, a[0], true, r);
 }
 
 Completion matrixToString(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
-  r = s.concat({s.str(u"(a="), s.get(self, u"a"), s.str(u", b="), s.get(self, u"b"), s.str(u", c="),
-                s.get(self, u"c"), s.str(u", d="), s.get(self, u"d"), s.str(u", tx="), s.get(self, u"tx"),
-                s.str(u", ty="), s.get(self, u"ty"), s.str(u")")});
+  r = s.concat({s.str(u"(a="), s.get(self, u"a"), s.str(u", b="), s.get(self, u"b"), s.str(u", c="), s.get(self, u"c"),
+                s.str(u", d="), s.get(self, u"d"), s.str(u", tx="), s.get(self, u"tx"), s.str(u", ty="),
+                s.get(self, u"ty"), s.str(u")")});
   return s.result();
 }
 

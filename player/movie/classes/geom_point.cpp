@@ -1,22 +1,23 @@
 // flash.geom.Point: an x, y pair kept in plain properties.
 #include <cmath>
 
-#include "geom_ops.h"
 #include "class_installers.h"
+#include "geom_ops.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
 
 Completion pointCtor(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   if (a.size() == 0) {
     // With no arguments y is written first, which for..in shows.
@@ -30,7 +31,8 @@ Completion pointCtor(NativeCall& nc, Args a, Value&) {
 }
 
 Completion pointLength(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value x = s.get(self, u"x"), y = s.get(self, u"y");
   double x2 = s.num(s.mul(x, x)), y2 = s.num(s.mul(y, y));
@@ -41,7 +43,8 @@ Completion pointLength(NativeCall& nc, Args, Value& r) {
 Completion ignoreSet(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
 Completion pointClone(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value y = s.get(self, u"y"), x = s.get(self, u"x");
   r = s.construct(u"Point", {x, y});
@@ -49,7 +52,8 @@ Completion pointClone(NativeCall& nc, Args, Value& r) {
 }
 
 Completion pointOffset(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"x", s.add(s.get(self, u"x"), a[0]));
   s.set(self, u"y", s.add(s.get(self, u"y"), a[1]));
@@ -57,7 +61,8 @@ Completion pointOffset(NativeCall& nc, Args a, Value&) {
 }
 
 Completion pointEquals(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   bool eq = s.instanceOf(a[0], u"Point") && s.eq(s.get(a[0], u"x"), s.get(self, u"x")) &&
             s.eq(s.get(a[0], u"y"), s.get(self, u"y"));
@@ -66,7 +71,8 @@ Completion pointEquals(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion pointSubtract(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value y = s.sub(s.get(self, u"y"), s.get(a[0], u"y"));
   Value x = s.sub(s.get(self, u"x"), s.get(a[0], u"x"));
@@ -75,7 +81,8 @@ Completion pointSubtract(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion pointAdd(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value y = s.add(s.get(self, u"y"), s.get(a[0], u"y"));
   Value x = s.add(s.get(self, u"x"), s.get(a[0], u"x"));
@@ -84,7 +91,8 @@ Completion pointAdd(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion pointNormalize(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value len = s.get(self, u"length");
   if (!s.result() || s.le(len, Value::number(0))) return s.result();
@@ -95,7 +103,8 @@ Completion pointNormalize(NativeCall& nc, Args a, Value&) {
 }
 
 Completion pointToString(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = s.concat({s.str(u"(x="), s.get(self, u"x"), s.str(u", y="), s.get(self, u"y"), s.str(u")")});
   return s.result();

@@ -1,15 +1,15 @@
 // flash.geom.Rectangle: x, y, width and height in plain properties; the edges and corner
 // points are computed from them on each read and write.
-#include "geom_ops.h"
 #include "class_installers.h"
+#include "geom_ops.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -23,7 +23,8 @@ void setEmpty(ScriptOps& s, Object* self) {
 }
 
 Completion rectCtor(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   if (a.size() == 0) {
     s.callMethod(Value::object(self), u"setEmpty", {});
@@ -49,7 +50,8 @@ Rect read(ScriptOps& s, const Value& r) {
 }
 
 Completion rectClone(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Rect o = read(s, Value::object(self));
   r = s.construct(u"Rectangle", {o.x, o.y, o.w, o.h});
@@ -57,7 +59,8 @@ Completion rectClone(NativeCall& nc, Args, Value& r) {
 }
 
 Completion rectSetEmpty(NativeCall& nc, Args, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   setEmpty(s, self);
   return s.result();
@@ -71,70 +74,81 @@ bool isEmpty(ScriptOps& s, const Value& r) {
 // Another rectangle is asked through its own isEmpty (a plain object has none: not empty).
 bool askEmpty(ScriptOps& s, const Value& r) { return s.truthy(s.callMethod(r, u"isEmpty", {})); }
 Completion rectIsEmpty(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = Value::boolean(isEmpty(s, Value::object(self)));
   return s.result();
 }
 
 Completion getLeft(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = s.get(self, u"x");
   return s.result();
 }
 Completion setLeft(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.addNum(s.get(self, u"width"), s.sub(s.get(self, u"x"), a[0])));
   s.set(self, u"x", a[0]);
   return s.result();
 }
 Completion getRight(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = s.addNum(s.get(self, u"x"), s.get(self, u"width"));
   return s.result();
 }
 Completion setRight(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.sub(a[0], s.get(self, u"x")));
   return s.result();
 }
 Completion getTop(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = s.get(self, u"y");
   return s.result();
 }
 Completion setTop(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"height", s.addNum(s.get(self, u"height"), s.sub(s.get(self, u"y"), a[0])));
   s.set(self, u"y", a[0]);
   return s.result();
 }
 Completion getBottom(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = s.addNum(s.get(self, u"y"), s.get(self, u"height"));
   return s.result();
 }
 Completion setBottom(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"height", s.sub(a[0], s.get(self, u"y")));
   return s.result();
 }
 Completion getTopLeft(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = s.construct(u"Point", {s.get(self, u"x"), s.get(self, u"y")});
   return s.result();
 }
 Completion setTopLeft(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value px = s.get(a[0], u"x");
   s.set(self, u"width", s.addNum(s.get(self, u"width"), s.sub(s.get(self, u"x"), px)));
@@ -145,7 +159,8 @@ Completion setTopLeft(NativeCall& nc, Args a, Value&) {
   return s.result();
 }
 Completion getBottomRight(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value x = s.addNum(s.get(self, u"x"), s.get(self, u"width"));
   Value y = s.addNum(s.get(self, u"y"), s.get(self, u"height"));
@@ -153,20 +168,23 @@ Completion getBottomRight(NativeCall& nc, Args, Value& r) {
   return s.result();
 }
 Completion setBottomRight(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.sub(s.get(a[0], u"x"), s.get(self, u"x")));
   s.set(self, u"height", s.sub(s.get(a[0], u"y"), s.get(self, u"y")));
   return s.result();
 }
 Completion getSize(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = s.construct(u"Point", {s.get(self, u"width"), s.get(self, u"height")});
   return s.result();
 }
 Completion setSize(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"width", s.get(a[0], u"x"));
   s.set(self, u"height", s.get(a[0], u"y"));
@@ -181,13 +199,15 @@ void inflateBy(ScriptOps& s, Object* self, const Value& dx, const Value& dy) {
   s.set(self, u"height", s.addNum(s.get(self, u"height"), s.mul(dy, two)));
 }
 Completion rectInflate(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   inflateBy(s, self, a[0], a[1]);
   return s.result();
 }
 Completion rectInflatePoint(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value dx = s.get(a[0], u"x");
   Value dy = s.get(a[0], u"y");
@@ -195,14 +215,16 @@ Completion rectInflatePoint(NativeCall& nc, Args a, Value&) {
   return s.result();
 }
 Completion rectOffset(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"x", s.addNum(s.get(self, u"x"), a[0]));
   s.set(self, u"y", s.addNum(s.get(self, u"y"), a[1]));
   return s.result();
 }
 Completion rectOffsetPoint(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   s.set(self, u"x", s.addNum(s.get(self, u"x"), s.get(a[0], u"x")));
   s.set(self, u"y", s.addNum(s.get(self, u"y"), s.get(a[0], u"y")));
@@ -219,32 +241,37 @@ Value allOf(ScriptOps& s, F... tests) {
 
 Value containsXY(ScriptOps& s, Object* self, const Value& x, const Value& y) {
   Rect o = read(s, Value::object(self));
-  return allOf(s, [&] { return s.geV(x, o.x); }, [&] { return s.ltV(x, s.addNum(o.x, o.w)); },
-               [&] { return s.geV(y, o.y); }, [&] { return s.ltV(y, s.addNum(o.y, o.h)); });
+  return allOf(
+      s, [&] { return s.geV(x, o.x); }, [&] { return s.ltV(x, s.addNum(o.x, o.w)); }, [&] { return s.geV(y, o.y); },
+      [&] { return s.ltV(y, s.addNum(o.y, o.h)); });
 }
 Completion rectContains(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = containsXY(s, self, a[0], a[1]);
   return s.result();
 }
 Completion rectContainsPoint(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value x = s.get(a[0], u"x"), y = s.get(a[0], u"y");
   r = containsXY(s, self, x, y);
   return s.result();
 }
 Completion rectContainsRectangle(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Rect o = read(s, a[0]);
   Value oRight = s.addNum(o.x, o.w), oBottom = s.addNum(o.y, o.h);
   Rect t = read(s, Value::object(self));
   Value right = s.addNum(t.x, t.w), bottom = s.addNum(t.y, t.h);
-  r = allOf(s, [&] { return s.geV(o.x, t.x); }, [&] { return s.ltV(o.x, right); }, [&] { return s.geV(o.y, t.y); },
-            [&] { return s.ltV(o.y, bottom); }, [&] { return s.gtV(oRight, t.x); }, [&] { return s.leV(oRight, right); },
-            [&] { return s.gtV(oBottom, t.y); }, [&] { return s.leV(oBottom, bottom); });
+  r = allOf(
+      s, [&] { return s.geV(o.x, t.x); }, [&] { return s.ltV(o.x, right); }, [&] { return s.geV(o.y, t.y); },
+      [&] { return s.ltV(o.y, bottom); }, [&] { return s.gtV(oRight, t.x); }, [&] { return s.leV(oRight, right); },
+      [&] { return s.gtV(oBottom, t.y); }, [&] { return s.leV(oBottom, bottom); });
   return s.result();
 }
 
@@ -278,13 +305,15 @@ Value intersection(ScriptOps& s, Object* self, const Value& other) {
   return result;
 }
 Completion rectIntersection(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = intersection(s, self, a[0]);
   return s.result();
 }
 Completion rectIntersects(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   Value i = intersection(s, self, a[0]);
   r = Value::boolean(!isEmpty(s, i));
@@ -292,7 +321,8 @@ Completion rectIntersects(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion rectUnion(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   if (isEmpty(s, Value::object(self))) {
     r = s.callMethod(a[0], u"clone", {});
@@ -314,7 +344,8 @@ Completion rectUnion(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion rectEquals(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   bool eq = s.instanceOf(a[0], u"Rectangle") && s.eq(s.get(a[0], u"x"), s.get(self, u"x")) &&
             s.eq(s.get(a[0], u"y"), s.get(self, u"y")) && s.eq(s.get(a[0], u"width"), s.get(self, u"width")) &&
@@ -324,10 +355,11 @@ Completion rectEquals(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion rectToString(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   ScriptOps s(vm);
   r = s.concat({s.str(u"(x="), s.get(self, u"x"), s.str(u", y="), s.get(self, u"y"), s.str(u", w="),
-                 s.get(self, u"width"), s.str(u", h="), s.get(self, u"height"), s.str(u")")});
+                s.get(self, u"width"), s.str(u", h="), s.get(self, u"height"), s.str(u")")});
   return s.result();
 }
 

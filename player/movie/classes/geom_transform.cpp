@@ -3,20 +3,20 @@
 // clip. MovieClip.transform hands out a new Transform each time it is read.
 #include <cmath>
 
+#include "class_installers.h"
 #include "display/drawing.h"
+#include "display/player_impl.h"
 #include "geom_color_transform.h"
 #include "geom_ops.h"
 #include "geom_transform.h"
-#include "display/player_impl.h"
-#include "class_installers.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -47,7 +47,8 @@ TransformObject* newTransform(Vm& vm, Object* proto, MovieClip* clip) {
 }
 
 Completion transformConstruct(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   r = Value();
   MovieClip* clip = clipOf(a[0].asObject());
   if (!clip) return Completion::Normal;
@@ -70,7 +71,8 @@ Value matrixValue(Vm& vm, const double m[6], bool& ok) {
 }
 
 Completion getMatrix(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = transformClip(self);
   if (!c) return Completion::Normal;
   double m[6];
@@ -81,7 +83,8 @@ Completion getMatrix(NativeCall& nc, Args, Value& r) {
 }
 
 Completion getConcatenatedMatrix(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = transformClip(self);
   if (!c) return Completion::Normal;
   double m[6];
@@ -93,7 +96,8 @@ Completion getConcatenatedMatrix(NativeCall& nc, Args, Value& r) {
 
 // A Matrix written to a clip: translation, scale, rotation (the clip keeps no skew).
 Completion setMatrix(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = transformClip(self);
   ScriptOps s(vm);
   if (!c || !s.instanceOf(a[0], u"Matrix")) return s.result();
@@ -139,7 +143,8 @@ void fromFixed(const FixedColor& f, ColorTransformObject& ct) {
 }
 
 Completion getColorTransform(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = transformClip(self);
   if (!c) return Completion::Normal;
   ColorTransformObject* ct = newColorTransform(vm);
@@ -150,7 +155,8 @@ Completion getColorTransform(NativeCall& nc, Args, Value& r) {
 }
 
 Completion getConcatenatedColorTransform(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = transformClip(self);
   if (!c) return Completion::Normal;
   FixedColor f = toFixed(c->colorTransform, c->alpha);
@@ -170,7 +176,8 @@ Completion setColorTransform(NativeCall& nc, Args a, Value&) {
 }
 
 Completion getPixelBounds(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = transformClip(self);
   if (!c) return Completion::Normal;
   double x, y, w, h;
@@ -184,7 +191,8 @@ Completion ignoreSet(NativeCall& nc, Args, Value&) { return Completion::Normal; 
 
 // MovieClip.transform
 Completion clipGetTransform(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (MovieClip* c = clipOf(self)) r = Value::object(newTransform(vm, nullptr, c));
   return Completion::Normal;
 }

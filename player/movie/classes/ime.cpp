@@ -5,16 +5,23 @@
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
 
-Completion refuse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
-Completion unknownMode(NativeCall& nc, Args, Value& r) { Vm& vm = nc.vm; r = vm.atomValue(u"UNKNOWN"); return Completion::Normal; }
+Completion refuse(NativeCall& nc, Args, Value& r) {
+  r = Value::boolean(false);
+  return Completion::Normal;
+}
+Completion unknownMode(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
+  r = vm.atomValue(u"UNKNOWN");
+  return Completion::Normal;
+}
 
 }  // namespace
 

@@ -64,7 +64,10 @@ void installKey(PlayerImpl& p) {
   vm.defineMethod(key, u"isToggled", keyIsToggled);
   vm.defineMethod(key, u"getCode", keyGetCode);
   vm.defineMethod(key, u"getAscii", keyGetAscii);
-  struct K { const char16_t* n; int c; };
+  struct K {
+    const char16_t* n;
+    int c;
+  };
   for (K k : {K{u"BACKSPACE", vk::kBackspace}, K{u"CAPSLOCK", vk::kCapsLock}, K{u"CONTROL", vk::kControl},
               K{u"DELETEKEY", vk::kDelete}, K{u"DOWN", vk::kDown}, K{u"END", vk::kEnd}, K{u"ENTER", vk::kEnter},
               K{u"ESCAPE", vk::kEscape}, K{u"HOME", vk::kHome}, K{u"INSERT", vk::kInsert}, K{u"LEFT", vk::kLeft},

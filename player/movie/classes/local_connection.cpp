@@ -7,18 +7,28 @@
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
 
 Completion localConnectionCtor(NativeCall& nc, Args, Value&) { return Completion::Normal; }
-Completion domain(NativeCall& nc, Args, Value& r) { Vm& vm = nc.vm; r = vm.atomValue(u"localhost"); return Completion::Normal; }
-Completion refuse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
-Completion nothing(NativeCall& nc, Args, Value& r) { r = Value(); return Completion::Normal; }
+Completion domain(NativeCall& nc, Args, Value& r) {
+  Vm& vm = nc.vm;
+  r = vm.atomValue(u"localhost");
+  return Completion::Normal;
+}
+Completion refuse(NativeCall& nc, Args, Value& r) {
+  r = Value::boolean(false);
+  return Completion::Normal;
+}
+Completion nothing(NativeCall& nc, Args, Value& r) {
+  r = Value();
+  return Completion::Normal;
+}
 
 }  // namespace
 

@@ -3,26 +3,34 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "class_installers.h"
 #include "display/player_impl.h"
 #include "display_object_natives.h"
-#include "class_installers.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
-using avm1::Completion;
-using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
 
 MovieClip* clipOf(Object* o) { return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr; }
 
-Completion mcPlay(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->playing = true; return Completion::Normal; }
-Completion mcStop(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->playing = false; return Completion::Normal; }
+Completion mcPlay(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
+  if (auto* c = clipOf(self)) c->playing = true;
+  return Completion::Normal;
+}
+Completion mcStop(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
+  if (auto* c = clipOf(self)) c->playing = false;
+  return Completion::Normal;
+}
 
 Completion gotoImpl(Vm& vm, Object* self, Args a, bool play) {
   MovieClip* c = clipOf(self);
@@ -31,13 +39,30 @@ Completion gotoImpl(Vm& vm, Object* self, Args a, bool play) {
   if (f >= 0) c->player->gotoFrameIndex(c, f, play);
   return Completion::Normal;
 }
-Completion mcGotoAndPlay(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return gotoImpl(vm, self, a, true); }
-Completion mcGotoAndStop(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return gotoImpl(vm, self, a, false); }
-Completion mcNextFrame(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->player->nextFrame(c); return Completion::Normal; }
-Completion mcPrevFrame(NativeCall& nc, Args, Value&) { Object* self = nc.self; if (auto* c = clipOf(self)) c->player->prevFrame(c); return Completion::Normal; }
+Completion mcGotoAndPlay(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  return gotoImpl(vm, self, a, true);
+}
+Completion mcGotoAndStop(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  return gotoImpl(vm, self, a, false);
+}
+Completion mcNextFrame(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
+  if (auto* c = clipOf(self)) c->player->nextFrame(c);
+  return Completion::Normal;
+}
+Completion mcPrevFrame(NativeCall& nc, Args, Value&) {
+  Object* self = nc.self;
+  if (auto* c = clipOf(self)) c->player->prevFrame(c);
+  return Completion::Normal;
+}
 
 Completion mcCreateEmptyMovieClip(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c || a.size() < 2) return Completion::Normal;
   int depth = vm.toInt(a[1]);
@@ -50,7 +75,8 @@ Completion mcCreateEmptyMovieClip(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion mcCreateTextField(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c || a.size() < 6) return Completion::Normal;
   MovieClip* n = c->player->createClip(c, c->player->movieOf(c), 0, vm.toInt(a[1]), vm.atom(vm.toStr(a[0])));
@@ -69,7 +95,8 @@ Completion mcCreateTextField(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion mcAttachMovie(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c || a.size() < 3) return Completion::Normal;
   const MovieDef& m = c->player->movieOf(c);
@@ -85,7 +112,8 @@ Completion mcAttachMovie(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion mcDuplicateMovieClip(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c || !c->parent || a.size() < 2 || !isScriptDepth(vm.toInt(a[1]))) return Completion::Normal;
   c->player->cloneSprite(vm, c, vm.toText(a[0]), vm.toInt(a[1]));
@@ -103,7 +131,8 @@ int wrapToInt32(double d) {
 }
 
 Completion mcSwapDepths(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c || !c->parent || a.size() == 0) return Completion::Normal;
   MovieClip* p = c->parent;
@@ -122,7 +151,11 @@ Completion mcSwapDepths(NativeCall& nc, Args a, Value&) {
   auto it = p->children.find(target);
   MovieClip* other = it != p->children.end() ? it->second : nullptr;
   p->children.erase(c->depth);
-  if (other) { other->depth = c->depth; p->children[other->depth] = other; other->scriptMoved = true; }
+  if (other) {
+    other->depth = c->depth;
+    p->children[other->depth] = other;
+    other->scriptMoved = true;
+  }
   c->depth = target;
   c->scriptMoved = true;
   p->children[target] = c;
@@ -140,7 +173,8 @@ Completion mcNextHighestDepth(NativeCall& nc, Args, Value& r) {
 }
 
 Completion mcInstanceAtDepth(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return Completion::Normal;
   auto it = c->children.find(vm.toInt(a[0]));
@@ -149,7 +183,8 @@ Completion mcInstanceAtDepth(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion mcGetBounds(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Object* o = vm.newObject();
   MovieClip* c = clipOf(self);
   double x = c ? c->xTwips / 20.0 : 0, y = c ? c->yTwips / 20.0 : 0;
@@ -163,7 +198,10 @@ Completion mcGetBounds(NativeCall& nc, Args, Value& r) {
   return Completion::Normal;
 }
 
-Completion mcFalse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
+Completion mcFalse(NativeCall& nc, Args, Value& r) {
+  r = Value::boolean(false);
+  return Completion::Normal;
+}
 // Movies are read whole: what is loaded is all there is.
 Completion mcBytes(NativeCall& nc, Args, Value& r) {
   Object* self = nc.self;
@@ -175,7 +213,8 @@ Completion mcBytes(NativeCall& nc, Args, Value& r) {
 // setMask(clip or path): the clip shows only where its mask draws; null, undefined or
 // an unknown target takes the mask away.
 Completion mcSetMask(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return Completion::Normal;
   MovieClip* mask = nullptr;
@@ -201,7 +240,8 @@ Completion mcUnloadMovie(NativeCall& nc, Args, Value&) {
 }
 
 Completion mcGetURL(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (c) c->player->getURL(vm, c, vm.toText(a[0]), a.size() > 1 ? vm.toText(a[1]) : u"", 0, false, false);
   return Completion::Normal;
@@ -214,7 +254,8 @@ void placePoint(const MovieClip& c, double& x, double& y, bool inverse) {
   double tx = c.xTwips / 20.0, ty = c.yTwips / 20.0;
   if (!inverse) {
     double nx = a * x + cc * y + tx, ny = b * x + d * y + ty;
-    x = nx; y = ny;
+    x = nx;
+    y = ny;
     return;
   }
   double det = a * d - b * cc;
@@ -244,8 +285,16 @@ Completion pointImpl(Vm& vm, Object* self, Args a, bool toGlobal) {
   vm.setMember(pt, vm.atom(u"y"), Value::number(y));
   return Completion::Normal;
 }
-Completion mcLocalToGlobal(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return pointImpl(vm, self, a, true); }
-Completion mcGlobalToLocal(NativeCall& nc, Args a, Value&) { Vm& vm = nc.vm; Object* self = nc.self; return pointImpl(vm, self, a, false); }
+Completion mcLocalToGlobal(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  return pointImpl(vm, self, a, true);
+}
+Completion mcGlobalToLocal(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  return pointImpl(vm, self, a, false);
+}
 
 }  // namespace
 
@@ -254,23 +303,45 @@ void installMovieClipClass(PlayerImpl& p) {
   Object* proto = vm.newObject();
   p.movieClipProto = proto;
   auto* ctor = vm.newNative(displayObjectNothing, proto);
-  struct M { const char16_t* name; avm1::NativeFn fn; };
-  M methods[] = {
-      {u"play", mcPlay}, {u"stop", mcStop}, {u"gotoAndPlay", mcGotoAndPlay}, {u"gotoAndStop", mcGotoAndStop},
-      {u"nextFrame", mcNextFrame}, {u"prevFrame", mcPrevFrame}, {u"getDepth", displayObjectDepth},
-      {u"createEmptyMovieClip", mcCreateEmptyMovieClip},
-      {u"createTextField", mcCreateTextField}, {u"attachMovie", mcAttachMovie},
-      {u"duplicateMovieClip", mcDuplicateMovieClip}, {u"removeMovieClip", removeDisplayObject},
-      {u"swapDepths", mcSwapDepths}, {u"getNextHighestDepth", mcNextHighestDepth},
-      {u"getInstanceAtDepth", mcInstanceAtDepth}, {u"getBounds", mcGetBounds}, {u"getRect", mcGetBounds},
-      {u"hitTest", mcFalse}, {u"localToGlobal", mcLocalToGlobal}, {u"globalToLocal", mcGlobalToLocal},
-      {u"getBytesLoaded", mcBytes}, {u"getBytesTotal", mcBytes},
-      {u"unloadMovie", mcUnloadMovie}, {u"getURL", mcGetURL}, {u"setMask", mcSetMask},
-      {u"lineStyle", displayObjectNothing}, {u"beginFill", displayObjectNothing},
-      {u"beginGradientFill", displayObjectNothing}, {u"moveTo", displayObjectNothing},
-      {u"lineTo", displayObjectNothing}, {u"curveTo", displayObjectNothing}, {u"endFill", displayObjectNothing},
-      {u"clear", displayObjectNothing}, {u"loadVariables", displayObjectNothing},
-      {u"attachAudio", displayObjectNothing}};
+  struct M {
+    const char16_t* name;
+    avm1::NativeFn fn;
+  };
+  M methods[] = {{u"play", mcPlay},
+                 {u"stop", mcStop},
+                 {u"gotoAndPlay", mcGotoAndPlay},
+                 {u"gotoAndStop", mcGotoAndStop},
+                 {u"nextFrame", mcNextFrame},
+                 {u"prevFrame", mcPrevFrame},
+                 {u"getDepth", displayObjectDepth},
+                 {u"createEmptyMovieClip", mcCreateEmptyMovieClip},
+                 {u"createTextField", mcCreateTextField},
+                 {u"attachMovie", mcAttachMovie},
+                 {u"duplicateMovieClip", mcDuplicateMovieClip},
+                 {u"removeMovieClip", removeDisplayObject},
+                 {u"swapDepths", mcSwapDepths},
+                 {u"getNextHighestDepth", mcNextHighestDepth},
+                 {u"getInstanceAtDepth", mcInstanceAtDepth},
+                 {u"getBounds", mcGetBounds},
+                 {u"getRect", mcGetBounds},
+                 {u"hitTest", mcFalse},
+                 {u"localToGlobal", mcLocalToGlobal},
+                 {u"globalToLocal", mcGlobalToLocal},
+                 {u"getBytesLoaded", mcBytes},
+                 {u"getBytesTotal", mcBytes},
+                 {u"unloadMovie", mcUnloadMovie},
+                 {u"getURL", mcGetURL},
+                 {u"setMask", mcSetMask},
+                 {u"lineStyle", displayObjectNothing},
+                 {u"beginFill", displayObjectNothing},
+                 {u"beginGradientFill", displayObjectNothing},
+                 {u"moveTo", displayObjectNothing},
+                 {u"lineTo", displayObjectNothing},
+                 {u"curveTo", displayObjectNothing},
+                 {u"endFill", displayObjectNothing},
+                 {u"clear", displayObjectNothing},
+                 {u"loadVariables", displayObjectNothing},
+                 {u"attachAudio", displayObjectNothing}};
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
   installClipGeometry(p, proto);
   installClipDrawing(p, proto);

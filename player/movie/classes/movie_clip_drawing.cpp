@@ -13,10 +13,10 @@
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -55,7 +55,8 @@ swf::Rgba colourOf(Vm& vm, Args a, size_t rgbAt, size_t alphaAt) {
 }
 
 Completion mcLineStyle(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return Completion::Normal;
   if (a.size() == 0 || a[0].isUndefined()) {
@@ -73,7 +74,8 @@ Completion mcLineStyle(NativeCall& nc, Args a, Value&) {
 }
 
 Completion mcBeginFill(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return Completion::Normal;
   c->drawing.filling = a.size() > 0 && !a[0].isUndefined();
@@ -88,11 +90,17 @@ std::vector<double> numbersOf(Vm& vm, const Value& v, size_t limit) {
   std::vector<double> out;
   Object* arr = v.asObject();
   Value len;
-  if (!arr || !vm.getMember(arr, vm.atom(u"length"), len)) { vm.clearAbort(); return out; }
+  if (!arr || !vm.getMember(arr, vm.atom(u"length"), len)) {
+    vm.clearAbort();
+    return out;
+  }
   double n = std::min<double>(vm.toNumber(len), static_cast<double>(limit));
   for (size_t k = 0; k < n; ++k) {
     Value item;
-    if (!vm.getMember(arr, vm.atom(avm1::utf8ToUtf16(std::to_string(k))), item)) { vm.clearAbort(); break; }
+    if (!vm.getMember(arr, vm.atom(avm1::utf8ToUtf16(std::to_string(k))), item)) {
+      vm.clearAbort();
+      break;
+    }
     out.push_back(vm.toNumber(item));
   }
   return out;
@@ -100,7 +108,10 @@ std::vector<double> numbersOf(Vm& vm, const Value& v, size_t limit) {
 
 double memberNumber(Vm& vm, Object* o, const char16_t* name, double fallback) {
   Value v;
-  if (!vm.getMember(o, vm.atom(name), v)) { vm.clearAbort(); return fallback; }
+  if (!vm.getMember(o, vm.atom(name), v)) {
+    vm.clearAbort();
+    return fallback;
+  }
   if (v.isUndefined()) return fallback;
   double d = vm.toNumber(v);
   return std::isfinite(d) ? d : fallback;
@@ -130,7 +141,8 @@ swf::Matrix gradientMatrix(Vm& vm, Object* m) {
 }
 
 Completion mcBeginGradientFill(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   if (!c) return Completion::Normal;
   c->drawing.filling = a.size() >= 5 && a[0].isString() && a[1].asObject() && a[2].asObject() && a[3].asObject();
@@ -173,7 +185,8 @@ Completion mcClear(NativeCall& nc, Args, Value&) {
 }
 
 Completion mcMoveTo(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   double x, y;
   if (!c || a.size() < 2 || !twipsOf(vm, a[0], x) || !twipsOf(vm, a[1], y)) return Completion::Normal;
@@ -184,7 +197,8 @@ Completion mcMoveTo(NativeCall& nc, Args a, Value&) {
 }
 
 Completion mcLineTo(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   double x, y;
   if (!c || a.size() < 2 || !twipsOf(vm, a[0], x) || !twipsOf(vm, a[1], y)) return Completion::Normal;
@@ -199,7 +213,8 @@ Completion mcLineTo(NativeCall& nc, Args a, Value&) {
 
 // A quadratic curve covers its end points and, per axis, the point where it turns.
 Completion mcCurveTo(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = clipOf(self);
   double cx, cy, x, y;
   if (!c || a.size() < 4 || !twipsOf(vm, a[0], cx) || !twipsOf(vm, a[1], cy) || !twipsOf(vm, a[2], x) ||
@@ -209,7 +224,9 @@ Completion mcCurveTo(NativeCall& nc, Args a, Value&) {
   double x0 = s.penX, y0 = s.penY;
   addSegmentPoint(s, x0, y0);
   addSegmentPoint(s, x, y);
-  auto at = [](double p0, double p1, double p2, double t) { return (1 - t) * (1 - t) * p0 + 2 * (1 - t) * t * p1 + t * t * p2; };
+  auto at = [](double p0, double p1, double p2, double t) {
+    return (1 - t) * (1 - t) * p0 + 2 * (1 - t) * t * p1 + t * t * p2;
+  };
   auto turn = [](double p0, double p1, double p2) {
     double den = p0 - 2 * p1 + p2;
     return den == 0 ? -1.0 : (p0 - p1) / den;
@@ -227,10 +244,13 @@ Completion mcCurveTo(NativeCall& nc, Args a, Value&) {
 
 void installClipDrawing(PlayerImpl& p, Object* proto) {
   Vm& vm = *p.vm;
-  struct M { const char16_t* name; avm1::NativeFn fn; };
-  M methods[] = {{u"lineStyle", mcLineStyle}, {u"beginFill", mcBeginFill},
-                 {u"beginGradientFill", mcBeginGradientFill}, {u"endFill", mcEndFill}, {u"clear", mcClear},
-                 {u"moveTo", mcMoveTo}, {u"lineTo", mcLineTo}, {u"curveTo", mcCurveTo}};
+  struct M {
+    const char16_t* name;
+    avm1::NativeFn fn;
+  };
+  M methods[] = {{u"lineStyle", mcLineStyle}, {u"beginFill", mcBeginFill}, {u"beginGradientFill", mcBeginGradientFill},
+                 {u"endFill", mcEndFill},     {u"clear", mcClear},         {u"moveTo", mcMoveTo},
+                 {u"lineTo", mcLineTo},       {u"curveTo", mcCurveTo}};
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
 }
 

@@ -8,16 +8,17 @@
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
 
 Completion mclCtor(NativeCall& nc, Args, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   Value init = vm.getOwnValue(vm.global, u"AsBroadcaster");
   if (Object* bc = init.asObject()) {
@@ -32,7 +33,8 @@ Completion mclCtor(NativeCall& nc, Args, Value&) {
 }
 
 Completion mclLoadClip(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!playerOf(nc) || a.size() < 2) return Completion::Normal;
   r = Value::boolean(false);
   if (!a[0].isString()) return Completion::Normal;
@@ -70,7 +72,8 @@ Completion mclGetProgress(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion mcLoadMovie(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* c = playerOf(nc) ? playerOf(nc)->asClip(self) : nullptr;
   if (!c || a.size() < 1) return Completion::Normal;
   queueLoad(*playerOf(nc), nullptr, c, c->level, vm.toText(a[0]));

@@ -1,15 +1,15 @@
 // NetConnection: a local connection (connect(null)) opens at once and tells onStatus; a
 // remote one stays pending, as the player has no network to reach a server.
-#include "display/player_impl.h"
 #include "class_installers.h"
+#include "display/player_impl.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -50,7 +50,8 @@ Completion closeConnection(Vm& vm, NetConnectionObject* c) {
 }
 
 Completion ctor(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* c = vm.heap.make<NetConnectionObject>(self ? self->proto : nullptr);
   if (self)
     for (auto& prop : self->props.entries())
@@ -60,9 +61,13 @@ Completion ctor(NativeCall& nc, Args, Value& r) {
 }
 
 Completion connect(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* c = connectionOf(self);
-  if (!c || a.size() == 0) { r = Value::boolean(false); return Completion::Normal; }
+  if (!c || a.size() == 0) {
+    r = Value::boolean(false);
+    return Completion::Normal;
+  }
   NLX_TRY(closeConnection(vm, c));
   r = Value::boolean(true);
   if (a[0].isNull() || (a[0].isString() && a[0].s->text == u"null")) {
@@ -76,7 +81,8 @@ Completion connect(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion close(NativeCall& nc, Args, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* c = connectionOf(self);
   return c ? closeConnection(vm, c) : Completion::Normal;
 }

@@ -5,17 +5,17 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "class_installers.h"
 #include "display/focus_manager.h"
 #include "display/player_impl.h"
-#include "class_installers.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -94,7 +94,8 @@ Completion selSetSelection(NativeCall& nc, Args a, Value&) {
 
 // TextField.replaceSel(text): the field's selection, focused or not, becomes `text`.
 Completion tfReplaceSel(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* t = self && self->isDisplayObject() ? static_cast<MovieClip*>(self) : nullptr;
   if (!t || t->displayKind != MovieClip::Text || a.size() == 0) return Completion::Normal;
   TextFieldState& ts = t->textState;

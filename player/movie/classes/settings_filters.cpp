@@ -4,16 +4,16 @@
 // defaults for those left out) as properties, converted to the kind each one holds.
 #include "avm1/builtin_types.h"
 #include "avm1/vm.h"
-#include "geom_ops.h"
 #include "class_installers.h"
+#include "geom_ops.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -37,31 +37,81 @@ constexpr Kind N = Kind::Number, B = Kind::Boolean, S = Kind::String, A = Kind::
 const FilterClass kClasses[] = {
     {u"BlurFilter", {{u"blurX", N, 4}, {u"blurY", N, 4}, {u"quality", N, 1}}},
     {u"GlowFilter",
-     {{u"color", N, 0xFF0000}, {u"alpha", N, 1}, {u"blurX", N, 6}, {u"blurY", N, 6}, {u"strength", N, 2},
-      {u"quality", N, 1}, {u"inner", B}, {u"knockout", B}}},
+     {{u"color", N, 0xFF0000},
+      {u"alpha", N, 1},
+      {u"blurX", N, 6},
+      {u"blurY", N, 6},
+      {u"strength", N, 2},
+      {u"quality", N, 1},
+      {u"inner", B},
+      {u"knockout", B}}},
     {u"DropShadowFilter",
-     {{u"distance", N, 4}, {u"angle", N, 45}, {u"color", N, 0}, {u"alpha", N, 1}, {u"blurX", N, 4}, {u"blurY", N, 4},
-      {u"strength", N, 1}, {u"quality", N, 1}, {u"inner", B}, {u"knockout", B}, {u"hideObject", B}}},
+     {{u"distance", N, 4},
+      {u"angle", N, 45},
+      {u"color", N, 0},
+      {u"alpha", N, 1},
+      {u"blurX", N, 4},
+      {u"blurY", N, 4},
+      {u"strength", N, 1},
+      {u"quality", N, 1},
+      {u"inner", B},
+      {u"knockout", B},
+      {u"hideObject", B}}},
     {u"BevelFilter",
-     {{u"distance", N, 4}, {u"angle", N, 45}, {u"highlightColor", N, 0xFFFFFF}, {u"highlightAlpha", N, 1},
-      {u"shadowColor", N, 0}, {u"shadowAlpha", N, 1}, {u"blurX", N, 4}, {u"blurY", N, 4}, {u"strength", N, 1},
-      {u"quality", N, 1}, {u"type", S, 0, u"inner"}, {u"knockout", B}}},
+     {{u"distance", N, 4},
+      {u"angle", N, 45},
+      {u"highlightColor", N, 0xFFFFFF},
+      {u"highlightAlpha", N, 1},
+      {u"shadowColor", N, 0},
+      {u"shadowAlpha", N, 1},
+      {u"blurX", N, 4},
+      {u"blurY", N, 4},
+      {u"strength", N, 1},
+      {u"quality", N, 1},
+      {u"type", S, 0, u"inner"},
+      {u"knockout", B}}},
     {u"GradientGlowFilter",
-     {{u"distance", N, 4}, {u"angle", N, 45}, {u"colors", A}, {u"alphas", A}, {u"ratios", A}, {u"blurX", N, 4},
-      {u"blurY", N, 4}, {u"strength", N, 1}, {u"quality", N, 1}, {u"type", S, 0, u"inner"}, {u"knockout", B}}},
+     {{u"distance", N, 4},
+      {u"angle", N, 45},
+      {u"colors", A},
+      {u"alphas", A},
+      {u"ratios", A},
+      {u"blurX", N, 4},
+      {u"blurY", N, 4},
+      {u"strength", N, 1},
+      {u"quality", N, 1},
+      {u"type", S, 0, u"inner"},
+      {u"knockout", B}}},
     {u"GradientBevelFilter",
-     {{u"distance", N, 4}, {u"angle", N, 45}, {u"colors", A}, {u"alphas", A}, {u"ratios", A}, {u"blurX", N, 4},
-      {u"blurY", N, 4}, {u"strength", N, 1}, {u"quality", N, 1}, {u"type", S, 0, u"inner"}, {u"knockout", B}}},
+     {{u"distance", N, 4},
+      {u"angle", N, 45},
+      {u"colors", A},
+      {u"alphas", A},
+      {u"ratios", A},
+      {u"blurX", N, 4},
+      {u"blurY", N, 4},
+      {u"strength", N, 1},
+      {u"quality", N, 1},
+      {u"type", S, 0, u"inner"},
+      {u"knockout", B}}},
     {u"ConvolutionFilter",
-     {{u"matrixX", N, 0}, {u"matrixY", N, 0}, {u"matrix", A}, {u"divisor", N, 1}, {u"bias", N, 0},
-      {u"preserveAlpha", B, 1}, {u"clamp", B, 1}, {u"color", N, 0}, {u"alpha", N, 0}}},
+     {{u"matrixX", N, 0},
+      {u"matrixY", N, 0},
+      {u"matrix", A},
+      {u"divisor", N, 1},
+      {u"bias", N, 0},
+      {u"preserveAlpha", B, 1},
+      {u"clamp", B, 1},
+      {u"color", N, 0},
+      {u"alpha", N, 0}}},
     {u"ColorMatrixFilter", {{u"matrix", A}}},
 };
 constexpr int kClassCount = sizeof(kClasses) / sizeof(kClasses[0]);
 
 Value arrayCopy(Vm& vm, const Value& v) {
   Object* o = v.asObject();
-  if (o && o->kind == avm1::ObjKind::Array) return Value::object(vm.newArray(static_cast<avm1::ArrayObject*>(o)->items));
+  if (o && o->kind == avm1::ObjKind::Array)
+    return Value::object(vm.newArray(static_cast<avm1::ArrayObject*>(o)->items));
   return Value::object(vm.newArray());
 }
 
@@ -91,7 +141,8 @@ Value convert(Vm& vm, const Field& f, const Value& v) {
 
 template <int C>
 Completion construct(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   size_t i = 0;
   for (const Field& f : kClasses[C].fields) {
@@ -106,7 +157,8 @@ Completion construct(NativeCall& nc, Args a, Value&) {
 // A copy with the same prototype and settings; arrays are copied so the two stay apart.
 template <int C>
 Completion clone(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   Object* c = vm.newObject(self->proto);
   for (const Field& f : kClasses[C].fields) {

@@ -5,17 +5,17 @@
 #include <cstdint>
 
 #include "avm1/text.h"
-#include "display/player_impl.h"
 #include "class_installers.h"
+#include "display/player_impl.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
-using avm1::Completion;
-using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -58,7 +58,8 @@ SoundTransform* transformOf(Vm& vm, SoundObject* s) {
 }
 
 Completion soundCtor(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* s = vm.heap.make<SoundObject>(self ? self->proto : nullptr);
   if (self)
     for (auto& prop : self->props.entries())
@@ -75,13 +76,15 @@ Completion soundCtor(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion getVolume(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (SoundTransform* t = transformOf(vm, soundOf(self))) r = Value::number(t->volume);
   return Completion::Normal;
 }
 
 Completion setVolume(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   int32_t v = levelArg(vm, a);
   if (t) t->volume = v;
@@ -90,7 +93,8 @@ Completion setVolume(NativeCall& nc, Args a, Value&) {
 
 // Pan is read from the left channel while it is off 100, else from the right one.
 Completion getPan(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (SoundTransform* t = transformOf(vm, soundOf(self))) {
     int64_t pan = t->ll != 100 ? 100 - std::llabs(t->ll) : std::llabs(t->rr) - 100;
     r = Value::number(static_cast<double>(static_cast<int32_t>(pan)));
@@ -99,18 +103,25 @@ Completion getPan(NativeCall& nc, Args, Value& r) {
 }
 
 Completion setPan(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   int32_t p = levelArg(vm, a);
   if (!t) return Completion::Normal;
-  if (p >= 0) { t->ll = static_cast<int32_t>(100 - static_cast<int64_t>(p)); t->rr = 100; }
-  else { t->ll = 100; t->rr = static_cast<int32_t>(100 + static_cast<int64_t>(p)); }
+  if (p >= 0) {
+    t->ll = static_cast<int32_t>(100 - static_cast<int64_t>(p));
+    t->rr = 100;
+  } else {
+    t->ll = 100;
+    t->rr = static_cast<int32_t>(100 + static_cast<int64_t>(p));
+  }
   t->lr = t->rl = 0;
   return Completion::Normal;
 }
 
 Completion getTransform(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   if (!t) return Completion::Normal;
   Object* o = vm.newObject();
@@ -124,11 +135,15 @@ Completion getTransform(NativeCall& nc, Args, Value& r) {
 
 // Only the members the object has itself change; inherited ones are ignored.
 Completion setTransform(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   SoundTransform* t = transformOf(vm, soundOf(self));
   Object* o = a.size() ? a[0].asObject() : nullptr;
   if (!t || !o) return Completion::Normal;
-  struct F { const char16_t* name; int32_t SoundTransform::*field; };
+  struct F {
+    const char16_t* name;
+    int32_t SoundTransform::*field;
+  };
   for (F f : {F{u"ll", &SoundTransform::ll}, F{u"lr", &SoundTransform::lr}, F{u"rl", &SoundTransform::rl},
               F{u"rr", &SoundTransform::rr}}) {
     Str* name = vm.atom(f.name);
@@ -141,7 +156,8 @@ Completion setTransform(NativeCall& nc, Args a, Value&) {
 }
 
 Completion attachSound(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   SoundObject* s = soundOf(self);
   PlayerImpl* p = playerOf(vm);
   if (!s || !p || p->movies.empty()) return Completion::Normal;
@@ -173,7 +189,8 @@ Completion position(NativeCall& nc, Args, Value& r) {
 // Writing one of the read-only members leaves a plain member on the object in its place.
 template <const char16_t* Name>
 Completion shadowSetter(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (self) self->setOwn(vm.atom(Name), vm.key(Name), a.size() ? a[0] : Value());
   return Completion::Normal;
 }
@@ -182,7 +199,10 @@ constexpr char16_t kPosition[] = u"position";
 constexpr char16_t kId3[] = u"id3";
 
 Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
-Completion returnZero(NativeCall& nc, Args, Value& r) { r = Value::number(0); return Completion::Normal; }
+Completion returnZero(NativeCall& nc, Args, Value& r) {
+  r = Value::number(0);
+  return Completion::Normal;
+}
 
 }  // namespace
 
@@ -192,13 +212,17 @@ void installSound(PlayerImpl& p) {
   auto* ctor = vm.newNative(soundCtor, proto);
   constexpr uint16_t kAll = avm1::kDontEnum | avm1::kDontDelete;
   constexpr uint16_t kSix = kAll | avm1::kVersion6;
-  struct M { const char16_t* name; avm1::NativeFn fn; uint16_t flags; };
+  struct M {
+    const char16_t* name;
+    avm1::NativeFn fn;
+    uint16_t flags;
+  };
   for (M m : {M{u"getPan", getPan, kAll}, M{u"getTransform", getTransform, kAll}, M{u"getVolume", getVolume, kAll},
               M{u"setPan", setPan, kAll}, M{u"setTransform", setTransform, kAll}, M{u"setVolume", setVolume, kAll},
               M{u"stop", nothing, kAll}, M{u"attachSound", attachSound, kAll}, M{u"start", nothing, kAll},
-              M{u"getDuration", duration, kSix}, M{u"setDuration", nothing, kSix},
-              M{u"getPosition", position, kSix}, M{u"setPosition", nothing, kSix}, M{u"loadSound", nothing, kSix},
-              M{u"getBytesLoaded", returnZero, kSix}, M{u"getBytesTotal", returnZero, kSix}})
+              M{u"getDuration", duration, kSix}, M{u"setDuration", nothing, kSix}, M{u"getPosition", position, kSix},
+              M{u"setPosition", nothing, kSix}, M{u"loadSound", nothing, kSix}, M{u"getBytesLoaded", returnZero, kSix},
+              M{u"getBytesTotal", returnZero, kSix}})
     vm.defineMethod(proto, m.name, m.fn, m.flags);
   vm.defineAccessor(proto, u"duration", duration, shadowSetter<kDuration>, kSix);
   vm.defineAccessor(proto, u"position", position, shadowSetter<kPosition>, kSix);

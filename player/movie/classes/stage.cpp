@@ -1,19 +1,19 @@
 // Stage: scale mode, alignment, display state and size as scripts read and set them, and
 // the onResize / onFullScreen messages to its listeners.
+#include "stage.h"
+#include "as_broadcaster.h"
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
-#include "as_broadcaster.h"
 #include "class_installers.h"
 #include "display/player_impl.h"
-#include "stage.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 void movieSize(const PlayerImpl& p, double& w, double& h) {

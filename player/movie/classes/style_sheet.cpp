@@ -11,11 +11,11 @@
 namespace nlx::movie {
 
 using avm1::Args;
+using avm1::Completion;
+using avm1::NativeCall;
 using avm1::Object;
 using avm1::Str;
 using avm1::Value;
-using avm1::Completion;
-using avm1::NativeCall;
 using avm1::Vm;
 
 namespace {
@@ -59,13 +59,15 @@ Completion storeStyle(Vm& vm, Object* self, Str* name, const Value& style) {
 }
 
 Completion setStyle(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self || a.size() == 0) return Completion::Normal;
   return storeStyle(vm, self, vm.atom(vm.toText(a[0])), a[1]);
 }
 
 Completion getStyle(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   r = Value::null();
   Object* css = self ? table(vm, self, u"_css", false) : nullptr;
   if (!css) return Completion::Normal;
@@ -79,7 +81,8 @@ Completion getStyle(NativeCall& nc, Args a, Value& r) {
 }
 
 Completion getStyleNames(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   std::vector<Value> items;
   if (Object* css = self ? table(vm, self, u"_css", false) : nullptr) {
     std::vector<Str*> names;
@@ -91,15 +94,18 @@ Completion getStyleNames(NativeCall& nc, Args, Value& r) {
 }
 
 Completion clear(NativeCall& nc, Args, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (!self) return Completion::Normal;
   vm.defineValue(self, u"_css", Value::object(vm.newObject()), avm1::kDontEnum);
   vm.defineValue(self, u"_styles", Value::object(vm.newObject()), avm1::kDontEnum);
   return Completion::Normal;
 }
 
-Completion refuse(NativeCall& nc, Args, Value& r) { r = Value::boolean(false); return Completion::Normal; }
-
+Completion refuse(NativeCall& nc, Args, Value& r) {
+  r = Value::boolean(false);
+  return Completion::Normal;
+}
 
 // "font-size" is read as "fontSize": a dash is dropped and the character after it raised.
 std::u16string propertyName(std::u16string_view s) {
@@ -147,7 +153,9 @@ class CssReader {
  private:
   bool atEnd() const { return i_ >= t_.size(); }
   static bool space(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-  void skipSpace() { while (!atEnd() && space(t_[i_])) ++i_; }
+  void skipSpace() {
+    while (!atEnd() && space(t_[i_])) ++i_;
+  }
 
   bool readSelectors(Block& b) {
     while (true) {
@@ -158,7 +166,10 @@ class CssReader {
       b.selectors.emplace_back(t_.substr(start, i_ - start));
       skipSpace();
       if (atEnd()) return false;
-      if (t_[i_] == '{') { ++i_; return true; }
+      if (t_[i_] == '{') {
+        ++i_;
+        return true;
+      }
       if (t_[i_] != ',') return false;
       ++i_;
     }
@@ -169,7 +180,10 @@ class CssReader {
     while (true) {
       skipSpace();
       if (atEnd()) return false;
-      if (t_[i_] == '}') { ++i_; return true; }
+      if (t_[i_] == '}') {
+        ++i_;
+        return true;
+      }
       size_t start = i_;
       bool spaceSeen = false;
       while (!atEnd() && t_[i_] != ':') {
@@ -189,7 +203,10 @@ class CssReader {
     }
   }
 
-  bool fail() { failed_ = true; return false; }
+  bool fail() {
+    failed_ = true;
+    return false;
+  }
 
   std::u16string_view t_;
   size_t i_ = 0;
@@ -197,7 +214,8 @@ class CssReader {
 };
 
 Completion parseCSS(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   r = Value::boolean(false);
   if (!self) return Completion::Normal;
   std::vector<Block> blocks;
@@ -219,7 +237,10 @@ double colorOf(std::u16string_view s, bool& found) {
   uint32_t v = 0;
   for (size_t i = 1; i < 7; ++i) {
     char16_t c = s[i];
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
     if (d < 0) return 0;
     v = v * 16 + uint32_t(d);
   }
@@ -284,14 +305,19 @@ Completion transform(NativeCall& nc, Args a, Value& r) {
   auto put = [&](const char16_t* name, const Value& v) { vm.setMember(f, vm.atom(name), v); };
   put(u"display", vm.atomValue(u"block"));
   put(u"kerning", Value::boolean(false));
-  if (!style) { r = fmt; return Completion::Normal; }
+  if (!style) {
+    r = fmt;
+    return Completion::Normal;
+  }
 
-  struct Read { const char16_t* name; Value v; };
-  Read in[] = {{u"color"}, {u"display"}, {u"fontFamily"}, {u"fontSize"}, {u"fontStyle"}, {u"fontWeight"},
-               {u"kerning"}, {u"leading"}, {u"letterSpacing"}, {u"marginLeft"}, {u"marginRight"},
-               {u"textAlign"}, {u"textDecoration"}};
-  for (Read& x : in)
-    NLX_TRY(vm.getMember(style, vm.atom(x.name), x.v));
+  struct Read {
+    const char16_t* name;
+    Value v;
+  };
+  Read in[] = {{u"color"},       {u"display"},   {u"fontFamily"},    {u"fontSize"},      {u"fontStyle"},
+               {u"fontWeight"},  {u"kerning"},   {u"leading"},       {u"letterSpacing"}, {u"marginLeft"},
+               {u"marginRight"}, {u"textAlign"}, {u"textDecoration"}};
+  for (Read& x : in) NLX_TRY(vm.getMember(style, vm.atom(x.name), x.v));
   auto given = [&](int i) { return vm.toBoolean(in[i].v); };
   auto text = [&](int i) { return vm.toText(in[i].v); };
   auto word = [&](int i) { return in[i].v.isString() ? vm.toText(in[i].v) : std::u16string(); };

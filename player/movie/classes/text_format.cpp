@@ -7,18 +7,18 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "class_installers.h"
 #include "display/clip.h"
 #include "display/player_impl.h"
 #include "display/text_field.h"
-#include "class_installers.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 void TextFormatValues::apply(const TextFormatValues& other) {
@@ -35,17 +35,31 @@ namespace {
 
 enum class Kind { Text, Number, Flag, List };
 
-struct FieldInfo { const char16_t* name; Kind kind; };
+struct FieldInfo {
+  const char16_t* name;
+  Kind kind;
+};
 const FieldInfo kFields[kFmtFieldCount] = {
-    {u"font", Kind::Text}, {u"size", Kind::Number}, {u"color", Kind::Number}, {u"bold", Kind::Flag},
-    {u"italic", Kind::Flag}, {u"underline", Kind::Flag}, {u"url", Kind::Text}, {u"target", Kind::Text},
-    {u"align", Kind::Text}, {u"leftMargin", Kind::Number}, {u"rightMargin", Kind::Number},
-    {u"indent", Kind::Number}, {u"leading", Kind::Number}, {u"blockIndent", Kind::Number},
-    {u"bullet", Kind::Flag}, {u"tabStops", Kind::List}, {u"kerning", Kind::Flag},
-    {u"letterSpacing", Kind::Number}, {u"display", Kind::Text}};
+    {u"font", Kind::Text},         {u"size", Kind::Number},        {u"color", Kind::Number},
+    {u"bold", Kind::Flag},         {u"italic", Kind::Flag},        {u"underline", Kind::Flag},
+    {u"url", Kind::Text},          {u"target", Kind::Text},        {u"align", Kind::Text},
+    {u"leftMargin", Kind::Number}, {u"rightMargin", Kind::Number}, {u"indent", Kind::Number},
+    {u"leading", Kind::Number},    {u"blockIndent", Kind::Number}, {u"bullet", Kind::Flag},
+    {u"tabStops", Kind::List},     {u"kerning", Kind::Flag},       {u"letterSpacing", Kind::Number},
+    {u"display", Kind::Text}};
 
-TextFormatValue textValue(std::u16string t) { TextFormatValue f; f.set = true; f.text = std::move(t); return f; }
-TextFormatValue numberValue(double n) { TextFormatValue f; f.set = true; f.number = n; return f; }
+TextFormatValue textValue(std::u16string t) {
+  TextFormatValue f;
+  f.set = true;
+  f.text = std::move(t);
+  return f;
+}
+TextFormatValue numberValue(double n) {
+  TextFormatValue f;
+  f.set = true;
+  f.number = n;
+  return f;
+}
 
 MovieClip* fieldOf(Object* o) {
   if (!o || !o->isDisplayObject()) return nullptr;
@@ -86,14 +100,17 @@ TextFormatValue convertField(Vm& vm, int i, const Value& x, bool& keep, bool fro
       std::u16string t = vm.toText(x);
       if (i == kFmtAlign) {
         t = avm1::foldText(t);
-        if (t != u"left" && t != u"center" && t != u"right" && t != u"justify") { keep = true; return {}; }
+        if (t != u"left" && t != u"center" && t != u"right" && t != u"justify") {
+          keep = true;
+          return {};
+        }
       }
       return textValue(t);
     }
     case Kind::Number: {
       double d = vm.toNumber(x);
       if (i == kFmtLetterSpacing) return numberValue(d);  // kept fractional
-      if (i == kFmtColor) {  // 32-bit unsigned, truncated
+      if (i == kFmtColor) {                               // 32-bit unsigned, truncated
         double t = std::isfinite(d) ? std::fmod(std::trunc(d), 4294967296.0) : 0;
         return numberValue(t < 0 ? t + 4294967296.0 : t + 0.0);
       }
@@ -109,14 +126,20 @@ TextFormatValue convertField(Vm& vm, int i, const Value& x, bool& keep, bool fro
       Object* arr = x.asObject();
       if (!arr) return {};
       Value len;
-      if (!vm.getMember(arr, vm.atom(u"length"), len)) { vm.clearAbort(); return {}; }
+      if (!vm.getMember(arr, vm.atom(u"length"), len)) {
+        vm.clearAbort();
+        return {};
+      }
       double n = vm.toNumber(len);
       size_t count = n > 0 ? static_cast<size_t>(std::min(n, 65536.0)) : 0;  // bounded on bad input
       TextFormatValue f;
       f.set = true;
       for (size_t k = 0; k < count; ++k) {
         Value item;
-        if (!vm.getMember(arr, vm.atom(avm1::utf8ToUtf16(std::to_string(k))), item)) { vm.clearAbort(); break; }
+        if (!vm.getMember(arr, vm.atom(avm1::utf8ToUtf16(std::to_string(k))), item)) {
+          vm.clearAbort();
+          break;
+        }
         f.list.push_back(storedInteger(vm, vm.toNumber(item)));
       }
       return f;
@@ -148,14 +171,16 @@ Value fieldValue(Vm& vm, const TextFormatValue& f, int i) {
 
 template <int I>
 Completion getFormatField(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (auto* t = formatStore(self)) r = fieldValue(vm, t->values.v[I], I);
   return Completion::Normal;
 }
 
 template <int I>
 Completion setFormatField(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (auto* t = formatStore(self)) storeField(vm, t->values, I, a[0]);
   return Completion::Normal;
 }
@@ -173,7 +198,10 @@ TextFormatValues readFormat(Vm& vm, Object* o) {
   if (!o) return out;
   for (int i = 0; i < kFmtFieldCount; ++i) {
     Value x;
-    if (!vm.getMember(o, vm.atom(kFields[i].name), x)) { vm.clearAbort(); continue; }
+    if (!vm.getMember(o, vm.atom(kFields[i].name), x)) {
+      vm.clearAbort();
+      continue;
+    }
     if (i != kFmtDisplay && (x.isUndefined() || x.isNull())) continue;
     storeField(vm, out, i, x);
   }
@@ -203,7 +231,8 @@ Value newFormatObject(Vm& vm, const TextFormatValues& fmt) {
 // new TextFormat(font, size, color, bold, italic, underline, url, target, align,
 //                leftMargin, rightMargin, indent, leading): omitted arguments read null.
 Completion textFormatCtor(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   TextFormatObject* t = makeFormatObject(vm, self ? self->proto : textFormatPrototype(vm));
   if (self) t->props = self->props;  // the constructor link the VM gave the new object
   for (size_t i = 0; i < a.size() && i <= kFmtLeading; ++i) storeField(vm, t->values, static_cast<int>(i), a[i], true);
@@ -238,7 +267,8 @@ bool rangeOf(Vm& vm, Args a, size_t count, size_t length, size_t& begin, size_t&
 }
 
 Completion tfGetTextFormat(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* f = fieldOf(self);
   if (!f) return Completion::Normal;
   auto& formats = charFormats(*f, vm);
@@ -256,7 +286,8 @@ Completion tfGetTextFormat(NativeCall& nc, Args a, Value& r) {
 
 // setTextFormat([begin, [end,]] format): the format is the last argument.
 Completion tfSetTextFormat(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* f = fieldOf(self);
   if (!f || a.size() == 0) return Completion::Normal;
   Object* fo = a[a.size() - 1].asObject();
@@ -270,7 +301,8 @@ Completion tfSetTextFormat(NativeCall& nc, Args a, Value&) {
 }
 
 Completion tfGetNewTextFormat(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* f = fieldOf(self);
   if (!f) return Completion::Normal;
   ensureTextFormats(f->textState);
@@ -279,7 +311,8 @@ Completion tfGetNewTextFormat(NativeCall& nc, Args, Value& r) {
 }
 
 Completion tfSetNewTextFormat(NativeCall& nc, Args a, Value&) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   MovieClip* f = fieldOf(self);
   Object* fo = a[0].asObject();
   if (!f || !fo) return Completion::Normal;

@@ -1,20 +1,23 @@
 // flash.text.TextRenderer: the switches for advanced anti-aliasing. Text is drawn by the
 // player's own rasteriser, which has no such tables, so the settings are only kept.
 #include "avm1/vm.h"
-#include "geom_ops.h"
 #include "class_installers.h"
+#include "geom_ops.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
-Completion nothing(NativeCall& nc, Args, Value& r) { r = Value(); return Completion::Normal; }
+Completion nothing(NativeCall& nc, Args, Value& r) {
+  r = Value();
+  return Completion::Normal;
+}
 }  // namespace
 
 void installTextRendererClass(Vm& vm) {

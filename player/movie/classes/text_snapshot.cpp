@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "avm1/text.h"
-#include "display/player_impl.h"
 #include "class_installers.h"
+#include "display/player_impl.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -50,7 +50,8 @@ void collectText(PlayerImpl& p, MovieClip* clip, TextSnapshotObject& out) {
 
 // new TextSnapshot(clip): the text is read when the snapshot is made.
 Completion snapshotCtor(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* s = vm.heap.make<TextSnapshotObject>(self ? self->proto : nullptr);
   if (self)
     for (auto& prop : self->props.entries())
@@ -75,7 +76,8 @@ Completion getCount(NativeCall& nc, Args a, Value& r) {
 // getText(start, end[, includeLineEndings]): the range is pulled inside the text and is
 // at least one character long.
 Completion getText(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* s = snapshotOf(self);
   if (!s || a.size() < 2 || a.size() > 3) return Completion::Normal;
   double n = static_cast<double>(s->text.size());
@@ -96,7 +98,8 @@ Completion getText(NativeCall& nc, Args a, Value& r) {
 
 // findText(start, text, caseSensitive): index of the first match at or after start, or -1.
 Completion findText(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   auto* s = snapshotOf(self);
   if (!s || a.size() != 3) return Completion::Normal;
   r = Value::number(-1);
@@ -123,7 +126,8 @@ Completion getSelected(NativeCall& nc, Args a, Value& r) {
   return Completion::Normal;
 }
 Completion getSelectedText(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (snapshotOf(self) && a.size() <= 1) r = vm.strValue(u"");
   return Completion::Normal;
 }
@@ -134,14 +138,16 @@ Completion hitTestTextNearPos(NativeCall& nc, Args a, Value& r) {
 }
 Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 Completion getTextRunInfo(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   if (snapshotOf(self) && a.size() == 2) r = Value::object(vm.newArray());
   return Completion::Normal;
 }
 
 // Looks TextSnapshot up in _global on each call, so a replaced class is the one used.
 Completion mcGetTextSnapshot(NativeCall& nc, Args, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   Value ctor = vm.getOwnValue(vm.global, u"TextSnapshot");
   Value arg = self ? Value::object(self) : Value();
   return vm.construct(ctor, Args{&arg, 1}, r);
@@ -155,11 +161,14 @@ void installTextSnapshot(PlayerImpl& p, Object* movieClipProto) {
   auto* ctor = vm.newNative(snapshotCtor, proto);
   // Visible to version 6 movies on; older ones still see the names when enumerating.
   constexpr uint16_t kFlags = avm1::kVersion6;
-  struct M { const char16_t* name; avm1::NativeFn fn; };
-  for (M m : {M{u"getCount", getCount}, M{u"setSelected", nothing}, M{u"getSelected", getSelected},
-              M{u"getText", getText}, M{u"getSelectedText", getSelectedText},
-              M{u"hitTestTextNearPos", hitTestTextNearPos}, M{u"findText", findText},
-              M{u"setSelectColor", nothing}, M{u"getTextRunInfo", getTextRunInfo}})
+  struct M {
+    const char16_t* name;
+    avm1::NativeFn fn;
+  };
+  for (M m :
+       {M{u"getCount", getCount}, M{u"setSelected", nothing}, M{u"getSelected", getSelected}, M{u"getText", getText},
+        M{u"getSelectedText", getSelectedText}, M{u"hitTestTextNearPos", hitTestTextNearPos}, M{u"findText", findText},
+        M{u"setSelectColor", nothing}, M{u"getTextRunInfo", getTextRunInfo}})
     vm.defineMethod(proto, m.name, m.fn, kFlags);
   vm.defineValue(vm.global, u"TextSnapshot", Value::object(ctor), avm1::kDontEnum);
   vm.defineMethod(movieClipProto, u"getTextSnapshot", mcGetTextSnapshot, avm1::kDontEnum | avm1::kVersion6);

@@ -23,7 +23,10 @@ uint32_t unmultiply(uint32_t argb) {
   // The player divides by alpha in 16.16 fixed point with a factor a little under
   // 255 / a, so colours read back slightly low (220.5 reads as 220, 31.875 as 32).
   uint32_t factor = (255u * 65536 - 32768 + a - 1) / a;
-  auto ch = [factor](uint32_t c) { uint32_t v = (c * factor + 32768) >> 16; return v > 255 ? 255 : v; };
+  auto ch = [factor](uint32_t c) {
+    uint32_t v = (c * factor + 32768) >> 16;
+    return v > 255 ? 255 : v;
+  };
   return (a << 24) | (ch((argb >> 16) & 0xFF) << 16) | (ch((argb >> 8) & 0xFF) << 8) | ch(argb & 0xFF);
 }
 

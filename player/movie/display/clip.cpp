@@ -70,15 +70,41 @@ std::u16string MovieClip::slashPath() const {
 namespace {
 
 enum Prop {
-  kX, kY, kXScale, kYScale, kCurrentFrame, kTotalFrames, kAlpha, kVisible, kWidth, kHeight, kRotation,
-  kTarget, kFramesLoaded, kName, kDropTarget, kUrl, kHighQuality, kFocusRect, kSoundBufTime, kQuality,
-  kXMouse, kYMouse, kParent, kRoot, kText, kTypeof, kEnabled, kLockRoot, kCount
+  kX,
+  kY,
+  kXScale,
+  kYScale,
+  kCurrentFrame,
+  kTotalFrames,
+  kAlpha,
+  kVisible,
+  kWidth,
+  kHeight,
+  kRotation,
+  kTarget,
+  kFramesLoaded,
+  kName,
+  kDropTarget,
+  kUrl,
+  kHighQuality,
+  kFocusRect,
+  kSoundBufTime,
+  kQuality,
+  kXMouse,
+  kYMouse,
+  kParent,
+  kRoot,
+  kText,
+  kTypeof,
+  kEnabled,
+  kLockRoot,
+  kCount
 };
-const char16_t* kNames[] = {u"_x", u"_y", u"_xscale", u"_yscale", u"_currentframe", u"_totalframes", u"_alpha",
-                            u"_visible", u"_width", u"_height", u"_rotation", u"_target", u"_framesloaded",
-                            u"_name", u"_droptarget", u"_url", u"_highquality", u"_focusrect", u"_soundbuftime",
-                            u"_quality", u"_xmouse", u"_ymouse", u"_parent", u"_root", u"text", u"__typeof",
-                            u"enabled", u"_lockroot"};
+const char16_t* kNames[] = {
+    u"_x",          u"_y",      u"_xscale",      u"_yscale",    u"_currentframe", u"_totalframes",  u"_alpha",
+    u"_visible",    u"_width",  u"_height",      u"_rotation",  u"_target",       u"_framesloaded", u"_name",
+    u"_droptarget", u"_url",    u"_highquality", u"_focusrect", u"_soundbuftime", u"_quality",      u"_xmouse",
+    u"_ymouse",     u"_parent", u"_root",        u"text",       u"__typeof",      u"enabled",       u"_lockroot"};
 
 // "_level" and digits names a level (the prefix matched as the movie's version says).
 int levelNumberOf(Vm& vm, const std::u16string& t) {
@@ -127,10 +153,19 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
   if (i == kEnabled) i = -1;
   // Path names (_parent, _root, _global, _levelN) come before children, children before
   // the other display properties.
-  if (i == kParent) { out = parent ? Value::object(parent) : Value(); return true; }  // a level's root has none
-  if (i == kRoot) { out = Value::object(displayRoot()); return true; }
+  if (i == kParent) {
+    out = parent ? Value::object(parent) : Value();
+    return true;
+  }  // a level's root has none
+  if (i == kRoot) {
+    out = Value::object(displayRoot());
+    return true;
+  }
   if (!key->text.empty() && key->text[0] == '_') {
-    if (key == vm.key(vm.s__global)) { out = Value::object(vm.global); return true; }
+    if (key == vm.key(vm.s__global)) {
+      out = Value::object(vm.global);
+      return true;
+    }
     int level = levelNumber(vm, key);
     if (level >= 0) {
       avm1::Object* lv = player ? player->level(level) : nullptr;
@@ -138,7 +173,10 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
       return true;
     }
   }
-  if (MovieClip* c = childByName(vm, key)) { out = Value::object(c); return true; }
+  if (MovieClip* c = childByName(vm, key)) {
+    out = Value::object(c);
+    return true;
+  }
   return displayProperty(vm, i, out);
 }
 
@@ -182,7 +220,8 @@ bool MovieClip::displayProperty(Vm& vm, int i, Value& out) {
     }
     case kSoundBufTime: out = Value::number(5); return true;
     case kQuality: out = vm.atomValue(u"HIGH"); return true;
-    case kXMouse: case kYMouse: {
+    case kXMouse:
+    case kYMouse: {
       // The pointer in this clip's own space, to the twip.
       double x = player ? player->mouse.x : 0, y = player ? player->mouse.y : 0;
       if (!stageToLocal(*this, x, y)) x = y = 0;
@@ -210,8 +249,16 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
   if (i == kX || i == kY || i == kXScale || i == kYScale || i == kRotation || i == kWidth || i == kHeight)
     transformedByScript = true;
   switch (i) {
-    case kX: { double d = vm.toNumber(v); if (std::isfinite(d)) xTwips = std::trunc(d * 20); return true; }
-    case kY: { double d = vm.toNumber(v); if (std::isfinite(d)) yTwips = std::trunc(d * 20); return true; }
+    case kX: {
+      double d = vm.toNumber(v);
+      if (std::isfinite(d)) xTwips = std::trunc(d * 20);
+      return true;
+    }
+    case kY: {
+      double d = vm.toNumber(v);
+      if (std::isfinite(d)) yTwips = std::trunc(d * 20);
+      return true;
+    }
     case kXScale: num(xscale); return true;
     case kYScale: num(yscale); return true;
     case kAlpha: num(alpha); return true;
@@ -232,7 +279,8 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
     }
     case kName: name = vm.atom(vm.toStr(v)); return true;
     case kText: setTextFieldText(*this, vm, vm.toText(v)); return true;
-    case kWidth: case kHeight: {
+    case kWidth:
+    case kHeight: {
       double d = vm.toNumber(v);
       if (displayKind == Text && std::isfinite(d) && d >= 0)
         (i == kWidth ? textState.widthTwips : textState.heightTwips) = std::trunc(d * 20);
@@ -249,17 +297,22 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
       }
       return true;
     }
-    case kHighQuality: case kSoundBufTime: case kQuality:
-      return true;
-    case kCurrentFrame: case kTotalFrames: case kFramesLoaded: case kTarget: case kDropTarget: case kUrl:
-      return true;  // read-only
+    case kHighQuality:
+    case kSoundBufTime:
+    case kQuality: return true;
+    case kCurrentFrame:
+    case kTotalFrames:
+    case kFramesLoaded:
+    case kTarget:
+    case kDropTarget:
+    case kUrl: return true;  // read-only
     case kLockRoot: lockRoot = vm.toBoolean(v); return true;
-    case kXMouse: case kYMouse: case kTypeof:
-      return true;  // read-only
-    case kParent: case kRoot:
-      return false;  // a script's own _parent or _root property hides the display one
-    default:
-      return false;
+    case kXMouse:
+    case kYMouse:
+    case kTypeof: return true;  // read-only
+    case kParent:
+    case kRoot: return false;  // a script's own _parent or _root property hides the display one
+    default: return false;
   }
 }
 

@@ -51,9 +51,9 @@ class MovieClip : public avm1::Object {
   bool playing = true;
   bool removed = false;
   bool unloadPending = false;  // taken off by the timeline, its unload handlers still to run
-  bool fromTimeline = false;  // placed by a PlaceObject tag
-  bool scriptMoved = false;   // moved to another depth by script: the timeline lets it be
-  int placeFrame = -1;  // frame of the parent's timeline that placed this clip
+  bool fromTimeline = false;   // placed by a PlaceObject tag
+  bool scriptMoved = false;    // moved to another depth by script: the timeline lets it be
+  int placeFrame = -1;         // frame of the parent's timeline that placed this clip
   long createdTick = -1;
   std::map<int, MovieClip*> children;
   double xTwips = 0, yTwips = 0, xscale = 100, yscale = 100, rotation = 0, alpha = 100;
@@ -74,7 +74,7 @@ class MovieClip : public avm1::Object {
   // The clip this one was last made the mask of by setMask, or null.
   MovieClip* masking = nullptr;
   bool isScriptMask() const { return masking && !masking->removed && masking->maskClip == this; }
-  uint16_t ratio = 0;  // morph position, 0..65535
+  uint16_t ratio = 0;     // morph position, 0..65535
   bool lockRoot = false;  // _root inside this clip stops here
   int8_t focusRect = -1;
   uint8_t blendMode = 1;  // normal  // own _focusrect from SWF 6: -1 unset (null), 0, 1

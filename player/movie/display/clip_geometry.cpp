@@ -6,17 +6,17 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "classes/class_installers.h"
 #include "clip_hit.h"
 #include "player_impl.h"
-#include "classes/class_installers.h"
 
 namespace nlx::movie {
 
 using avm1::Args;
-using avm1::Object;
-using avm1::Value;
 using avm1::Completion;
 using avm1::NativeCall;
+using avm1::Object;
+using avm1::Value;
 using avm1::Vm;
 
 namespace {
@@ -34,8 +34,8 @@ struct Affine {
     y = ny;
   }
   Affine then(const Affine& o) const {  // this first, then o
-    return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d,
-            o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
+    return {o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
+            o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
   }
   bool invert(Affine& out) const {
     double det = a * d - b * c;
@@ -140,14 +140,23 @@ Completion boundsImpl(Vm& vm, Object* self, Args a, Value& r, bool withStrokes) 
   r = Value::object(o);
   return Completion::Normal;
 }
-Completion mcGetBounds(NativeCall& nc, Args a, Value& r) { Vm& vm = nc.vm; Object* self = nc.self; return boundsImpl(vm, self, a, r, true); }
-Completion mcGetRect(NativeCall& nc, Args a, Value& r) { Vm& vm = nc.vm; Object* self = nc.self; return boundsImpl(vm, self, a, r, false); }
+Completion mcGetBounds(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  return boundsImpl(vm, self, a, r, true);
+}
+Completion mcGetRect(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
+  return boundsImpl(vm, self, a, r, false);
+}
 
 // hitTest(x, y[, shapeFlag]) tests a point given in the level root's space against the
 // clip's extent on the stage, or with shapeFlag against what it draws; hitTest(target)
 // two clips' stage extents.
 Completion mcHitTest(NativeCall& nc, Args a, Value& r) {
-  Vm& vm = nc.vm; Object* self = nc.self;
+  Vm& vm = nc.vm;
+  Object* self = nc.self;
   r = Value::boolean(false);
   MovieClip* c = clipOf(self);
   if (!c || a.size() == 0) return Completion::Normal;
@@ -174,7 +183,10 @@ void sizeInParent(const MovieClip& m, double& width, double& height) {
 
 void installClipGeometry(PlayerImpl& p, Object* proto) {
   Vm& vm = *p.vm;
-  struct M { const char16_t* name; avm1::NativeFn fn; };
+  struct M {
+    const char16_t* name;
+    avm1::NativeFn fn;
+  };
   M methods[] = {{u"getBounds", mcGetBounds}, {u"getRect", mcGetRect}, {u"hitTest", mcHitTest}};
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
 }

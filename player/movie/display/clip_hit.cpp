@@ -103,10 +103,8 @@ bool characterHits(const MovieDef& movie, uint16_t id, double x, double y, int n
       return o ? outlineContains(*o, x, y) : rectContains(def.bounds, x, y);
     }
     case CharacterDef::Text:
-    case CharacterDef::EditText:
-      return rectContains(def.bounds, x, y);
-    case CharacterDef::Button:
-      return buttonHitStateHits(movie, def, x, y, nesting);
+    case CharacterDef::EditText: return rectContains(def.bounds, x, y);
+    case CharacterDef::Button: return buttonHitStateHits(movie, def, x, y, nesting);
     case CharacterDef::Sprite: {
       if (!def.timeline || def.timeline->frames.empty()) return false;
       for (const FrameItem& item : def.timeline->frames.front()) {
@@ -117,12 +115,12 @@ bool characterHits(const MovieDef& movie, uint16_t id, double x, double y, int n
           if (!undo(invert(m.scaleX, m.rotateSkew0, m.rotateSkew1, m.scaleY, m.translateX, m.translateY), px, py))
             continue;
         }
-        if (characterHits(movie, *item.place.characterId, px, py, nesting + 1, item.place.ratio.value_or(0))) return true;
+        if (characterHits(movie, *item.place.characterId, px, py, nesting + 1, item.place.ratio.value_or(0)))
+          return true;
       }
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -225,7 +223,8 @@ MovieClip* topmostShownIn(MovieClip* c, double x, double y, const MovieClip* ski
   if (nesting > 256) return nullptr;
   for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) {
     MovieClip* ch = it->second;
-    if (ch == skip || ch->removed || !ch->visible || ch->isClipMask || ch->isScriptMask() || hiddenByMask(*c, *ch, x, y))
+    if (ch == skip || ch->removed || !ch->visible || ch->isClipMask || ch->isScriptMask() ||
+        hiddenByMask(*c, *ch, x, y))
       continue;
     if (ch->displayKind == MovieClip::Clip) {
       if (MovieClip* inner = topmostShownIn(ch, x, y, skip, nesting + 1)) return inner;

@@ -6,11 +6,11 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "classes/file_reference.h"
+#include "clip_loader.h"
+#include "loader.h"
 #include "nlx/swf/movie_reader.h"
 #include "player_impl.h"
-#include "loader.h"
-#include "clip_loader.h"
-#include "classes/file_reference.h"
 
 namespace nlx::movie {
 
@@ -122,7 +122,10 @@ bool loadTarget(PlayerImpl& p, Vm& vm, const Value& t, MovieClip*& clip, int& le
 
 bool queueLoad(PlayerImpl& p, Object* loader, MovieClip* clip, int level, const std::u16string& url) {
   // A level root named as a clip loads as that level.
-  if (clip && !clip->parent) { level = clip->level < 0 ? 0 : clip->level; clip = nullptr; }
+  if (clip && !clip->parent) {
+    level = clip->level < 0 ? 0 : clip->level;
+    clip = nullptr;
+  }
   p.pendingLoads.push_back({loader, clip, level, url});
   return true;
 }

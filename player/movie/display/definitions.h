@@ -26,7 +26,7 @@ struct TimelineDef {
   uint16_t id = 0;
   std::vector<std::vector<FrameItem>> frames;
   std::map<std::u16string, int> labels;  // label (as written) -> frame index
-  int declaredFrames = 0;                 // frame count of the header, may exceed the frames present
+  int declaredFrames = 0;                // frame count of the header, may exceed the frames present
   // A sprite loops only when its last frame was shown and an End tag closed it; one cut
   // short plays its frames once and stays on the last.
   bool loops = true;
@@ -46,7 +46,7 @@ struct FontDef {
   bool hasGlyphs = false;       // false: a device font reference
   std::vector<uint16_t> codes;  // character code per glyph index
   bool hasLayout = false;
-  int emSize = 1024;            // DefineFont3 works in units of 20480
+  int emSize = 1024;  // DefineFont3 works in units of 20480
   int ascent = 0, descent = 0, leading = 0;
   std::vector<int16_t> advances;
 };
@@ -68,13 +68,13 @@ struct CharacterDef {
   std::u16string variable;
   std::u16string initialText;
   swf::Rect bounds;
-  swf::Rect edgeBounds;  // shapes: outline without strokes (DefineShape4), else the bounds
+  swf::Rect edgeBounds;                    // shapes: outline without strokes (DefineShape4), else the bounds
   uint8_t editFlags1 = 0, editFlags2 = 0;  // DefineEditText flag bytes
   uint32_t textColor = 0;
   int maxChars = 0;
-  uint16_t editFontId = 0;       // 0: none given
-  double editFontHeightPx = 0;   // 0: none given
-  uint8_t editAlign = 0;         // 0 left, 1 right, 2 centre, 3 justify
+  uint16_t editFontId = 0;                                                       // 0: none given
+  double editFontHeightPx = 0;                                                   // 0: none given
+  uint8_t editAlign = 0;                                                         // 0 left, 1 right, 2 centre, 3 justify
   int editLeftMargin = 0, editRightMargin = 0, editIndent = 0, editLeading = 0;  // twips
   // Event sound (DefineSound): its length in milliseconds, -1 for other characters.
   double soundMs = -1;

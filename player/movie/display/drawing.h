@@ -14,9 +14,16 @@ struct Extent {
   bool valid = false;
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
   void add(double x, double y) {
-    if (!valid) { xMin = xMax = x; yMin = yMax = y; valid = true; return; }
-    xMin = std::min(xMin, x); xMax = std::max(xMax, x);
-    yMin = std::min(yMin, y); yMax = std::max(yMax, y);
+    if (!valid) {
+      xMin = xMax = x;
+      yMin = yMax = y;
+      valid = true;
+      return;
+    }
+    xMin = std::min(xMin, x);
+    xMax = std::max(xMax, x);
+    yMin = std::min(yMin, y);
+    yMax = std::max(yMax, y);
   }
   void add(const Extent& e) {
     if (!e.valid) return;

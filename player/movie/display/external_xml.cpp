@@ -4,8 +4,8 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
-#include "player_impl.h"
 #include "external_xml.h"
+#include "player_impl.h"
 
 namespace nlx::movie {
 
@@ -45,7 +45,10 @@ namespace {
 // The length of the XML entity that starts `s` (one of the five), with its character in
 // `c`; 0 when `s` starts with none.
 size_t entityAt(std::u16string_view s, char16_t& c) {
-  struct E { std::u16string_view name; char16_t c; };
+  struct E {
+    std::u16string_view name;
+    char16_t c;
+  };
   // The letter after `&` tells which entity it can be.
   const auto is = [&](E e) {
     if (s.substr(0, e.name.size()) != e.name) return false;
@@ -88,14 +91,21 @@ void appendValueToXml(Vm& vm, std::u16string& out, const Value& v, int depth) {
     case avm1::Type::Undefined: out += u"<undefined/>"; return;
     case avm1::Type::Null: out += u"<null/>"; return;
     case avm1::Type::Boolean: out += v.b ? u"<true/>" : u"<false/>"; return;
-    case avm1::Type::Number: out += u"<number>"; out += avm1::numberToText(v.n); out += u"</number>"; return;
+    case avm1::Type::Number:
+      out += u"<number>";
+      out += avm1::numberToText(v.n);
+      out += u"</number>";
+      return;
     case avm1::Type::String:
       out.append(std::u16string_view(u"<string>"));
       appendEscapedXml(out, v.s->text.get());
       out.append(std::u16string_view(u"</string>"));
       return;
     case avm1::Type::Object: {
-      if (depth > 32) { out += u"<null/>"; return; }
+      if (depth > 32) {
+        out += u"<null/>";
+        return;
+      }
       if (v.o->kind == avm1::ObjKind::Array) {
         auto* a = static_cast<avm1::ArrayObject*>(v.o);
         out += u"<array>";
@@ -109,7 +119,10 @@ void appendValueToXml(Vm& vm, std::u16string& out, const Value& v, int depth) {
         out += u"</array>";
         return;
       }
-      if (v.o->isCallable()) { out += u"<null/>"; return; }
+      if (v.o->isCallable()) {
+        out += u"<null/>";
+        return;
+      }
       std::vector<avm1::Str*> keys;
       vm.enumerate(v.o, keys);
       out += u"<object>";
@@ -170,11 +183,26 @@ struct XmlReader {
       out = vm.strValue(std::move(t));
       return true;
     }
-    if (expect(u"<undefined/>")) { out = Value(); return true; }
-    if (expect(u"<null/>")) { out = Value::null(); return true; }
-    if (expect(u"<true/>")) { out = Value::boolean(true); return true; }
-    if (expect(u"<false/>")) { out = Value::boolean(false); return true; }
-    if (expect(u"<string/>")) { out = Value::string(vm.s_empty); return true; }
+    if (expect(u"<undefined/>")) {
+      out = Value();
+      return true;
+    }
+    if (expect(u"<null/>")) {
+      out = Value::null();
+      return true;
+    }
+    if (expect(u"<true/>")) {
+      out = Value::boolean(true);
+      return true;
+    }
+    if (expect(u"<false/>")) {
+      out = Value::boolean(false);
+      return true;
+    }
+    if (expect(u"<string/>")) {
+      out = Value::string(vm.s_empty);
+      return true;
+    }
     if (expect(u"<number>")) {
       std::u16string t = textUntil(u"</number>");
       expect(u"</number>");

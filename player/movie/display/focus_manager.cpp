@@ -37,8 +37,8 @@ void callIfFunction(Vm& vm, Object* o, const char16_t* name, const Value& arg) {
 }
 
 bool actsAsButton(Vm& vm, MovieClip* c) {
-  for (const char16_t* h : {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver", u"onRollOut",
-                            u"onDragOver", u"onDragOut"}) {
+  for (const char16_t* h :
+       {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver", u"onRollOut", u"onDragOver", u"onDragOut"}) {
     Value fn = scriptProperty(vm, c, h);
     if (fn.isObject() && fn.o->isCallable()) return true;
   }
@@ -109,7 +109,10 @@ std::vector<MovieClip*> tabOrder(PlayerImpl& p) {
   Vm& vm = *p.vm;
   std::vector<MovieClip*> stops;
   for (auto& [level, root] : p.levels) collectTabStops(vm, root, stops);
-  struct Entry { MovieClip* clip; double index, x, y; };
+  struct Entry {
+    MovieClip* clip;
+    double index, x, y;
+  };
   std::vector<Entry> indexed, placed;
   for (MovieClip* c : stops) {
     Value ti = scriptProperty(vm, c, u"tabIndex");

@@ -11,18 +11,18 @@ struct NamedKey {
 
 // Key names as input files write them, with the codes Key.getCode reports.
 constexpr NamedKey kKeys[] = {
-    {"Backspace", 8},   {"Tab", 9},          {"Enter", 13},        {"Return", 13},      {"Shift", 16},
-    {"LeftShift", 16},  {"RightShift", 16},  {"Control", 17},      {"LeftControl", 17}, {"RightControl", 17},
-    {"Ctrl", 17},       {"Alt", 18},         {"LeftAlt", 18},      {"RightAlt", 18},    {"Pause", 19},
-    {"CapsLock", 20},   {"Escape", 27},      {"Space", 32},        {"PageUp", 33},      {"PageDown", 34},
-    {"End", 35},        {"Home", 36},        {"ArrowLeft", 37},    {"Left", 37},        {"ArrowUp", 38},
-    {"Up", 38},         {"ArrowRight", 39},  {"Right", 39},        {"ArrowDown", 40},   {"Down", 40},
-    {"Insert", 45},     {"Delete", 46},      {"NumLock", 144},     {"ScrollLock", 145}, {"Semicolon", 186},
-    {"Equals", 187},    {"Comma", 188},      {"Minus", 189},       {"Period", 190},     {"Slash", 191},
-    {"Grave", 192},     {"LBracket", 219},   {"Backslash", 220},   {"RBracket", 221},   {"Apostrophe", 222},
-    {"Numpad0", 96},    {"Numpad1", 97},     {"Numpad2", 98},      {"Numpad3", 99},     {"Numpad4", 100},
-    {"Numpad5", 101},   {"Numpad6", 102},    {"Numpad7", 103},     {"Numpad8", 104},    {"Numpad9", 105},
-    {"Multiply", 106},  {"Plus", 107},       {"NumpadEnter", 13},  {"NumpadMinus", 109}, {"NumpadPeriod", 110},
+    {"Backspace", 8},     {"Tab", 9},         {"Enter", 13},       {"Return", 13},       {"Shift", 16},
+    {"LeftShift", 16},    {"RightShift", 16}, {"Control", 17},     {"LeftControl", 17},  {"RightControl", 17},
+    {"Ctrl", 17},         {"Alt", 18},        {"LeftAlt", 18},     {"RightAlt", 18},     {"Pause", 19},
+    {"CapsLock", 20},     {"Escape", 27},     {"Space", 32},       {"PageUp", 33},       {"PageDown", 34},
+    {"End", 35},          {"Home", 36},       {"ArrowLeft", 37},   {"Left", 37},         {"ArrowUp", 38},
+    {"Up", 38},           {"ArrowRight", 39}, {"Right", 39},       {"ArrowDown", 40},    {"Down", 40},
+    {"Insert", 45},       {"Delete", 46},     {"NumLock", 144},    {"ScrollLock", 145},  {"Semicolon", 186},
+    {"Equals", 187},      {"Comma", 188},     {"Minus", 189},      {"Period", 190},      {"Slash", 191},
+    {"Grave", 192},       {"LBracket", 219},  {"Backslash", 220},  {"RBracket", 221},    {"Apostrophe", 222},
+    {"Numpad0", 96},      {"Numpad1", 97},    {"Numpad2", 98},     {"Numpad3", 99},      {"Numpad4", 100},
+    {"Numpad5", 101},     {"Numpad6", 102},   {"Numpad7", 103},    {"Numpad8", 104},     {"Numpad9", 105},
+    {"Multiply", 106},    {"Plus", 107},      {"NumpadEnter", 13}, {"NumpadMinus", 109}, {"NumpadPeriod", 110},
     {"NumpadSlash", 111},
 };
 
@@ -93,7 +93,11 @@ int keyCharCode(int keyCode) {
   if (keyCode >= '0' && keyCode <= '9') return keyCode;
   if (keyCode >= 96 && keyCode <= 105) return '0' + keyCode - 96;
   switch (keyCode) {
-    case 8: case 9: case 13: case 27: case 32: return keyCode;
+    case 8:
+    case 9:
+    case 13:
+    case 27:
+    case 32: return keyCode;
     case 46: return 127;
     case 186: return ';';
     case 187: return '=';

@@ -10,25 +10,63 @@ namespace nlx::movie {
 
 // Editing commands a text field carries out (a platform's shortcuts turned into meaning).
 enum class TextCommand {
-  None, MoveLeft, MoveRight, MoveLeftWord, MoveRightWord, MoveLeftLine, MoveRightLine, MoveUp, MoveDown,
-  MoveLeftDocument, MoveRightDocument, SelectLeft, SelectRight, SelectLeftWord, SelectRightWord,
-  SelectLeftLine, SelectRightLine, SelectUp, SelectDown, SelectLeftDocument, SelectRightDocument, SelectAll,
-  Copy, Paste, Cut, Backspace, Delete, BackspaceWord, DeleteWord, Enter,
+  None,
+  MoveLeft,
+  MoveRight,
+  MoveLeftWord,
+  MoveRightWord,
+  MoveLeftLine,
+  MoveRightLine,
+  MoveUp,
+  MoveDown,
+  MoveLeftDocument,
+  MoveRightDocument,
+  SelectLeft,
+  SelectRight,
+  SelectLeftWord,
+  SelectRightWord,
+  SelectLeftLine,
+  SelectRightLine,
+  SelectUp,
+  SelectDown,
+  SelectLeftDocument,
+  SelectRightDocument,
+  SelectAll,
+  Copy,
+  Paste,
+  Cut,
+  Backspace,
+  Delete,
+  BackspaceWord,
+  DeleteWord,
+  Enter,
 };
 
 struct InputEvent {
-  enum Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, FocusIn, FocusOut, MouseWheel, TextInput, TextControl,
-              MouseLeave, ClipboardText } kind;
+  enum Kind {
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    KeyDown,
+    KeyUp,
+    FocusIn,
+    FocusOut,
+    MouseWheel,
+    TextInput,
+    TextControl,
+    MouseLeave,
+    ClipboardText
+  } kind;
   enum Button { Left, Middle, Right };
-  double x = 0, y = 0;  // stage pixels (mouse events)
-  Button button = Left;  // MouseDown, MouseUp
-  int delta = 0;        // MouseWheel: lines, positive away from the user
-  int keyCode = 0;      // KeyDown, KeyUp: the key's code as Key.getCode reads it
-  int charCode = 0;     // KeyDown: the character the key makes (Key.getAscii), 0 for none
-  char32_t codePoint = 0;  // TextInput: the character typed
+  double x = 0, y = 0;                      // stage pixels (mouse events)
+  Button button = Left;                     // MouseDown, MouseUp
+  int delta = 0;                            // MouseWheel: lines, positive away from the user
+  int keyCode = 0;                          // KeyDown, KeyUp: the key's code as Key.getCode reads it
+  int charCode = 0;                         // KeyDown: the character the key makes (Key.getAscii), 0 for none
+  char32_t codePoint = 0;                   // TextInput: the character typed
   TextCommand command = TextCommand::None;  // TextControl
-  std::u16string text = {};  // ClipboardText: what the clipboard now holds
-  int toggles = -1;     // KeyDown, KeyUp: KeyToggle bits of Caps, Num and Scroll Lock; -1 unknown
+  std::u16string text = {};                 // ClipboardText: what the clipboard now holds
+  int toggles = -1;                         // KeyDown, KeyUp: KeyToggle bits of Caps, Num and Scroll Lock; -1 unknown
 };
 
 // The key code of a key name ("A", "Tab", "ArrowLeft", "LeftShift", "F1"); 0 when unknown.

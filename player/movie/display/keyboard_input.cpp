@@ -45,7 +45,8 @@ void queueKeyPress(PlayerImpl& p, int code, int ascii) {
   for (MovieClip* c : p.execList) {
     if (c->removed) continue;
     for (const ClipHandler& h : c->handlers)
-      if ((h.events & swf::clip_event::kKeyPress) && h.keyCode == key) p.enqueue(PlayerImpl::kNormal, {c, h.code, nullptr});
+      if ((h.events & swf::clip_event::kKeyPress) && h.keyCode == key)
+        p.enqueue(PlayerImpl::kNormal, {c, h.code, nullptr});
   }
 }
 

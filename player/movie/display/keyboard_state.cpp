@@ -39,7 +39,11 @@ int asciiForKey(int code, bool shift, bool capsLock) {
   if (code >= '0' && code <= '9') return shift ? ")!@#$%^&*("[code - '0'] : code;
   if (code >= 96 && code <= 105) return '0' + (code - 96);  // number pad
   switch (code) {
-    case vk::kBackspace: case vk::kTab: case vk::kEnter: case vk::kEscape: case vk::kSpace: return code;
+    case vk::kBackspace:
+    case vk::kTab:
+    case vk::kEnter:
+    case vk::kEscape:
+    case vk::kSpace: return code;
     case vk::kDelete: return 127;
     case 106: return '*';
     case 107: return '+';
@@ -86,7 +90,8 @@ TextCommand editingCommandForKey(int code, bool shift, bool control) {
   if (control) {
     switch (code) {
       case 'A': return C::SelectAll;
-      case 'C': case vk::kInsert: return C::Copy;
+      case 'C':
+      case vk::kInsert: return C::Copy;
       case 'X': return C::Cut;
       case 'V': return C::Paste;
       default: break;
@@ -95,7 +100,10 @@ TextCommand editingCommandForKey(int code, bool shift, bool control) {
   if (shift && code == vk::kInsert) return C::Paste;
   if (shift && code == vk::kDelete) return C::Cut;
   // Movements: plain, with Control by words (or to the text's ends), with Shift selecting.
-  struct Move { int code; C plain, word, select, selectWord; };
+  struct Move {
+    int code;
+    C plain, word, select, selectWord;
+  };
   static const Move moves[] = {
       {vk::kLeft, C::MoveLeft, C::MoveLeftWord, C::SelectLeft, C::SelectLeftWord},
       {vk::kRight, C::MoveRight, C::MoveRightWord, C::SelectRight, C::SelectRightWord},

@@ -5,12 +5,12 @@
 #include <span>
 
 #include "avm1/text.h"
+#include "loader.h"
 #include "nlx/swf/button_tags.h"
 #include "nlx/swf/byte_reader.h"
 #include "nlx/swf/control_tags.h"
 #include "nlx/swf/text_tags.h"
 #include "player_impl.h"
-#include "loader.h"
 
 namespace nlx::movie {
 
@@ -31,11 +31,27 @@ namespace {
 
 bool isDefineTag(uint16_t code, CharacterDef::Kind& kind) {
   switch (code) {
-    case 2: case 22: case 32: case 83: case 46: case 84: kind = CharacterDef::Shape; return true;
-    case 11: case 33: kind = CharacterDef::Text; return true;
-    case 7: case 34: kind = CharacterDef::Button; return true;
-    case 6: case 21: case 35: case 90: case 20: case 36: case 10: case 48: case 75: case 14: case 60:
-      kind = CharacterDef::Other; return true;
+    case 2:
+    case 22:
+    case 32:
+    case 83:
+    case 46:
+    case 84: kind = CharacterDef::Shape; return true;
+    case 11:
+    case 33: kind = CharacterDef::Text; return true;
+    case 7:
+    case 34: kind = CharacterDef::Button; return true;
+    case 6:
+    case 21:
+    case 35:
+    case 90:
+    case 20:
+    case 36:
+    case 10:
+    case 48:
+    case 75:
+    case 14:
+    case 60: kind = CharacterDef::Other; return true;
     default: return false;
   }
 }
@@ -56,16 +72,16 @@ struct Loader {
     uint8_t f1 = in.u8(), f2 = in.u8();
     c.editFlags1 = f1;
     c.editFlags2 = f2;
-    if (f1 & 0x01) c.editFontId = in.u16();     // font id
-    if (f2 & 0x80) in.cString();                // font class
+    if (f1 & 0x01) c.editFontId = in.u16();               // font id
+    if (f2 & 0x80) in.cString();                          // font class
     if (f1 & 0x01) c.editFontHeightPx = in.u16() / 20.0;  // height
-    if (f1 & 0x04) {                            // colour, RGBA
+    if (f1 & 0x04) {                                      // colour, RGBA
       uint32_t r = in.u8(), g = in.u8(), b = in.u8();
       in.u8();
       c.textColor = (r << 16) | (g << 8) | b;
     }
-    if (f1 & 0x02) c.maxChars = in.u16();       // max length
-    if (f2 & 0x20) {  // layout, in twips
+    if (f1 & 0x02) c.maxChars = in.u16();  // max length
+    if (f2 & 0x20) {                       // layout, in twips
       c.editAlign = in.u8();
       c.editLeftMargin = in.u16();
       c.editRightMargin = in.u16();
@@ -97,7 +113,10 @@ struct Loader {
   void parseFont(const swf::Tag& tag) {
     swf::DefineFont f;
     std::string err;
-    if (!swf::readDefineFont(tag, f, err)) { m.warnings.push_back(err); return; }
+    if (!swf::readDefineFont(tag, f, err)) {
+      m.warnings.push_back(err);
+      return;
+    }
     FontDef& d = m.fonts[f.id];
     d.name = p.decodeText(f.name, m.version);
     d.bold = f.bold;
@@ -137,7 +156,10 @@ struct Loader {
   void parseStaticText(const swf::Tag& tag, CharacterDef& c) {
     swf::DefineText t;
     std::string err;
-    if (!swf::readDefineText(tag, t, err)) { m.warnings.push_back(err); return; }
+    if (!swf::readDefineText(tag, t, err)) {
+      m.warnings.push_back(err);
+      return;
+    }
     c.textRuns.clear();
     uint16_t font = 0;
     bool haveY = false;
@@ -169,7 +191,10 @@ struct Loader {
   void parseButtonParts(const swf::Tag& tag, CharacterDef& c) {
     swf::DefineButton b;
     std::string err;
-    if (!swf::readDefineButton(tag, b, err)) { m.warnings.push_back(err); return; }
+    if (!swf::readDefineButton(tag, b, err)) {
+      m.warnings.push_back(err);
+      return;
+    }
     std::vector<std::pair<FrameItem, uint8_t>> parts;
     for (const swf::ButtonRecord& r : b.records) {
       FrameItem item{FrameItem::Place};
@@ -182,7 +207,8 @@ struct Loader {
       item.depth = r.depth;
       parts.emplace_back(std::move(item), r.states);
     }
-    std::stable_sort(parts.begin(), parts.end(), [](const auto& x, const auto& y) { return x.first.depth < y.first.depth; });
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const auto& x, const auto& y) { return x.first.depth < y.first.depth; });
     for (auto& [item, states] : parts) {
       c.buttonParts.push_back(std::move(item));
       c.buttonPartStates.push_back(states);
@@ -207,7 +233,9 @@ struct Loader {
           }
           break;
         }
-        case 4: case 26: case 70: {
+        case 4:
+        case 26:
+        case 70: {
           FrameItem item{FrameItem::Place};
           if (!swf::readPlaceObject(tag, static_cast<uint8_t>(m.version), item.place, err)) {
             m.warnings.push_back(err);
@@ -218,7 +246,8 @@ struct Loader {
           tl.frames.back().push_back(std::move(item));
           break;
         }
-        case 5: case 28: {
+        case 5:
+        case 28: {
           swf::RemoveObject r;
           if (!swf::readRemoveObject(tag, r, err)) break;
           FrameItem item{FrameItem::Remove};
@@ -245,7 +274,10 @@ struct Loader {
         }
         case 39: {
           swf::DefineSprite s;
-          if (!swf::readDefineSprite(tag, s, err)) { m.warnings.push_back(err); break; }
+          if (!swf::readDefineSprite(tag, s, err)) {
+            m.warnings.push_back(err);
+            break;
+          }
           CharacterDef& c = m.characters[s.id];
           c.kind = CharacterDef::Sprite;
           c.timeline = std::make_unique<TimelineDef>();
@@ -263,12 +295,11 @@ struct Loader {
           parseEditText(tag, c);
           break;
         }
-        case 10: case 48: case 75:
-          parseFont(tag);
-          break;
-        case 13: case 62:
-          parseFontInfo(tag);
-          break;
+        case 10:
+        case 48:
+        case 75: parseFont(tag); break;
+        case 13:
+        case 62: parseFontInfo(tag); break;
         case 56: {
           swf::ExportAssets e;
           if (!swf::readExportAssets(tag, e, err)) break;
@@ -283,8 +314,7 @@ struct Loader {
             if (k == CharacterDef::Shape || k == CharacterDef::Text) readCharacterBounds(tag, m.characters[id]);
             if (k == CharacterDef::Button) parseButtonParts(tag, m.characters[id]);
             if (k == CharacterDef::Text) parseStaticText(tag, m.characters[id]);
-            if (k == CharacterDef::Shape)
-              m.characters[id].shapeTag = std::make_shared<const swf::Tag>(tag);
+            if (k == CharacterDef::Shape) m.characters[id].shapeTag = std::make_shared<const swf::Tag>(tag);
             if (tag.code == 14) parseSoundLength(tag, m.characters[id]);
             if (tag.code == 20 || tag.code == 36 || tag.code == 6 || tag.code == 21 || tag.code == 35 || tag.code == 90)
               m.characters[id].bitmapTag = std::make_shared<const swf::Tag>(tag);

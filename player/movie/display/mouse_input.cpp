@@ -21,11 +21,11 @@ namespace {
 enum class ButtonEvent { RollOver, RollOut, Press, Release, ReleaseOutside, DragOver, DragOut };
 
 struct ButtonEventInfo {
-  uint32_t clipEvent;       // on(...) handlers of clips
-  const char16_t* method;   // onPress ... methods of clips and buttons
-  uint16_t condition;       // DefineButton2 transition
-  uint16_t menuCondition;   // the transition a menu-tracking button takes instead
-  uint8_t state;            // the state a button shows after it
+  uint32_t clipEvent;      // on(...) handlers of clips
+  const char16_t* method;  // onPress ... methods of clips and buttons
+  uint16_t condition;      // DefineButton2 transition
+  uint16_t menuCondition;  // the transition a menu-tracking button takes instead
+  uint8_t state;           // the state a button shows after it
   uint8_t menuState;
 };
 
@@ -44,12 +44,11 @@ const ButtonEventInfo& infoOf(ButtonEvent e) {
   return kInfo[static_cast<int>(e)];
 }
 
-constexpr uint32_t kButtonClipEvents = swf::clip_event::kPress | swf::clip_event::kRelease |
-                                       swf::clip_event::kReleaseOutside | swf::clip_event::kRollOver |
-                                       swf::clip_event::kRollOut | swf::clip_event::kDragOver |
-                                       swf::clip_event::kDragOut;
+constexpr uint32_t kButtonClipEvents =
+    swf::clip_event::kPress | swf::clip_event::kRelease | swf::clip_event::kReleaseOutside |
+    swf::clip_event::kRollOver | swf::clip_event::kRollOut | swf::clip_event::kDragOver | swf::clip_event::kDragOut;
 
-const char16_t* const kButtonMethods[] = {u"onPress", u"onRelease", u"onReleaseOutside", u"onRollOver",
+const char16_t* const kButtonMethods[] = {u"onPress",   u"onRelease",  u"onReleaseOutside", u"onRollOver",
                                           u"onRollOut", u"onDragOver", u"onDragOut"};
 
 // A property read as a flag, `fallback` when the object has none.
@@ -81,7 +80,6 @@ bool isButtonLike(PlayerImpl& p, MovieClip* c) {
   for (const char16_t* m : kButtonMethods) handlers = handlers || hasMethod(p, c, m);
   return handlers && flag(p, c, u"enabled", true);
 }
-
 
 // The clip a clip's hitArea names, or null.
 MovieClip* hitAreaOf(PlayerImpl& p, MovieClip* c) {
@@ -126,10 +124,7 @@ MovieClip* pick(PlayerImpl& p, double x, double y) {
   return nullptr;
 }
 
-
-
 }  // namespace
-
 
 namespace {
 
@@ -160,7 +155,9 @@ void fire(PlayerImpl& p, MovieClip* target, ButtonEvent e) {
   } else {
     // A clip acting as a button shows its frames labelled _up, _over and _down.
     uint8_t state = menu ? info.menuState : info.state;
-    const char16_t* label = state == swf::ButtonRecord::kDown ? u"_down" : state == swf::ButtonRecord::kOver ? u"_over" : u"_up";
+    const char16_t* label = state == swf::ButtonRecord::kDown   ? u"_down"
+                            : state == swf::ButtonRecord::kOver ? u"_over"
+                                                                : u"_up";
     int frame = target->def ? target->def->findLabel(label, false) : -1;
     if (frame >= 0) p.gotoFrameIndex(target, frame, false);
     p.queueEvent(target, info.clipEvent, info.method);
@@ -181,8 +178,6 @@ void tellListeners(PlayerImpl& p, const char16_t* method) {
   vm.callMethod(p.mouseObject, vm.atom(u"broadcastMessage"), avm1::Args{args, 1}, r);
   vm.clearAbort();
 }
-
-
 
 // The transitions the pointer's object goes through after a move or a button change.
 void trackButtons(PlayerImpl& p, InputEvent::Kind kind) {
@@ -275,7 +270,8 @@ void PlayerImpl::mouseInput(const InputEvent& e) {
   }
   if (e.kind == InputEvent::MouseLeave) {
     // The pointer left the window: what it was over is rolled (or, held, dragged) out of.
-    if (mouse.over && !mouse.over->removed) fire(*this, mouse.over, mouse.down ? ButtonEvent::DragOut : ButtonEvent::RollOut);
+    if (mouse.over && !mouse.over->removed)
+      fire(*this, mouse.over, mouse.down ? ButtonEvent::DragOut : ButtonEvent::RollOut);
     mouse.over = nullptr;
     if (mouse.menuOver && !mouse.menuOver->removed) fire(*this, mouse.menuOver, ButtonEvent::DragOut);
     mouse.menuOver = nullptr;
@@ -312,8 +308,6 @@ void PlayerImpl::mouseInput(const InputEvent& e) {
   if (e.kind == InputEvent::MouseDown) focusByPress(*this);
   runQueue();
 }
-
-
 
 bool PlayerImpl::pointerOverButton() {
   PlayerImpl& p = *this;

@@ -102,9 +102,7 @@ void Player::setScaleMode(const std::u16string& mode) {
 std::u16string Player::align() const { return stageAlignText(*impl_); }
 void Player::setAlign(const std::u16string& letters) { setStageAlign(*impl_, letters); }
 
-void Player::advanceFrame() {
-  impl_->runTick();
-}
+void Player::advanceFrame() { impl_->runTick(); }
 
 void Player::advanceTime(double ms) {
   if (!loaded()) return;
@@ -129,7 +127,10 @@ bool Player::getVariable(const std::u16string& path, std::u16string& value) {
   if (!loaded()) return false;
   avm1::Vm& vm = *impl_->vm;
   avm1::Value v;
-  if (!vm.getVariable(path, v)) { vm.clearAbort(); return false; }
+  if (!vm.getVariable(path, v)) {
+    vm.clearAbort();
+    return false;
+  }
   if (v.isUndefined()) return false;
   value = vm.toText(v);
   vm.clearAbort();
@@ -198,17 +199,13 @@ void Player::input(const InputEvent& event) {
     case InputEvent::MouseDown:
     case InputEvent::MouseUp:
     case InputEvent::MouseWheel:
-    case InputEvent::MouseLeave:
-      impl_->mouseInput(event);
-      break;
+    case InputEvent::MouseLeave: impl_->mouseInput(event); break;
     case InputEvent::KeyDown:
     case InputEvent::KeyUp:
     case InputEvent::TextInput:
     case InputEvent::TextControl:
     case InputEvent::FocusIn:
-    case InputEvent::FocusOut:
-      impl_->keyInput(event);
-      break;
+    case InputEvent::FocusOut: impl_->keyInput(event); break;
     case InputEvent::ClipboardText:
       // A host without a clipboard of its own leaves the text with the player.
       if (onClipboardWrite) onClipboardWrite(event.text);
@@ -244,7 +241,9 @@ void describeTextField(MovieClip& f, DisplayItem& it) {
   it.textColor = s.textColor;
   it.fontSizePx = s.fontSizePx;
   if (s.password) it.text.assign(it.text.size(), u'*');
-  const TextFormatValues* fmt = !s.charFormats.empty() ? &s.charFormats.front() : s.formatsReady ? &s.newFormat : nullptr;
+  const TextFormatValues* fmt = !s.charFormats.empty() ? &s.charFormats.front()
+                                : s.formatsReady       ? &s.newFormat
+                                                       : nullptr;
   if (!fmt) return;
   const auto& v = fmt->v;
   if (v[kFmtColor].set) it.textColor = static_cast<uint32_t>(v[kFmtColor].number) & 0xFFFFFFu;
@@ -280,36 +279,36 @@ std::vector<DisplayItem> Player::snapshot() {
   // Paths grow from the parent's, as targetPath() would build them one by one.
   std::function<void(MovieClip*, const std::u16string&, const ColorTransform&, int)> walk =
       [&](MovieClip* c, const std::u16string& path, const ColorTransform& outer, int movie) {
-    for (auto& [d, ch] : c->children) {
-      DisplayItem it;
-      it.path = path + u"." + (ch->name ? ch->name->text : u"");
-      it.depth = d;
-      it.characterId = ch->characterId;
-      it.movie = ch->movie ? movieIndex(*impl_, *ch->movie) : movie;
-      it.x = ch->xTwips / 20.0;
-      it.y = ch->yTwips / 20.0;
-      it.xscale = ch->xscale;
-      it.yscale = ch->yscale;
-      it.rotation = ch->rotation;
-      it.skew = ch->skew;
-      it.alpha = ch->alpha;
-      it.visible = ch->visible;
-      it.color = ownColorTransform(*ch).then(outer);
-      it.isMask = ch->isClipMask;
-      it.clipDepth = ch->clipDepth;
-      if (ch->maskClip && !ch->maskClip->removed) it.maskPath = ch->maskClip->targetPath();
-      it.ratio = ch->ratio;
-      it.drawing = publishedDrawing(ch->drawing);
-      it.text = ch->text;
-      if (ch->displayKind == MovieClip::Text) describeTextField(*ch, it);
-      // Copies: the list grows while the children are walked.
-      std::u16string childPath = it.path;
-      ColorTransform childColor = it.color;
-      int childMovie = it.movie;
-      out.push_back(std::move(it));
-      walk(ch, childPath, childColor, childMovie);
-    }
-  };
+        for (auto& [d, ch] : c->children) {
+          DisplayItem it;
+          it.path = path + u"." + (ch->name ? ch->name->text : u"");
+          it.depth = d;
+          it.characterId = ch->characterId;
+          it.movie = ch->movie ? movieIndex(*impl_, *ch->movie) : movie;
+          it.x = ch->xTwips / 20.0;
+          it.y = ch->yTwips / 20.0;
+          it.xscale = ch->xscale;
+          it.yscale = ch->yscale;
+          it.rotation = ch->rotation;
+          it.skew = ch->skew;
+          it.alpha = ch->alpha;
+          it.visible = ch->visible;
+          it.color = ownColorTransform(*ch).then(outer);
+          it.isMask = ch->isClipMask;
+          it.clipDepth = ch->clipDepth;
+          if (ch->maskClip && !ch->maskClip->removed) it.maskPath = ch->maskClip->targetPath();
+          it.ratio = ch->ratio;
+          it.drawing = publishedDrawing(ch->drawing);
+          it.text = ch->text;
+          if (ch->displayKind == MovieClip::Text) describeTextField(*ch, it);
+          // Copies: the list grows while the children are walked.
+          std::u16string childPath = it.path;
+          ColorTransform childColor = it.color;
+          int childMovie = it.movie;
+          out.push_back(std::move(it));
+          walk(ch, childPath, childColor, childMovie);
+        }
+      };
   for (auto& [l, root] : impl_->levels) {
     ColorTransform rootColor = ownColorTransform(*root);
     int rootMovie = root->movie ? movieIndex(*impl_, *root->movie) : 0;

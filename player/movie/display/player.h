@@ -25,7 +25,7 @@ struct ScriptDrawing {
 
 // One placed object of the display list, flattened for a renderer.
 struct DisplayItem {
-  std::u16string path;     // target path, "_level0.mc"
+  std::u16string path;  // target path, "_level0.mc"
   int depth = 0;
   uint16_t characterId = 0;
   int movie = 0;  // which loaded movie defines the character: an index for movieSource
@@ -42,7 +42,7 @@ struct DisplayItem {
   uint16_t ratio = 0;       // morph shapes: 0 start shape .. 65535 end shape
   // What the clip's drawing methods drew, under its children; shared while unchanged.
   std::shared_ptr<const ScriptDrawing> drawing;
-  std::u16string text;     // text fields
+  std::u16string text;  // text fields
   // Script-made and placed text fields: their box in pixels, look and first character's format.
   bool isTextField = false;
   double textWidth = 0, textHeight = 0;

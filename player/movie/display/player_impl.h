@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "avm1/vm.h"
-#include "nlx/swf/movie_reader.h"
 #include "clip.h"
 #include "definitions.h"
 #include "keyboard_state.h"
+#include "nlx/swf/movie_reader.h"
 #include "player.h"
 
 namespace nlx::movie {
@@ -35,11 +35,11 @@ class PlayerImpl : public avm1::Host {
   double timeMs = 0;
   double pendingMs = 0;
   int instanceCounter = 0;
-  int replaying = 0;  // frames being run again after a rewind
+  int replaying = 0;      // frames being run again after a rewind
   bool focusRect = true;  // the player's _focusrect: the roots' (every clip's before SWF 6)
   std::map<uint16_t, bool> initActionsDone;
   std::map<std::u16string, avm1::Object*> registeredClasses;  // folded symbol -> constructor
-  std::map<std::u16string, avm1::Object*> externalCallbacks;   // name -> function (instance in second map)
+  std::map<std::u16string, avm1::Object*> externalCallbacks;  // name -> function (instance in second map)
   std::map<std::u16string, avm1::Object*> externalInstances;
   // ExternalInterface.call builds its request here, so the text keeps its capacity from
   // one call to the next; a call made while another waits builds its own.
@@ -56,7 +56,8 @@ class PlayerImpl : public avm1::Host {
   KeyboardState keyboard;
   bool focusRectShown = false;  // Tab gave the focus: its rectangle is drawn
   bool keyTakenByButton = false;
-  std::u16string clipboard;  // copy and paste go here when the host has no clipboard callbacks  // the last key ran a button's key-press actions: its text is not typed
+  std::u16string clipboard;  // copy and paste go here when the host has no clipboard callbacks  // the last key ran a
+                             // button's key-press actions: its text is not typed
   avm1::Object* mouseObject = nullptr;
   avm1::Object* stageObject = nullptr;
   struct StageState {
@@ -169,17 +170,15 @@ class PlayerImpl : public avm1::Host {
   bool frameLoaded(avm1::Object* clip, const avm1::Value& frame) override;
   void cloneSprite(avm1::Vm& vm, avm1::Object* source, const std::u16string& name, int depth) override;
   void removeSprite(avm1::Vm& vm, avm1::Object* clip) override;
-  void getURL(avm1::Vm& vm, avm1::Object* clip, const std::u16string& url, const std::u16string& window,
-              int method, bool loadTarget, bool loadVariables) override;
+  void getURL(avm1::Vm& vm, avm1::Object* clip, const std::u16string& url, const std::u16string& window, int method,
+              bool loadTarget, bool loadVariables) override;
   std::u16string targetPath(avm1::Object* clip) override;
   bool getProperty(avm1::Vm& vm, avm1::Object* clip, int index, avm1::Value& out) override;
   // Files named by the movie come from the host, relative to the base URL.
   bool readResource(const std::u16string& url, std::vector<uint8_t>& bytes) override;
   std::u16string resolveUrl(const std::u16string& url) const;
 
-  MovieClip* asClip(avm1::Object* o) {
-    return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr;
-  }
+  MovieClip* asClip(avm1::Object* o) { return o && o->isDisplayObject() ? static_cast<MovieClip*>(o) : nullptr; }
   std::u16string decodeText(const std::string& s, int version) const;
 };
 

@@ -124,7 +124,9 @@ std::vector<swf::ShapeRecord> morphEdgesAt(const swf::DefineMorphShape& m, uint1
     swf::ShapeRecord o = r;
     if (r.kind == K::StyleChange) {
       if (r.moveX || r.moveY) {
-        while (j < m.endEdges.size() && !(m.endEdges[j].kind == K::StyleChange && (m.endEdges[j].moveX || m.endEdges[j].moveY))) ++j;
+        while (j < m.endEdges.size() &&
+               !(m.endEdges[j].kind == K::StyleChange && (m.endEdges[j].moveX || m.endEdges[j].moveY)))
+          ++j;
         if (j < m.endEdges.size()) {
           const swf::ShapeRecord& e = m.endEdges[j++];
           o.moveX = mix(r.moveX.value_or(0), e.moveX.value_or(0));
@@ -142,7 +144,13 @@ std::vector<swf::ShapeRecord> morphEdgesAt(const swf::DefineMorphShape& m, uint1
     const swf::ShapeRecord& e = m.endEdges[j++];
     // Both as curves: control point delta, then anchor delta.
     auto asCurve = [](const swf::ShapeRecord& x, double& cx, double& cy, double& ax, double& ay) {
-      if (x.kind == K::CurvedEdge) { cx = x.dx; cy = x.dy; ax = x.anchorDx; ay = x.anchorDy; return; }
+      if (x.kind == K::CurvedEdge) {
+        cx = x.dx;
+        cy = x.dy;
+        ax = x.anchorDx;
+        ay = x.anchorDy;
+        return;
+      }
       cx = ax = x.dx / 2.0;
       cy = ay = x.dy / 2.0;
     };

@@ -27,7 +27,11 @@ InputRestriction::InputRestriction(const std::u16string& p) {
   startsAccepting_ = !p.empty() && p[0] == u'^';
   for (size_t i = 0; i < p.size();) {
     char16_t c = p[i];
-    if (c == u'^') { accept = !accept; ++i; continue; }
+    if (c == u'^') {
+      accept = !accept;
+      ++i;
+      continue;
+    }
     if (c == u'\\' && i + 1 < p.size()) c = p[++i];
     ++i;
     char16_t to = c;
@@ -91,11 +95,14 @@ void moveCaret(EditState& s, CaretMove move, bool extend, const std::vector<int>
     case CaretMove::Left:
       if (!extend && s.hasSelection()) c = s.begin();
       // \r\n and surrogate pairs are one step.
-      else if (c > 0) c -= (c >= 2 && ((at(c - 1) == u'\n' && at(c - 2) == u'\r') || (isLow(at(c - 1)) && isHigh(at(c - 2))))) ? 2 : 1;
+      else if (c > 0)
+        c -=
+            (c >= 2 && ((at(c - 1) == u'\n' && at(c - 2) == u'\r') || (isLow(at(c - 1)) && isHigh(at(c - 2))))) ? 2 : 1;
       break;
     case CaretMove::Right:
       if (!extend && s.hasSelection()) c = s.end();
-      else if (c < n) c += (c + 1 < n && ((at(c) == u'\r' && at(c + 1) == u'\n') || (isHigh(at(c)) && isLow(at(c + 1))))) ? 2 : 1;
+      else if (c < n)
+        c += (c + 1 < n && ((at(c) == u'\r' && at(c + 1) == u'\n') || (isHigh(at(c)) && isLow(at(c + 1))))) ? 2 : 1;
       break;
     case CaretMove::WordLeft:
       while (c > 0 && !isWordChar(at(c - 1))) --c;
@@ -113,17 +120,30 @@ void moveCaret(EditState& s, CaretMove move, bool extend, const std::vector<int>
       if (l + 1 < lines.size()) {
         c = lines[l + 1];
         bool broke = false;
-        if (c > start && at(c - 1) == u'\n') { --c; broke = true; }
-        if (c > start && at(c - 1) == u'\r') { --c; broke = true; }
+        if (c > start && at(c - 1) == u'\n') {
+          --c;
+          broke = true;
+        }
+        if (c > start && at(c - 1) == u'\r') {
+          --c;
+          broke = true;
+        }
         if (!broke && c > start) --c;  // a wrapped line ends before the next line's first character
       }
       break;
     }
-    case CaretMove::Up: case CaretMove::Down: {
+    case CaretMove::Up:
+    case CaretMove::Down: {
       int l = lineOf(lines, c);
       int target = move == CaretMove::Up ? l - 1 : l + 1;
-      if (target < 0) { c = 0; break; }
-      if (target >= static_cast<int>(lines.size())) { c = n; break; }
+      if (target < 0) {
+        c = 0;
+        break;
+      }
+      if (target >= static_cast<int>(lines.size())) {
+        c = n;
+        break;
+      }
       int column = c - lines[static_cast<size_t>(l)];
       int start = lines[static_cast<size_t>(target)];
       int stop = static_cast<size_t>(target) + 1 < lines.size() ? lines[static_cast<size_t>(target) + 1] : n;

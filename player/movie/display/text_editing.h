@@ -18,7 +18,10 @@ class InputRestriction {
   char16_t admit(char16_t c) const;
 
  private:
-  struct Range { char16_t from, to; bool accept; };
+  struct Range {
+    char16_t from, to;
+    bool accept;
+  };
   bool accepts(char16_t c) const;
   std::vector<Range> ranges_;
   bool startsAccepting_ = false;

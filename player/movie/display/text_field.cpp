@@ -43,16 +43,64 @@ uint32_t colorOf(Vm& vm, const Value& v) {
 const char16_t* kAutoSizeNames[] = {u"none", u"left", u"center", u"right"};
 
 enum TextProp {
-  kText, kHtmlText, kVariable, kType, kBackground, kBackgroundColor, kBorder, kBorderColor, kTextColor,
-  kMultiline, kWordWrap, kSelectable, kHtml, kPassword, kEmbedFonts, kCondenseWhite, kMaxChars, kAutoSize,
-  kLength, kScroll, kMaxScroll, kBottomScroll, kHScroll, kMaxHScroll, kMouseWheel, kTextWidth, kTextHeight,
-  kRestrict, kTextPropCount
+  kText,
+  kHtmlText,
+  kVariable,
+  kType,
+  kBackground,
+  kBackgroundColor,
+  kBorder,
+  kBorderColor,
+  kTextColor,
+  kMultiline,
+  kWordWrap,
+  kSelectable,
+  kHtml,
+  kPassword,
+  kEmbedFonts,
+  kCondenseWhite,
+  kMaxChars,
+  kAutoSize,
+  kLength,
+  kScroll,
+  kMaxScroll,
+  kBottomScroll,
+  kHScroll,
+  kMaxHScroll,
+  kMouseWheel,
+  kTextWidth,
+  kTextHeight,
+  kRestrict,
+  kTextPropCount
 };
-const char16_t* kTextPropNames[] = {
-    u"text", u"htmlText", u"variable", u"type", u"background", u"backgroundColor", u"border", u"borderColor",
-    u"textColor", u"multiline", u"wordWrap", u"selectable", u"html", u"password", u"embedFonts",
-    u"condenseWhite", u"maxChars", u"autoSize", u"length", u"scroll", u"maxscroll", u"bottomScroll",
-    u"hscroll", u"maxhscroll", u"mouseWheelEnabled", u"textWidth", u"textHeight", u"restrict"};
+const char16_t* kTextPropNames[] = {u"text",
+                                    u"htmlText",
+                                    u"variable",
+                                    u"type",
+                                    u"background",
+                                    u"backgroundColor",
+                                    u"border",
+                                    u"borderColor",
+                                    u"textColor",
+                                    u"multiline",
+                                    u"wordWrap",
+                                    u"selectable",
+                                    u"html",
+                                    u"password",
+                                    u"embedFonts",
+                                    u"condenseWhite",
+                                    u"maxChars",
+                                    u"autoSize",
+                                    u"length",
+                                    u"scroll",
+                                    u"maxscroll",
+                                    u"bottomScroll",
+                                    u"hscroll",
+                                    u"maxhscroll",
+                                    u"mouseWheelEnabled",
+                                    u"textWidth",
+                                    u"textHeight",
+                                    u"restrict"};
 
 // Names match exactly from SWF 7 on, without regard to case before.
 int textPropIndex(Vm& vm, Str* key) {
@@ -81,7 +129,10 @@ void takeBoundValue(MovieClip& f, Vm& vm, Object* holder, Str* name) {
   if (vm.getMember(holder, name, v) && !v.isUndefined() && !vm.strictEquals(v, f.textState.boundValue)) {
     f.textState.boundValue = v;
     std::u16string t = vm.toText(v);
-    if (t != f.text) { f.text = std::move(t); f.textState.charFormats.clear(); }
+    if (t != f.text) {
+      f.text = std::move(t);
+      f.textState.charFormats.clear();
+    }
   }
   vm.clearAbort();
 }
@@ -122,7 +173,10 @@ void bindTextFieldVariable(MovieClip& f, Vm& vm) {
     // An existing variable gives the field its text.
     f.textState.boundValue = v;
     std::u16string t = vm.toText(v);
-    if (t != f.text) { f.text = std::move(t); f.textState.charFormats.clear(); }
+    if (t != f.text) {
+      f.text = std::move(t);
+      f.textState.charFormats.clear();
+    }
   } else if (!f.text.empty()) {
     giveBoundValue(f, vm, holder, name);
   }
@@ -138,7 +192,8 @@ void syncTextFieldVariable(MovieClip& f, Vm& vm) {
 bool getTextFieldProperty(MovieClip& f, Vm& vm, Str* key, Value& out) {
   TextFieldState& s = f.textState;
   switch (textPropIndex(vm, key)) {
-    case kText: case kHtmlText: out = vm.strValue(textFieldText(f, vm)); return true;
+    case kText:
+    case kHtmlText: out = vm.strValue(textFieldText(f, vm)); return true;
     case kVariable: out = f.variable.empty() ? Value::null() : vm.strValue(f.variable); return true;
     case kType: out = vm.atomValue(s.input ? u"input" : u"dynamic"); return true;
     case kBackground: out = Value::boolean(s.background); return true;
@@ -163,7 +218,8 @@ bool getTextFieldProperty(MovieClip& f, Vm& vm, Str* key, Value& out) {
     case kMaxHScroll: out = Value::number(fieldMaxHScroll(f, vm)); return true;
     case kRestrict: out = s.restricted ? vm.strValue(s.restrict) : Value::null(); return true;
     case kMouseWheel: out = Value::boolean(s.mouseWheelEnabled); return true;
-    case kTextWidth: case kTextHeight: {
+    case kTextWidth:
+    case kTextHeight: {
       double w, h;
       measureTextField(f, vm, w, h);
       out = Value::number(textPropIndex(vm, key) == kTextWidth ? w : h);
@@ -185,7 +241,10 @@ bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
     case kVariable:
       f.variable = v.isUndefined() || v.isNull() ? u"" : vm.toText(v);
       // Another variable starts again from the field's first text.
-      if (f.text != s.initialText) { f.text = s.initialText; s.charFormats.clear(); }
+      if (f.text != s.initialText) {
+        f.text = s.initialText;
+        s.charFormats.clear();
+      }
       bindTextFieldVariable(f, vm);
       return true;
     case kType: {
@@ -212,7 +271,10 @@ bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
       return true;
     }
     case kAutoSize: {
-      if (v.isBoolean()) { s.autoSize = v.b ? 1 : 0; return true; }
+      if (v.isBoolean()) {
+        s.autoSize = v.b ? 1 : 0;
+        return true;
+      }
       // Names match without regard to case; numbers and other values mean none.
       s.autoSize = 0;
       if (v.isNumber() || v.isUndefined() || v.isNull()) return true;
@@ -221,8 +283,12 @@ bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
         if (t == kAutoSizeNames[i]) s.autoSize = i;
       return true;
     }
-    case kLength: case kMaxScroll: case kBottomScroll: case kMaxHScroll: case kTextWidth: case kTextHeight:
-      return true;  // read-only
+    case kLength:
+    case kMaxScroll:
+    case kBottomScroll:
+    case kMaxHScroll:
+    case kTextWidth:
+    case kTextHeight: return true;  // read-only
     case kMouseWheel: s.mouseWheelEnabled = vm.toBoolean(v); return true;
     case kScroll: setFieldScroll(f, vm, vm.toNumber(v)); return true;
     case kHScroll: setFieldHScroll(f, vm, vm.toNumber(v)); return true;

@@ -16,15 +16,16 @@ class MovieClip;
 struct TextFieldState {
   double widthTwips = 0, heightTwips = 0;
   bool input = false, multiline = false, wordWrap = false, password = false, html = false;
-  bool selectable = true, mouseWheelEnabled = true, border = false, background = false, embedFonts = false, condenseWhite = false;
+  bool selectable = true, mouseWheelEnabled = true, border = false, background = false, embedFonts = false,
+       condenseWhite = false;
   uint32_t textColor = 0, borderColor = 0, backgroundColor = 0xFFFFFF;
-  int maxChars = 0;           // 0: no limit (reads as null)
-  bool restricted = false;    // restrict set: only what `restrict` admits can be typed
+  int maxChars = 0;         // 0: no limit (reads as null)
+  bool restricted = false;  // restrict set: only what `restrict` admits can be typed
   std::u16string restrict;
-  int scroll = 1;             // first line shown, from 1
-  int hscroll = 0;            // pixels scrolled to the left
-  uint8_t autoSize = 0;       // none, left, center, right
-  double fontSizePx = 12;     // size of the format new text takes
+  int scroll = 1;          // first line shown, from 1
+  int hscroll = 0;         // pixels scrolled to the left
+  uint8_t autoSize = 0;    // none, left, center, right
+  double fontSizePx = 12;  // size of the format new text takes
   // Each field keeps its selection (an empty one at the start until set); gaining the
   // focus selects all of the text.
   int selBegin = 0, selEnd = 0, selCaret = 0;

@@ -66,7 +66,10 @@ void reportChange(PlayerImpl& p, MovieClip& f) {
     vm.call(fn, &f, Args{&arg, 1}, r);
   vm.clearAbort();
   Value list, broadcast;
-  if (!vm.getMember(&f, vm.atom(u"_listeners"), list) || !list.isObject()) { vm.clearAbort(); return; }
+  if (!vm.getMember(&f, vm.atom(u"_listeners"), list) || !list.isObject()) {
+    vm.clearAbort();
+    return;
+  }
   Object* b = vm.getOwnValue(vm.global, u"AsBroadcaster").asObject();
   if (b && vm.getMember(b, vm.atom(u"broadcastMessage"), broadcast) && broadcast.isObject()) {
     Value args[2] = {vm.atomValue(u"onChanged"), arg};
@@ -88,8 +91,7 @@ void insert(PlayerImpl& p, MovieClip& f, const std::u16string& typed) {
   EditState s = editStateOf(f, *p.vm);
   const TextFieldState& ts = f.textState;
   int room = -1;
-  if (ts.maxChars > 0)
-    room = std::max(0, ts.maxChars - (static_cast<int>(s.text.size()) - (s.end() - s.begin())));
+  if (ts.maxChars > 0) room = std::max(0, ts.maxChars - (static_cast<int>(s.text.size()) - (s.end() - s.begin())));
   std::unique_ptr<InputRestriction> restriction;
   if (ts.restricted) restriction = std::make_unique<InputRestriction>(ts.restrict);
   std::u16string with = admitTyped(typed, restriction.get(), ts.multiline, room);
@@ -213,13 +215,13 @@ void editFieldByCommand(PlayerImpl& p, MovieClip& f, TextCommand command) {
       replaceSelection(s, u"");
       commit(p, f, s, true);
       break;
-    case C::Paste:
-      insert(p, f, host.onClipboardRead ? host.onClipboardRead() : p.clipboard);
-      break;
-    case C::Backspace: case C::BackspaceWord:
+    case C::Paste: insert(p, f, host.onClipboardRead ? host.onClipboardRead() : p.clipboard); break;
+    case C::Backspace:
+    case C::BackspaceWord:
       if (f.textState.input && deleteBackward(s, command == C::BackspaceWord)) commit(p, f, s, true);
       break;
-    case C::Delete: case C::DeleteWord:
+    case C::Delete:
+    case C::DeleteWord:
       if (f.textState.input && deleteForward(s, command == C::DeleteWord)) commit(p, f, s, true);
       break;
     case C::Enter:
@@ -244,8 +246,9 @@ void placeCaretAt(PlayerImpl& p, MovieClip& f, double stageX, double stageY, boo
   line = std::clamp(line, 0, static_cast<int>(lines.size()) - 1);
   int start = lines[static_cast<size_t>(line)];
   int stop = static_cast<size_t>(line) + 1 < lines.size() ? lines[static_cast<size_t>(line) + 1]
-                                                           : static_cast<int>(s.text.size());
-  while (stop > start && (s.text[static_cast<size_t>(stop) - 1] == u'\r' || s.text[static_cast<size_t>(stop) - 1] == u'\n'))
+                                                          : static_cast<int>(s.text.size());
+  while (stop > start &&
+         (s.text[static_cast<size_t>(stop) - 1] == u'\r' || s.text[static_cast<size_t>(stop) - 1] == u'\n'))
     --stop;
   int column = static_cast<int>(std::lround((x - 2 + f.textState.hscroll) / charWidth(f)));
   s.caret = std::clamp(start + column, start, stop);

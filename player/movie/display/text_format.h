@@ -8,16 +8,33 @@
 namespace nlx::movie {
 
 enum TextFormatField {
-  kFmtFont, kFmtSize, kFmtColor, kFmtBold, kFmtItalic, kFmtUnderline, kFmtUrl, kFmtTarget, kFmtAlign,
-  kFmtLeftMargin, kFmtRightMargin, kFmtIndent, kFmtLeading, kFmtBlockIndent, kFmtBullet, kFmtTabStops,
-  kFmtKerning, kFmtLetterSpacing, kFmtDisplay, kFmtFieldCount
+  kFmtFont,
+  kFmtSize,
+  kFmtColor,
+  kFmtBold,
+  kFmtItalic,
+  kFmtUnderline,
+  kFmtUrl,
+  kFmtTarget,
+  kFmtAlign,
+  kFmtLeftMargin,
+  kFmtRightMargin,
+  kFmtIndent,
+  kFmtLeading,
+  kFmtBlockIndent,
+  kFmtBullet,
+  kFmtTabStops,
+  kFmtKerning,
+  kFmtLetterSpacing,
+  kFmtDisplay,
+  kFmtFieldCount
 };
 
 struct TextFormatValue {
   bool set = false;
-  std::u16string text;        // font, url, target, align, display
-  double number = 0;          // sizes, colour, margins; 0/1 for flags
-  std::vector<double> list;   // tab stops
+  std::u16string text;       // font, url, target, align, display
+  double number = 0;         // sizes, colour, margins; 0/1 for flags
+  std::vector<double> list;  // tab stops
   bool operator==(const TextFormatValue&) const = default;
 };
 

@@ -18,7 +18,10 @@ std::u16string tagName(const std::u16string& tag, bool& closing) {
   size_t i = 0;
   closing = false;
   while (i < tag.size() && isSpace(tag[i])) ++i;
-  if (i < tag.size() && tag[i] == u'/') { closing = true; ++i; }
+  if (i < tag.size() && tag[i] == u'/') {
+    closing = true;
+    ++i;
+  }
   std::u16string name;
   while (i < tag.size() && !isSpace(tag[i]) && tag[i] != u'/' && tag[i] != u'>') name.push_back(lower(tag[i++]));
   return name;
@@ -29,10 +32,16 @@ size_t decodeEntity(const std::u16string& s, size_t i, char16_t& out) {
   size_t semi = s.find(u';', i);
   if (semi == std::u16string::npos || semi - i > 10) return 0;
   std::u16string name = s.substr(i + 1, semi - i - 1);
-  struct E { const char16_t* name; char16_t c; };
-  for (E e : {E{u"amp", u'&'}, E{u"lt", u'<'}, E{u"gt", u'>'}, E{u"quot", u'"'}, E{u"apos", u'\''},
-              E{u"nbsp", u'\u00A0'}}) {
-    if (name == e.name) { out = e.c; return semi - i + 1; }
+  struct E {
+    const char16_t* name;
+    char16_t c;
+  };
+  for (E e :
+       {E{u"amp", u'&'}, E{u"lt", u'<'}, E{u"gt", u'>'}, E{u"quot", u'"'}, E{u"apos", u'\''}, E{u"nbsp", u'\u00A0'}}) {
+    if (name == e.name) {
+      out = e.c;
+      return semi - i + 1;
+    }
   }
   if (name.size() >= 2 && name[0] == u'#') {
     uint32_t v = 0;
@@ -41,8 +50,9 @@ size_t decodeEntity(const std::u16string& s, size_t i, char16_t& out) {
     if (k >= name.size()) return 0;
     for (; k < name.size(); ++k) {
       char16_t c = name[k];
-      int d = c >= u'0' && c <= u'9' ? c - u'0'
-            : hex && lower(c) >= u'a' && lower(c) <= u'f' ? lower(c) - u'a' + 10 : -1;
+      int d = c >= u'0' && c <= u'9'                        ? c - u'0'
+              : hex && lower(c) >= u'a' && lower(c) <= u'f' ? lower(c) - u'a' + 10
+                                                            : -1;
       if (d < 0) return 0;
       v = v * (hex ? 16 : 10) + static_cast<uint32_t>(d);
       if (v > 0xFFFF) return 0;

@@ -5,12 +5,12 @@
 
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
+#include "clip_loader.h"
+#include "loader.h"
 #include "nlx/swf/button_tags.h"
 #include "nlx/swf/movie_reader.h"
 #include "player_impl.h"
 #include "text_html.h"
-#include "loader.h"
-#include "clip_loader.h"
 
 namespace nlx::movie {
 
@@ -40,18 +40,38 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
     vm->rootProviders.push_back([this](avm1::Tracer& t) {
       for (auto& [l, c] : levels) t.mark(c);
       for (auto& q : queues)
-        for (auto& a : q) { t.mark(a.clip); t.mark(a.code); t.mark(a.method); }
+        for (auto& a : q) {
+          t.mark(a.clip);
+          t.mark(a.code);
+          t.mark(a.method);
+        }
       for (auto* c : execList) t.mark(c);
       for (auto& [k, o] : registeredClasses) t.mark(o);
       for (auto& [k, o] : externalCallbacks) t.mark(o);
       for (auto& [k, o] : externalInstances) t.mark(o);
-      for (auto& l : pendingLoads) { t.mark(l.loader); t.mark(l.clip); }
-      t.mark(selectionObject); t.mark(focus);
-      t.mark(mouse.over); t.mark(mouse.pressed); t.mark(mouse.menuOver); t.mark(mouse.dragged); t.mark(mouse.selecting);
-      t.mark(movieClipProto); t.mark(textFieldProto); t.mark(buttonProto); t.mark(keyObject); t.mark(mouseObject); t.mark(stageObject);
+      for (auto& l : pendingLoads) {
+        t.mark(l.loader);
+        t.mark(l.clip);
+      }
+      t.mark(selectionObject);
+      t.mark(focus);
+      t.mark(mouse.over);
+      t.mark(mouse.pressed);
+      t.mark(mouse.menuOver);
+      t.mark(mouse.dragged);
+      t.mark(mouse.selecting);
+      t.mark(movieClipProto);
+      t.mark(textFieldProto);
+      t.mark(buttonProto);
+      t.mark(keyObject);
+      t.mark(mouseObject);
+      t.mark(stageObject);
       auto markTimeline = [&](const TimelineDef& tl) {
         for (auto& fr : tl.frames)
-          for (auto& it : fr) { t.mark(it.code); for (auto* c : it.clipCode) t.mark(c); }
+          for (auto& it : fr) {
+            t.mark(it.code);
+            for (auto* c : it.clipCode) t.mark(c);
+          }
       };
       for (auto& m : movies) {
         markTimeline(m->root);
@@ -88,7 +108,10 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   // Replace an existing level; a movie loaded into level 0 replaces every level.
   bool replaced = false;
   for (auto it = levels.begin(); it != levels.end();) {
-    if (it->first != lvl && lvl != 0) { ++it; continue; }
+    if (it->first != lvl && lvl != 0) {
+      ++it;
+      continue;
+    }
     unloadClip(it->second);
     it = levels.erase(it);
     replaced = true;
@@ -150,7 +173,8 @@ void PlayerImpl::setSandboxType(const swf::Movie& movie, const std::u16string& u
   }
   std::u16string scheme = avm1::foldText(url.substr(0, std::min<size_t>(url.size(), 8)));
   const char16_t* type = scheme.rfind(u"http://", 0) == 0 || scheme.rfind(u"https://", 0) == 0 ? u"remote"
-                         : useNetwork ? u"localWithNetwork" : u"localWithFile";
+                         : useNetwork                                                          ? u"localWithNetwork"
+                                                                                               : u"localWithFile";
   Object* system = vm->getOwnValue(vm->global, u"System").asObject();
   Object* security = system ? vm->getOwnValue(system, u"security").asObject() : nullptr;
   if (security) vm->defineValue(security, u"sandboxType", vm->atomValue(type), avm1::kDontDelete);
@@ -204,7 +228,9 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
       if (cd.editFlags2 & 0x20) {
         ensureTextFormats(ts);
         const std::pair<int, int> layout[] = {{kFmtLeftMargin, cd.editLeftMargin},
-            {kFmtRightMargin, cd.editRightMargin}, {kFmtIndent, cd.editIndent}, {kFmtLeading, cd.editLeading}};
+                                              {kFmtRightMargin, cd.editRightMargin},
+                                              {kFmtIndent, cd.editIndent},
+                                              {kFmtLeading, cd.editLeading}};
         for (auto [field, twips] : layout) {
           ts.newFormat.v[field].set = true;
           ts.newFormat.v[field].number = twips / 20.0;
@@ -282,7 +308,8 @@ void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
     auto it = movieOf(c).characters.find(c->characterId);
     if (!nested && it != movieOf(c).characters.end())
       for (size_t i = 0; i < it->second.buttonParts.size(); ++i)
-        if (it->second.buttonPartStates[i] & swf::ButtonRecord::kUp) placeObject(c, it->second.buttonParts[i], queueActions);
+        if (it->second.buttonPartStates[i] & swf::ButtonRecord::kUp)
+          placeObject(c, it->second.buttonParts[i], queueActions);
   }
 }
 
@@ -303,8 +330,9 @@ void applyPlacedLook(MovieClip& c, const swf::PlaceObject& p) {
   if (p.colorTransform) {
     const swf::ColorTransform& t = *p.colorTransform;
     c.alpha = t.alphaMultiply / 2.56;
-    c.colorTransform = ColorTransform{t.redMultiply / 256.0, t.greenMultiply / 256.0, t.blueMultiply / 256.0, 1,
-                                      double(t.redAdd), double(t.greenAdd), double(t.blueAdd), double(t.alphaAdd)};
+    c.colorTransform =
+        ColorTransform{t.redMultiply / 256.0, t.greenMultiply / 256.0, t.blueMultiply / 256.0, 1,
+                       double(t.redAdd),      double(t.greenAdd),      double(t.blueAdd),      double(t.alphaAdd)};
   }
   if (p.clipDepth) {
     c.isClipMask = true;
@@ -326,9 +354,7 @@ void PlayerImpl::placeObject(MovieClip* mc, const FrameItem& item, bool queueAct
     if (existing == mc->children.end()) return;
     c = existing->second;
     if (c->scriptMoved) return;  // a clip script moved to this depth is not the timeline's
-    if (p.characterId && *p.characterId != c->characterId) {
-      c->characterId = *p.characterId;
-    }
+    if (p.characterId && *p.characterId != c->characterId) { c->characterId = *p.characterId; }
   } else {
     if (!p.characterId) return;
     if (existing != mc->children.end()) {
@@ -452,8 +478,7 @@ void PlayerImpl::runFrameTags(MovieClip* mc, int frame, bool queueActions, bool 
       case FrameItem::Action:
         if (queueActions && ownScript) enqueue(kNormal, {mc, item.code, nullptr});
         break;
-      case FrameItem::InitAction:
-        break;
+      case FrameItem::InitAction: break;
     }
   }
 }
@@ -584,7 +609,10 @@ void PlayerImpl::runQueue() {
         continue;
       }
       Value fn;
-      if (!vm->getMember(a.clip, a.method, fn)) { vm->clearAbort(); continue; }
+      if (!vm->getMember(a.clip, a.method, fn)) {
+        vm->clearAbort();
+        continue;
+      }
       if (fn.isObject() && fn.o->isCallable()) {
         Value r;
         vm->call(fn, a.clip, avm1::Args{}, r);
@@ -667,8 +695,12 @@ void PlayerImpl::prevFrame(avm1::Object* clip) {
   else if (mc) mc->playing = false;
 }
 
-void PlayerImpl::play(avm1::Object* clip) { if (MovieClip* mc = asClip(clip)) mc->playing = true; }
-void PlayerImpl::stop(avm1::Object* clip) { if (MovieClip* mc = asClip(clip)) mc->playing = false; }
+void PlayerImpl::play(avm1::Object* clip) {
+  if (MovieClip* mc = asClip(clip)) mc->playing = true;
+}
+void PlayerImpl::stop(avm1::Object* clip) {
+  if (MovieClip* mc = asClip(clip)) mc->playing = false;
+}
 
 // Movies are read whole before they play, so every frame a timeline can have counts as
 // loaded: numbers up to 16000, the most frames a movie holds.
@@ -690,8 +722,13 @@ void PlayerImpl::cloneSprite(avm1::Vm&, avm1::Object* source, const std::u16stri
   MovieClip* src = asClip(source);
   if (!src || !src->parent || !isScriptDepth(depth)) return;
   MovieClip* c = createClip(src->parent, movieOf(src), src->characterId, depth + 0, vm->atom(name));
-  c->xTwips = src->xTwips; c->yTwips = src->yTwips; c->xscale = src->xscale; c->yscale = src->yscale;
-  c->rotation = src->rotation; c->alpha = src->alpha; c->visible = src->visible;
+  c->xTwips = src->xTwips;
+  c->yTwips = src->yTwips;
+  c->xscale = src->xscale;
+  c->yscale = src->yscale;
+  c->rotation = src->rotation;
+  c->alpha = src->alpha;
+  c->visible = src->visible;
   c->handlers = src->handlers;
   c->proto = src->proto;
   initClip(c, true, vm->newObject());
@@ -716,7 +753,10 @@ void PlayerImpl::getURL(avm1::Vm&, avm1::Object* clip, const std::u16string& url
   if (loadVariables) return;
   if (lvl >= 0) {
     if (url.empty()) {
-      if (auto it = levels.find(lvl); it != levels.end() && lvl != 0) { unloadClip(it->second); levels.erase(it); }
+      if (auto it = levels.find(lvl); it != levels.end() && lvl != 0) {
+        unloadClip(it->second);
+        levels.erase(it);
+      }
       return;
     }
     queueScriptLoad(*this, url, window);

@@ -25,7 +25,9 @@ struct FsCommandNotification {
   const wchar_t* args;
 };
 
-std::u16string text(const wchar_t* p) { return p ? std::u16string(reinterpret_cast<const char16_t*>(p)) : std::u16string(); }
+std::u16string text(const wchar_t* p) {
+  return p ? std::u16string(reinterpret_cast<const char16_t*>(p)) : std::u16string();
+}
 
 long copyOut(const std::u16string& value, wchar_t* buffer, long length) {
   if (!buffer) return static_cast<long>(value.size());
@@ -44,7 +46,10 @@ bool parseColourText(const std::u16string& t, uint32_t& rgb) {
   if (hex.empty() || hex.size() > 6) return false;
   uint32_t v = 0;
   for (char16_t c : hex) {
-    int d = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10 : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+    int d = (c >= u'0' && c <= u'9')   ? c - u'0'
+            : (c >= u'a' && c <= u'f') ? c - u'a' + 10
+            : (c >= u'A' && c <= u'F') ? c - u'A' + 10
+                                       : -1;
     if (d < 0) return false;
     v = v * 16 + static_cast<uint32_t>(d);
   }
@@ -117,9 +122,7 @@ long ControlWindow::setReturnValue(const wchar_t* value) {
   return S_OK;
 }
 
-ControlWindow::~ControlWindow() {
-  KillTimer(window_, kFrameTimer);
-}
+ControlWindow::~ControlWindow() { KillTimer(window_, kFrameTimer); }
 
 HWND ControlWindow::notifyTarget() const {
   if (notifyTarget_ && IsWindow(notifyTarget_)) return notifyTarget_;
@@ -305,8 +308,8 @@ void ControlWindow::redraw(bool force) {
   uint32_t background = hasBackground_ ? background_ : now.hasBackground ? now.background : 0xFFFFFF;
   // Only a layered window can show what lies below it; any other window gets the background.
   if (player_) arts_.update(*player_, shown_);
-  RECT changed = renderer_.draw(shown_, arts_, layout(), transparent_ && layered_ ? nullptr : &background,
-                                force || !drawn_);
+  RECT changed =
+      renderer_.draw(shown_, arts_, layout(), transparent_ && layered_ ? nullptr : &background, force || !drawn_);
   drawn_ = true;
   present(changed);
 }
@@ -339,8 +342,8 @@ void ControlWindow::deliver(movie::InputEvent::Kind kind, LPARAM lParam, int key
   if (!player_) return;
   movie::InputEvent e{kind};
   e.delta = wheelDelta;
-  if (kind == movie::InputEvent::MouseMove || kind == movie::InputEvent::MouseDown || kind == movie::InputEvent::MouseUp ||
-      kind == movie::InputEvent::MouseWheel) {
+  if (kind == movie::InputEvent::MouseMove || kind == movie::InputEvent::MouseDown ||
+      kind == movie::InputEvent::MouseUp || kind == movie::InputEvent::MouseWheel) {
     render::StageLayout l = layout();
     e.x = (GET_X_LPARAM(lParam) - l.offsetX) / (l.scaleX ? l.scaleX : 1);
     e.y = (GET_Y_LPARAM(lParam) - l.offsetY) / (l.scaleY ? l.scaleY : 1);
@@ -370,7 +373,8 @@ void ControlWindow::deliverKey(movie::InputEvent::Kind kind, int virtualKey) {
   if (virtualKey == VK_MENU) altDown_ = down;
   if (down) {
     bool shift = shiftDown_ || (GetKeyState(VK_SHIFT) & 0x8000);
-    bool control = (controlDown_ || (GetKeyState(VK_CONTROL) & 0x8000)) && !(altDown_ || (GetKeyState(VK_MENU) & 0x8000));
+    bool control =
+        (controlDown_ || (GetKeyState(VK_CONTROL) & 0x8000)) && !(altDown_ || (GetKeyState(VK_MENU) & 0x8000));
     movie::TextCommand command = movie::editingCommandForKey(virtualKey, shift, control);
     if (command != movie::TextCommand::None && player_) {
       movie::InputEvent edit{movie::InputEvent::TextControl};
@@ -433,11 +437,8 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kFrameTimer) tick();
       return 0;
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: paint(); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_SIZE:
       giveViewportSize();
       if (drawn_) redraw(true);
@@ -480,7 +481,8 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       UINT lines = 3;
       SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
       if (lines == WHEEL_PAGESCROLL || lines == 0) lines = 3;
-      int delta = static_cast<int>(std::lround(GET_WHEEL_DELTA_WPARAM(wParam) * static_cast<double>(lines) / WHEEL_DELTA));
+      int delta =
+          static_cast<int>(std::lround(GET_WHEEL_DELTA_WPARAM(wParam) * static_cast<double>(lines) / WHEEL_DELTA));
       deliver(movie::InputEvent::MouseWheel, MAKELPARAM(at.x, at.y), 0, delta);
       return 0;
     }
@@ -489,7 +491,8 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     // Alt and F10 come as system keys: the movie hears them, the window keeps its shortcuts.
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-      deliverKey(message == WM_SYSKEYDOWN ? movie::InputEvent::KeyDown : movie::InputEvent::KeyUp, static_cast<int>(wParam));
+      deliverKey(message == WM_SYSKEYDOWN ? movie::InputEvent::KeyDown : movie::InputEvent::KeyUp,
+                 static_cast<int>(wParam));
       return DefWindowProcW(window_, message, wParam, lParam);
     case WM_CHAR: deliverChar(static_cast<wchar_t>(wParam)); return 0;
     // What the IME commits; answered here so no WM_CHAR repeats it.
@@ -623,11 +626,8 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       alpha_ = static_cast<BYTE>(number->value & 0xFF);
       if (layered_ && drawn_) present(RECT{0, 0, renderer_.width(), renderer_.height()});
       return number->result = S_OK;
-    case flash::kMsgRenderFrame:
-      tick();
-      return S_OK;
-    default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+    case flash::kMsgRenderFrame: tick(); return S_OK;
+    default: return DefWindowProcW(window_, message, wParam, lParam);
   }
 }
 

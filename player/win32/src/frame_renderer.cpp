@@ -16,9 +16,12 @@ namespace {
 struct Affine {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   Affine then(const Affine& outer) const {  // apply this, then outer
-    return Affine{outer.a * a + outer.c * b,          outer.b * a + outer.d * b,
-                  outer.a * c + outer.c * d,          outer.b * c + outer.d * d,
-                  outer.a * tx + outer.c * ty + outer.tx, outer.b * tx + outer.d * ty + outer.ty};
+    return Affine{outer.a * a + outer.c * b,
+                  outer.b * a + outer.d * b,
+                  outer.a * c + outer.c * d,
+                  outer.b * c + outer.d * d,
+                  outer.a * tx + outer.c * ty + outer.tx,
+                  outer.b * tx + outer.d * ty + outer.ty};
   }
 };
 
@@ -75,8 +78,11 @@ std::unique_ptr<Gdiplus::Brush> bitmapBrush(const swf::FillStyle& fill, const Mo
     brush = std::make_unique<Gdiplus::TextureBrush>(bitmap, wrap);
   } else {
     Gdiplus::ImageAttributes fade;
-    Gdiplus::ColorMatrix m = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0},
-                               {0, 0, 0, static_cast<Gdiplus::REAL>(alpha), 0}, {0, 0, 0, 0, 1}}};
+    Gdiplus::ColorMatrix m = {{{1, 0, 0, 0, 0},
+                               {0, 1, 0, 0, 0},
+                               {0, 0, 1, 0, 0},
+                               {0, 0, 0, static_cast<Gdiplus::REAL>(alpha), 0},
+                               {0, 0, 0, 0, 1}}};
     fade.SetColorMatrix(&m);
     fade.SetWrapMode(wrap);
     Gdiplus::RectF all(0, 0, static_cast<Gdiplus::REAL>(bitmap->GetWidth()),
@@ -94,7 +100,6 @@ std::unique_ptr<Gdiplus::Brush> fillBrush(const swf::FillStyle& fill, const Movi
   if (fill.isBitmap()) return bitmapBrush(fill, art, alpha);
   return std::make_unique<Gdiplus::SolidBrush>(withAlpha(fill.color, alpha));
 }
-
 
 }  // namespace
 
@@ -171,7 +176,8 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
     if (&shape == &drawn.art) id = 0, ratio = -drawn.serial;
   }
   auto q = [](double v) { return static_cast<int>(std::lround(v * 4096)); };
-  int fx = static_cast<int>(std::floor((tx - std::floor(tx)) * 4)), fy = static_cast<int>(std::floor((ty - std::floor(ty)) * 4));
+  int fx = static_cast<int>(std::floor((tx - std::floor(tx)) * 4)),
+      fy = static_cast<int>(std::floor((ty - std::floor(ty)) * 4));
   CacheKey key{item.movie, id, ratio, q(a), q(b), q(c), q(d), fx, fy};
   auto found = cache_.find(key);
   if (found != cache_.end()) return found->second;
@@ -225,7 +231,7 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
       std::vector<uint8_t> coverage(region.size());
       for (size_t i = 0; i < region.size(); ++i) coverage[i] = static_cast<uint8_t>(region[i] >> 24);
       render::fillRadialGradient(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill,
-                         render::PixelMatrix{a, b, c, d, ox - entry.left, oy - entry.top});
+                                 render::PixelMatrix{a, b, c, d, ox - entry.left, oy - entry.top});
       continue;
     }
     if (!g) g = view(entry.pixels, bitmap);
@@ -243,15 +249,14 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
   return cache_.emplace(key, std::move(entry)).first->second;
 }
 
-
 // One item of the snapshot with its place in the clip tree.
 struct FrameRenderer::Node {
   const movie::DisplayItem* item = nullptr;
   Affine world;
-  bool shown = true;         // it and its parents are visible
-  bool usedAsMask = false;   // another item's setMask mask: drawn only as coverage
-  Node* mask = nullptr;      // its setMask mask
-  RECT box{};                // the frame pixels its own drawing may touch
+  bool shown = true;        // it and its parents are visible
+  bool usedAsMask = false;  // another item's setMask mask: drawn only as coverage
+  Node* mask = nullptr;     // its setMask mask
+  RECT box{};               // the frame pixels its own drawing may touch
   std::vector<Node*> children;
 };
 
@@ -272,7 +277,8 @@ class FrameRenderer::Canvas {
       graphics_ = std::make_unique<Gdiplus::Graphics>(bitmap_.get());
       graphics_->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
       if (plane_.clipped())
-        graphics_->SetClip(Gdiplus::Rect(plane_.left, plane_.top, plane_.right - plane_.left, plane_.bottom - plane_.top));
+        graphics_->SetClip(
+            Gdiplus::Rect(plane_.left, plane_.top, plane_.right - plane_.left, plane_.bottom - plane_.top));
     }
     return *graphics_;
   }
@@ -303,7 +309,8 @@ bool emptyBox(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 RECT unite(const RECT& a, const RECT& b) {
   if (emptyBox(a)) return b;
   if (emptyBox(b)) return a;
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
 }
 
 // The pixels a box of the item's own space covers on the frame, with room for
@@ -332,7 +339,8 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
   if (!drawable(node.world)) return;
   // Outside the area being drawn again, an item's pixels already stand.
   const render::PixelPlane& area = canvas.area();
-  if (node.box.right <= area.left || node.box.left >= area.right || node.box.bottom <= area.top || node.box.top >= area.bottom)
+  if (node.box.right <= area.left || node.box.left >= area.right || node.box.bottom <= area.top ||
+      node.box.top >= area.bottom)
     return;
   const MovieArt* art = nullptr;
   if (const ShapeArt* shape = shapeOf(item, &art)) {
@@ -340,13 +348,14 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
     Affine m = Affine{0.05, 0, 0, 0.05, 0, 0}.then(node.world);
     const CachedShape& drawn = cachedShape(item, *art, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
     render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
-                static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
-                item.color);
+                        static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
+                        item.color);
   } else if (item.isFocusRect) {
     // The focus rectangle: a 2-pixel line just inside the box.
     const Affine& w = node.world;
-    Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b), static_cast<Gdiplus::REAL>(w.c),
-                       static_cast<Gdiplus::REAL>(w.d), static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
+    Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b),
+                       static_cast<Gdiplus::REAL>(w.c), static_cast<Gdiplus::REAL>(w.d),
+                       static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
     Gdiplus::Graphics& g = canvas.graphics();
     g.SetTransform(&gm);
     uint32_t c = item.borderColor;
@@ -355,8 +364,9 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
                                          static_cast<Gdiplus::REAL>(std::max(0.0, item.textHeight - 2))));
   } else if (item.isTextField || !item.text.empty()) {
     const Affine& w = node.world;
-    Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b), static_cast<Gdiplus::REAL>(w.c),
-                       static_cast<Gdiplus::REAL>(w.d), static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
+    Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b),
+                       static_cast<Gdiplus::REAL>(w.c), static_cast<Gdiplus::REAL>(w.d),
+                       static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
     Gdiplus::Graphics& g = canvas.graphics();
     g.SetTransform(&gm);
     text_.draw(g, item, item.color);
@@ -421,8 +431,8 @@ void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
       movie::ColorTransform solid;
       solid.alphaMultiplier = 0, solid.alphaOffset = 255;
       render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
-                  static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
-                  solid);
+                          static_cast<int>(std::floor(m.tx)) + drawn.left,
+                          static_cast<int>(std::floor(m.ty)) + drawn.top, solid);
     }
   for (Node* child : node.children) drawCoverage(*child, canvas);
 }
@@ -516,8 +526,8 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
 
   uint32_t clear = background ? (0xFF000000u | *background) : 0;
   for (LONG row = dirty.top; row < dirty.bottom; ++row)
-    std::fill(pixels_ + static_cast<size_t>(row) * width_ + dirty.left, pixels_ + static_cast<size_t>(row) * width_ + dirty.right,
-              clear);
+    std::fill(pixels_ + static_cast<size_t>(row) * width_ + dirty.left,
+              pixels_ + static_cast<size_t>(row) * width_ + dirty.right, clear);
   render::PixelPlane plane(pixels_, width_, height_);
   plane.left = dirty.left, plane.top = dirty.top, plane.right = dirty.right, plane.bottom = dirty.bottom;
   Canvas frame(plane);

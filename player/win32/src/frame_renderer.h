@@ -47,8 +47,8 @@ class FrameRenderer {
     int width = 0, height = 0, left = 0, top = 0;
   };
   using CacheKey = std::tuple<int, int, int, int, int, int, int, int, int>;
-  const CachedShape& cachedShape(const movie::DisplayItem& item, const MovieArt& art, const ShapeArt& shape,
-                                 double a, double b, double c, double d, double tx, double ty);
+  const CachedShape& cachedShape(const movie::DisplayItem& item, const MovieArt& art, const ShapeArt& shape, double a,
+                                 double b, double c, double d, double tx, double ty);
   // The shape an item shows and the art it comes from, or null.
   // The item's shape: its character's, else what its drawing methods drew; null for none.
   const ShapeArt* shapeOf(const movie::DisplayItem& item, const MovieArt** art) const;

@@ -21,9 +21,9 @@ void addEdge(Gdiplus::GraphicsPath& path, const render::PathEdge& e) {
   }
   // A quadratic curve as the cubic GDI+ draws.
   auto f = [](int32_t a, int32_t b) { return static_cast<Gdiplus::REAL>(a + 2.0 * (b - a) / 3.0); };
-  path.AddBezier(static_cast<Gdiplus::REAL>(e.from.x), static_cast<Gdiplus::REAL>(e.from.y),
-                 f(e.from.x, e.control.x), f(e.from.y, e.control.y), f(e.to.x, e.control.x),
-                 f(e.to.y, e.control.y), static_cast<Gdiplus::REAL>(e.to.x), static_cast<Gdiplus::REAL>(e.to.y));
+  path.AddBezier(static_cast<Gdiplus::REAL>(e.from.x), static_cast<Gdiplus::REAL>(e.from.y), f(e.from.x, e.control.x),
+                 f(e.from.y, e.control.y), f(e.to.x, e.control.x), f(e.to.y, e.control.y),
+                 static_cast<Gdiplus::REAL>(e.to.x), static_cast<Gdiplus::REAL>(e.to.y));
 }
 
 // A style's figures as a GDI+ path: a fill's closed (and filled alternately, as the
@@ -124,9 +124,7 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
   std::map<uint16_t, FontArt> fonts;
   for (const swf::Tag& tag : movie.tags) {
     switch (tag.kind()) {
-      case swf::TagCode::JPEGTables:
-        jpegTables = tag.body;
-        break;
+      case swf::TagCode::JPEGTables: jpegTables = tag.body; break;
       case swf::TagCode::DefineBits:
       case swf::TagCode::DefineBitsJPEG2:
       case swf::TagCode::DefineBitsJPEG3:
@@ -170,9 +168,7 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
         break;
       }
       case swf::TagCode::DefineFontInfo:
-      case swf::TagCode::DefineFontInfo2:
-        applyFontInfo(tag, fonts);
-        break;
+      case swf::TagCode::DefineFontInfo2: applyFontInfo(tag, fonts); break;
       case swf::TagCode::DefineText:
       case swf::TagCode::DefineText2: {
         swf::DefineText text;
@@ -185,8 +181,7 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
         if (swf::readDefineMorphShape(tag, morph, error)) morphs_[morph.id] = std::move(morph);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   return true;

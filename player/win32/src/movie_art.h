@@ -17,8 +17,8 @@ namespace nlx::control {
 // One filled region or stroked outline of a shape, in twips.
 struct ShapePart {
   std::unique_ptr<Gdiplus::GraphicsPath> path;
-  swf::FillStyle fill;   // when !stroke
-  swf::LineStyle line;   // when stroke
+  swf::FillStyle fill;  // when !stroke
+  swf::LineStyle line;  // when stroke
   bool stroke = false;
 };
 

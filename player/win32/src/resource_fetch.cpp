@@ -66,7 +66,10 @@ std::u16string fileUrlOf(const std::u16string& path) {
   static const char16_t hex[] = u"0123456789ABCDEF";
   for (size_t i = 0; i < path.size(); ++i) {
     char16_t c = path[i] == u'\\' ? u'/' : path[i];
-    if (keptInUrl(c)) { url += c; continue; }
+    if (keptInUrl(c)) {
+      url += c;
+      continue;
+    }
     size_t units = (c >= 0xD800 && c <= 0xDBFF && i + 1 < path.size()) ? 2 : 1;
     char utf8[8];
     int n = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(path.data() + i), static_cast<int>(units),
@@ -91,7 +94,10 @@ bool readWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) {
   uint8_t chunk[65536];
   while (true) {
     DWORD got = 0;
-    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) { ok = false; break; }
+    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+      ok = false;
+      break;
+    }
     if (got == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + got);
   }

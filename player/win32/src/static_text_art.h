@@ -22,7 +22,7 @@ struct FontArt {
   std::vector<std::unique_ptr<Gdiplus::GraphicsPath>> glyphs;
   std::vector<uint16_t> codes;  // character of each glyph
   double unitsPerEm = 1024;
-  bool device = false;          // no glyph has an outline
+  bool device = false;  // no glyph has an outline
   bool bold = false, italic = false;
   std::u16string name;
   // Device fonts: the installed face drawn for `name`, looked up when text first uses it.

@@ -7,8 +7,8 @@ namespace nlx::control {
 namespace {
 
 const std::vector<std::wstring>& sansFaces() {
-  static const std::vector<std::wstring> faces = {L"Arial", L"Liberation Sans", L"DejaVu Sans", L"Tahoma",
-                                                  L"Verdana", L"Microsoft Sans Serif"};
+  static const std::vector<std::wstring> faces = {L"Arial",  L"Liberation Sans", L"DejaVu Sans",
+                                                  L"Tahoma", L"Verdana",         L"Microsoft Sans Serif"};
   return faces;
 }
 

@@ -147,8 +147,8 @@ double sendMessageNs() {
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = L"NlxBenchEcho";
   RegisterClassW(&wc);
-  HWND window = CreateWindowExW(0, L"NlxBenchEcho", L"echo", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                wc.hInstance, nullptr);
+  HWND window =
+      CreateWindowExW(0, L"NlxBenchEcho", L"echo", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
   LRESULT sum = 0;
   double ns = 0;
   for (int round = 0; round < kRounds; ++round) {
@@ -185,19 +185,18 @@ int main() {
   const double bareNs = bare / calls * 1e9;
   const double loopNs = loop / calls * 1e9;
   const BridgeSteps& b = g_run.bridge;
-  std::printf("nlx.Application.getEnvVar from a movie:   %.0f ns per command (%d calls, answer %s)\n", commandNs,
-              calls, g_run.answer == kValue ? "ok" : ("WRONG: " + narrow(g_run.answer)).c_str());
-  std::printf("same-thread SendMessageW:                 %.0f ns (%d sends, best of %d rounds as each phase)\n",
-              sendNs, kSends, kRounds);
+  std::printf("nlx.Application.getEnvVar from a movie:   %.0f ns per command (%d calls, answer %s)\n", commandNs, calls,
+              g_run.answer == kValue ? "ok" : ("WRONG: " + narrow(g_run.answer)).c_str());
+  std::printf("same-thread SendMessageW:                 %.0f ns (%d sends, best of %d rounds as each phase)\n", sendNs,
+              kSends, kRounds);
   std::printf("ratio command / SendMessageW:             %.1f (target at most 10)\n", commandNs / sendNs);
   std::printf("where one command's time goes:\n");
   std::printf("  script library (request, answer read):  %.0f ns\n", commandNs - bareNs);
   std::printf("  bare ExternalInterface call, all in:    %.0f ns\n", bareNs);
   std::printf("    control, notification, form window:   %.0f ns\n", bareNs - b.whole);
   std::printf("    bridge handleFlashCall (native):      %.0f ns (answer %s)\n", b.whole, b.answerOk ? "ok" : "WRONG");
-  std::printf("      trace line to the debugger output:  %.0f ns (%s; written unconditionally %.0f ns)\n",
-              b.traceLine, nlx::platform::debuggerOutputListened() ? "received" : "nobody receives it",
-              b.unconditionalLine);
+  std::printf("      trace line to the debugger output:  %.0f ns (%s; written unconditionally %.0f ns)\n", b.traceLine,
+              nlx::platform::debuggerOutputListened() ? "received" : "nobody receives it", b.unconditionalLine);
   std::printf("      request split:                      %.0f ns\n", b.split);
   std::printf("      decodeArguments:                    %.0f ns (into a kept list %.0f ns)\n", b.decode, b.decodeKept);
   std::printf("      getEnvVar method:                   %.0f ns\n", b.method);

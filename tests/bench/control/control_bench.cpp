@@ -128,12 +128,12 @@ stop();
 double playMovie(HWND parent, int moving, int frames) {
   const int shapes = 500, fps = 30;
   std::string source = "#movie width=640 height=480 fps=" + std::to_string(fps) +
-           " background=#203040\n#shape box rect x=0 y=0 width=12 height=12 fill=#E0A020 line=#000000\n"
-           "#shape ring ellipse x=0 y=0 width=10 height=10 fill=#20A0E0\n#sprite dot\n#place box depth=1\n"
-           "#place ring depth=2 x=1 y=1\n#endsprite\n";
+                       " background=#203040\n#shape box rect x=0 y=0 width=12 height=12 fill=#E0A020 line=#000000\n"
+                       "#shape ring ellipse x=0 y=0 width=10 height=10 fill=#20A0E0\n#sprite dot\n#place box depth=1\n"
+                       "#place ring depth=2 x=1 y=1\n#endsprite\n";
   for (int i = 0; i < shapes; ++i)
-    source += "#place dot depth=" + std::to_string(i + 1) + " name=s" + std::to_string(i) + " x=" +
-              std::to_string(i * 37 % 620) + " y=" + std::to_string(i * 53 % 460) + "\n";
+    source += "#place dot depth=" + std::to_string(i + 1) + " name=s" + std::to_string(i) +
+              " x=" + std::to_string(i * 37 % 620) + " y=" + std::to_string(i * 53 % 460) + "\n";
   source += "onEnterFrame = function() { for (var i = 0; i < " + std::to_string(moving) +
             "; i++) { var c = this[\"s\" + i]; c._x = (c._x + 3) % 630; c._rotation += 5; } };\n";
   FormMovie host;
@@ -155,8 +155,8 @@ double playMovie(HWND parent, int moving, int frames) {
 void busyMovie(HWND parent) {
   const int fps = 30;
   double all = playMovie(parent, 500, 200);
-  std::printf("movie moving 500 shapes, 640x480: %.1f frames per second played and drawn, movie rate %d (%.1fx)\n",
-              all, fps, all / fps);
+  std::printf("movie moving 500 shapes, 640x480: %.1f frames per second played and drawn, movie rate %d (%.1fx)\n", all,
+              fps, all / fps);
   // Little changes: only the moved clip's old and new places need drawing again.
   double one = playMovie(parent, 1, 400);
   std::printf("movie moving 1 of 500 shapes:      %.1f frames per second (%.1fx the rate)\n", one, one / fps);

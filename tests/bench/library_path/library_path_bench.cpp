@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
   };
   const std::string movie =
       "#scriptlimits recursion=2000 timeout=65535\n"
-      "var N = " + std::to_string(n) + ";\n"
+      "var N = " +
+      std::to_string(n) +
+      ";\n"
       "var EI = flash.external.ExternalInterface;\n"
       "var value; var raw; var i;\n"
       "function library() { for (var k = 0; k < N; k++) value = nlx.Application.getEnvVar(\"NLX_BENCH_VALUE\"); }\n"

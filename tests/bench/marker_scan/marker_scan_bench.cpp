@@ -55,7 +55,8 @@ double plainRead(const std::filesystem::path& path) {
 double scan(const std::filesystem::path& path) {
   const auto start = Clock::now();
   nlx::record::SettingsRecord record;
-  if (!nlx::record::loadSettingsRecord(nlx::common::utf8ToUtf16(path.string()), record) || record.title != u"benchmark") {
+  if (!nlx::record::loadSettingsRecord(nlx::common::utf8ToUtf16(path.string()), record) ||
+      record.title != u"benchmark") {
     std::fprintf(stderr, "marker_scan_bench: the record was not found\n");
     std::exit(1);
   }
@@ -76,8 +77,8 @@ int main(int argc, char** argv) {
     bestScan = std::min(bestScan, scan(path));
   }
   const double mb = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
-  std::printf("marker scan: %.0f MB, plain read %.1f ms (%.0f MB/s), scan %.1f ms (%.0f MB/s)\n", mb,
-              bestRead * 1e3, mb / bestRead, bestScan * 1e3, mb / bestScan);
+  std::printf("marker scan: %.0f MB, plain read %.1f ms (%.0f MB/s), scan %.1f ms (%.0f MB/s)\n", mb, bestRead * 1e3,
+              mb / bestRead, bestScan * 1e3, mb / bestScan);
   std::printf("marker scan speed / plain read speed = %.2f (target >= 0.5)\n", bestRead / bestScan);
   if (own) std::filesystem::remove(path);
   return 0;

@@ -87,10 +87,11 @@ void runLoop() {
 
 void print(const char* what, const Figures& service, const Figures& plain) {
   const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-  std::printf("%-34s service mean %6.2f p99 %6.2f max %6.2f | SetTimer mean %6.2f p99 %6.2f max %6.2f | "
-              "ratio mean %.3f p99 %.3f max %.3f\n",
-              what, service.mean, service.p99, service.max, plain.mean, plain.p99, plain.max,
-              ratio(service.mean, plain.mean), ratio(service.p99, plain.p99), ratio(service.max, plain.max));
+  std::printf(
+      "%-34s service mean %6.2f p99 %6.2f max %6.2f | SetTimer mean %6.2f p99 %6.2f max %6.2f | "
+      "ratio mean %.3f p99 %.3f max %.3f\n",
+      what, service.mean, service.p99, service.max, plain.mean, plain.p99, plain.max, ratio(service.mean, plain.mean),
+      ratio(service.p99, plain.p99), ratio(service.max, plain.max));
 }
 
 }  // namespace

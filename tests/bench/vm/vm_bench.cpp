@@ -77,31 +77,35 @@ std::vector<Program> programs() {
   }
   {
     Asm body = cat({Asm().reg(2).reg(1).num(2).op(0x0C).num(7).op(0x3F).op(0x47), store(2)});
-    Asm fn = cat({Asm().num(0), store(1), Asm().num(0), store(2), countedLoop(1, 3000000, body), Asm().reg(2).op(0x3E)});
+    Asm fn =
+        cat({Asm().num(0), store(1), Asm().num(0), store(2), countedLoop(1, 3000000, body), Asm().reg(2).op(0x3E)});
     out.push_back({"numeric loop (3M)", program(fn, 3),
-                   "function main(){ var s = 0; for (var i = 0; i < 3000000; i++) s = s + i * 2 % 7; return s; } print(main());"});
+                   "function main(){ var s = 0; for (var i = 0; i < 3000000; i++) s = s + i * 2 % 7; return s; } "
+                   "print(main());"});
   }
   {
     Asm body = cat({Asm().reg(2).str("ab").op(0x47), store(2)});
     Asm fn = cat({Asm().num(0), store(1), Asm().str(""), store(2), countedLoop(1, 20000, body),
                   Asm().reg(2).str("length").op(0x4E).op(0x3E)});
     out.push_back({"string building (20k)", program(fn, 3),
-                   "function main(){ var s = ''; for (var i = 0; i < 20000; i++) s = s + 'ab'; return s.length; } print(main());"});
+                   "function main(){ var s = ''; for (var i = 0; i < 20000; i++) s = s + 'ab'; return s.length; } "
+                   "print(main());"});
   }
   {
     Asm body = cat({Asm().reg(2).str("x").reg(2).str("x").op(0x4E).num(1).op(0x47).op(0x4F)});
     Asm fn = cat({Asm().num(0), store(1), Asm().str("x").num(0).num(1).op(0x43), store(2),
                   countedLoop(1, 1000000, body), Asm().reg(2).str("x").op(0x4E).op(0x3E)});
     out.push_back({"property get/set (1M)", program(fn, 3),
-                   "function main(){ var o = {x: 0}; for (var i = 0; i < 1000000; i++) o.x = o.x + 1; return o.x; } print(main());"});
+                   "function main(){ var o = {x: 0}; for (var i = 0; i < 1000000; i++) o.x = o.x + 1; return o.x; } "
+                   "print(main());"});
   }
   {
     Asm push = cat({Asm().reg(1).num(7919).op(0x0C).num(100003).op(0x3F).num(1).reg(2).str("push").op(0x52).op(0x17)});
     Asm fn = cat({Asm().num(0), store(1), Asm().num(0).op(0x42), store(2), countedLoop(1, 200000, push),
-                  Asm().num(0).reg(2).str("sort").op(0x52).op(0x17),
-                  Asm().reg(2).str("length").op(0x4E).op(0x3E)});
+                  Asm().num(0).reg(2).str("sort").op(0x52).op(0x17), Asm().reg(2).str("length").op(0x4E).op(0x3E)});
     out.push_back({"array push (200k) and sort", program(fn, 3),
-                   "function main(){ var a = []; for (var i = 0; i < 200000; i++) a.push(i * 7919 % 100003); a.sort(); return a.length; } print(main());"});
+                   "function main(){ var a = []; for (var i = 0; i < 200000; i++) a.push(i * 7919 % 100003); a.sort(); "
+                   "return a.length; } print(main());"});
   }
   return out;
 }

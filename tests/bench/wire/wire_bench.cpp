@@ -66,13 +66,13 @@ void printRows(const char* operation, const std::vector<Row>& rows) {
               "size ratio");
   const Row& base = rows.front();
   for (const Row& row : rows) {
-    std::printf("  %-22s %10zu %9.3f us %9.3f %12.1f %12.1f\n", row.label, row.size, row.ns / 1000,
-                row.ns / row.size, row.ns / base.ns, double(row.size) / base.size);
+    std::printf("  %-22s %10zu %9.3f us %9.3f %12.1f %12.1f\n", row.label, row.size, row.ns / 1000, row.ns / row.size,
+                row.ns / base.ns, double(row.size) / base.size);
   }
   const Row& a = rows[rows.size() - 2];
   const Row& b = rows.back();
-  std::printf("  growth between the two largest: time x%.2f for size x%.2f (linear gives equal factors)\n",
-              b.ns / a.ns, double(b.size) / a.size);
+  std::printf("  growth between the two largest: time x%.2f for size x%.2f (linear gives equal factors)\n", b.ns / a.ns,
+              double(b.size) / a.size);
 }
 
 }  // namespace

@@ -172,8 +172,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"wait" && argc >= 3) {
     HWND window = nullptr;
-    if (!waitFor(waitArgument(argc, argv, 3), [&] { return (window = findVisibleForm(argv[2])) != nullptr; }))
-      return 1;
+    if (!waitFor(waitArgument(argc, argv, 3), [&] { return (window = findVisibleForm(argv[2])) != nullptr; })) return 1;
     printListLine("form", window);
     return 0;
   }

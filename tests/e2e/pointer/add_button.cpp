@@ -53,11 +53,11 @@ std::vector<uint8_t> countRelease() {
   std::vector<uint8_t> code;
   pushString(code, "buttonHits");
   pushString(code, "buttonHits");
-  code.push_back(0x1C);  // GetVariable
-  code.push_back(0x18);  // ToInteger: undefined counts as 0
+  code.push_back(0x1C);                                  // GetVariable
+  code.push_back(0x18);                                  // ToInteger: undefined counts as 0
   code.insert(code.end(), {0x96, 5, 0, 7, 1, 0, 0, 0});  // Push integer 1
-  code.push_back(0x47);  // Add2
-  code.push_back(0x1D);  // SetVariable
+  code.push_back(0x47);                                  // Add2
+  code.push_back(0x1D);                                  // SetVariable
   code.push_back(0);
   return code;
 }
@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "add_button: %s\n", err.c_str());
     return 1;
   }
-  std::ofstream(argv[2], std::ios::binary).write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  std::ofstream(argv[2], std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   return 0;
 }

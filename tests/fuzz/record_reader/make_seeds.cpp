@@ -11,7 +11,8 @@ namespace {
 
 using namespace nlx;
 
-void save(const std::string& folder, const char* name, const record::SettingsRecord& record, const record::RecordVersions& versions) {
+void save(const std::string& folder, const char* name, const record::SettingsRecord& record,
+          const record::RecordVersions& versions) {
   record::RecordWriter writer;
   const uint8_t image[] = {'M', 'Z', 0x90, 0, 0x14, 0x09, 3, 0};
   writer.writeBytes(image, sizeof image);

@@ -65,34 +65,44 @@ void tag(const Tag& t, uint8_t version, int depth) {
       if (readDoInitAction(t, a, error)) actions(a.actions);
       break;
     }
-    case TagCode::PlaceObject: case TagCode::PlaceObject2: case TagCode::PlaceObject3: {
+    case TagCode::PlaceObject:
+    case TagCode::PlaceObject2:
+    case TagCode::PlaceObject3: {
       PlaceObject p;
       if (readPlaceObject(t, version, p, error))
         for (const ClipAction& c : p.clipActions) actions(c.actions);
       break;
     }
-    case TagCode::DefineButton: case TagCode::DefineButton2: {
+    case TagCode::DefineButton:
+    case TagCode::DefineButton2: {
       DefineButton b;
       if (readDefineButton(t, b, error))
         for (const ButtonAction& a : b.actions) actions(a.actions);
       break;
     }
-    case TagCode::DefineShape: case TagCode::DefineShape2: case TagCode::DefineShape3: case TagCode::DefineShape4: {
+    case TagCode::DefineShape:
+    case TagCode::DefineShape2:
+    case TagCode::DefineShape3:
+    case TagCode::DefineShape4: {
       DefineShape s;
       readDefineShape(t, s, error);
       break;
     }
-    case TagCode::DefineMorphShape: case TagCode::DefineMorphShape2: {
+    case TagCode::DefineMorphShape:
+    case TagCode::DefineMorphShape2: {
       DefineMorphShape m;
       readDefineMorphShape(t, m, error);
       break;
     }
-    case TagCode::DefineFont: case TagCode::DefineFont2: case TagCode::DefineFont3: {
+    case TagCode::DefineFont:
+    case TagCode::DefineFont2:
+    case TagCode::DefineFont3: {
       DefineFont f;
       readDefineFont(t, f, error);
       break;
     }
-    case TagCode::DefineText: case TagCode::DefineText2: {
+    case TagCode::DefineText:
+    case TagCode::DefineText2: {
       DefineText x;
       readDefineText(t, x, error);
       break;
@@ -102,23 +112,57 @@ void tag(const Tag& t, uint8_t version, int depth) {
       readDefineEditText(t, x, error);
       break;
     }
-    case TagCode::DefineBits: case TagCode::DefineBitsJPEG2: case TagCode::DefineBitsJPEG3: case TagCode::DefineBitsJPEG4: {
+    case TagCode::DefineBits:
+    case TagCode::DefineBitsJPEG2:
+    case TagCode::DefineBitsJPEG3:
+    case TagCode::DefineBitsJPEG4: {
       DefineBitsJpeg b;
       readDefineBitsJpeg(t, b, error);
       break;
     }
-    case TagCode::DefineBitsLossless: case TagCode::DefineBitsLossless2: {
+    case TagCode::DefineBitsLossless:
+    case TagCode::DefineBitsLossless2: {
       DefineBitsLossless b;
       if (readDefineBitsLossless(t, b, error) && b.rgba.size() != size_t(b.width) * b.height * 4) std::abort();
       break;
     }
-    case TagCode::SetBackgroundColor: { Rgba c; readSetBackgroundColor(t, c, error); break; }
-    case TagCode::FileAttributes: { FileAttributes a; readFileAttributes(t, a, error); break; }
-    case TagCode::ScriptLimits: { ScriptLimits l; readScriptLimits(t, l, error); break; }
-    case TagCode::FrameLabel: { FrameLabel l; readFrameLabel(t, l, error); break; }
-    case TagCode::RemoveObject: case TagCode::RemoveObject2: { RemoveObject r; readRemoveObject(t, r, error); break; }
-    case TagCode::ExportAssets: { ExportAssets e; readExportAssets(t, e, error); break; }
-    case TagCode::ImportAssets: case TagCode::ImportAssets2: { ImportAssets i; readImportAssets(t, i, error); break; }
+    case TagCode::SetBackgroundColor: {
+      Rgba c;
+      readSetBackgroundColor(t, c, error);
+      break;
+    }
+    case TagCode::FileAttributes: {
+      FileAttributes a;
+      readFileAttributes(t, a, error);
+      break;
+    }
+    case TagCode::ScriptLimits: {
+      ScriptLimits l;
+      readScriptLimits(t, l, error);
+      break;
+    }
+    case TagCode::FrameLabel: {
+      FrameLabel l;
+      readFrameLabel(t, l, error);
+      break;
+    }
+    case TagCode::RemoveObject:
+    case TagCode::RemoveObject2: {
+      RemoveObject r;
+      readRemoveObject(t, r, error);
+      break;
+    }
+    case TagCode::ExportAssets: {
+      ExportAssets e;
+      readExportAssets(t, e, error);
+      break;
+    }
+    case TagCode::ImportAssets:
+    case TagCode::ImportAssets2: {
+      ImportAssets i;
+      readImportAssets(t, i, error);
+      break;
+    }
     default: break;
   }
 }

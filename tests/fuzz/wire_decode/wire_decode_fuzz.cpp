@@ -31,12 +31,20 @@ std::vector<std::u16string> argumentsStepByStep(std::u16string_view block) {
     length = 8;
   }
   if (marker == std::u16string_view::npos) return {};
-  std::vector<std::u16string> pieces = nlx::wire::splitText(nlx::wire::replaceAll(block.substr(marker + length), u"&quot;", u""), u",");
+  std::vector<std::u16string> pieces =
+      nlx::wire::splitText(nlx::wire::replaceAll(block.substr(marker + length), u"&quot;", u""), u",");
   for (auto& piece : pieces) {
     for (const auto& [from, to] : {std::pair<std::u16string_view, std::u16string_view>{u"\\\"", u""},
-                                   {u"&apos;", u"'"}, {u"@co@", u","}, {u"@dq@", u"\""}, {u"@q@c@q@", u"\"c\""},
-                                   {u"@c@q@c@", u"\",\""}, {u"@c@", u","}, {u"@q@", u"\""}, {u"&lt;", u"<"},
-                                   {u"&gt;", u">"}, {u"@amp@", u"&"}})
+                                   {u"&apos;", u"'"},
+                                   {u"@co@", u","},
+                                   {u"@dq@", u"\""},
+                                   {u"@q@c@q@", u"\"c\""},
+                                   {u"@c@q@c@", u"\",\""},
+                                   {u"@c@", u","},
+                                   {u"@q@", u"\""},
+                                   {u"&lt;", u"<"},
+                                   {u"&gt;", u">"},
+                                   {u"@amp@", u"&"}})
       piece = nlx::wire::replaceAll(piece, from, to);
   }
   return pieces;
@@ -69,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string encoded = encodeResult(text);
   require(encoded.size() >= 17 && encoded.compare(0, 8, u"<string>") == 0);
   require(encoded.compare(encoded.size() - 9, 9, u"</string>") == 0);
-  for (size_t i = 8; i + 9 < encoded.size(); ++i) require(encoded[i] != u'<' && encoded[i] != u'>' && encoded[i] != u'"');
+  for (size_t i = 8; i + 9 < encoded.size(); ++i)
+    require(encoded[i] != u'<' && encoded[i] != u'>' && encoded[i] != u'"');
 
   readScriptValue(text);
   return 0;

@@ -51,7 +51,7 @@ TEST(ApiConstantsTest, ComputedFromTheFactsAsTheyAre) {
       {u"System.Paths.commonAppData", u"C:\\ProgramData\\"},
       {u"System.Paths.allUsersAppData", u"C:\\ProgramData\\"},
       {u"System.Paths.programFiles", u"C:\\\\"},  // a drive root as the shell gives it
-      {u"System.Paths.desktop", u"\\"},          // unresolved
+      {u"System.Paths.desktop", u"\\"},           // unresolved
   };
   for (const auto& [key, value] : expected) {
     ASSERT_TRUE(constants.count(key)) << std::string(key.begin(), key.end());

@@ -20,10 +20,10 @@ using testing::narrow;
 using testing::readDescription;
 
 const api::ApiConstants kConstants = {
-    {u"Application.path", u"C:\\Apps\\Show\\"},      {u"Application.pathUnicode", u"C:\\Apps\\Show\\"},
-    {u"Application.filename", u"run.exe"},            {u"Application.filenameUnicode", u"run.exe"},
-    {u"System.screenWidth", u"1024"},                 {u"System.screenHeight", u"768"},
-    {u"System.Paths.temp", u"C:\\TEMP\\"},            {u"System.Paths.fonts", u"C:\\Windows\\Fonts\\"},
+    {u"Application.path", u"C:\\Apps\\Show\\"}, {u"Application.pathUnicode", u"C:\\Apps\\Show\\"},
+    {u"Application.filename", u"run.exe"},      {u"Application.filenameUnicode", u"run.exe"},
+    {u"System.screenWidth", u"1024"},           {u"System.screenHeight", u"768"},
+    {u"System.Paths.temp", u"C:\\TEMP\\"},      {u"System.Paths.fonts", u"C:\\Windows\\Fonts\\"},
 };
 
 TEST(ApiDescriptionTest, WithoutExtensionModulesExtensionsIsFollowedByGlobalVariables) {
@@ -41,7 +41,8 @@ TEST(ApiDescriptionTest, HoldsEveryFixedObjectOnceInTableOrder) {
   EXPECT_EQ(definitions[1].path, u"GlobalVariables");
   EXPECT_EQ(definitions.back().path, u"Audio");
   std::set<std::u16string> paths;
-  for (const auto& definition : definitions) EXPECT_TRUE(paths.insert(definition.path).second) << narrow(definition.text);
+  for (const auto& definition : definitions)
+    EXPECT_TRUE(paths.insert(definition.path).second) << narrow(definition.text);
 }
 
 // Every row reads back as the library reads it: three or four fields, a known type, a
@@ -59,12 +60,8 @@ TEST(ApiDescriptionTest, EveryRowIsWellFormed) {
       const std::u16string access = constructorParameter ? fields[2].substr(1) : fields[2];
       EXPECT_TRUE(accesses.count(access)) << narrow(definition.text);
       // Only classes take constructor parameters.
-      if (constructorParameter) {
-        EXPECT_EQ(definition.path[0], u'@') << narrow(definition.text);
-      }
-      if (access == u"ppsv") {
-        EXPECT_EQ(fields.size(), 4u) << narrow(definition.text);
-      }
+      if (constructorParameter) { EXPECT_EQ(definition.path[0], u'@') << narrow(definition.text); }
+      if (access == u"ppsv") { EXPECT_EQ(fields.size(), 4u) << narrow(definition.text); }
     }
   }
   EXPECT_GT(rowCount, 200u);
@@ -86,7 +83,8 @@ TEST(ApiDescriptionTest, ExactDefinitionsOfEachKindOfObjectAndRow) {
       // get, getset and computed constants.
       {u"Application",
        u"Application<{!!f!!}>title<{f}>string<{f}>getset<{f}> <{!f!}>isMinimized<{f}>boolean<{f}>get<{f}> <{!f!}>"
-       u"path<{f}>string<{f}>ppsv<{f}>C:\\Apps\\Show\\<{!f!}>pathUnicode<{f}>string<{f}>ppsv<{f}>C:\\Apps\\Show\\<{!f!}>"
+       u"path<{f}>string<{f}>ppsv<{f}>C:\\Apps\\Show\\<{!f!}>pathUnicode<{f}>string<{f}>ppsv<{f}>C:\\Apps\\Show\\<{!f!}"
+       u">"
        u"filename<{f}>string<{f}>ppsv<{f}>run.exe<{!f!}>filenameUnicode<{f}>string<{f}>ppsv<{f}>run.exe<{!f!}>"
        u"<{!f!!}>"},
       // A class with one property.
@@ -165,13 +163,11 @@ TEST(ApiDescriptionTest, ExtensionModulesAreListedAfterExtensionsInRegistryOrder
   const auto definitions = readDescription(api::describeApi(modules, kConstants));
   ASSERT_GE(definitions.size(), 6u);
   // `nlx.Extensions` itself is the Extensions object; a bare dot after it leaves an empty name.
-  const std::vector<std::u16string> expected = {u"Extensions", u"Extensions.", u"Extensions.Alpha",
+  const std::vector<std::u16string> expected = {u"Extensions",        u"Extensions.",     u"Extensions.Alpha",
                                                 u"Extensions.Beta.Z", u"Extensions.Tool", u"GlobalVariables"};
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(definitions[i].path, expected[i]);
-    if (i > 0 && i + 1 < expected.size()) {
-      EXPECT_EQ(definitions[i].text, expected[i] + u"<{!!f!!}><{!f!!}>");
-    }
+    if (i > 0 && i + 1 < expected.size()) { EXPECT_EQ(definitions[i].text, expected[i] + u"<{!!f!!}><{!f!!}>"); }
   }
   EXPECT_EQ(definitions.size(), 68u + 4u);
 }

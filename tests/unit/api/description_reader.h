@@ -11,8 +11,8 @@ namespace nlx::testing {
 
 struct ReadDefinition {
   std::u16string path;
-  std::u16string text;  // the whole definition with its end mark
-  bool bare = false;    // written without the path separator
+  std::u16string text;                            // the whole definition with its end mark
+  bool bare = false;                              // written without the path separator
   std::vector<std::vector<std::u16string>> rows;  // the fields of each row
 };
 
@@ -43,7 +43,8 @@ inline std::string narrow(const std::u16string& text) {
   return out;
 }
 
-inline const ReadDefinition* findDefinition(const std::vector<ReadDefinition>& definitions, const std::u16string& path) {
+inline const ReadDefinition* findDefinition(const std::vector<ReadDefinition>& definitions,
+                                            const std::u16string& path) {
   for (const ReadDefinition& definition : definitions) {
     if (definition.path == path) return &definition;
   }

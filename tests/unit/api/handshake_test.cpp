@@ -44,8 +44,9 @@ class HandshakeTest : public ::testing::Test {
 
 TEST_F(HandshakeTest, LibrarySequenceOfAForm) {
   // The probe carries the single argument null, so the request has no form id or block.
-  EXPECT_EQ(bridge.handleFlashCall(u"<invoke name=\"nlx.hasEI\" returntype=\"xml\"><arguments><null/></arguments></invoke>"),
-            u"<string>000000</string>");
+  EXPECT_EQ(
+      bridge.handleFlashCall(u"<invoke name=\"nlx.hasEI\" returntype=\"xml\"><arguments><null/></arguments></invoke>"),
+      u"<string>000000</string>");
   const std::u16string description = send(u"nlx.initialise", u"000001");
   EXPECT_EQ(description, wire::encodeResult(api::describeApi({}, *facts)));
   EXPECT_EQ(send(u"nlx.initforms", u"000001"),
@@ -94,11 +95,13 @@ TEST_F(HandshakeTest, FormListCases) {
     std::u16string list;
   };
   const Case cases[] = {
-      {"asked by the main form", u"000000", u"Main<{!f!}>standard<{!f!}>thisForm<{!f!!}>Note<{!f!}>transparent<{!f!!}>"},
+      {"asked by the main form", u"000000",
+       u"Main<{!f!}>standard<{!f!}>thisForm<{!f!!}>Note<{!f!}>transparent<{!f!!}>"},
       {"asked by the transparent form", u"000001",
        u"Main<{!f!}>standard<{!f!!}>Note<{!f!}>transparent<{!f!}>thisForm<{!f!!}>"},
       {"asked by a form not registered", u"000009", u"Main<{!f!}>standard<{!f!!}>Note<{!f!}>transparent<{!f!!}>"},
-      {"form id text without digits reads as 0", u"x", u"Main<{!f!}>standard<{!f!}>thisForm<{!f!!}>Note<{!f!}>transparent<{!f!!}>"},
+      {"form id text without digits reads as 0", u"x",
+       u"Main<{!f!}>standard<{!f!}>thisForm<{!f!!}>Note<{!f!}>transparent<{!f!!}>"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(bridge.dispatchCommand(u"nlx.initforms", c.formId, u""), wire::encodeResult(c.list)) << c.what;

@@ -33,21 +33,18 @@ const Construct kConstructs[] = {
      "DefineFunction2 f() regs=2 -this args -super; Push r1, 'length'; GetMember; Return"},
     {"_root, _parent and _global preloaded in that order", 8, "function f() { return [_global, _parent, _root]; }",
      "DefineFunction2 f() regs=4 -this -args -super root parent global; Push r1, r2, r3, 3; InitArray; Return"},
-    {"a local captured by a closure stays named", 8,
-     "function f() { var n = 1; return function () { return n; }; }",
+    {"a local captured by a closure stays named", 8, "function f() { var n = 1; return function () { return n; }; }",
      "DefineFunction2 f() regs=1 -this -args -super; Push 'n'; DefineLocal2; Push 'n', 1; DefineLocal; "
      "DefineFunction2 () regs=1 -this -args -super; Push 'n'; GetVariable; Return; Return"},
     {"with rules out registers", 8, "function f(o) { var v; with (o) { v = x; } }",
      "DefineFunction2 f(o) regs=1; Push 'v'; DefineLocal2; Push 'o'; GetVariable; With; Push 'v', 'x'; GetVariable; "
      "SetVariable"},
-    {"method call binds this to the object", 8, "o.m(1);",
-     "Push 1, 1, 'o'; GetVariable; Push 'm'; CallMethod; Pop"},
+    {"method call binds this to the object", 8, "o.m(1);", "Push 1, 1, 'o'; GetVariable; Push 'm'; CallMethod; Pop"},
     {"plain call", 8, "f(1, 2);", "Push 2, 1, 2, 'f'; CallFunction; Pop"},
     {"call of a register-held function has no this", 8, "function g() { var h = f; h(); }",
      "DefineFunction2 g() regs=2 -this -args -super; Push 'f'; GetVariable; StoreRegister r1; Pop; "
      "Push 0, r1, undefined; CallMethod; Pop"},
-    {"a nested function declaration stays named and is called by name", 8,
-     "function g() { function h() {} h(); }",
+    {"a nested function declaration stays named and is called by name", 8, "function g() { function h() {} h(); }",
      "DefineFunction2 g() regs=1 -this -args -super; DefineFunction2 h() regs=1 -this -args -super; Push 0, 'h'; "
      "CallFunction; Pop"},
     {"a negated condition needs no second Not", 8, "if (a != b) trace(1);",
@@ -105,8 +102,8 @@ TEST_P(CodeGeneration, EmitsTheExpectedActions) {
 INSTANTIATE_TEST_SUITE_P(Constructs, CodeGeneration, ::testing::ValuesIn(kConstructs));
 
 TEST(CodeGenerationClasses, CompiledToThePrototypeForm) {
-  std::string listing = compiledListing(
-      "class B extends A { function B() { super(); } function m() { return super.m(); } }", 7);
+  std::string listing =
+      compiledListing("class B extends A { function B() { super(); } function m() { return super.m(); } }", 7);
   using ::testing::HasSubstr;
   // Defined once, guarded by the class's presence in _global.
   EXPECT_THAT(listing, HasSubstr("Push '_global'; GetVariable; Push 'B'; GetMember; Not; Not; If"));

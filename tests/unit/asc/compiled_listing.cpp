@@ -141,9 +141,7 @@ std::string compiledListing(const std::string& source, int version) {
 std::string compileError(const std::string& source, int version) {
   try {
     compileMovie(source, version);
-  } catch (const CompileError& e) {
-    return e.what();
-  }
+  } catch (const CompileError& e) { return e.what(); }
   return "";
 }
 

@@ -40,10 +40,9 @@ TEST(MovieDescription, LibraryLayout) {
   EXPECT_EQ(movie.header.frameRect, (Rect{0, 11000, 0, 8000}));
   EXPECT_EQ(movie.header.frameRate88, 12 << 8);
   EXPECT_EQ(movie.header.frameCount, 1);
-  EXPECT_EQ(kinds(movie.tags), (std::vector<TagCode>{TagCode::ScriptLimits, TagCode::FileAttributes,
-                                                     TagCode::SetBackgroundColor, TagCode::DoAction,
-                                                     TagCode::DefineShape, TagCode::PlaceObject2,
-                                                     TagCode::ShowFrame}));
+  EXPECT_EQ(kinds(movie.tags),
+            (std::vector<TagCode>{TagCode::ScriptLimits, TagCode::FileAttributes, TagCode::SetBackgroundColor,
+                                  TagCode::DoAction, TagCode::DefineShape, TagCode::PlaceObject2, TagCode::ShowFrame}));
   ScriptLimits limits;
   ASSERT_TRUE(readScriptLimits(movie.tags[0], limits, error));
   EXPECT_EQ(limits.maxRecursionDepth, 2000);
@@ -101,17 +100,17 @@ TEST(MovieDescription, FramesSpritesInitScriptsAndText) {
   std::string error;
   ASSERT_TRUE(readMovie(file, movie, error)) << error;
   EXPECT_EQ(movie.header.frameCount, 2);
-  EXPECT_EQ(kinds(movie.tags),
-            (std::vector<TagCode>{TagCode::FileAttributes, TagCode::SetBackgroundColor, TagCode::DoAction,
-                                  TagCode::FrameLabel, TagCode::DefineSprite, TagCode::ExportAssets,
-                                  TagCode::DoInitAction, TagCode::PlaceObject2, TagCode::DefineFont2,
-                                  TagCode::DefineEditText, TagCode::PlaceObject2, TagCode::ShowFrame,
-                                  TagCode::FrameLabel, TagCode::DoAction, TagCode::ShowFrame}));
+  EXPECT_EQ(
+      kinds(movie.tags),
+      (std::vector<TagCode>{TagCode::FileAttributes, TagCode::SetBackgroundColor, TagCode::DoAction,
+                            TagCode::FrameLabel, TagCode::DefineSprite, TagCode::ExportAssets, TagCode::DoInitAction,
+                            TagCode::PlaceObject2, TagCode::DefineFont2, TagCode::DefineEditText, TagCode::PlaceObject2,
+                            TagCode::ShowFrame, TagCode::FrameLabel, TagCode::DoAction, TagCode::ShowFrame}));
   DefineSprite sprite;
   ASSERT_TRUE(readDefineSprite(movie.tags[4], sprite, error));
   EXPECT_EQ(sprite.frameCount, 2);
-  EXPECT_EQ(kinds(sprite.tags), (std::vector<TagCode>{TagCode::DoAction, TagCode::ShowFrame, TagCode::DoAction,
-                                                      TagCode::ShowFrame}));
+  EXPECT_EQ(kinds(sprite.tags),
+            (std::vector<TagCode>{TagCode::DoAction, TagCode::ShowFrame, TagCode::DoAction, TagCode::ShowFrame}));
   DoInitAction init;
   ASSERT_TRUE(readDoInitAction(movie.tags[6], init, error));
   EXPECT_EQ(init.spriteId, sprite.id);
@@ -182,9 +181,11 @@ TEST(MovieDescription, ClipEventsAttachToThePlacement) {
   EXPECT_EQ(p.clipActions[1].keyCode, 13);
   EXPECT_EQ(p.clipActions[0].actions.back(), 0);  // each handler is a whole block ending in End
 
-  EXPECT_EQ(testing::compileError("#onclipevent load\n"), "test.as:1:1: #onclipevent: needs a #place before it on the same timeline");
-  EXPECT_EQ(testing::compileError("#sprite C\n#endsprite\n#place C depth=1\n#onclipevent keyPress key=1\n#endclipevent", 5),
-            "test.as:4:1: #onclipevent: clip event 'keyPress' needs SWF 6 or later");
+  EXPECT_EQ(testing::compileError("#onclipevent load\n"),
+            "test.as:1:1: #onclipevent: needs a #place before it on the same timeline");
+  EXPECT_EQ(
+      testing::compileError("#sprite C\n#endsprite\n#place C depth=1\n#onclipevent keyPress key=1\n#endclipevent", 5),
+      "test.as:4:1: #onclipevent: clip event 'keyPress' needs SWF 6 or later");
   EXPECT_EQ(testing::compileError("#sprite C\n#endsprite\n#place C depth=1\n#onclipevent load\n"),
             "test.as:4:1: #onclipevent without #endclipevent");
 }

@@ -10,7 +10,10 @@ namespace nlx::avm1::test {
 class Asm {
  public:
   std::vector<uint8_t> bytes;
-  Asm& op(uint8_t code) { bytes.push_back(code); return *this; }
+  Asm& op(uint8_t code) {
+    bytes.push_back(code);
+    return *this;
+  }
   Asm& withBody(uint8_t code, const std::vector<uint8_t>& body) {
     bytes.push_back(code);
     bytes.push_back(static_cast<uint8_t>(body.size() & 0xFF));
@@ -46,8 +49,12 @@ class Asm {
     return withBody(0x88, b);
   }
   Asm& pool(uint8_t i) { return withBody(0x96, {8, i}); }
-  Asm& jump(int16_t off) { return withBody(0x99, {static_cast<uint8_t>(off & 0xFF), static_cast<uint8_t>((off >> 8) & 0xFF)}); }
-  Asm& branchIf(int16_t off) { return withBody(0x9D, {static_cast<uint8_t>(off & 0xFF), static_cast<uint8_t>((off >> 8) & 0xFF)}); }
+  Asm& jump(int16_t off) {
+    return withBody(0x99, {static_cast<uint8_t>(off & 0xFF), static_cast<uint8_t>((off >> 8) & 0xFF)});
+  }
+  Asm& branchIf(int16_t off) {
+    return withBody(0x9D, {static_cast<uint8_t>(off & 0xFF), static_cast<uint8_t>((off >> 8) & 0xFF)});
+  }
   Asm& trace() { return op(0x26); }
   Asm& getVar(const std::string& n) { return str(n).op(0x1C); }
   Asm& setVarTo(const std::string& n, double v) { return str(n).num(v).op(0x1D); }

@@ -12,14 +12,17 @@ namespace {
 
 TEST(ToString, WholeNumbersMatchTheFormatter) {
   Vm vm(8);
-  const double cases[] = {0, -0.0, 1, -1, 9, 10, 100003, -2147483648.0, 4294967296.0,
-                          999999999999999, -999999999999999, 1e15, -1e15, 1e16, 0.5, NAN, INFINITY};
-  for (double n : cases)
-    EXPECT_EQ(utf16ToUtf8(vm.toStr(Value::number(n))->text), utf16ToUtf8(numberToText(n))) << n;
+  const double cases[] = {
+      0,    -0.0,  1,    -1,  9,   10,      100003, -2147483648.0, 4294967296.0, 999999999999999, -999999999999999,
+      1e15, -1e15, 1e16, 0.5, NAN, INFINITY};
+  for (double n : cases) EXPECT_EQ(utf16ToUtf8(vm.toStr(Value::number(n))->text), utf16ToUtf8(numberToText(n))) << n;
 }
 
 TEST(ToNumber, TextReadingDependsOnVersion) {
-  struct { const char* text; double v4, v5, v6; } cases[] = {
+  struct {
+    const char* text;
+    double v4, v5, v6;
+  } cases[] = {
       {"150", 150, 150, 150},
       {"150a", 150, NAN, NAN},
       {"abc", 0, NAN, NAN},
@@ -55,7 +58,10 @@ TEST(ToNumber, TextReadingDependsOnVersion) {
 // Strings order by code point: a character past U+FFFF (a surrogate pair) sorts after
 // every character of the basic plane, while the rest keep UTF-16 unit order.
 TEST(StringOrder, ByCodePoint) {
-  struct { std::u16string a, b; bool less; } cases[] = {
+  struct {
+    std::u16string a, b;
+    bool less;
+  } cases[] = {
       {u"A", u"B", true},
       {u"B", u"A", false},
       {u"A", u"AB", true},
@@ -68,8 +74,7 @@ TEST(StringOrder, ByCodePoint) {
       {u"\xD800\xDC00", u"\xD800\xDC01", true},
       {u"\xDC00", u"\xD800", false},
   };
-  for (auto& c : cases)
-    EXPECT_EQ(codePointLess(c.a, c.b), c.less) << utf16ToUtf8(c.a) << " < " << utf16ToUtf8(c.b);
+  for (auto& c : cases) EXPECT_EQ(codePointLess(c.a, c.b), c.less) << utf16ToUtf8(c.a) << " < " << utf16ToUtf8(c.b);
 }
 
 TEST(ToPrimitive, ObjectsWithoutMethods) {

@@ -27,10 +27,17 @@ std::vector<std::string> run(const Asm& a, int version = 8) {
 }
 
 Asm storeReg(uint8_t r) { return Asm().withBody(0x87, {r}).op(0x17); }
-Asm append(Asm a, const Asm& b) { a.bytes.insert(a.bytes.end(), b.bytes.begin(), b.bytes.end()); return a; }
+Asm append(Asm a, const Asm& b) {
+  a.bytes.insert(a.bytes.end(), b.bytes.begin(), b.bytes.end());
+  return a;
+}
 
 TEST(FusedActions, IncrementRegister) {
-  struct { const char* what; Asm init; const char* v8; } cases[] = {
+  struct {
+    const char* what;
+    Asm init;
+    const char* v8;
+  } cases[] = {
       {"number", Asm().num(1), "2"},
       {"numeric string", Asm().str("5"), "6"},
       {"undefined", Asm().undef(), "NaN"},
@@ -43,7 +50,11 @@ TEST(FusedActions, IncrementRegister) {
 }
 
 TEST(FusedActions, ConstantOperandArithmetic) {
-  struct { const char* what; Asm code; const char* result; } cases[] = {
+  struct {
+    const char* what;
+    Asm code;
+    const char* result;
+  } cases[] = {
       {"string + number", Asm().str("x").num(1).op(0x47), "x1"},
       {"number + number", Asm().num(2).num(1).op(0x47), "3"},
       {"7 % 3", Asm().num(7).num(3).op(0x3F), "1"},
@@ -93,18 +104,25 @@ std::vector<std::string> tracesWhen(bool taken) {
 }
 
 TEST(FusedActions, LessNotIfBranches) {
-  struct { const char* what; Asm operands; bool less; } cases[] = {
-      {"1 < 2", Asm().num(1).num(2), true},
-      {"2 < 1", Asm().num(2).num(1), false},
-      {"NaN < 1", Asm().undef().num(1), false},
-      {"'a' < 'b'", Asm().str("a").str("b"), true},
+  struct {
+    const char* what;
+    Asm operands;
+    bool less;
+  } cases[] = {
+      {"1 < 2", Asm().num(1).num(2), true},        {"2 < 1", Asm().num(2).num(1), false},
+      {"NaN < 1", Asm().undef().num(1), false},    {"'a' < 'b'", Asm().str("a").str("b"), true},
       {"'10' < 9", Asm().str("10").num(9), false},
   };
   for (auto& c : cases) EXPECT_EQ(runBranch(c.operands, {0x48, 0x12}), tracesWhen(!c.less)) << c.what;
 }
 
 TEST(FusedActions, NotIfBranchesOnFalse) {
-  struct { const char* what; int version; Asm value; bool taken; } cases[] = {
+  struct {
+    const char* what;
+    int version;
+    Asm value;
+    bool taken;
+  } cases[] = {
       {"false", 8, Asm().boolean(false), true},
       {"true", 8, Asm().boolean(true), false},
       {"0", 8, Asm().num(0), true},
@@ -120,7 +138,12 @@ TEST(FusedActions, NotIfBranchesOnFalse) {
 }
 
 TEST(FusedActions, EqualsNotIfBranchesOnDifference) {
-  struct { const char* what; int version; Asm operands; bool taken; } cases[] = {
+  struct {
+    const char* what;
+    int version;
+    Asm operands;
+    bool taken;
+  } cases[] = {
       {"1 == 1", 8, Asm().num(1).num(1), false},
       {"1 == 2", 8, Asm().num(1).num(2), true},
       {"'1' == 1", 8, Asm().str("1").num(1), false},
@@ -137,7 +160,12 @@ TEST(FusedActions, EqualsNotIfBranchesOnDifference) {
 // the actions after it belong to the code around the function. What the body leaves on
 // the stack stays there for the caller.
 TEST(FusedActions, FunctionBodiesEndInsideSequences) {
-  struct { const char* what; Asm bodyEnd; Asm after; const char* left; } cases[] = {
+  struct {
+    const char* what;
+    Asm bodyEnd;
+    Asm after;
+    const char* left;
+  } cases[] = {
       {"pool name, then GetVariable", Asm().pool(0), Asm().op(0x1C), "x"},
       {"Not, then If", Asm().boolean(true).op(0x12), Asm().branchIf(0), "false"},
       {"register, then pool name and GetMember", Asm().str("abc").withBody(0x87, {1}).op(0x17).reg(1),
@@ -166,7 +194,11 @@ TEST(FusedActions, PoolNamesReadAtOnce) {
   setup.str("o").op(0x1C).str("k").str("kay").op(0x4F);
   setup = append(append(setup, Asm().str("o").op(0x1C)), storeReg(1));
   setup = append(append(setup, Asm().str("abcd")), storeReg(2));
-  struct { const char* what; Asm code; const char* result; } cases[] = {
+  struct {
+    const char* what;
+    Asm code;
+    const char* result;
+  } cases[] = {
       {"variable", Asm().pool(0).op(0x1C), "from x"},
       {"variable path", Asm().pool(1).op(0x1C), "member"},
       {"missing entry", Asm().pool(9).op(0x1C), "undefined"},

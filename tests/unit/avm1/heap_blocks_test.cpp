@@ -12,7 +12,9 @@ namespace {
 TEST(HeapBlocks, KeptCellsSurviveReuseOfFreedOnes) {
   Vm vm(8);
   std::vector<Value> keep;
-  vm.rootProviders.push_back([&](Tracer& t) { for (auto& v : keep) t.mark(v); });
+  vm.rootProviders.push_back([&](Tracer& t) {
+    for (auto& v : keep) t.mark(v);
+  });
   const size_t before = vm.heap.cellCount();
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < 3000; ++i) {

@@ -15,11 +15,16 @@ using test::Asm;
 
 std::string opName(uint16_t code) {
   if (code < 0x100) return swf::actionName(static_cast<uint8_t>(code));
-  static const char* made[] = {"PushValue",       "PushPool",         "PushRegister",     "WithEnd",
-                               "TryBodyEnd",      "CatchEnd",         "FinallyEnd",       "BadJump",
-                               "StoreRegisterPop", "LessNotIf",       "IncrementRegister", "PushValueArith",
-                               "AddStoreRegister", "NotIf",           "PoolGetVariable",  "PoolGetMember",
-                               "PoolCallMethod",  "VarPoolGetMember", "RegPoolGetMember", "RegPoolCallMethod",
+  static const char* made[] = {"PushValue",         "PushPool",
+                               "PushRegister",      "WithEnd",
+                               "TryBodyEnd",        "CatchEnd",
+                               "FinallyEnd",        "BadJump",
+                               "StoreRegisterPop",  "LessNotIf",
+                               "IncrementRegister", "PushValueArith",
+                               "AddStoreRegister",  "NotIf",
+                               "PoolGetVariable",   "PoolGetMember",
+                               "PoolCallMethod",    "VarPoolGetMember",
+                               "RegPoolGetMember",  "RegPoolCallMethod",
                                "EqualsNotIf"};
   return made[code - OpPushValue];
 }
@@ -32,8 +37,8 @@ std::string listing(const CodeBlock& block) {
     out += opName(i.op);
     // Actions from 0x80 up carry operands, and so do the decoder's own steps but for the
     // fused ones that end in a branch or a store.
-    bool hasOperand = i.op >= 0x80 && i.op != OpLessNotIf && i.op != OpNotIf && i.op != OpEqualsNotIf &&
-                      i.op != OpAddStoreRegister;
+    bool hasOperand =
+        i.op >= 0x80 && i.op != OpLessNotIf && i.op != OpNotIf && i.op != OpEqualsNotIf && i.op != OpAddStoreRegister;
     if (hasOperand) out += " " + std::to_string(i.a);
     if (i.b) out += " b" + std::to_string(i.b);
     if (i.op == OpPushValueArith) out += " " + opName(i.x);
@@ -66,33 +71,32 @@ TEST(InstructionStream, BlocksDecodeToInstructions) {
     const char* code;
     const char* layout;
   } cases[] = {
-      {"a jump lands on the instruction after the trace it skips",
-       Asm().str("a").jump(1).trace().str("b").trace(),
+      {"a jump lands on the instruction after the trace it skips", Asm().str("a").jump(1).trace().str("b").trace(),
        "PushValue 0 | Jump 3 | Trace | PushValue 1 | Trace | End", ""},
       {"a jump out of the block goes to the end and says so", Asm().trace().jump(-100), "Trace | Jump 2 b1 | End", ""},
       {"pool names read as variables and members", Asm().constants({"x", "y"}).pool(1).op(0x1C).pool(0).op(0x4E),
        "ConstantPool 0 | VarPoolGetMember 1 | GetVariable | PoolGetMember 0 | GetMember | End", ""},
-      {"a register method", Asm().reg(2).pool(3).op(0x52), "RegPoolCallMethod 2 | PoolCallMethod 3 | CallMethod | End", ""},
+      {"a register method", Asm().reg(2).pool(3).op(0x52), "RegPoolCallMethod 2 | PoolCallMethod 3 | CallMethod | End",
+       ""},
       {"a register counted up", Asm().reg(1).op(0x50).withBody(0x87, {1}).op(0x17),
        "IncrementRegister 1 | Increment | StoreRegisterPop 1 | Pop | End", ""},
       {"a constant added, then a compare and a branch", Asm().num(1).op(0x47).op(0x48).op(0x12).branchIf(0),
        "PushValueArith 0 Add2 | Add2 | LessNotIf | NotIf | If 5 | End", ""},
-      {"a sum stored", Asm().op(0x47).withBody(0x87, {3}).op(0x17),
-       "AddStoreRegister | StoreRegisterPop 3 | Pop | End", ""},
+      {"a sum stored", Asm().op(0x47).withBody(0x87, {3}).op(0x17), "AddStoreRegister | StoreRegisterPop 3 | Pop | End",
+       ""},
       {"an equality branch", Asm().op(0x49).op(0x12).branchIf(0), "EqualsNotIf | NotIf | If 3 | End", ""},
       {"a with block ends with a marker", Asm().withBody(0x94, {1, 0}).trace().trace(),
        "With 0 | Trace | WithEnd 0 | Trace | End", "with ends at 2"},
       {"try, catch and finally each end with a marker",
        Asm().withBody(0x8F, {0x03, 1, 0, 1, 0, 1, 0, 'e', 0}).trace().trace().trace(),
-       "Try 0 | Trace | TryBodyEnd 0 | Trace | CatchEnd 0 | Trace | FinallyEnd 0 | End",
-       "try catch 3 finally 5 end 7"},
+       "Try 0 | Trace | TryBodyEnd 0 | Trace | CatchEnd 0 | Trace | FinallyEnd 0 | End", "try catch 3 finally 5 end 7"},
       {"a function body ending on a pool name is not fused with what follows",
        then(Asm().constants({"x"}).function2("f", {}, 1, 0, Asm().pool(0)), Asm().op(0x1C)),
        "ConstantPool 0 | DefineFunction2 0 | PushPool 0 | GetVariable | End", "function 2-3"},
-      {"a function body past the block's end stops there",
-       Asm().withBody(0x9B, {'f', 0, 0, 0, 50, 0}).trace(), "DefineFunction 0 | Trace | End", "function 1-2"},
-      {"an action cut short in its header ends the block", then(Asm().trace(), Asm().op(0x96).op(5)),
-       "Trace | End", "action header past the end of the block"},
+      {"a function body past the block's end stops there", Asm().withBody(0x9B, {'f', 0, 0, 0, 50, 0}).trace(),
+       "DefineFunction 0 | Trace | End", "function 1-2"},
+      {"an action cut short in its header ends the block", then(Asm().trace(), Asm().op(0x96).op(5)), "Trace | End",
+       "action header past the end of the block"},
       {"an action whose body runs past the block ends it", then(Asm().trace(), Asm().op(0x96).op(5).op(0).op(7)),
        "Trace | End", "action body past the end of the block"},
       {"an unknown push type keeps the values before it", Asm().withBody(0x96, {7, 1, 0, 0, 0, 12}).trace(),

@@ -35,8 +35,17 @@ Asm callOn(Asm receiver, const std::string& method, const char* arg = nullptr) {
 
 // String.prototype[name] = Array.prototype[from]
 Asm lendArrayMethod(const std::string& name, const std::string& from) {
-  return Asm().getVar("String").str("prototype").op(0x4E).str(name)
-      .getVar("Array").str("prototype").op(0x4E).str(from).op(0x4E).op(0x4F);
+  return Asm()
+      .getVar("String")
+      .str("prototype")
+      .op(0x4E)
+      .str(name)
+      .getVar("Array")
+      .str("prototype")
+      .op(0x4E)
+      .str(from)
+      .op(0x4E)
+      .op(0x4F);
 }
 
 Asm seq(const std::vector<Asm>& parts) {
@@ -48,7 +57,11 @@ Asm seq(const std::vector<Asm>& parts) {
 TEST(PrimitiveMethods, StringMethodsAndMethodsThatKeepTheWrapper) {
   const Asm abc = Asm().str("abc");
   const Asm s = Asm().getVar("s");
-  struct Case { const char* what; Asm code; std::vector<std::string> lines; };
+  struct Case {
+    const char* what;
+    Asm code;
+    std::vector<std::string> lines;
+  };
   std::vector<Case> cases = {
       {"own method", seq({callOn(abc, "indexOf", "c"), Asm().trace()}), {"2"}},
       {"calls in a row each read their own text",
@@ -56,8 +69,8 @@ TEST(PrimitiveMethods, StringMethodsAndMethodsThatKeepTheWrapper) {
        {"b", "XYZ"}},
       // Array.prototype.reverse hands back `this`: the wrapper must outlive the call.
       {"a method lent from Array keeps the wrapper it returns",
-       seq({lendArrayMethod("self", "reverse"), Asm().str("s"), callOn(abc, "self"), Asm().op(0x1D),
-            s, Asm().op(0x44).trace(), callOn(s, "indexOf", "b"), Asm().trace(), s, Asm().str("!").op(0x47).trace()}),
+       seq({lendArrayMethod("self", "reverse"), Asm().str("s"), callOn(abc, "self"), Asm().op(0x1D), s,
+            Asm().op(0x44).trace(), callOn(s, "indexOf", "b"), Asm().trace(), s, Asm().str("!").op(0x47).trace()}),
        {"object", "1", "abc!"}},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.code), c.lines) << c.what;

@@ -26,7 +26,9 @@ TEST(StringConcat, LongChainsReadAsPlainText) {
 TEST(StringConcat, PartsSurviveCollectionAndStayIndependent) {
   Vm vm(8);
   Value keep[3];
-  vm.rootProviders.push_back([&](Tracer& t) { for (auto& v : keep) t.mark(v); });
+  vm.rootProviders.push_back([&](Tracer& t) {
+    for (auto& v : keep) t.mark(v);
+  });
   Str* base = vm.str(std::u16string(100, u'x'));
   keep[0] = Value::string(base);
   keep[1] = Value::string(vm.heap.concat(base, vm.str(u"-tail-that-makes-it-long-enough")));

@@ -30,19 +30,36 @@ std::vector<std::string> run(const Asm& a, int version = 8, Capture* out = nullp
 }
 
 TEST(NumberText, FormatsAsFlashDoes) {
-  struct { double n; const char* text; } cases[] = {
-      {0, "0"}, {-0.0, "0"}, {1, "1"}, {-42, "-42"}, {0.1, "0.1"}, {1.0 / 3, "0.333333333333333"},
-      {1e15, "1e+15"}, {123456789012345, "123456789012345"}, {0.00001, "0.00001"}, {0.000001, "1e-6"},
-      {2147483648.0, "2147483648"}, {NAN, "NaN"}, {INFINITY, "Infinity"}, {-INFINITY, "-Infinity"},
-      {1.5e-7, "1.5e-7"}, {-2.5e20, "-2.5e+20"}};
+  struct {
+    double n;
+    const char* text;
+  } cases[] = {{0, "0"},
+               {-0.0, "0"},
+               {1, "1"},
+               {-42, "-42"},
+               {0.1, "0.1"},
+               {1.0 / 3, "0.333333333333333"},
+               {1e15, "1e+15"},
+               {123456789012345, "123456789012345"},
+               {0.00001, "0.00001"},
+               {0.000001, "1e-6"},
+               {2147483648.0, "2147483648"},
+               {NAN, "NaN"},
+               {INFINITY, "Infinity"},
+               {-INFINITY, "-Infinity"},
+               {1.5e-7, "1.5e-7"},
+               {-2.5e20, "-2.5e+20"}};
   for (auto& c : cases) EXPECT_EQ(utf16ToUtf8(numberToText(c.n)), c.text) << c.n;
 }
 
 TEST(NumberText, ParsesStringsLikeToNumber) {
-  struct { const char* text; double n; } cases[] = {
-      {"12", 12}, {"  12  ", 12}, {"-3.5", -3.5}, {"0x1F", 31}, {"1e3", 1000}, {"Infinity", INFINITY}};
+  struct {
+    const char* text;
+    double n;
+  } cases[] = {{"12", 12}, {"  12  ", 12}, {"-3.5", -3.5}, {"0x1F", 31}, {"1e3", 1000}, {"Infinity", INFINITY}};
   for (auto& c : cases) EXPECT_EQ(textToNumber(utf8ToUtf16(c.text), 8), c.n) << c.text;
-  for (const char* bad : {"", "12abc", "abc", "0x", "--1"}) EXPECT_TRUE(std::isnan(textToNumber(utf8ToUtf16(bad), 8))) << bad;
+  for (const char* bad : {"", "12abc", "abc", "0x", "--1"})
+    EXPECT_TRUE(std::isnan(textToNumber(utf8ToUtf16(bad), 8))) << bad;
   EXPECT_EQ(parseIntText(u"077", 10, false), 63);  // leading zero: octal
   EXPECT_EQ(parseIntText(u"12px", 10, false), 12);
   EXPECT_EQ(parseFloatText(u"3.25xyz"), 3.25);
@@ -50,7 +67,12 @@ TEST(NumberText, ParsesStringsLikeToNumber) {
 
 TEST(Operators, AddCompareAndConvertPerVersion) {
   // Each case: pushes, one operator, trace; expected text for SWF 6 and SWF 7.
-  struct Case { const char* what; Asm code; const char* v6; const char* v7; };
+  struct Case {
+    const char* what;
+    Asm code;
+    const char* v6;
+    const char* v7;
+  };
   std::vector<Case> cases = {
       {"number + string", Asm().num(1).str("2").op(0x47), "12", "12"},
       {"number + number", Asm().num(1).num(2).op(0x47), "3", "3"},
@@ -108,7 +130,10 @@ TEST(Exceptions, CatchFinallyAndUncaught) {
   Asm finallyBody;
   finallyBody.str("finally").trace();
   std::vector<uint8_t> t{3};
-  auto u16 = [&](size_t v) { t.push_back(static_cast<uint8_t>(v & 0xFF)); t.push_back(static_cast<uint8_t>(v >> 8)); };
+  auto u16 = [&](size_t v) {
+    t.push_back(static_cast<uint8_t>(v & 0xFF));
+    t.push_back(static_cast<uint8_t>(v >> 8));
+  };
   u16(tryBody.size());
   u16(catchBody.size());
   u16(finallyBody.size());
@@ -116,7 +141,8 @@ TEST(Exceptions, CatchFinallyAndUncaught) {
   t.push_back(0);
   Asm a;
   a.withBody(0x8F, t);
-  for (Asm* part : {&tryBody, &catchBody, &finallyBody}) a.bytes.insert(a.bytes.end(), part->bytes.begin(), part->bytes.end());
+  for (Asm* part : {&tryBody, &catchBody, &finallyBody})
+    a.bytes.insert(a.bytes.end(), part->bytes.begin(), part->bytes.end());
   a.str("after").trace();
   EXPECT_EQ(run(a), (std::vector<std::string>{"boom", "finally", "after"}));
 
@@ -127,7 +153,10 @@ TEST(Exceptions, CatchFinallyAndUncaught) {
 }
 
 TEST(BadInput, ReportedAndSurvived) {
-  struct Case { const char* what; std::vector<uint8_t> bytes; };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
   std::vector<Case> cases = {
       {"stack underflow", {0x47, 0x26, 0x17, 0x17, 0x26}},
       {"truncated push", {0x96, 0x09, 0x00, 0x00, 'a'}},
@@ -169,10 +198,14 @@ TEST(BadInput, DefinitionsAfterSetTargetToAMissingClipGoToTheGlobalObject) {
        },
        [](Asm& a) { a.call("f", 0).op(0x17).str("_global").op(0x1C).str("f").op(0x4E).op(0x44).trace(); },
        {"called", "function"}},
-      {"var with a value", [](Asm& a) { a.str("x").num(1).op(0x3C); },
-       [](Asm& a) { a.str("_global").op(0x1C).str("x").op(0x4E).trace(); }, {"1"}},
-      {"var without a value", [](Asm& a) { a.str("y").op(0x41); },
-       [](Asm& a) { a.str("y").op(0x1C).op(0x44).trace(); }, {"undefined"}},
+      {"var with a value",
+       [](Asm& a) { a.str("x").num(1).op(0x3C); },
+       [](Asm& a) { a.str("_global").op(0x1C).str("x").op(0x4E).trace(); },
+       {"1"}},
+      {"var without a value",
+       [](Asm& a) { a.str("y").op(0x41); },
+       [](Asm& a) { a.str("y").op(0x1C).op(0x44).trace(); },
+       {"undefined"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -27,12 +27,25 @@ struct Doc {
     vm.callMethod(doc.o, vm.atom(u"toString"), {}, r);
     return text(r);
   }
-  double status() { Value v; vm.getMember(doc.o, vm.atom(u"status"), v); return vm.toNumber(v); }
-  Value get(const Value& o, const char16_t* name) { Value v; vm.getMember(o.o, vm.atom(name), v); return v; }
+  double status() {
+    Value v;
+    vm.getMember(doc.o, vm.atom(u"status"), v);
+    return vm.toNumber(v);
+  }
+  Value get(const Value& o, const char16_t* name) {
+    Value v;
+    vm.getMember(o.o, vm.atom(name), v);
+    return v;
+  }
 };
 
 TEST(Xml, ParsesWithStatusCodesAndKeepsWhatWasRead) {
-  struct { const char16_t* in; bool ignoreWhite; int status; const char* out; } cases[] = {
+  struct {
+    const char16_t* in;
+    bool ignoreWhite;
+    int status;
+    const char* out;
+  } cases[] = {
       {u"<a x=\"1\" y='2'>t</a>", false, 0, "<a x=\"1\" y=\"2\">t</a>"},
       {u"<a/><b></b>", false, 0, "<a /><b />"},
       {u"<a> <b/> </a>", true, 0, "<a><b /></a>"},
@@ -100,8 +113,12 @@ TEST(Xml, LoadDeliversTheTextOnTheNextTimerRound) {
   Files files;
   Vm vm(8, &files);
   Value ctor = vm.getOwnValue(vm.global, u"XML");
-  struct { const char16_t* url; bool loaded; const char* text; double bytes; } cases[] = {
-      {u"data.xml", true, "<a>\xC3\xA9</a>", 12}, {u"missing.xml", false, "", NAN}};
+  struct {
+    const char16_t* url;
+    bool loaded;
+    const char* text;
+    double bytes;
+  } cases[] = {{u"data.xml", true, "<a>\xC3\xA9</a>", 12}, {u"missing.xml", false, "", NAN}};
   for (auto& c : cases) {
     Value doc, url = vm.strValue(c.url), ok, r;
     ASSERT_TRUE(vm.construct(ctor, {}, doc));

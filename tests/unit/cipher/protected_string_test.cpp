@@ -80,9 +80,7 @@ TEST(ProtectedString, OddStoredFormsLoadAsEmptyOrFail) {
     SCOPED_TRACE(c.what);
     record::ProtectedString value;
     EXPECT_EQ(value.loadFrom(*streamOver(c.bytes)), c.loads);
-    if (c.loads) {
-      EXPECT_EQ(value.value(), u"");
-    }
+    if (c.loads) { EXPECT_EQ(value.value(), u""); }
   }
 }
 

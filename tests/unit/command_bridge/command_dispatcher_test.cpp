@@ -98,8 +98,7 @@ TEST_F(CommandDispatcherTest, RequestReachesTheMethodWithDecodedArgumentsAndTheC
 
 TEST_F(CommandDispatcherTest, RequestsBuiltAsTheControlBuildsThemRoundTrip) {
   reply = u"\"say \"hi\"\"";
-  const std::u16string request =
-      wire::buildCommandRequest(u"nlx.Test.echo", {u"000000", u"<{fern}>\"x & y\",\"\""});
+  const std::u16string request = wire::buildCommandRequest(u"nlx.Test.echo", {u"000000", u"<{fern}>\"x & y\",\"\""});
   EXPECT_EQ(bridge.handleFlashCall(request), u"<string>&quot;say @q@hi@q@&quot;</string>");
   EXPECT_EQ(callers, std::vector<uint32_t>{0});
   // The control's &amp; is not decoded: an ampersand the library did not escape stays so.
@@ -215,10 +214,10 @@ TEST_F(CommandDispatcherTest, TraceLinesOnlyWhileWanted) {
 
 // A method that writes into its kept answer starts from an empty one at every call.
 TEST_F(CommandDispatcherTest, WritingMethodsAnswerOnlyTheirLatestText) {
-  module.addMethod(new sdk::FunctionMethod(u"count", sdk::FunctionMethod::Writer([](sdk::FormBase&, const Arguments& arguments,
-                                                                          std::u16string& result) {
-                                        for (const auto& argument : arguments) result.append(argument);
-                                      })));
+  module.addMethod(new sdk::FunctionMethod(
+      u"count", sdk::FunctionMethod::Writer([](sdk::FormBase&, const Arguments& arguments, std::u16string& result) {
+        for (const auto& argument : arguments) result.append(argument);
+      })));
   EXPECT_EQ(bridge.dispatchCommand(u"nlx.Test.count", u"0", u"<{fern}>\"a long first answer\""),
             u"<string>&quot;a long first answer&quot;</string>");
   EXPECT_EQ(bridge.dispatchCommand(u"nlx.Test.count", u"0", u"<{fern}>\"b\""), u"<string>&quot;b&quot;</string>");
@@ -324,7 +323,8 @@ TEST_F(CommandDispatcherTest, PollingWaitsForTheReadyFlagAndFollowsRegistryOrder
   std::vector<std::u16string> order;
   class OrderModule : public RecordingModule {
    public:
-    OrderModule(std::u16string name, std::vector<std::u16string>* order) : RecordingModule(std::move(name)), order_(order) {}
+    OrderModule(std::u16string name, std::vector<std::u16string>* order)
+        : RecordingModule(std::move(name)), order_(order) {}
     void poll() override { order_->push_back(name); }
 
    private:

@@ -31,7 +31,8 @@ struct SlotCase {
   int listedSlot;
 };
 
-#define NLX_SLOT(op, slot) SlotCase{#op, tableEntry(&sdk::FormBase::op), slot}
+#define NLX_SLOT(op, slot) \
+  SlotCase { #op, tableEntry(&sdk::FormBase::op), slot }
 
 TEST(InterfaceLayout, FormBaseOperationsSitInTheirListedSlots) {
   const SlotCase cases[] = {
@@ -138,7 +139,8 @@ TEST(InterfaceLayout, FormBaseOperationsSitInTheirListedSlots) {
       NLX_SLOT(setMouseMoveExits, 101),
       NLX_SLOT(setKeyPressExits, 102),
       NLX_SLOT(callFunctionXml, 103),
-      NLX_SLOT(setCallFunctionVariable, 104),  };
+      NLX_SLOT(setCallFunctionVariable, 104),
+  };
   EXPECT_EQ(sizeof cases / sizeof cases[0], 104u);
   for (const SlotCase& c : cases) EXPECT_EQ(c.entry, c.listedSlot + 1) << c.name;
 }

@@ -78,7 +78,8 @@ TEST(RaiseScriptEvent, ChoosesTheWayIntoTheMovieByScriptVersion) {
       {false, u"onAppTimer", u"", u",", u"onAppTimer!}}v{}!", u""},
       // An empty delimiter keeps the text whole.
       {false, u"onMenuClick_Open", u"a,b", u"", u"onMenuClick_Open!}}v{}!a,b", u""},
-      {true, u"nlx.__dispatchEvent", u"X{}Application{}{}", u"{}", u"nlx.__dispatchEvent!}}v{}!X!}}v{}!Application!}}v{}!!}}v{}!", u""},
+      {true, u"nlx.__dispatchEvent", u"X{}Application{}{}", u"{}",
+       u"nlx.__dispatchEvent!}}v{}!X!}}v{}!Application!}}v{}!!}}v{}!", u""},
       {true, u"onFormResize", u"Main,640", u",", u"",
        u"<invoke name=\"NLXAS3EVENTCALLBACK\"><arguments><string>onFormResize!}}v{}!Main!}}v{}!640"
        u"</string></arguments></invoke>"},
@@ -87,10 +88,10 @@ TEST(RaiseScriptEvent, ChoosesTheWayIntoTheMovieByScriptVersion) {
     testing::StubForm form;
     form.scriptVersion3 = c.version3;
     EXPECT_TRUE(form.raiseScriptEvent(c.path, c.text, c.delimiter));
-    EXPECT_EQ(form.variableCalls, c.variable.empty() ? std::vector<std::u16string>{}
-                                                     : std::vector<std::u16string>{c.variable});
-    EXPECT_EQ(form.xmlRequests, c.request.empty() ? std::vector<std::u16string>{}
-                                                  : std::vector<std::u16string>{c.request});
+    EXPECT_EQ(form.variableCalls,
+              c.variable.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.variable});
+    EXPECT_EQ(form.xmlRequests,
+              c.request.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.request});
   }
 }
 
@@ -108,11 +109,21 @@ TEST(LeadingInteger, ReadsTheLeadingDecimalNumber) {
     int32_t value;
   };
   const Case cases[] = {
-      {u"000001", 1}, {u"  -42x", -42}, {u"+7", 7},      {u"\t\n12", 12},        {u"abc", 0},
-      {u"", 0},       {u"-", 0},        {u"1 2", 1},      {u"99999999999", 2147483647},
-      {u"-2147483648", -2147483647 - 1},   {u"-99999999999", -2147483647 - 1}, {u"+-1", 0},
+      {u"000001", 1},
+      {u"  -42x", -42},
+      {u"+7", 7},
+      {u"\t\n12", 12},
+      {u"abc", 0},
+      {u"", 0},
+      {u"-", 0},
+      {u"1 2", 1},
+      {u"99999999999", 2147483647},
+      {u"-2147483648", -2147483647 - 1},
+      {u"-99999999999", -2147483647 - 1},
+      {u"+-1", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(bridge::leadingInteger(c.text), c.value) << std::string(c.text.begin(), c.text.end());
+  for (const Case& c : cases)
+    EXPECT_EQ(bridge::leadingInteger(c.text), c.value) << std::string(c.text.begin(), c.text.end());
 }
 
 }  // namespace

@@ -21,9 +21,16 @@ class StubForm : public sdk::FormBase {
   bool isTopMost() override { return false; }
   const char16_t* getDefinedTitle() override { return u""; }
   void setShapeAt(const std::u16string& x, const std::u16string& y, const std::u16string& bitmapPath) override {}
-  bool callMovieFunction(const std::u16string& functionPath, const std::u16string& argumentText, const std::u16string& delimiter) override { return false; }
-  bool callMovieFunctionAgain(const std::u16string& functionPath, const std::u16string& argumentText, const std::u16string& delimiter) override { return false; }
-  void setSizeLimits(const std::u16string& maxWidth, const std::u16string& maxHeight, const std::u16string& minWidth, const std::u16string& minHeight) override {}
+  bool callMovieFunction(const std::u16string& functionPath, const std::u16string& argumentText,
+                         const std::u16string& delimiter) override {
+    return false;
+  }
+  bool callMovieFunctionAgain(const std::u16string& functionPath, const std::u16string& argumentText,
+                              const std::u16string& delimiter) override {
+    return false;
+  }
+  void setSizeLimits(const std::u16string& maxWidth, const std::u16string& maxHeight, const std::u16string& minWidth,
+                     const std::u16string& minHeight) override {}
   void disableFileDrop() override {}
   void enableFileDrop() override {}
   void gotoFrame(const std::u16string& frame) override {}
@@ -97,7 +104,8 @@ class StubForm : public sdk::FormBase {
   void setTrayItemVisible(const std::u16string& itemText, bool visible) override {}
   void removeTrayItem(const std::u16string& itemText) override {}
   void setTrayIcon(const std::u16string& iconPath) override {}
-  void showTrayBalloon(const std::u16string& title, const std::u16string& text, const std::u16string& iconKind, int32_t timeoutMs, const std::u16string& tag) override {}
+  void showTrayBalloon(const std::u16string& title, const std::u16string& text, const std::u16string& iconKind,
+                       int32_t timeoutMs, const std::u16string& tag) override {}
   void showTrayIcon() override {}
   void setTrayMenuAction(const std::u16string& action) override {}
   void setTrayTip(const std::u16string& tip) override {}
@@ -116,12 +124,18 @@ class StubForm : public sdk::FormBase {
   void setAppMenuType2(const std::u16string& text) override {}
   bool setMouseMoveExits(bool exits) override { return false; }
   bool setKeyPressExits(bool exits) override { return false; }
-  bool callFunctionXml(const std::u16string& request) override { xmlRequests.push_back(request); return accepts; }
-  bool setCallFunctionVariable(const std::u16string& functionPath, const std::u16string& joinedArguments) override { variableCalls.push_back(functionPath + u"!}}v{}!" + joinedArguments); return accepts; }
+  bool callFunctionXml(const std::u16string& request) override {
+    xmlRequests.push_back(request);
+    return accepts;
+  }
+  bool setCallFunctionVariable(const std::u16string& functionPath, const std::u16string& joinedArguments) override {
+    variableCalls.push_back(functionPath + u"!}}v{}!" + joinedArguments);
+    return accepts;
+  }
 
   uint32_t id;
-  bool accepts = true;                      // what the delivery operations answer
-  std::vector<std::u16string> xmlRequests;  // callFunctionXml requests
+  bool accepts = true;                        // what the delivery operations answer
+  std::vector<std::u16string> xmlRequests;    // callFunctionXml requests
   std::vector<std::u16string> variableCalls;  // path + separator + joined arguments
 };
 

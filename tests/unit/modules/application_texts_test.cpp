@@ -16,13 +16,12 @@ TEST(CommandLineArgument, OnlyIndicesPastTheProgramPathAnswerAValue) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {u"1", u"\"a b\""},     // quoted on the command line, kept whole
-      {u"2", u"\"x\"y\""},    // values are not escaped
-      {u" +1xyz", u"\"a b\""},  // leading number
-      {u"0", u"\"\""},        // the program path is never given
-      {u"-1", u"\"\""},
-      {u"3", u"\"\""},        // index == argc
-      {u"abc", u"\"\""},      // no number reads as 0
+      {u"1", u"\"a b\""},                          // quoted on the command line, kept whole
+      {u"2", u"\"x\"y\""},                         // values are not escaped
+      {u" +1xyz", u"\"a b\""},                     // leading number
+      {u"0", u"\"\""},                             // the program path is never given
+      {u"-1", u"\"\""},          {u"3", u"\"\""},  // index == argc
+      {u"abc", u"\"\""},                           // no number reads as 0
       {u"99999999999", u"\"\""},
   };
   for (const Case& c : cases) {

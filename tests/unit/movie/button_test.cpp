@@ -23,8 +23,13 @@ swf::Tag button2(uint16_t id, const std::vector<std::array<uint16_t, 3>>& record
   t.code = 34;
   t.body = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), 0, 0, 0};
   for (auto& r : records) {
-    uint8_t rec[] = {static_cast<uint8_t>(r[0]), static_cast<uint8_t>(r[1]), static_cast<uint8_t>(r[1] >> 8),
-                     static_cast<uint8_t>(r[2]), static_cast<uint8_t>(r[2] >> 8), 0 /* matrix */, 0 /* colour */};
+    uint8_t rec[] = {static_cast<uint8_t>(r[0]),
+                     static_cast<uint8_t>(r[1]),
+                     static_cast<uint8_t>(r[1] >> 8),
+                     static_cast<uint8_t>(r[2]),
+                     static_cast<uint8_t>(r[2] >> 8),
+                     0 /* matrix */,
+                     0 /* colour */};
     t.body.insert(t.body.end(), rec, rec + sizeof rec);
   }
   t.body.push_back(0);
@@ -135,14 +140,18 @@ TEST(Button, HitStateFindsItAndStatesFollowThePointer) {
   using R = swf::ButtonRecord;
   // Up, over and down are 100 pixels square; the hit state only the 20 pixels at the corner.
   swf::Tag b = button2(5, {{{R::kUp, 1, 1}}, {{R::kOver, 2, 1}}, {{R::kDown, 3, 1}}, {{R::kHitTest, 4, 1}}});
-  addConditionActions(b, {{c::kIdleToOverUp, "rollOver"}, {c::kOverUpToIdle, "rollOut"},
-                          {c::kOverUpToOverDown, "press"}, {c::kOverDownToOverUp, "release"},
-                          {c::kOverDownToOutDown, "dragOut"}, {c::kOutDownToIdle, "releaseOutside"}});
+  addConditionActions(b, {{c::kIdleToOverUp, "rollOver"},
+                          {c::kOverUpToIdle, "rollOut"},
+                          {c::kOverUpToOverDown, "press"},
+                          {c::kOverDownToOverUp, "release"},
+                          {c::kOverDownToOutDown, "dragOut"},
+                          {c::kOutDownToIdle, "releaseOutside"}});
   Player player;
   std::vector<std::string> lines;
   player.onTrace = [&](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
-  ASSERT_TRUE(player.load(movieOf({square(1, 100), square(2, 100), square(3, 100), square(4, 20), b,
-                                   place(1, 5, "b"), swf::makeShowFrame()}), u"file:///t.swf"));
+  ASSERT_TRUE(player.load(movieOf({square(1, 100), square(2, 100), square(3, 100), square(4, 20), b, place(1, 5, "b"),
+                                   swf::makeShowFrame()}),
+                          u"file:///t.swf"));
   struct Step {
     InputEvent::Kind kind;
     double x, y;
@@ -150,14 +159,10 @@ TEST(Button, HitStateFindsItAndStatesFollowThePointer) {
     uint16_t shown;
   } steps[] = {
       {InputEvent::MouseMove, 50, 50, {}, 1},  // on the up shape, off the hit shape
-      {InputEvent::MouseMove, 10, 10, {"rollOver"}, 2},
-      {InputEvent::MouseDown, 10, 10, {"press"}, 3},
-      {InputEvent::MouseUp, 10, 10, {"release"}, 2},
-      {InputEvent::MouseMove, 50, 50, {"rollOut"}, 1},
-      {InputEvent::MouseMove, 10, 10, {"rollOver"}, 2},
-      {InputEvent::MouseDown, 10, 10, {"press"}, 3},
-      {InputEvent::MouseMove, 50, 50, {"dragOut"}, 2},
-      {InputEvent::MouseUp, 50, 50, {"releaseOutside"}, 1},
+      {InputEvent::MouseMove, 10, 10, {"rollOver"}, 2}, {InputEvent::MouseDown, 10, 10, {"press"}, 3},
+      {InputEvent::MouseUp, 10, 10, {"release"}, 2},    {InputEvent::MouseMove, 50, 50, {"rollOut"}, 1},
+      {InputEvent::MouseMove, 10, 10, {"rollOver"}, 2}, {InputEvent::MouseDown, 10, 10, {"press"}, 3},
+      {InputEvent::MouseMove, 50, 50, {"dragOut"}, 2},  {InputEvent::MouseUp, 50, 50, {"releaseOutside"}, 1},
   };
   for (const Step& s : steps) {
     lines.clear();

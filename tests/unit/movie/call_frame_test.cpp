@@ -41,7 +41,8 @@ TEST(CallFrame, ArgumentsReadAsBefore) {
     const char* script;
     std::vector<std::string> lines;
   } cases[] = {
-      {"function f(a, b) { return arguments.length + \" \" + arguments[0] + \" \" + arguments[1]; } trace(f(\"x\", 2));",
+      {"function f(a, b) { return arguments.length + \" \" + arguments[0] + \" \" + arguments[1]; } trace(f(\"x\", "
+       "2));",
        {"2 x 2"}},
       {"function f() { return arguments.callee == f; } trace(f());", {"true"}},
       {"function g() { return arguments.caller; } function h() { return g(); } trace(h() == h); trace(g() === null);",

@@ -20,9 +20,14 @@ var c = _root.createEmptyMovieClip("c", 1);
 )";
 
 TEST(ClipGeometry, BoundsAndHits) {
-  struct Case { const char* what; const char* script; std::vector<std::string> expected; };
+  struct Case {
+    const char* what;
+    const char* script;
+    std::vector<std::string> expected;
+  };
   Case cases[] = {
-      {"nothing drawn reads as the empty extent", "show(c.getBounds());",
+      {"nothing drawn reads as the empty extent",
+       "show(c.getBounds());",
        {"6710886.35 6710886.35 6710886.35 6710886.35"}},
       {"a filled square, moveTo alone adds nothing",
        "c.moveTo(500, 500); c.beginFill(0); c.moveTo(10, 20); c.lineTo(30, 20); c.lineTo(30, 40); c.endFill();"
@@ -35,7 +40,8 @@ TEST(ClipGeometry, BoundsAndHits) {
        "c.lineTo(10, 10); c.lineStyle(); c.lineTo(20, 20); show(c.getBounds());",
        {"6710886.35 6710886.35 6710886.35 6710886.35"}},
       {"a curve covers the point where it turns, not its control point",
-       "c.beginFill(0); c.moveTo(0, 0); c.curveTo(10, 20, 20, 0); show(c.getRect());", {"0 0 20 10"}},
+       "c.beginFill(0); c.moveTo(0, 0); c.curveTo(10, 20, 20, 0); show(c.getRect());",
+       {"0 0 20 10"}},
       {"clear forgets the drawing",
        "c.beginFill(0); c.lineTo(5, 5); c.clear(); c.lineTo(9, 9); show(c.getBounds());",
        {"6710886.35 6710886.35 6710886.35 6710886.35"}},
@@ -53,8 +59,10 @@ TEST(ClipGeometry, BoundsAndHits) {
        "c._x = 100; c.beginFill(0); c.moveTo(0, 0); c.lineTo(10, 10);"
        "var d = _root.createEmptyMovieClip(\"d\", 2); d.beginFill(0); d.lineTo(105, 5);"
        "var e = _root.createEmptyMovieClip(\"e\", 3);"
-       "trace(c.hitTest(105, 5) + \" \" + c.hitTest(5, 5, true) + \" \" + c.hitTest(d) + \" \" + c.hitTest(e) + \" \" + c.hitTest());"
-       "trace(c.hitTest(\"../d\") + \" \" + c.hitTest(\"_root.e\") + \" \" + c.hitTest(\"\") + \" \" + c.hitTest(\"nowhere\"));",
+       "trace(c.hitTest(105, 5) + \" \" + c.hitTest(5, 5, true) + \" \" + c.hitTest(d) + \" \" + c.hitTest(e) + \" \" "
+       "+ c.hitTest());"
+       "trace(c.hitTest(\"../d\") + \" \" + c.hitTest(\"_root.e\") + \" \" + c.hitTest(\"\") + \" \" + "
+       "c.hitTest(\"nowhere\"));",
        {"true false true false false", "true false false false"}},
       {"hitTest points are in the root's space, tested against the extent the root's turn widens",
        "c.beginFill(0); c.moveTo(0, 0); c.lineTo(10, 10); _root._x = 100;"

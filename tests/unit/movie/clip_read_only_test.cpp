@@ -16,8 +16,8 @@ using test::traceOf;
 TEST(ClipReadOnly, WritesLeaveTheClipAsItWas) {
   for (const char* prop : {"_currentframe", "_totalframes", "_framesloaded", "_target", "_droptarget", "_url"}) {
     SCOPED_TRACE(prop);
-    std::string script = std::string("var c = _root.createEmptyMovieClip(\"c\", 1); var before = c.") + prop +
-                         "; c." + prop + " = \"x\"; trace(c._lockroot + \" \" + (c." + prop + " == before));";
+    std::string script = std::string("var c = _root.createEmptyMovieClip(\"c\", 1); var before = c.") + prop + "; c." +
+                         prop + " = \"x\"; trace(c._lockroot + \" \" + (c." + prop + " == before));";
     EXPECT_EQ(traceOf(script), std::vector<std::string>{"false true"});
   }
 }

@@ -61,8 +61,12 @@ std::vector<uint8_t> placedMovie() {
   mask.clipDepth = 5;
   swf::PlaceObject morph = place(4, 1);
   morph.ratio = 32768;
-  std::vector<swf::Tag> tags = {squareShape(1), swf::makeDefineSprite(sprite), swf::makePlaceObject(outer, 8),
-                                swf::makePlaceObject(mask, 8), swf::makePlaceObject(morph, 8), swf::makeShowFrame()};
+  std::vector<swf::Tag> tags = {squareShape(1),
+                                swf::makeDefineSprite(sprite),
+                                swf::makePlaceObject(outer, 8),
+                                swf::makePlaceObject(mask, 8),
+                                swf::makePlaceObject(morph, 8),
+                                swf::makeShowFrame()};
   swf::Header header;
   header.version = 8;
   header.frameRect = swf::Rect{0, 2000, 0, 2000};
@@ -169,8 +173,9 @@ TEST(DisplaySnapshot, SetMaskNamesItsMaskUntilTakenAway) {
 }
 
 TEST(DisplaySnapshot, AlphaOfParentsAndLevelMultiplies) {
-  auto items = snapshotOf("_root._alpha = 50; createEmptyMovieClip(\"a\", 1); a._alpha = 50;"
-                          "a.createEmptyMovieClip(\"b\", 1);");
+  auto items = snapshotOf(
+      "_root._alpha = 50; createEmptyMovieClip(\"a\", 1); a._alpha = 50;"
+      "a.createEmptyMovieClip(\"b\", 1);");
   const DisplayItem* b = find(items, u"_level0.a.b");
   ASSERT_NE(b, nullptr);
   EXPECT_DOUBLE_EQ(b->color.alphaMultiplier, 0.25);
@@ -210,7 +215,8 @@ TEST(DisplaySnapshot, DrawingMethodsBecomeShapeRecordsWithClosedFills) {
       {"a.beginFill(0xFF); a.lineStyle(1); a.moveTo(0, 0); a.lineTo(10, 0); a.lineTo(10, 10); a.endFill();", 3, 2},
       // A jump of the pen closes the contour it leaves.
       {"a.beginFill(0xFF); a.lineTo(10, 0); a.lineTo(10, 10); a.moveTo(50, 50); a.lineTo(60, 50); a.lineTo(60, 60);"
-       "a.endFill();", 6, 0},
+       "a.endFill();",
+       6, 0},
       {"a.beginFill(0xFF); a.curveTo(10, 0, 10, 10); a.endFill();", 2, 0},
   };
   for (const Case& c : cases) {
@@ -284,8 +290,9 @@ TEST(DisplaySnapshot, DrawingsAreSharedUntilTheyChangeAndGoneAfterClear) {
 
 // A field placed from the movie starts with the font, height and alignment its tag gives.
 TEST(DisplaySnapshot, PlacedTextFieldsTakeTheirTagsFontSizeAndAlignment) {
-  auto items = snapshotOf("#text label width=120 height=30 font=_serif size=18 align=right text=\"hi\"\n"
-                          "#place label depth=1 name=l\n");
+  auto items = snapshotOf(
+      "#text label width=120 height=30 font=_serif size=18 align=right text=\"hi\"\n"
+      "#place label depth=1 name=l\n");
   const DisplayItem* l = find(items, u"_level0.l");
   ASSERT_NE(l, nullptr);
   EXPECT_TRUE(l->isTextField);

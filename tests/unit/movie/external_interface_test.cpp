@@ -23,8 +23,7 @@ struct MovieRun {
 };
 
 // Plays the first frame of a one-frame movie made from `script`, with `answer` as the host.
-void play(MovieRun& run, const std::string& script,
-          std::function<std::u16string(const std::u16string&)> answer) {
+void play(MovieRun& run, const std::string& script, std::function<std::u16string(const std::u16string&)> answer) {
   std::vector<asc::Token> tokens = asc::tokenizeText("#movie version=8\n" + script, "script.as");
   std::vector<uint8_t> swf = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
   run.player.onTrace = [&run](const std::u16string& t) { run.lines.push_back(avm1::utf16ToUtf8(t)); };

@@ -16,7 +16,11 @@ namespace {
 using test::traceOf;
 
 TEST(FunctionPrototype, FoundByEveryWayOfLooking) {
-  struct Case { const char* what; const char* script; std::vector<std::string> lines; };
+  struct Case {
+    const char* what;
+    const char* script;
+    std::vector<std::string> lines;
+  };
   const std::vector<Case> cases = {
       {"read twice gives one object whose constructor is the function",
        "var f = function () {}; var p = f.prototype; trace((p === f.prototype) + \" \" + (p.constructor === f));",
@@ -30,7 +34,8 @@ TEST(FunctionPrototype, FoundByEveryWayOfLooking) {
        "var s = \"\"; for (var k in f) s += k + \",\"; trace(s);",
        {"a,prototype,"}},
       {"replaced before any read",
-       "var f = function () {}; var q = {tag: \"q\"}; f.prototype = q; trace((f.prototype === q) + \" \" + f.prototype.tag);",
+       "var f = function () {}; var q = {tag: \"q\"}; f.prototype = q; trace((f.prototype === q) + \" \" + "
+       "f.prototype.tag);",
        {"true q"}},
       {"deleted before any read",
        "var f = function () {}; trace(delete f.prototype); trace(f.prototype);",
@@ -46,7 +51,8 @@ TEST(FunctionPrototype, FoundByEveryWayOfLooking) {
        "f.prototype = 5; trace(f.prototype);",
        {"5"}},
       {"each closure has its own",
-       "var mk = function () { return function () {}; }; var a = mk(); var b = mk(); trace(a.prototype === b.prototype);",
+       "var mk = function () { return function () {}; }; var a = mk(); var b = mk(); trace(a.prototype === "
+       "b.prototype);",
        {"false"}},
   };
   for (const Case& c : cases) EXPECT_EQ(traceOf(c.script), c.lines) << c.what;

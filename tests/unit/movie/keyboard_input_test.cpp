@@ -23,7 +23,8 @@ struct Session {
 
   void load(const std::string& source) {
     std::string text = "#movie version=8 width=400 height=300\n" + source +
-                       "\nflash.external.ExternalInterface.addCallback('sel', null, function() { return Selection.getBeginIndex() + ',' + "
+                       "\nflash.external.ExternalInterface.addCallback('sel', null, function() { return "
+                       "Selection.getBeginIndex() + ',' + "
                        "Selection.getEndIndex() + ',' + Selection.getCaretIndex(); });\n";
     player.onTrace = [&](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
     player.onClipboardRead = [&] { return clipboard; };
@@ -153,16 +154,31 @@ Selection.setFocus(field);
     int changes;  // onChanged calls
   } steps[] = {
       {[](Session& k) { k.type(u"hello"); }, "hello", 5, 5, 5, 5},
-      {[](Session& k) { k.press(vk::kLeft); k.press(vk::kLeft); }, "hello", 3, 3, 3, 0},
-      {[](Session& k) { k.type(u"\u00e9\u4e2d"); }, "hel\xc3\xa9\xe4\xb8\xadlo", 5, 5, 5, 2},  // beyond ASCII, as an IME commits
+      {[](Session& k) {
+         k.press(vk::kLeft);
+         k.press(vk::kLeft);
+       },
+       "hello", 3, 3, 3, 0},
+      {[](Session& k) { k.type(u"\u00e9\u4e2d"); }, "hel\xc3\xa9\xe4\xb8\xadlo", 5, 5, 5,
+       2},  // beyond ASCII, as an IME commits
       {[](Session& k) { k.press(vk::kBackspace, 8); }, "hel\xc3\xa9lo", 4, 4, 4, 1},
       {[](Session& k) { k.press(vk::kDelete); }, "hel\xc3\xa9o", 4, 4, 4, 1},
-      {[](Session& k) { k.down(vk::kShift); k.press(vk::kHome); k.up(vk::kShift); }, "hel\xc3\xa9o", 0, 4, 0, 0},
+      {[](Session& k) {
+         k.down(vk::kShift);
+         k.press(vk::kHome);
+         k.up(vk::kShift);
+       },
+       "hel\xc3\xa9o", 0, 4, 0, 0},
       {[](Session& k) { k.type(u"J"); }, "Jo", 1, 1, 1, 1},
       {[](Session& k) { k.press(vk::kEnter, 13); }, "Jo", 1, 1, 1, 0},  // a single-line field takes no line break
       {[](Session& k) { k.press(vk::kEnd); }, "Jo", 2, 2, 2, 0},
       {[](Session& k) { k.typeChar(0x1F600); }, "Jo\xf0\x9f\x98\x80", 4, 4, 4, 1},  // a character past 16 bits: a pair
-      {[](Session& k) { k.down(vk::kControl); k.press(vk::kBackspace, 8); k.up(vk::kControl); }, "", 0, 0, 0, 1},
+      {[](Session& k) {
+         k.down(vk::kControl);
+         k.press(vk::kBackspace, 8);
+         k.up(vk::kControl);
+       },
+       "", 0, 0, 0, 1},
   };
   for (const Step& s : steps) {
     take();
@@ -173,12 +189,9 @@ Selection.setFocus(field);
         << s.text;
     std::vector<std::string> heard = take();
     EXPECT_EQ(static_cast<int>(heard.size()), s.changes) << s.text;
-    if (!heard.empty()) {
-      EXPECT_EQ(heard.back(), std::string("changed ") + s.text);
-    }
+    if (!heard.empty()) { EXPECT_EQ(heard.back(), std::string("changed ") + s.text); }
   }
 }
-
 
 TEST_F(Keys, ClipboardCommandsKeepRestrictAndMaxChars) {
   load(R"(#text Entry width=200 height=20 input
@@ -194,12 +207,28 @@ System.setClipboard("from script");
     const char* text;
     const char16_t* clipboard;
   } steps[] = {
-      {[](Session& k) { k.command(TextCommand::Paste); }, "fromsc", u"from script"},  // restricted, then cut at maxChars
+      {[](Session& k) { k.command(TextCommand::Paste); }, "fromsc",
+       u"from script"},  // restricted, then cut at maxChars
       {[](Session& k) { k.command(TextCommand::Paste); }, "fromsc", u"from script"},  // no room left
-      {[](Session& k) { k.down(vk::kShift); k.press(vk::kLeft); k.press(vk::kLeft); k.up(vk::kShift);
-                     k.command(TextCommand::Cut); }, "from", u"sc"},
-      {[](Session& k) { k.command(TextCommand::SelectAll); k.command(TextCommand::Copy); }, "from", u"from"},
-      {[](Session& k) { k.clipboard = u"XYZxyz"; k.down(vk::kControl); k.press('V'); k.up(vk::kControl); },
+      {[](Session& k) {
+         k.down(vk::kShift);
+         k.press(vk::kLeft);
+         k.press(vk::kLeft);
+         k.up(vk::kShift);
+         k.command(TextCommand::Cut);
+       },
+       "from", u"sc"},
+      {[](Session& k) {
+         k.command(TextCommand::SelectAll);
+         k.command(TextCommand::Copy);
+       },
+       "from", u"from"},
+      {[](Session& k) {
+         k.clipboard = u"XYZxyz";
+         k.down(vk::kControl);
+         k.press('V');
+         k.up(vk::kControl);
+       },
        "xyzxyz", u"XYZxyz"},  // the selection is replaced; capitals come in the accepted case
   };
   for (const Step& s : steps) {
@@ -273,10 +302,25 @@ field.text = "1\r2\r3\r4\r5\r6\r7\r8\r9\r10";
       {[](Session&) {}, 1, 5, 6},
       {[](Session& k) { k.player.setVariable(u"field.scroll", u"3"); }, 3, 5, 8},
       {[](Session& k) { k.player.setVariable(u"field.scroll", u"99"); }, 5, 5, 10},
-      {[](Session& k) { InputEvent e{InputEvent::MouseWheel}; e.x = 10, e.y = 10, e.delta = 2; k.player.input(e); }, 3, 5, 8},
-      {[](Session& k) { InputEvent e{InputEvent::MouseWheel}; e.x = 10, e.y = 10, e.delta = 9; k.player.input(e); }, 1, 5, 6},
-      {[](Session& k) { k.player.setVariable(u"field.mouseWheelEnabled", u""); InputEvent e{InputEvent::MouseWheel};
-                     e.x = 10, e.y = 10, e.delta = -2; k.player.input(e); }, 1, 5, 6},
+      {[](Session& k) {
+         InputEvent e{InputEvent::MouseWheel};
+         e.x = 10, e.y = 10, e.delta = 2;
+         k.player.input(e);
+       },
+       3, 5, 8},
+      {[](Session& k) {
+         InputEvent e{InputEvent::MouseWheel};
+         e.x = 10, e.y = 10, e.delta = 9;
+         k.player.input(e);
+       },
+       1, 5, 6},
+      {[](Session& k) {
+         k.player.setVariable(u"field.mouseWheelEnabled", u"");
+         InputEvent e{InputEvent::MouseWheel};
+         e.x = 10, e.y = 10, e.delta = -2;
+         k.player.input(e);
+       },
+       1, 5, 6},
   };
   for (const Step& s : steps) {
     s.act(*this);
@@ -294,15 +338,18 @@ TEST_F(Keys, TabVisitsInOrder) {
     std::vector<std::string> visits;  // after Tab, Tab, Tab, Shift+Tab
   } cases[] = {
       {"", {"_level0.topLeft", "_level0.topRight", "_level0.below", "_level0.topRight"}},
-      {"below.tabIndex = 1; topRight.tabIndex = 2;", {"_level0.below", "_level0.topRight", "_level0.below", "_level0.topRight"}},
+      {"below.tabIndex = 1; topRight.tabIndex = 2;",
+       {"_level0.below", "_level0.topRight", "_level0.below", "_level0.topRight"}},
       // Indexes are whole numbers, negative ones first; -1 is the same as none.
       {"below.tabIndex = 1.7; topRight.tabIndex = -2; topLeft.tabIndex = -1;",
        {"_level0.topRight", "_level0.below", "_level0.topRight", "_level0.below"}},
       {"topLeft.tabEnabled = false;", {"_level0.topRight", "_level0.below", "_level0.holder.inner", "_level0.below"}},
-      {"below.tabEnabled = false;", {"_level0.topLeft", "_level0.topRight", "_level0.holder.inner", "_level0.topRight"}},
+      {"below.tabEnabled = false;",
+       {"_level0.topLeft", "_level0.topRight", "_level0.holder.inner", "_level0.topRight"}},
       {"below.tabEnabled = false; holder.tabChildren = false; holder.tabEnabled = true;",
        {"_level0.topLeft", "_level0.topRight", "_level0.holder", "_level0.topRight"}},
-      {"below.tabEnabled = false; holder._visible = false;", {"_level0.topLeft", "_level0.topRight", "_level0.topLeft", "_level0.topRight"}},
+      {"below.tabEnabled = false; holder._visible = false;",
+       {"_level0.topLeft", "_level0.topRight", "_level0.topLeft", "_level0.topRight"}},
   };
   for (const Case& c : cases) {
     Session run;
@@ -456,7 +503,6 @@ Selection.setFocus(field);
   EXPECT_EQ(text(), "abababab");
 }
 
-
 // The mouse places the caret at the character nearest the point, or drags the selection.
 TEST(CaretPlacement, NearestCharacterToAPoint) {
   std::string source = R"(#movie version=8 width=400 height=300
@@ -477,8 +523,7 @@ field.text = "abcdef\rghij";
     bool extend;
     int begin, end, caret;
   } cases[] = {
-      {30, 15, false, 3, 3, 3},
-      {42, 15, true, 3, 5, 5},
+      {30, 15, false, 3, 3, 3},   {42, 15, true, 3, 5, 5},
       {300, 15, false, 6, 6, 6},   // past the end of the line: its end
       {13, 30, false, 7, 7, 7},    // the second line
       {40, 200, true, 7, 11, 11},  // below the text: its last line
@@ -503,15 +548,31 @@ Selection.setFocus(field);
     const char* text;
     const char* selection;
   } steps[] = {
-      {[](Session& k) { k.type(u"one two"); k.press(vk::kEnter, 13); k.type(u"three"); }, "one two\rthree", "13,13,13"},
+      {[](Session& k) {
+         k.type(u"one two");
+         k.press(vk::kEnter, 13);
+         k.type(u"three");
+       },
+       "one two\rthree", "13,13,13"},
       {[](Session& k) { k.press(vk::kUp); }, "one two\rthree", "5,5,5"},
-      {[](Session& k) { k.down(vk::kControl); k.press(vk::kLeft); k.up(vk::kControl); }, "one two\rthree", "4,4,4"},
+      {[](Session& k) {
+         k.down(vk::kControl);
+         k.press(vk::kLeft);
+         k.up(vk::kControl);
+       },
+       "one two\rthree", "4,4,4"},
       {[](Session& k) { k.command(TextCommand::SelectRightLine); }, "one two\rthree", "4,7,7"},
       {[](Session& k) { k.command(TextCommand::Backspace); }, "one \rthree", "4,4,4"},
       {[](Session& k) { k.command(TextCommand::MoveDown); }, "one \rthree", "9,9,9"},
       {[](Session& k) { k.command(TextCommand::BackspaceWord); }, "one \re", "5,5,5"},
       {[](Session& k) { k.command(TextCommand::DeleteWord); }, "one \r", "5,5,5"},
-      {[](Session& k) { k.down(vk::kControl); k.down(vk::kShift); k.press(vk::kHome); k.up(vk::kShift); k.up(vk::kControl); },
+      {[](Session& k) {
+         k.down(vk::kControl);
+         k.down(vk::kShift);
+         k.press(vk::kHome);
+         k.up(vk::kShift);
+         k.up(vk::kControl);
+       },
        "one \r", "0,5,0"},
       {[](Session& k) { k.command(TextCommand::Enter); }, "\r", "1,1,1"},
   };
@@ -521,7 +582,6 @@ Selection.setFocus(field);
     EXPECT_EQ(selection(), s.selection) << s.text;
   }
 }
-
 
 // Key listeners hear Tab before it moves the focus; a level's own timeline is never focused.
 TEST_F(Keys, TabMovesTheFocusAfterTheListeners) {
@@ -537,7 +597,6 @@ trace("root taken " + Selection.setFocus(_root));
   press(vk::kTab, 9);
   EXPECT_EQ(take(), (std::vector<std::string>{"root taken false", "key sees null", "key sees _level0.first"}));
 }
-
 
 // A field's listeners hear onChanged(field) after its own handler, until removed.
 TEST_F(Keys, FieldListenersHearChanges) {

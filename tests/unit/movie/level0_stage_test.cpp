@@ -54,7 +54,8 @@ trace("stage " + Stage.width + "x" + Stage.height + " " + Stage.scaleMode);
 trace("level1 " + typeof(_level1));
 var frames = 0;
 this.onEnterFrame = function () { frames++; };
-)", load);
+)",
+              load);
     ASSERT_TRUE(s.player.load(s.library, u"file:///library.swf")) << load;
     EXPECT_EQ(s.lines, (std::vector<std::string>{"other level", "stage 400x300 showAll", "level1 undefined"})) << load;
     EXPECT_EQ(s.player.frameRate(), 24) << load;

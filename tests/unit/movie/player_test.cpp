@@ -32,7 +32,9 @@ std::vector<uint8_t> movieOf(const std::vector<Asm>& frames, uint8_t version = 8
 struct Session {
   Player player;
   std::vector<std::string> lines;
-  Session() { player.onTrace = [this](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); }; }
+  Session() {
+    player.onTrace = [this](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
+  }
 };
 
 TEST(Player, FramesRunInOrderAndLoop) {
@@ -152,7 +154,10 @@ TEST(Player, VariablesFlashVarsAndBadMovies) {
 TEST(Player, ExternalInterfaceBothWays) {
   Session r;
   std::u16string request;
-  r.player.onExternalCall = [&](const std::u16string& req) { request = req; return u"<string>ok</string>"; };
+  r.player.onExternalCall = [&](const std::u16string& req) {
+    request = req;
+    return u"<string>ok</string>";
+  };
   // ExternalInterface.addCallback("echo", null, function(a) { return a + "!" });
   // trace(ExternalInterface.call("host", "a<b"));
   Asm body;
@@ -164,9 +169,11 @@ TEST(Player, ExternalInterfaceBothWays) {
   prog.null().str("echo").num(3).getVar("flash.external.ExternalInterface").str("addCallback").op(0x52).op(0x17);
   prog.str("a<b").str("host").num(2).getVar("flash.external.ExternalInterface").str("call").op(0x52).trace().op(0x07);
   ASSERT_TRUE(r.player.load(movieOf({prog}), u""));
-  EXPECT_EQ(request, u"<invoke name=\"host\" returntype=\"xml\"><arguments><string>a&lt;b</string></arguments></invoke>");
+  EXPECT_EQ(request,
+            u"<invoke name=\"host\" returntype=\"xml\"><arguments><string>a&lt;b</string></arguments></invoke>");
   EXPECT_EQ(r.lines, std::vector<std::string>{"ok"});
-  EXPECT_EQ(r.player.callFunction(u"<invoke name=\"echo\" returntype=\"xml\"><arguments><string>hi</string></arguments></invoke>"),
+  EXPECT_EQ(r.player.callFunction(
+                u"<invoke name=\"echo\" returntype=\"xml\"><arguments><string>hi</string></arguments></invoke>"),
             u"<string>hi!</string>");
   EXPECT_EQ(r.player.callFunction(u"<invoke name=\"nope\" returntype=\"xml\"><arguments></arguments></invoke>"),
             u"<undefined/>");

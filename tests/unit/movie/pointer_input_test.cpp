@@ -57,13 +57,10 @@ TEST(PointerHitTest, ShapeFlagFollowsFillsHolesAndStrokes) {
     double x, y;
     const char* heard;  // with shapeFlag, then without
   } cases[] = {
-      {"ring", 60, 60, "true true"},
-      {"ring", 100, 100, "false true"},  // the hole: inside the bounds only
-      {"ring", 140, 100, "true true"},
-      {"ring", 10, 10, "false false"},
-      {"tri", 210, 210, "true true"},
-      {"tri", 290, 290, "false true"},  // beyond the diagonal
-      {"wire", 150, 353, "true true"},  // within the stroke's half width
+      {"ring", 60, 60, "true true"},     {"ring", 100, 100, "false true"},  // the hole: inside the bounds only
+      {"ring", 140, 100, "true true"},   {"ring", 10, 10, "false false"},
+      {"tri", 210, 210, "true true"},    {"tri", 290, 290, "false true"},  // beyond the diagonal
+      {"wire", 150, 353, "true true"},                                     // within the stroke's half width
       {"wire", 150, 362, "false false"},
   };
   for (const Case& c : cases) {
@@ -106,9 +103,12 @@ TEST(PointerButtonClip, TransitionSequences) {
        {{'m', 60, 60}, {'d', 60, 60}, {'m', 10, 10}, {'u', 10, 10}},
        {"onRollOver", "onPress", "onDragOut", "onReleaseOutside"}},
       {"pressed elsewhere, released over it", {{'d', 10, 10}, {'m', 60, 60}, {'u', 60, 60}}, {"onDragOver"}},
-      {"pressed elsewhere, dragged across", {{'d', 10, 10}, {'m', 60, 60}, {'m', 10, 10}, {'u', 10, 10}},
+      {"pressed elsewhere, dragged across",
+       {{'d', 10, 10}, {'m', 60, 60}, {'m', 10, 10}, {'u', 10, 10}},
        {"onDragOver", "onDragOut"}},
-      {"leaving the window rolls out", {{'m', 60, 60}, {'l', 0, 0}, {'m', 60, 60}}, {"onRollOver", "onRollOut", "onRollOver"}},
+      {"leaving the window rolls out",
+       {{'m', 60, 60}, {'l', 0, 0}, {'m', 60, 60}},
+       {"onRollOver", "onRollOut", "onRollOver"}},
       {"leaving the window held drags out",
        {{'m', 60, 60}, {'d', 60, 60}, {'l', 0, 0}, {'m', 60, 60}, {'u', 60, 60}},
        {"onRollOver", "onPress", "onDragOut", "onDragOver", "onRelease"}},
@@ -203,12 +203,11 @@ p.onPress = function() {};
     double x, y;
     int frame;
   } steps[] = {
-      {InputEvent::MouseMove, 110, 110, 2},  // _over
-      {InputEvent::MouseDown, 110, 110, 3},  // _down
-      {InputEvent::MouseMove, 10, 10, 2},    // dragged out: _over
-      {InputEvent::MouseMove, 110, 110, 3},  // back over: _down
-      {InputEvent::MouseUp, 110, 110, 2},
-      {InputEvent::MouseMove, 10, 10, 1},    // _up
+      {InputEvent::MouseMove, 110, 110, 2},                                      // _over
+      {InputEvent::MouseDown, 110, 110, 3},                                      // _down
+      {InputEvent::MouseMove, 10, 10, 2},                                        // dragged out: _over
+      {InputEvent::MouseMove, 110, 110, 3},                                      // back over: _down
+      {InputEvent::MouseUp, 110, 110, 2},   {InputEvent::MouseMove, 10, 10, 1},  // _up
   };
   for (const Step& st : steps) {
     s.send(st.kind, st.x, st.y);
@@ -259,8 +258,11 @@ TEST(PointerDrag, LockCentreOffsetAndBounds) {
   };
   for (const Case& c : cases) {
     // The drag starts from a listener at the first move, to (130, 30); the second reports.
-    std::string script = std::string(kDrag) + "var l = {}; var started = false;\n"
-                         "l.onMouseMove = function() { if (!started) { started = true; " + c.start + " } else where(); };\n"
+    std::string script = std::string(kDrag) +
+                         "var l = {}; var started = false;\n"
+                         "l.onMouseMove = function() { if (!started) { started = true; " +
+                         c.start +
+                         " } else where(); };\n"
                          "Mouse.addListener(l);\n";
     Session t(script);
     t.move(130, 30);
@@ -294,8 +296,7 @@ TEST(PointerRemoval, EventsMeetingRemovedClipsDoNoHarm) {
   } cases[] = {
       {"removed on roll over", "b.onRollOver = function() { b.removeMovieClip(); trace('gone'); };"},
       {"removed on press", "b.onPress = function() { b.removeMovieClip(); trace('gone'); };"},
-      {"dragged, then removed",
-       "b.onPress = function() { b.startDrag(true); b.removeMovieClip(); trace('gone'); };"},
+      {"dragged, then removed", "b.onPress = function() { b.startDrag(true); b.removeMovieClip(); trace('gone'); };"},
       {"hit area removed", "createEmptyMovieClip('a', 2); b.hitArea = a; a.removeMovieClip(); trace('gone');"},
   };
   for (const Case& c : cases) {

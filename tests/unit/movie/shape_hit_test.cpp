@@ -28,7 +28,8 @@ swf::ShapeRecord line(int dx, int dy) {
 // A square of side `s` at (x, y), clockwise.
 void square(std::vector<swf::ShapeRecord>& out, int x, int y, int s, uint32_t fill0, uint32_t fill1) {
   out.push_back(moveTo(x, y, fill0, fill1));
-  for (auto [dx, dy] : {std::pair{s, 0}, std::pair{0, s}, std::pair{-s, 0}, std::pair{0, -s}}) out.push_back(line(dx, dy));
+  for (auto [dx, dy] : {std::pair{s, 0}, std::pair{0, s}, std::pair{-s, 0}, std::pair{0, -s}})
+    out.push_back(line(dx, dy));
 }
 
 swf::Shape withStyles(std::vector<swf::ShapeRecord> records) {
@@ -99,13 +100,14 @@ TEST(ShapeHit, MorphShapeAtItsRatio) {
   top.dx = 1000;
   top.anchorDx = 1000;
   m.endEdges.push_back(top);
-  for (auto [dx, dy] : {std::pair{0, 2000}, std::pair{-2000, 0}, std::pair{0, -2000}}) m.endEdges.push_back(line(dx, dy));
+  for (auto [dx, dy] : {std::pair{0, 2000}, std::pair{-2000, 0}, std::pair{0, -2000}})
+    m.endEdges.push_back(line(dx, dy));
   struct Case {
     uint16_t ratio;
     double x, y;
     bool hit;
   } cases[] = {
-      {0, 900, 900, true}, {0, 1400, 1400, false}, {32768, 1400, 1400, true},
+      {0, 900, 900, true},        {0, 1400, 1400, false},    {32768, 1400, 1400, true},
       {32768, 1600, 1600, false}, {65535, 1900, 1900, true}, {65535, 2100, 100, false},
   };
   for (const Case& c : cases) {

@@ -19,7 +19,8 @@ TEST(StageViewport, NoScaleStageFollowsTheWindowAndListenersHearResizes) {
     trace(Stage.width + "x" + Stage.height);
     Stage.scaleMode = "noscale";
     trace(Stage.scaleMode + " " + Stage.width + "x" + Stage.height);
-  )", "stage_viewport_test.as");
+  )",
+                                                     "stage_viewport_test.as");
   std::vector<uint8_t> movie = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
   Player player;
   std::vector<std::string> lines;

@@ -17,17 +17,17 @@ TEST(InputRestriction, PatternsAdmitWhatTheyList) {
     const char* typed;
     const char* kept;
   } cases[] = {
-      {"", "abc", ""},                       // nothing may be typed
+      {"", "abc", ""},  // nothing may be typed
       {"abc", "abcd", "abc"},
-      {"A-Z 0-9", "Hi 42!", "HI 42"},        // a refused letter comes in its accepted case
-      {"^a-z", "aB1c", "AB1C"},              // leading ^: everything but the listed, in the other case
+      {"A-Z 0-9", "Hi 42!", "HI 42"},  // a refused letter comes in its accepted case
+      {"^a-z", "aB1c", "AB1C"},        // leading ^: everything but the listed, in the other case
       {"^a-zA-Z", "aB1c", "1"},
-      {"A-Z^Q", "QRS", "RS"},                // ^ later switches to refusing
-      {"\\-\\^", "a-^b", "-^"},              // \\ takes - and ^ as themselves
+      {"A-Z^Q", "QRS", "RS"},    // ^ later switches to refusing
+      {"\\-\\^", "a-^b", "-^"},  // \\ takes - and ^ as themselves
       {"0-9\\\\", "1\\2/", "1\\2"},
-      {"a-", "a-b", "a-"},                   // a dash at the end is a dash
-      {"z-a", "amz", "amz"},                 // a range given backwards still covers it
-      {"^", "xyz", "xyz"},                   // a lone ^ accepts everything
+      {"a-", "a-b", "a-"},                                             // a dash at the end is a dash
+      {"z-a", "amz", "amz"},                                           // a range given backwards still covers it
+      {"^", "xyz", "xyz"},                                             // a lone ^ accepts everything
       {"\xc3\xa0-\xc3\xbf", "\xc3\xa9t\xc3\xa9", "\xc3\xa9\xc3\xa9"},  // ranges beyond ASCII
   };
   for (const Case& c : cases) {
@@ -43,12 +43,16 @@ TEST(AdmitTyped, RoomLineBreaksAndControlCharacters) {
     int room;
     std::u16string kept;
   } cases[] = {
-      {u"hello", false, 3, u"hel"},             // maxChars cuts a paste
+      {u"hello", false, 3, u"hel"},  // maxChars cuts a paste
       {u"hello", false, 0, u""},
-      {u"a\r\nb\nc", true, -1, u"a\rb\rc"},     // every line break becomes \r
-      {u"a\r\nb", false, -1, u"ab"},            // none in a single-line field
-      {u"a\x01\x7f" u"b", false, -1, u"a\x7f" u"b"},
-      {u"x\U0001F600", false, 2, u"x"},         // half a surrogate pair is not kept
+      {u"a\r\nb\nc", true, -1, u"a\rb\rc"},  // every line break becomes \r
+      {u"a\r\nb", false, -1, u"ab"},         // none in a single-line field
+      {u"a\x01\x7f"
+       u"b",
+       false, -1,
+       u"a\x7f"
+       u"b"},
+      {u"x\U0001F600", false, 2, u"x"},  // half a surrogate pair is not kept
       {u"x\U0001F600", false, 3, u"x\U0001F600"},
   };
   for (const Case& c : cases)
@@ -88,7 +92,7 @@ TEST(MoveCaret, KeysMoveAndExtendTheSelection) {
       {"ab|c", CaretMove::Left, false, "a|bc"},
       {"|abc", CaretMove::Left, false, "|abc"},
       {"ab|c", CaretMove::Left, true, "a|b[c"},
-      {"a[bc|", CaretMove::Left, false, "a|bc"},     // a selection collapses to its edge
+      {"a[bc|", CaretMove::Left, false, "a|bc"},  // a selection collapses to its edge
       {"a|bc[", CaretMove::Right, false, "abc|"},
       {"ab|c", CaretMove::Right, true, "ab[c|"},
       {"one two| three", CaretMove::WordLeft, false, "one |two three"},
@@ -103,7 +107,7 @@ TEST(MoveCaret, KeysMoveAndExtendTheSelection) {
       {"ab|c", CaretMove::Up, false, "|abc"},          // above the first line: the start
       {"ab|c", CaretMove::Down, false, "abc|"},
       {"ab|c", CaretMove::TextStart, true, "|ab[c"},
-      {"a\r\n|b", CaretMove::Left, false, "a|\r\nb"},    // \r\n is one step
+      {"a\r\n|b", CaretMove::Left, false, "a|\r\nb"},  // \r\n is one step
   };
   for (const Case& c : cases) {
     EditState s = parse(c.before);
@@ -129,13 +133,10 @@ TEST(EditState, DeletingAndReplacing) {
     const char* after;
     bool changed;
   } cases[] = {
-      {"ab|c", Case::Back, "a|c", true},
-      {"|abc", Case::Back, "|abc", false},
-      {"a[bc|", Case::Back, "a|", true},             // a selection goes whole
-      {"ab|c", Case::Forward, "ab|", true},
-      {"abc|", Case::Forward, "abc|", false},
-      {"one two|", Case::BackWord, "one |", true},
-      {"|one two", Case::ForwardWord, "|two", true},
+      {"ab|c", Case::Back, "a|c", true},           {"|abc", Case::Back, "|abc", false},
+      {"a[bc|", Case::Back, "a|", true},  // a selection goes whole
+      {"ab|c", Case::Forward, "ab|", true},        {"abc|", Case::Forward, "abc|", false},
+      {"one two|", Case::BackWord, "one |", true}, {"|one two", Case::ForwardWord, "|two", true},
       {"a[b|c", Case::Insert, "aXY|c", true},
   };
   for (const Case& c : cases) {
@@ -162,8 +163,8 @@ TEST(LineStarts, BreaksAndWordWrap) {
   } cases[] = {
       {u"", false, 0, {0}},
       {u"ab\rcd\r\nef\n", false, 0, {0, 3, 7, 10}},
-      {u"aaa bbb ccc", true, 5, {0, 4, 8}},   // wraps after the space before the word
-      {u"abcdefgh", true, 3, {0, 3, 6}},      // a word longer than the line is cut
+      {u"aaa bbb ccc", true, 5, {0, 4, 8}},  // wraps after the space before the word
+      {u"abcdefgh", true, 3, {0, 3, 6}},     // a word longer than the line is cut
       {u"aaa bbb ccc", false, 5, {0}},
   };
   for (const Case& c : cases) EXPECT_EQ(lineStarts(c.text, c.wrap, c.width), c.starts) << u8(c.text);
@@ -177,7 +178,7 @@ TEST(KeyboardState, PressesReleasesAndToggles) {
     int lastCode, lastAscii;
     bool shiftDown, capsToggled, numToggled;
   } steps[] = {
-      {Step::Down, 'A', 0, 'A', 'a', false, false, false},      // the character made up: lower case
+      {Step::Down, 'A', 0, 'A', 'a', false, false, false},  // the character made up: lower case
       {Step::Down, vk::kShift, 0, vk::kShift, 0, true, false, false},
       {Step::Down, 'A', 0, 'A', 'A', true, false, false},
       {Step::Down, '1', 0, '1', '!', true, false, false},
@@ -206,11 +207,13 @@ TEST(KeyboardState, PressesReleasesAndToggles) {
 }
 
 TEST(ButtonKeyCode, SpecialKeysAndCharacters) {
-  struct Case { int code, ascii, button; } cases[] = {
-      {vk::kLeft, 0, 1}, {vk::kRight, 0, 2}, {vk::kHome, 0, 3}, {vk::kEnd, 0, 4}, {vk::kInsert, 0, 5},
-      {vk::kDelete, 127, 6}, {vk::kBackspace, 8, 8}, {vk::kEnter, 13, 13}, {vk::kUp, 0, 14}, {vk::kDown, 0, 15},
-      {vk::kPageUp, 0, 16}, {vk::kPageDown, 0, 17}, {vk::kTab, 9, 18}, {vk::kEscape, 27, 19},
-      {'A', 'a', 'a'}, {vk::kSpace, ' ', ' '}, {vk::kShift, 0, 0},
+  struct Case {
+    int code, ascii, button;
+  } cases[] = {
+      {vk::kLeft, 0, 1},      {vk::kRight, 0, 2},     {vk::kHome, 0, 3},    {vk::kEnd, 0, 4},      {vk::kInsert, 0, 5},
+      {vk::kDelete, 127, 6},  {vk::kBackspace, 8, 8}, {vk::kEnter, 13, 13}, {vk::kUp, 0, 14},      {vk::kDown, 0, 15},
+      {vk::kPageUp, 0, 16},   {vk::kPageDown, 0, 17}, {vk::kTab, 9, 18},    {vk::kEscape, 27, 19}, {'A', 'a', 'a'},
+      {vk::kSpace, ' ', ' '}, {vk::kShift, 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(buttonKeyCode(c.code, c.ascii), c.button) << c.code;
 }

@@ -23,8 +23,8 @@ TEST(TextFormat, NewObjectTakesArgumentsInOrderAndLeavesTheRestNull) {
     f.align = "nowhere"; f.size = NaN;
     trace(f.align + " " + f.size);
   )");
-  EXPECT_EQ(lines, (std::vector<std::string>{"Arial 20 4294967285 true null null", "null right block",
-                                             "right -2147483648"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"Arial 20 4294967285 true null null", "null right block", "right -2147483648"}));
 }
 
 TEST(TextFormat, RangesMergeAndOnlySetFieldsApply) {
@@ -86,7 +86,8 @@ TEST(TextFormat, SnapshotCarriesAFieldsBoxLookAndFirstCharacterFormat) {
     plain.background = true; plain.backgroundColor = 0x112233;
     plain.border = true; plain.borderColor = 0x445566;
     plain.wordWrap = true;
-  )", "snapshot.as");
+  )",
+                                                     "snapshot.as");
   std::vector<uint8_t> movie = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
   Player player;
   ASSERT_TRUE(player.load(movie, u"file:///t.swf"));

@@ -36,9 +36,7 @@ TEST(HtmlToText, TagsBreaksEntitiesAndWhiteSpace) {
   }
 }
 
-TEST(HtmlToText, NonBreakingSpaceIsItsOwnCharacter) {
-  EXPECT_EQ(htmlToText(u"a&nbsp;b", false, false), u"a\u00A0b");
-}
+TEST(HtmlToText, NonBreakingSpaceIsItsOwnCharacter) { EXPECT_EQ(htmlToText(u"a&nbsp;b", false, false), u"a\u00A0b"); }
 
 TEST(HtmlToText, OnlyMultilineFieldsKeepTheLastParagraphBreak) {
   EXPECT_EQ(htmlToText(u"<p>a</p>", false, false), u"a");

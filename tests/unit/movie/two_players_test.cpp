@@ -50,7 +50,8 @@ TEST(TwoPlayers, TheOneDrivenIsTheOneItsScriptsReach) {
   } cases[] = {
       {"gotoFrame", [](Player& p) { return p.gotoFrame(u"/", 1); }},
       {"gotoLabel", [](Player& p) { return p.gotoLabel(u"/", u"call"); }},
-      {"loadMovieIntoLevel", [](Player& p) { return p.loadMovieIntoLevel(1, u"level.swf") && (p.advanceFrame(), true); }},
+      {"loadMovieIntoLevel",
+       [](Player& p) { return p.loadMovieIntoLevel(1, u"level.swf") && (p.advanceFrame(), true); }},
   };
   for (const Case& c : cases) {
     for (bool otherGone : {false, true}) {

@@ -1,7 +1,7 @@
-#include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,8 +72,8 @@ class PackProgramTest : public ::testing::Test {
 
   Result pack(const std::string& args) {
     const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string command = std::string("'") + NLX_PACK_PROGRAM + "' " + args + " >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+    const std::string command =
+        std::string("'") + NLX_PACK_PROGRAM + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(out), readText(err)};
   }
@@ -160,8 +160,11 @@ TEST_F(PackProgramTest, InspectShowsWhatBuildWrote) {
   EXPECT_EQ(shown["kind"], "kiosk");
   EXPECT_EQ(shown["trayIconAtStart"], true);
   EXPECT_EQ(shown["showInTaskbar"], false);
-  EXPECT_EQ(shown["splash"], (json{{"image", {{"bytes", bitmap(3, 2).size()}, {"crc32", shown["splash"]["image"]["crc32"]}}},
-                                   {"width", 3}, {"height", 2}, {"duration", 1234}}));
+  EXPECT_EQ(shown["splash"],
+            (json{{"image", {{"bytes", bitmap(3, 2).size()}, {"crc32", shown["splash"]["image"]["crc32"]}}},
+                  {"width", 3},
+                  {"height", 2},
+                  {"duration", 1234}}));
   EXPECT_EQ(shown["password"], "pa55");
   EXPECT_EQ(shown["trayIcon"]["bytes"], 30);
   EXPECT_EQ(shown["runtimeModules"].size(), 1u);
@@ -289,7 +292,8 @@ TEST_F(PackProgramTest, BadProjectsNameFileKeyAndProblem) {
   const Case cases[] = {
       {"unknown key", [](json& p) { p["colour"] = 1; }, "colour: unknown key"},
       {"wrong type", [](json& p) { p["title"] = 5; }, "title: wrong type: expected a string"},
-      {"wrong boolean", [](json& p) { p["showInTaskbar"] = "yes"; }, "showInTaskbar: wrong type: expected true or false"},
+      {"wrong boolean", [](json& p) { p["showInTaskbar"] = "yes"; },
+       "showInTaskbar: wrong type: expected true or false"},
       {"unknown kind", [](json& p) { p["kind"] = "game"; }, "kind: unknown value \"game\""},
       {"missing movie file", [](json& p) { p["forms"][0]["movie"] = "assets/absent.swf"; },
        "forms[0].movie: file not found: "},
@@ -297,18 +301,29 @@ TEST_F(PackProgramTest, BadProjectsNameFileKeyAndProblem) {
        "forms[0].movie: not an SWF movie"},
       {"form without movie", [](json& p) { p["forms"][0].erase("movie"); }, "forms[0].movie: missing"},
       {"unknown style", [](json& p) { p["forms"][0]["style"] = "fancy"; }, "forms[0].style: unknown style \"fancy\""},
-      {"splash not a BMP", [](json& p) { p["splash"] = {{"image", "assets/not-an-image.txt"}}; },
+      {"splash not a BMP",
+       [](json& p) {
+         p["splash"] = {{"image", "assets/not-an-image.txt"}};
+       },
        "splash.image: not a BMP image the projector can show"},
       {"tray icon not an ICO", [](json& p) { p["trayIcon"] = "assets/splash.bmp"; }, "trayIcon: not an ICO icon file"},
-      {"shape not a BMP", [](json& p) { p["forms"][0]["shape"] = "assets/tray.ico"; }, "forms[0].shape: not a BMP image the projector can show"},
+      {"shape not a BMP", [](json& p) { p["forms"][0]["shape"] = "assets/tray.ico"; },
+       "forms[0].shape: not a BMP image the projector can show"},
       {"shape mode without shape", [](json& p) { p["forms"][0]["windowMode"] = "shape"; }, "forms[0].shape: missing"},
       {"alpha out of range", [](json& p) { p["forms"][0]["alpha"] = 300; }, "forms[0].alpha: out of range"},
       {"bad colour", [](json& p) { p["forms"][0]["backgroundColor"] = "red"; },
        "forms[0].backgroundColor: expected a colour"},
-      {"fractional number", [](json& p) { p["forms"][0]["x"] = 1.5; }, "forms[0].x: wrong type: expected a whole number"},
-      {"named file missing", [](json& p) { p["namedFiles"] = {{"doc", "nothing.txt"}}; },
+      {"fractional number", [](json& p) { p["forms"][0]["x"] = 1.5; },
+       "forms[0].x: wrong type: expected a whole number"},
+      {"named file missing",
+       [](json& p) {
+         p["namedFiles"] = {{"doc", "nothing.txt"}};
+       },
        "namedFiles[\"doc\"]: file not found"},
-      {"variable not text", [](json& p) { p["secureVariables"] = {{"n", 1}}; },
+      {"variable not text",
+       [](json& p) {
+         p["secureVariables"] = {{"n", 1}};
+       },
        "secureVariables[\"n\"]: wrong type: expected a string"},
       {"password too old for the version", [](json& p) { p["password"] = "x", p["recordVersion"] = 6; },
        "password: needs recordVersion 7 or higher (it is 6)"},
@@ -345,8 +360,8 @@ TEST_F(PackProgramTest, ProjectTextTheParsedValueWouldHide) {
       {"duplicate top key", R"({"title": "a", "title": "b", "forms": [)" + form + "]}", "title: duplicate key"},
       {"duplicate form key", R"({"forms": [)" + form + R"(, {"movie": "assets/movie.swf", "x": 1, "x": 2}]})",
        "forms[1].x: duplicate key"},
-      {"duplicate named file", R"({"namedFiles": {"a": "assets/readme.txt", "a": "assets/tray.ico"}, "forms": [)" +
-                                   form + "]}",
+      {"duplicate named file",
+       R"({"namedFiles": {"a": "assets/readme.txt", "a": "assets/tray.ico"}, "forms": [)" + form + "]}",
        "namedFiles[\"a\"]: duplicate key"},
       {"duplicate form name",
        R"({"forms": [{"name": "main", "movie": "assets/movie.swf"}, {"name": "main", "movie": "assets/movie.swf"}]})",
@@ -378,9 +393,15 @@ TEST_F(PackProgramTest, InputsThatAreNotOrdinaryFilesAreRefused) {
     std::string message;  // expected after "<project file>: "
   };
   const Case cases[] = {
-      {"named file of 2 GiB", [&](json& p) { p["namedFiles"] = {{"big", huge.string()}}; },
+      {"named file of 2 GiB",
+       [&](json& p) {
+         p["namedFiles"] = {{"big", huge.string()}};
+       },
        "namedFiles[\"big\"]: too large: " + huge.string()},
-      {"device as named file", [](json& p) { p["namedFiles"] = {{"zero", "/dev/zero"}}; },
+      {"device as named file",
+       [](json& p) {
+         p["namedFiles"] = {{"zero", "/dev/zero"}};
+       },
        "namedFiles[\"zero\"]: not a regular file: /dev/zero"},
       {"folder as movie", [](json& p) { p["forms"][0]["movie"] = "assets"; }, "forms[0].movie: not a regular file"},
       {"device as module", [](json& p) { p["runtimeModules"] = {"/dev/zero"}; },
@@ -417,21 +438,51 @@ TEST_F(PackProgramTest, PackableButDoubtfulValuesAreWarnedAbout) {
     std::string warning;  // empty: none expected
   };
   const Case cases[] = {
-      {"named file with a folder", [](json& p) { p["namedFiles"] = {{"docs/readme", "assets/readme.txt"}}; },
+      {"named file with a folder",
+       [](json& p) {
+         p["namedFiles"] = {{"docs/readme", "assets/readme.txt"}};
+       },
        "namedFiles[\"docs/readme\"]: the name holds path characters"},
-      {"named file with a backslash", [](json& p) { p["namedFiles"] = {{"..\\x", "assets/readme.txt"}}; },
+      {"named file with a backslash",
+       [](json& p) {
+         p["namedFiles"] = {{"..\\x", "assets/readme.txt"}};
+       },
        "namedFiles[\"..\\x\"]: the name holds path characters"},
-      {"named file with a drive", [](json& p) { p["namedFiles"] = {{"c:x", "assets/readme.txt"}}; },
+      {"named file with a drive",
+       [](json& p) {
+         p["namedFiles"] = {{"c:x", "assets/readme.txt"}};
+       },
        "namedFiles[\"c:x\"]: the name holds path characters"},
-      {"named file called ..", [](json& p) { p["namedFiles"] = {{"..", "assets/readme.txt"}}; },
+      {"named file called ..",
+       [](json& p) {
+         p["namedFiles"] = {{"..", "assets/readme.txt"}};
+       },
        "namedFiles[\"..\"]: the name holds path characters"},
-      {"plain named file", [](json& p) { p["namedFiles"] = {{"read.me", "assets/readme.txt"}}; }, ""},
-      {"variable with &", [](json& p) { p["globalVariables"] = {{"q", "a&b"}}; },
+      {"plain named file",
+       [](json& p) {
+         p["namedFiles"] = {{"read.me", "assets/readme.txt"}};
+       },
+       ""},
+      {"variable with &",
+       [](json& p) {
+         p["globalVariables"] = {{"q", "a&b"}};
+       },
        "globalVariables[\"q\"]: the value holds \"&\" or \"=\""},
-      {"variable with =", [](json& p) { p["globalVariables"] = {{"q", "a=b"}}; },
+      {"variable with =",
+       [](json& p) {
+         p["globalVariables"] = {{"q", "a=b"}};
+       },
        "globalVariables[\"q\"]: the value holds \"&\" or \"=\""},
-      {"plain variable", [](json& p) { p["globalVariables"] = {{"q", "a b?"}}; }, ""},
-      {"secure variable with &", [](json& p) { p["secureVariables"] = {{"q", "a&b"}}; }, ""},
+      {"plain variable",
+       [](json& p) {
+         p["globalVariables"] = {{"q", "a b?"}};
+       },
+       ""},
+      {"secure variable with &",
+       [](json& p) {
+         p["secureVariables"] = {{"q", "a&b"}};
+       },
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -441,10 +492,8 @@ TEST_F(PackProgramTest, PackableButDoubtfulValuesAreWarnedAbout) {
     const Result r = build(file, dir_ / "out.exe");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir_ / "out.exe"));
-    if (c.warning.empty())
-      EXPECT_EQ(r.err, "");
-    else
-      EXPECT_EQ(r.err.rfind("nlx-pack: warning: " + file.string() + ": " + c.warning, 0), 0u) << r.err;
+    if (c.warning.empty()) EXPECT_EQ(r.err, "");
+    else EXPECT_EQ(r.err.rfind("nlx-pack: warning: " + file.string() + ": " + c.warning, 0), 0u) << r.err;
     fs::remove(dir_ / "out.exe");
   }
 }

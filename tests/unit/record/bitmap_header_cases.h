@@ -13,8 +13,8 @@ struct BitmapHeaderCase {
   std::string name;
   std::vector<uint8_t> bytes;
   bool accepted;
-  int32_t width, height;     // when accepted
-  uint32_t topLeft = 0;      // 0x00RRGGBB of the top-left pixel, when accepted
+  int32_t width, height;  // when accepted
+  uint32_t topLeft = 0;   // 0x00RRGGBB of the top-left pixel, when accepted
 };
 
 namespace bitmap_detail {
@@ -82,8 +82,7 @@ inline std::vector<BitmapHeaderCase> bitmapHeaderCases() {
 
   return {
       {"core header, 24 bits", image(coreHeader(2, 2, 24), {}, rows24), true, 2, 2, 0xFF0000},
-      {"core header, 8 bits with three-byte colours", image(coreHeader(2, 2, 8), triples, rows8), true, 2, 2,
-       0xFF0000},
+      {"core header, 8 bits with three-byte colours", image(coreHeader(2, 2, 8), triples, rows8), true, 2, 2, 0xFF0000},
       {"core header, colour table cut short", image(coreHeader(2, 2, 8), cutTriples, {}), false, 0, 0},
       {"core header, 16 bits (not a core format)", image(coreHeader(2, 2, 16), {}, rows24), false, 0, 0},
       {"core header, two planes", image(coreHeader(2, 2, 24, 2), {}, rows24), false, 0, 0},

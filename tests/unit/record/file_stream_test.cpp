@@ -1,5 +1,5 @@
-#include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
 #include "nlx/record/file_stream.h"
+#include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(FileStream, ReadsLittleEndianIntegersAndStrictBooleans) {
   ASSERT_TRUE(s->readBool32(b));
   EXPECT_TRUE(b);
   ASSERT_TRUE(s->readBool32(b));
-  EXPECT_FALSE(b);  // only 1 is true
+  EXPECT_FALSE(b);                // only 1 is true
   EXPECT_FALSE(s->readInt32(v));  // one byte left: not enough
 }
 

@@ -1,5 +1,5 @@
-#include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
 #include "nlx/record/form_definition.h"
+#include <unistd.h>  // getpid: runs of other builds may use the same temporary folder at once
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -43,9 +43,7 @@ TEST(RecordMarker, ScanCases) {
     auto s = streamOver(c.bytes);
     const bool found = record::findRecordMarker(*s);
     EXPECT_EQ(found, c.after >= 0);
-    if (found) {
-      EXPECT_EQ(s->tell(), c.after);
-    }
+    if (found) { EXPECT_EQ(s->tell(), c.after); }
   }
 }
 
@@ -85,9 +83,7 @@ TEST(RecordMarker, BlockScanAgreesWithTheByteRule) {
     found += expected >= 0;
     auto s = streamOver(bytes);
     ASSERT_EQ(record::findRecordMarker(*s), expected >= 0) << "round " << round;
-    if (expected >= 0) {
-      ASSERT_EQ(s->tell(), expected) << "round " << round;
-    }
+    if (expected >= 0) { ASSERT_EQ(s->tell(), expected) << "round " << round; }
   }
   EXPECT_GT(found, 30);
   EXPECT_LT(found, 270);

@@ -8,8 +8,9 @@
 namespace nlx {
 namespace {
 
-constexpr record::ScrambleKind kKinds[] = {record::ScrambleKind::String, record::ScrambleKind::EmbeddedFile, record::ScrambleKind::SplashImage,
-                                   record::ScrambleKind::TrayIconImage, record::ScrambleKind::MovieData};
+constexpr record::ScrambleKind kKinds[] = {record::ScrambleKind::String, record::ScrambleKind::EmbeddedFile,
+                                           record::ScrambleKind::SplashImage, record::ScrambleKind::TrayIconImage,
+                                           record::ScrambleKind::MovieData};
 
 std::vector<uint8_t> counting(size_t n) {
   std::vector<uint8_t> v(n);
@@ -20,9 +21,7 @@ std::vector<uint8_t> counting(size_t n) {
 TEST(Scrambler, KindsHaveDistinctAddends) {
   for (auto a : kKinds)
     for (auto b : kKinds)
-      if (a != b) {
-        EXPECT_NE(record::scrambleAddend(a), record::scrambleAddend(b));
-      }
+      if (a != b) { EXPECT_NE(record::scrambleAddend(a), record::scrambleAddend(b)); }
 }
 
 TEST(Scrambler, RunRuleFollowsTheFormulaAndUndoesItself) {
@@ -32,7 +31,8 @@ TEST(Scrambler, RunRuleFollowsTheFormulaAndUndoesItself) {
       auto data = plain;
       record::scrambleRun(data.data(), n, kind);
       for (size_t i = 0; i < n; ++i)
-        ASSERT_EQ(data[i], plain[i] ^ static_cast<uint8_t>(i * record::kScrambleMultiplier + n + record::scrambleAddend(kind)));
+        ASSERT_EQ(data[i],
+                  plain[i] ^ static_cast<uint8_t>(i * record::kScrambleMultiplier + n + record::scrambleAddend(kind)));
       record::scrambleRun(data.data(), n, kind);
       EXPECT_EQ(data, plain);
     }
@@ -59,8 +59,10 @@ TEST(Scrambler, LongStringsChangeOneByteperBlockAndTheTail) {
     const size_t blocks = n / B, tail = n % B;
     std::vector<uint8_t> expected = plain;
     for (size_t k = 0; k < blocks; ++k)
-      expected[k * B + k % B] ^= static_cast<uint8_t>(k * record::kScrambleMultiplier + record::scrambleAddend(record::ScrambleKind::String));
-    for (size_t j = 0; j < tail; ++j) expected[blocks * B + j] ^= record::scrambleKeyByte(record::ScrambleKind::String, j, tail);
+      expected[k * B + k % B] ^=
+          static_cast<uint8_t>(k * record::kScrambleMultiplier + record::scrambleAddend(record::ScrambleKind::String));
+    for (size_t j = 0; j < tail; ++j)
+      expected[blocks * B + j] ^= record::scrambleKeyByte(record::ScrambleKind::String, j, tail);
     EXPECT_EQ(data, expected);
     size_t changed = 0;
     for (size_t i = 0; i < blocks * B; ++i) changed += data[i] != plain[i];

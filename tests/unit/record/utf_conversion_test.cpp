@@ -22,16 +22,40 @@ TEST(Utf8ToUtf16, DecodesLikeTheWindowsConversion) {
       {"four-byte gives a pair", "\xF0\x9F\x98\x80", u"\U0001F600"},
       {"highest scalar", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
       {"stray continuation", "\x80x", u"\uFFFDx"},
-      {"C0 never leads", "\xC0\x80" "A", u"\uFFFD\uFFFDA"},
-      {"overlong three-byte swallows its second byte", "\xE0\x80\x80" "A", u"\uFFFD\uFFFDA"},
-      {"encoded surrogate", "\xED\xA0\x80" "A", u"\uFFFD\uFFFDA"},
-      {"above U+10FFFF", "\xF4\x90\x80\x80" "A", u"\uFFFD\uFFFD\uFFFDA"},
-      {"lead broken by ascii", "\xF0" "ABCD", u"\uFFFDABCD"},
-      {"sequence broken by ascii", "\xE2\x82" "A", u"\uFFFDA"},
+      {"C0 never leads",
+       "\xC0\x80"
+       "A",
+       u"\uFFFD\uFFFDA"},
+      {"overlong three-byte swallows its second byte",
+       "\xE0\x80\x80"
+       "A",
+       u"\uFFFD\uFFFDA"},
+      {"encoded surrogate",
+       "\xED\xA0\x80"
+       "A",
+       u"\uFFFD\uFFFDA"},
+      {"above U+10FFFF",
+       "\xF4\x90\x80\x80"
+       "A",
+       u"\uFFFD\uFFFD\uFFFDA"},
+      {"lead broken by ascii",
+       "\xF0"
+       "ABCD",
+       u"\uFFFDABCD"},
+      {"sequence broken by ascii",
+       "\xE2\x82"
+       "A",
+       u"\uFFFDA"},
       {"broken by a new lead", "\xE2\xC3\xA9", u"\uFFFD\u00E9"},
       {"cut at the end", "ab\xF0\x9F\x98", u"ab\uFFFD"},
-      {"a lead too close to the end takes the rest", "\xE1" "A", u"\uFFFD"},
-      {"five-byte leads are single bytes", "\xF8\x80\x80\x80\x80" "A", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDA"},
+      {"a lead too close to the end takes the rest",
+       "\xE1"
+       "A",
+       u"\uFFFD"},
+      {"five-byte leads are single bytes",
+       "\xF8\x80\x80\x80\x80"
+       "A",
+       u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDA"},
       {"never valid bytes", "\xFE\xFF\xF5", u"\uFFFD\uFFFD\uFFFD"},
   };
   for (const auto& c : cases) {

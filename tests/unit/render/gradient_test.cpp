@@ -24,10 +24,12 @@ TEST(GradientRampTest, EndsHoldTheOuterStopsAndStepsBetweenMix) {
   } cases[] = {
       {"two inner stops, the second half transparent",
        gradient({{64, {255, 0, 0, 255}}, {192, {0, 0, 255, 128}}}),
-       {{0, 0xFFFF0000}, {64, 0xFFFF0000},
+       {{0, 0xFFFF0000},
+        {64, 0xFFFF0000},
         // Halfway: each channel mixed straight, then premultiplied by the mixed alpha.
         {128, 0xC0600060},
-        {192, 0x80000080}, {255, 0x80000080}}},
+        {192, 0x80000080},
+        {255, 0x80000080}}},
       {"a middle stop is met exactly",
        gradient({{0, {0, 0, 0, 255}}, {128, {255, 255, 255, 255}}, {255, {0, 0, 0, 255}}}),
        {{0, 0xFF000000}, {64, 0xFF808080}, {128, 0xFFFFFFFF}, {255, 0xFF000000}}},
@@ -47,10 +49,8 @@ TEST(GradientRampTest, SpreadModesPadReflectAndRepeat) {
     uint8_t mode;
     double t, expected;
   } cases[] = {
-      {0, -0.5, 0},   {0, 0.25, 0.25}, {0, 1.5, 1},
-      {1, 1.25, 0.75}, {1, -0.25, 0.25}, {1, 2.5, 0.5},
-      {2, 1.25, 0.25}, {2, -0.25, 0.75},
-      {0, std::nan(""), 1}, {2, INFINITY, 1},
+      {0, -0.5, 0},  {0, 0.25, 0.25}, {0, 1.5, 1},      {1, 1.25, 0.75},      {1, -0.25, 0.25},
+      {1, 2.5, 0.5}, {2, 1.25, 0.25}, {2, -0.25, 0.75}, {0, std::nan(""), 1}, {2, INFINITY, 1},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(spreadPosition(c.t, c.mode), c.expected) << int(c.mode) << " " << c.t;
 }
@@ -59,9 +59,14 @@ TEST(GradientRampTest, RadialPositionFromTheCentreOrTheFocalPoint) {
   struct Case {
     double x, y, focal, expected;
   } cases[] = {
-      {0, 0, 0, 0}, {8192, 0, 0, 0.5}, {0, -16384, 0, 1},
+      {0, 0, 0, 0},
+      {8192, 0, 0, 0.5},
+      {0, -16384, 0, 1},
       // With the focal point halfway right, it is position 0 and the rim stays 1 all round.
-      {8192, 0, 0.5, 0}, {16384, 0, 0.5, 1}, {-16384, 0, 0.5, 1}, {0, 16384, 0.5, 1},
+      {8192, 0, 0.5, 0},
+      {16384, 0, 0.5, 1},
+      {-16384, 0, 0.5, 1},
+      {0, 16384, 0.5, 1},
       {-4096, 0, 0.5, 0.5},
   };
   for (const Case& c : cases)

@@ -50,11 +50,8 @@ TEST(PixelBlendTest, TransformPixelWorksOnStraightColour) {
     uint32_t expected;
   } cases[] = {
       // 0x40 at half alpha is straight 127.5: doubled it clamps to 255, premultiplied 0x80.
-      {0x80400000, doubleRed, 0x80800000},
-      {0xFF7F0000, doubleRed, 0xFFFE0000},
-      {0xFFFF8000, halfAlpha, 0x80804000},
-      {0x00000000, doubleRed, 0x00000000},
-      {0x80402010, {}, 0x80402010},
+      {0x80400000, doubleRed, 0x80800000}, {0xFF7F0000, doubleRed, 0xFFFE0000}, {0xFFFF8000, halfAlpha, 0x80804000},
+      {0x00000000, doubleRed, 0x00000000}, {0x80402010, {}, 0x80402010},
   };
   for (const Case& c : cases) EXPECT_EQ(transformPixel(c.pixel, c.color), c.expected) << std::hex << c.pixel;
 }

@@ -7,8 +7,8 @@
 namespace nlx::render {
 namespace {
 
-swf::ShapeRecord styles(std::optional<uint32_t> fill0, std::optional<uint32_t> fill1,
-                        std::optional<int32_t> moveX = {}, std::optional<int32_t> moveY = {}) {
+swf::ShapeRecord styles(std::optional<uint32_t> fill0, std::optional<uint32_t> fill1, std::optional<int32_t> moveX = {},
+                        std::optional<int32_t> moveY = {}) {
   swf::ShapeRecord r;
   r.fillStyle0 = fill0, r.fillStyle1 = fill1;
   r.moveX = moveX, r.moveY = moveY;
@@ -44,16 +44,8 @@ swf::Shape twoSquares() {
   s.lineStyles.push_back(swf::LineStyle{});
   swf::ShapeRecord first = styles(0, 1, 0, 0);
   first.lineStyle = 1;
-  s.records = {first,
-               line(100, 0),
-               styles(2, std::nullopt),
-               line(0, 100),
-               styles(0, std::nullopt),
-               line(-100, 0),
-               line(0, -100),
-               styles(0, 2, 100, 0),
-               line(100, 0),
-               line(0, 100),
+  s.records = {first,         line(100, 0),  styles(2, std::nullopt), line(0, 100), styles(0, std::nullopt),
+               line(-100, 0), line(0, -100), styles(0, 2, 100, 0),    line(100, 0), line(0, 100),
                line(-100, 0)};
   return s;
 }
@@ -92,8 +84,8 @@ TEST(ShapePathTest, ContourEdgesInAnyOrderAreJoinedEndToStart) {
   swf::Shape s;
   s.fillStyles = {solid(0, 255, 0)};
   // A triangle drawn as three separate strokes, out of order.
-  s.records = {styles(0, 1, 50, 100), line(-50, -100), styles(0, 1, 100, 0), line(-50, 100),
-               styles(0, 1, 0, 0), line(100, 0)};
+  s.records = {styles(0, 1, 50, 100), line(-50, -100),    styles(0, 1, 100, 0),
+               line(-50, 100),        styles(0, 1, 0, 0), line(100, 0)};
   std::vector<StylePath> paths = buildShapePaths(s);
   ASSERT_EQ(paths.size(), 1u);
   ASSERT_EQ(paths[0].figures.size(), 1u);

@@ -19,7 +19,9 @@ TEST(InputScript, WaitsCutTheEventsIntoFrameBatches) {
     {"type": "Wait"},
     {"type": "MouseUp", "pos": [12, 22], "btn": "Right"},
     {"type": "SetClipboardText", "text": "caf\u00e9"}
-  ])", b, err)) << err;
+  ])",
+                               b, err))
+      << err;
   ASSERT_EQ(b.size(), 3u);
   ASSERT_EQ(b[0].size(), 2u);
   EXPECT_EQ(b[0][0].kind, InputEvent::MouseMove);

@@ -35,7 +35,8 @@ TEST(LibraryHandshake, AsksInOrderThenLoadsTheFormMovie) {
   EXPECT_EQ(utf8(h.pendingLoad), "file://\\C:\\nlx\\tmp\\~diz2.dat");
   EXPECT_EQ(utf8(h.traces()), "movie 000001 true");
   ASSERT_EQ(h.requests.size(), 4u);
-  EXPECT_EQ(utf8(h.requests[0]), "<invoke name=\"nlx.hasEI\" returntype=\"xml\"><arguments><null/></arguments></invoke>");
+  EXPECT_EQ(utf8(h.requests[0]),
+            "<invoke name=\"nlx.hasEI\" returntype=\"xml\"><arguments><null/></arguments></invoke>");
   EXPECT_EQ(utf8(h.requests[2]),
             "<invoke name=\"nlx.initforms\" returntype=\"xml\"><arguments><string>000001</string>"
             "<string>&lt;{fern}&gt;&quot;000001&quot;</string></arguments></invoke>");
@@ -79,11 +80,10 @@ TEST(LibraryTree, BuiltFromTheDescription) {
     for (var j in _global) if (j == 'nlx' || j == 'nlxinit') hidden++;
     trace(hidden);
   )"));
-  EXPECT_THAT(utf8(h.traceLines),
-              ElementsAre("C:\\Apps\\Show\\", "43", "Test.Deep.Inner Deep true", "true false nlx true",
-                          "function label id,type,title", "Win false true",
-                          // the empty final piece of the description makes an empty-named object
-                          ",Application,Extensions,Forms,Test,Widget", "0"));
+  EXPECT_THAT(utf8(h.traceLines), ElementsAre("C:\\Apps\\Show\\", "43", "Test.Deep.Inner Deep true",
+                                              "true false nlx true", "function label id,type,title", "Win false true",
+                                              // the empty final piece of the description makes an empty-named object
+                                              ",Application,Extensions,Forms,Test,Widget", "0"));
 }
 
 TEST(LibraryCalls, SynchronousCallsEncodeArgumentsAndDecodeAnswers) {
@@ -105,8 +105,8 @@ TEST(LibraryCalls, SynchronousCallsEncodeArgumentsAndDecodeAnswers) {
     trace(nlx.Test.echo(nlx.SYNC));
     trace(nlx.Test.echo('', 'x', nlx.SYNC));
   )"));
-  EXPECT_THAT(utf8(h.traceLines), ElementsAre("a,b;5;say \"hi\" & <bye>", "43.5", "boolean", "2y", "C:\\t",
-                                              "undefined", "", ";x"));
+  EXPECT_THAT(utf8(h.traceLines),
+              ElementsAre("a,b;5;say \"hi\" & <bye>", "43.5", "boolean", "2y", "C:\\t", "undefined", "", ";x"));
   EXPECT_THAT(utf8(h.test.calls), ElementsAre("echo[a,b][5][say \"hi\" & <bye>]", "number", "flag", "list", "path",
                                               "nothing", "echo[]", "echo[][x]"));
   // The block as it left the movie: escapes of the library, entities of the control.
@@ -152,9 +152,9 @@ TEST(LibraryCalls, AsynchronousCallsGoToFsCommandWithCallbacks) {
   ASSERT_EQ(h.fsCommands.size(), 5u);
   std::vector<std::string> sent;
   for (auto& [command, args] : h.fsCommands) sent.push_back(utf8(command) + " " + utf8(args));
-  EXPECT_THAT(sent, ElementsAre("nlx.Test.echo \"x@co@y\"", "nlx.Test.later \"a\",\"_root.nlx.__tmp1\"",
-                                "nlx.Test.getsize \"_root.nlx.__tmp2\"", "nlx.custom \"z\"",
-                                "nlx.Test.saveutf8 \"file\""));
+  EXPECT_THAT(sent,
+              ElementsAre("nlx.Test.echo \"x@co@y\"", "nlx.Test.later \"a\",\"_root.nlx.__tmp1\"",
+                          "nlx.Test.getsize \"_root.nlx.__tmp2\"", "nlx.custom \"z\"", "nlx.Test.saveutf8 \"file\""));
   // The runtime would answer by writing the temporary properties.
   h.player.setVariable(u"_root.nlx.__tmp1", u"done");
   h.player.setVariable(u"_root.nlx.__tmp1", u"again");  // a callback runs once
@@ -167,9 +167,11 @@ TEST(LibraryCalls, AsynchronousCallsGoToFsCommandWithCallbacks) {
 TEST(LibraryProperties, EachAccessKindCallsItsMethods) {
   LibraryHarness h;
   h.test.answer(u"gettitle", u"\"T1\"");
-  h.test.handle(u"settitle", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return u"\"set:" + a[0] + u"\""; });
+  h.test.handle(u"settitle",
+                [](sdk::FormBase&, const std::vector<std::u16string>& a) { return u"\"set:" + a[0] + u"\""; });
   h.test.answer(u"getstatus", u"\"ok\"");
-  h.test.handle(u"setmode", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return u"\"m:" + a[0] + u"\""; });
+  h.test.handle(u"setmode",
+                [](sdk::FormBase&, const std::vector<std::u16string>& a) { return u"\"m:" + a[0] + u"\""; });
   ASSERT_TRUE(h.start(R"(
     trace(nlx.Test.title);
     nlx.Test.title = 'New';
@@ -240,8 +242,8 @@ TEST(LibraryForms, FormObjectsCallWithTheirNameAndRefreshTheList) {
   EXPECT_THAT(utf8(h.traceLines), ElementsAre("true", "Late", "Main title", "true 4", "true"));
   EXPECT_THAT(utf8(h.forms.calls), ElementsAre("show[Main]", "gettitle[Main]"));
   // The refresh before show already brought Late in, so reading it asks nothing more.
-  EXPECT_THAT(h.commandNames(), ElementsAre(u"nlx.initforms", u"nlx.Forms.show", u"nlx.initforms", u"nlx.Forms.gettitle",
-                                            u"nlx.Application.createForm", u"nlx.initforms"));
+  EXPECT_THAT(h.commandNames(), ElementsAre(u"nlx.initforms", u"nlx.Forms.show", u"nlx.initforms",
+                                            u"nlx.Forms.gettitle", u"nlx.Application.createForm", u"nlx.initforms"));
   // An unknown member of nlx.Forms asks for the list before the member is returned.
   h.clearTraces();
   h.commandLines.clear();
@@ -348,7 +350,7 @@ TEST(LibraryValueNotation, StringAnswers) {
       {R"('"plain"')", "[plain]string"},
       {R"('"a@q@b"')", "[a\"b]string"},
       {R"('"@q@"')", "[\"]string"},
-      {R"('"a"b"')", "[a]string"},          // the value ends at the first closing quote
+      {R"('"a"b"')", "[a]string"},  // the value ends at the first closing quote
       {R"('"x" tail')", "[x]string"},
       {R"(' "x"')", "[x]string"},
       {R"('"')", "[undefined]undefined"},
@@ -358,7 +360,8 @@ TEST(LibraryValueNotation, StringAnswers) {
       {R"('"tab\\there"')", "[tab\there]string"},
   };
   std::string source;
-  for (const Case& c : cases) source += "var v = nlx.__deserialize(" + std::string(c.literal) + "); trace('[' + v + ']' + typeof v);\n";
+  for (const Case& c : cases)
+    source += "var v = nlx.__deserialize(" + std::string(c.literal) + "); trace('[' + v + ']' + typeof v);\n";
   LibraryHarness h;
   ASSERT_TRUE(h.start(source));
   ASSERT_EQ(h.traceLines.size(), std::size(cases));

@@ -17,12 +17,13 @@ void FakeModule::answer(const std::u16string& method, std::u16string reply) {
 }
 
 void FakeModule::handle(const std::u16string& method, sdk::FunctionMethod::Handler handler) {
-  addMethod(new sdk::FunctionMethod(method, [this, method, handler](sdk::FormBase& form, const std::vector<std::u16string>& args) {
-    std::u16string call = method;
-    for (const std::u16string& a : args) call += u"[" + a + u"]";
-    calls.push_back(call);
-    return handler(form, args);
-  }));
+  addMethod(new sdk::FunctionMethod(
+      method, [this, method, handler](sdk::FormBase& form, const std::vector<std::u16string>& args) {
+        std::u16string call = method;
+        for (const std::u16string& a : args) call += u"[" + a + u"]";
+        calls.push_back(call);
+        return handler(form, args);
+      }));
 }
 
 std::u16string testApiDescription() {

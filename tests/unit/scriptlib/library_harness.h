@@ -49,7 +49,8 @@ class LibraryHarness {
   // movie. False when the library did not ask for the movie.
   bool start(const std::string& movieSource);
   // Runs a movie function the way modules do (variable form).
-  void call(const std::u16string& function, const std::u16string& arguments = u"", const std::u16string& delimiter = u",");
+  void call(const std::u16string& function, const std::u16string& arguments = u"",
+            const std::u16string& delimiter = u",");
   std::u16string traces() const;  // trace lines joined with '\n'
   void clearTraces() { traceLines.clear(); }
   std::vector<std::u16string> commandNames() const;  // names the dispatcher saw, in order
@@ -62,7 +63,7 @@ class LibraryHarness {
   FakeModule widget{u"nlx.Widget"};
   FakeModule forms{u"nlx.Forms"};
   FakeModule application{u"nlx.Application"};
-  std::vector<std::u16string> requests;   // ExternalInterface requests, as the player built them
+  std::vector<std::u16string> requests;      // ExternalInterface requests, as the player built them
   std::vector<std::u16string> commandLines;  // the dispatcher's trace lines
   std::vector<std::u16string> traceLines;
   std::vector<std::pair<std::u16string, std::u16string>> fsCommands;
@@ -70,7 +71,7 @@ class LibraryHarness {
   std::vector<std::u16string> errorBoxes;
   std::vector<uint8_t> formMovie;
   std::map<std::u16string, std::vector<uint8_t>> extraResources;  // further files by URL
-  std::u16string pendingLoad;  // the form movie the library asked for
+  std::u16string pendingLoad;                                     // the form movie the library asked for
   bool loadingNow = false;
 };
 

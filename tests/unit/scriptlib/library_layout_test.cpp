@@ -31,9 +31,9 @@ TEST(LibraryLayout, UncompressedSwf8WithTheTagsInOrder) {
   EXPECT_EQ(movie.header.frameCount, 1);
   std::vector<TagCode> kinds;
   for (const Tag& t : movie.tags) kinds.push_back(t.kind());
-  EXPECT_EQ(kinds, (std::vector<TagCode>{TagCode::ScriptLimits, TagCode::FileAttributes, TagCode::SetBackgroundColor,
-                                         TagCode::DoAction, TagCode::DefineShape, TagCode::PlaceObject2,
-                                         TagCode::ShowFrame}));
+  EXPECT_EQ(kinds,
+            (std::vector<TagCode>{TagCode::ScriptLimits, TagCode::FileAttributes, TagCode::SetBackgroundColor,
+                                  TagCode::DoAction, TagCode::DefineShape, TagCode::PlaceObject2, TagCode::ShowFrame}));
   ASSERT_EQ(kinds.size(), 7u);
   ScriptLimits limits;
   ASSERT_TRUE(readScriptLimits(movie.tags[0], limits, error));

@@ -7,16 +7,15 @@ namespace nlx::swf {
 namespace {
 
 TEST(ActionDecoder, PushValuesOfEveryType) {
-  const std::vector<uint8_t> block = {
-      0x96, 31, 0,                                // Push, 31 bytes
-      0, 'h', 'i', 0,                             // string
-      1, 0, 0, 0x80, 0x3f,                        // float 1.0
-      2, 3,                                       // null, undefined
-      4, 2,                                       // register 2
-      5, 1,                                       // true
-      6, 0, 0, 0xf8, 0x3f, 0, 0, 0, 0,            // double 1.5 (high word first)
-      7, 0xff, 0xff, 0xff, 0xff,                  // integer -1
-      8, 3};                                      // constant 3
+  const std::vector<uint8_t> block = {0x96, 31,   0,                             // Push, 31 bytes
+                                      0,    'h',  'i',  0,                       // string
+                                      1,    0,    0,    0x80, 0x3f,              // float 1.0
+                                      2,    3,                                   // null, undefined
+                                      4,    2,                                   // register 2
+                                      5,    1,                                   // true
+                                      6,    0,    0,    0xf8, 0x3f, 0, 0, 0, 0,  // double 1.5 (high word first)
+                                      7,    0xff, 0xff, 0xff, 0xff,              // integer -1
+                                      8,    3};                                  // constant 3
   ActionRecord r;
   std::string error;
   ASSERT_TRUE(decodeActionAt(block, 0, r, error)) << error;
@@ -63,8 +62,8 @@ TEST(ActionDecoder, RecordsThatRunPastTheirBlockAreRefused) {
 }
 
 TEST(ActionDecoder, FunctionAndTryHeaders) {
-  const std::vector<uint8_t> function2 = {0x8e, 12, 0, 'f', 0, 1, 0, 3, 0x05, 0x00, 2, 'a', 0, 4, 0,
-                                          0x07, 0x07, 0x07, 0x07};
+  const std::vector<uint8_t> function2 = {0x8e, 12,  0, 'f', 0, 1,    0,    3,    0x05, 0x00,
+                                          2,    'a', 0, 4,   0, 0x07, 0x07, 0x07, 0x07};
   ActionRecord r;
   std::string error;
   ASSERT_TRUE(decodeActionAt(function2, 0, r, error));

@@ -26,23 +26,32 @@ bool parseKnown(const Tag& tag, uint8_t version, std::string& error) {
         if (!parseKnown(inner, version, error)) return false;
       return true;
     }
-    case TagCode::PlaceObject: case TagCode::PlaceObject2: case TagCode::PlaceObject3: {
+    case TagCode::PlaceObject:
+    case TagCode::PlaceObject2:
+    case TagCode::PlaceObject3: {
       PlaceObject p;
       return readPlaceObject(tag, version, p, error);
     }
-    case TagCode::DefineShape: case TagCode::DefineShape2: case TagCode::DefineShape3: case TagCode::DefineShape4: {
+    case TagCode::DefineShape:
+    case TagCode::DefineShape2:
+    case TagCode::DefineShape3:
+    case TagCode::DefineShape4: {
       DefineShape s;
       return readDefineShape(tag, s, error);
     }
-    case TagCode::DefineMorphShape: case TagCode::DefineMorphShape2: {
+    case TagCode::DefineMorphShape:
+    case TagCode::DefineMorphShape2: {
       DefineMorphShape m;
       return readDefineMorphShape(tag, m, error);
     }
-    case TagCode::DefineFont: case TagCode::DefineFont2: case TagCode::DefineFont3: {
+    case TagCode::DefineFont:
+    case TagCode::DefineFont2:
+    case TagCode::DefineFont3: {
       DefineFont f;
       return readDefineFont(tag, f, error);
     }
-    case TagCode::DefineText: case TagCode::DefineText2: {
+    case TagCode::DefineText:
+    case TagCode::DefineText2: {
       DefineText t;
       return readDefineText(tag, t, error);
     }
@@ -50,15 +59,18 @@ bool parseKnown(const Tag& tag, uint8_t version, std::string& error) {
       DefineEditText t;
       return readDefineEditText(tag, t, error);
     }
-    case TagCode::DefineButton: case TagCode::DefineButton2: {
+    case TagCode::DefineButton:
+    case TagCode::DefineButton2: {
       DefineButton b;
       return readDefineButton(tag, b, error);
     }
-    case TagCode::DefineBitsLossless: case TagCode::DefineBitsLossless2: {
+    case TagCode::DefineBitsLossless:
+    case TagCode::DefineBitsLossless2: {
       DefineBitsLossless b;
       return readDefineBitsLossless(tag, b, error);
     }
-    case TagCode::DefineBitsJPEG2: case TagCode::DefineBitsJPEG3: {
+    case TagCode::DefineBitsJPEG2:
+    case TagCode::DefineBitsJPEG3: {
       DefineBitsJpeg b;
       return readDefineBitsJpeg(tag, b, error);
     }
@@ -66,7 +78,8 @@ bool parseKnown(const Tag& tag, uint8_t version, std::string& error) {
       ExportAssets e;
       return readExportAssets(tag, e, error);
     }
-    case TagCode::ImportAssets: case TagCode::ImportAssets2: {
+    case TagCode::ImportAssets:
+    case TagCode::ImportAssets2: {
       ImportAssets i;
       return readImportAssets(tag, i, error);
     }
@@ -80,8 +93,7 @@ bool parseKnown(const Tag& tag, uint8_t version, std::string& error) {
       }
       return true;
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -99,7 +111,8 @@ TEST(ConformanceMovies, EveryMovieAndTagParses) {
     ASSERT_TRUE(readMovie(bytes, movie, error)) << path << ": " << error;
     bool damagedOnPurpose = entry.path().filename() == "avm1__bad_swf_tag_past_eof";
     EXPECT_EQ(movie.warning.empty(), !damagedOnPurpose) << path << ": " << movie.warning;
-    for (const Tag& tag : movie.tags) EXPECT_TRUE(parseKnown(tag, movie.header.version, error)) << path << ": " << error;
+    for (const Tag& tag : movie.tags)
+      EXPECT_TRUE(parseKnown(tag, movie.header.version, error)) << path << ": " << error;
     ++movies;
   }
   EXPECT_GT(movies, 100u);

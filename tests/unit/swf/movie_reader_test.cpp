@@ -140,7 +140,8 @@ TEST(MovieReader, MalformedTagBodiesAreReportedNotGuessed) {
   DoInitAction init;
   EXPECT_FALSE(readDoInitAction(Tag{static_cast<uint16_t>(TagCode::DoInitAction), 0, {1}}, init, error));
   ExportAssets exports;
-  EXPECT_FALSE(readExportAssets(Tag{static_cast<uint16_t>(TagCode::ExportAssets), 0, {2, 0, 1, 0, 'x', 0}}, exports, error));
+  EXPECT_FALSE(
+      readExportAssets(Tag{static_cast<uint16_t>(TagCode::ExportAssets), 0, {2, 0, 1, 0, 'x', 0}}, exports, error));
   // A reader handed the wrong tag kind says so.
   Rgba color;
   EXPECT_FALSE(readSetBackgroundColor(makeShowFrame(), color, error));

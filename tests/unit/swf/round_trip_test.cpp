@@ -67,9 +67,7 @@ TEST(RoundTrip, PlaceObjectWithClipActionsAtBothFlagWidths) {
     ASSERT_EQ(back.clipActions.size(), 2u) << "version " << int(version);
     EXPECT_EQ(back.clipActions[0].actions, (std::vector<uint8_t>{0x07, 0x00}));
     EXPECT_EQ(back.clipActions[1].events, p.clipActions[1].events);
-    if (version > 5) {
-      EXPECT_EQ(back.clipActions[1].keyCode, 13);
-    }
+    if (version > 5) { EXPECT_EQ(back.clipActions[1].keyCode, 13); }
     EXPECT_EQ(back.allClipEvents, p.clipActions[0].events | p.clipActions[1].events);
   }
 }
@@ -255,9 +253,9 @@ TEST(RoundTrip, LosslessBitmapsDecodeToPixels) {
 
 TEST(RoundTrip, ButtonsWithConditionalActions) {
   ByteWriter out;
-  out.u16(4);   // id
-  out.u8(0);    // not a menu
-  out.u16(0);   // action offset, patched below
+  out.u16(4);  // id
+  out.u8(0);   // not a menu
+  out.u16(0);  // action offset, patched below
   out.u8(ButtonRecord::kUp | ButtonRecord::kHitTest);
   out.u16(1);
   out.u16(1);

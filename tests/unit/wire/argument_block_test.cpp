@@ -18,10 +18,10 @@ TEST(DecodeArguments, ListShapes) {
     Arguments arguments;
   } cases[] = {
       {u"", {}},
-      {u"\"x\"", {}},                                          // no marker at all
+      {u"\"x\"", {}},  // no marker at all
       {u"&lt;{fern}&gt;&quot;&quot;", {u""}},
       {u"&lt;{fern}&gt;&quot;&quot;,&quot;&quot;", {u"", u""}},
-      {u"<{fern}>\"\"", {u"\"\""}},                            // unescaped quotes stay
+      {u"<{fern}>\"\"", {u"\"\""}},  // unescaped quotes stay
       {u"<{fern}>\"x\"", {u"\"x\""}},
       {u"&lt;{fern}&gt;", {u""}},
       {u"&lt;{fern}&gt;&quot;a@co@b&quot;,&quot;5&quot;", {u"a,b", u"5"}},
@@ -73,18 +73,13 @@ TEST(DecodeArguments, EscapesUndoneInOrder) {
   struct Case {
     std::u16string wire, decoded;
   } cases[] = {
-      {u"@q@c@q@", u"\"c\""},   // single rules would give `@q,q@`
-      {u"@c@q@c@", u"\",\""},   // single rules would give `,q,`
-      {u"@c@", u","},
-      {u"@q@", u"\""},
-      {u"@co@@dq@@amp@", u",\"&"},
-      {u"&apos;", u"'"},
-      {u"&lt;b&gt;", u"<b>"},
-      {u"@amp@lt;", u"&lt;"},   // `&` decoded last, so a literal `&lt;` survives
-      {u"&amp;", u"&amp;"},     // the control's `&amp;` is not decoded
-      {u"@dq@co@", u"@dq,"},    // `@co@` is looked for before `@dq@`
-      {u"@@co@@", u"@,@"},
-      {u"@q@@q@", u"\"\""},
+      {u"@q@c@q@", u"\"c\""},  // single rules would give `@q,q@`
+      {u"@c@q@c@", u"\",\""},  // single rules would give `,q,`
+      {u"@c@", u","},         {u"@q@", u"\""},        {u"@co@@dq@@amp@", u",\"&"}, {u"&apos;", u"'"},
+      {u"&lt;b&gt;", u"<b>"}, {u"@amp@lt;", u"&lt;"},  // `&` decoded last, so a literal `&lt;` survives
+      {u"&amp;", u"&amp;"},                            // the control's `&amp;` is not decoded
+      {u"@dq@co@", u"@dq,"},                           // `@co@` is looked for before `@dq@`
+      {u"@@co@@", u"@,@"},    {u"@q@@q@", u"\"\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(readable(c.wire));

@@ -16,8 +16,8 @@ TEST(SplitCommandRequest, PiecesFoundBySearch) {
        u"<string>&lt;{fern}&gt;&quot;PATH&quot;</string></arguments></invoke>",
        u"nlx.Application.getEnvVar", u"000001", u"&lt;{fern}&gt;&quot;PATH&quot;"},
       // The start-up probe carries a single null argument.
-      {u"<invoke name=\"nlx.hasEI\" returntype=\"xml\"><arguments><null/></arguments></invoke>",
-       u"nlx.hasEI", u"", u""},
+      {u"<invoke name=\"nlx.hasEI\" returntype=\"xml\"><arguments><null/></arguments></invoke>", u"nlx.hasEI", u"",
+       u""},
       {u"<invoke name=\"nlx.initforms\" returntype=\"xml\"><arguments><string>000002</string></arguments></invoke>",
        u"nlx.initforms", u"000002", u""},
       {u"<invoke name=\"x\" returntype=\"xml\"><arguments><string></string><string></string></arguments></invoke>",
@@ -50,8 +50,7 @@ TEST(BuildCommandRequest, EscapesLikeTheControl) {
 }
 
 TEST(XmlText, EscapeAndUnescapeAreInverse) {
-  EXPECT_EQ(nlx::wire::escapeXmlText(u"<a href='x'>&\"</a>"),
-            u"&lt;a href=&apos;x&apos;&gt;&amp;&quot;&lt;/a&gt;");
+  EXPECT_EQ(nlx::wire::escapeXmlText(u"<a href='x'>&\"</a>"), u"&lt;a href=&apos;x&apos;&gt;&amp;&quot;&lt;/a&gt;");
   EXPECT_EQ(nlx::wire::unescapeXmlText(u"&amp;lt; &lt;&gt;&quot;&apos;&amp; &unknown; & &lt"),
             u"&lt; <>\"'& &unknown; & &lt");
   std::u16string text = u"&&amp;<<>\"'x";

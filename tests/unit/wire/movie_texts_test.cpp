@@ -47,13 +47,15 @@ TEST(Descriptions, ObjectDefinitions) {
   std::u16string text;
   appendObjectDefinition(text, u"Extensions", {});
   appendObjectDefinition(text, u"GlobalVariables", {{u"", u"string", u"ppsv", u""}});
-  appendObjectDefinition(text, u"Network", {{u"IPAddress", u"string", u"getset", u" "}, {u"isPresent", u"string", u"ppsv", u"true"}});
+  appendObjectDefinition(text, u"Network",
+                         {{u"IPAddress", u"string", u"getset", u" "}, {u"isPresent", u"string", u"ppsv", u"true"}});
   appendObjectDefinition(text, u"@Forms", {{u"title", u"string", u"@getset", std::nullopt}});
   appendBareObjectDefinition(text, u"Dialogs");
   EXPECT_EQ(text,
             u"Extensions<{!!f!!}><{!f!!}>"
             u"GlobalVariables<{!!f!!}><{f}>string<{f}>ppsv<{f}><{!f!}><{!f!!}>"
-            u"Network<{!!f!!}>IPAddress<{f}>string<{f}>getset<{f}> <{!f!}>isPresent<{f}>string<{f}>ppsv<{f}>true<{!f!}><{!f!!}>"
+            u"Network<{!!f!!}>IPAddress<{f}>string<{f}>getset<{f}> "
+            u"<{!f!}>isPresent<{f}>string<{f}>ppsv<{f}>true<{!f!}><{!f!!}>"
             u"@Forms<{!!f!!}>title<{f}>string<{f}>@getset<{!f!}><{!f!!}>"
             u"Dialogs<{!f!!}>");
 }

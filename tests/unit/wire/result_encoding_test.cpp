@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "nlx/wire/text_operations.h"
 #include "nlx/wire/value_notation.h"
 #include "nlx/wire/xml_text.h"
-#include "nlx/wire/text_operations.h"
 #include "readable.h"
 
 using nlx::wire::encodeResult;
@@ -113,7 +113,5 @@ TEST(EncodeResult, SinglePassMatchesTheStepsOnEveryShortText) {
       for (char16_t c : alphabet) texts.push_back(texts[i] + c);
     begin = end;
   }
-  for (const auto& text : texts) {
-    ASSERT_EQ(encodeResult(text), encodeResultStepByStep(text)) << readable(text);
-  }
+  for (const auto& text : texts) { ASSERT_EQ(encodeResult(text), encodeResultStepByStep(text)) << readable(text); }
 }

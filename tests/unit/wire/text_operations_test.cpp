@@ -69,13 +69,8 @@ TEST(StripQuotes, RemovesOneEnclosingPair) {
   struct Case {
     std::u16string text, result;
   } cases[] = {
-      {u"\"abc\"", u"abc"},
-      {u"\"\"", u""},
-      {u"\"", u"\""},
-      {u"\"\"x\"\"", u"\"x\""},
-      {u"\"abc", u"\"abc"},
-      {u"abc\"", u"abc\""},
-      {u"", u""},
+      {u"\"abc\"", u"abc"}, {u"\"\"", u""},       {u"\"", u"\""}, {u"\"\"x\"\"", u"\"x\""},
+      {u"\"abc", u"\"abc"}, {u"abc\"", u"abc\""}, {u"", u""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(readable(c.text));

@@ -50,9 +50,12 @@ TEST(ReadScriptValue, Containers) {
 
 TEST(ReadScriptValue, MalformedTextIsUndefined) {
   const std::u16string texts[] = {
-      u"", u"   ", u"word", u"-", u"\"open", u"\"bad\\u12\"", u"\"end\\", u"[1,", u"[1 2]", u"{\"a\" 1}",
-      u"{a:1}", u"{\"a\":}", u"#12", u"#x#", u"<*>open", u"<b>x</b>", u"/* open",
-      std::u16string(100000, u'['),  // deep nesting stops at a limit instead of the stack
+      u"",          u"   ",     u"word",
+      u"-",         u"\"open",  u"\"bad\\u12\"",
+      u"\"end\\",   u"[1,",     u"[1 2]",
+      u"{\"a\" 1}", u"{a:1}",   u"{\"a\":}",
+      u"#12",       u"#x#",     u"<*>open",
+      u"<b>x</b>",  u"/* open", std::u16string(100000, u'['),  // deep nesting stops at a limit instead of the stack
   };
   for (const auto& text : texts) {
     SCOPED_TRACE(readable(text.substr(0, 40)));

@@ -34,8 +34,7 @@ int showAndPress(unsigned style, int press, SeenBox* seen) {
       if (child.className == L"button") seen->buttons.emplace_back(child.id, child.text);
       if (child.className == L"static" && (child.style & SS_TYPEMASK) == SS_ICON)
         seen->icon = reinterpret_cast<HICON>(SendMessageW(child.window, STM_GETICON, 0, 0));
-      else if (child.className == L"static" && !child.text.empty())
-        seen->text = child.text;
+      else if (child.className == L"static" && !child.text.empty()) seen->text = child.text;
     }
     nlx::testing::pressButton(box, press);
     // A box that ignored the press must not hang the run.

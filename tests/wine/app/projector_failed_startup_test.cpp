@@ -29,7 +29,9 @@ std::vector<uint8_t> movie(uint8_t version) {
 
 // A movie for the newer script version, played from memory, whose length and body are
 // nonsense: the control refuses it.
-std::vector<uint8_t> damagedMovie() { return {'F', 'W', 'S', 10, 0xff, 0xff, 0xff, 0x7f, 'g', 'a', 'r', 'b', 'l', 'e'}; }
+std::vector<uint8_t> damagedMovie() {
+  return {'F', 'W', 'S', 10, 0xff, 0xff, 0xff, 0x7f, 'g', 'a', 'r', 'b', 'l', 'e'};
+}
 
 std::unique_ptr<nlx::record::FormDefinition> form(const std::u16string& name, std::vector<uint8_t> bytes) {
   auto definition = std::make_unique<nlx::record::FormDefinition>();
@@ -162,7 +164,8 @@ TEST(ProjectorFailedStartUp, EndsWithMinusOneLeavesNoFilesAndRaisesNoFault) {
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.exitStatus, static_cast<DWORD>(-1));
     for (DWORD code : run.faults) ADD_FAILURE() << "fault 0x" << std::hex << code;
-    for (const std::wstring& left : folderEntries(temp)) ADD_FAILURE() << "left in the temporary path: " << narrow(left);
+    for (const std::wstring& left : folderEntries(temp))
+      ADD_FAILURE() << "left in the temporary path: " << narrow(left);
 
     for (const std::wstring& left : folderEntries(temp)) {
       const std::wstring path = temp + L"\\" + left;

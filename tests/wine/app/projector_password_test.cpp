@@ -64,7 +64,8 @@ Outcome startAndAnswer(const std::wstring& exe, const std::wstring& title, const
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   std::wstring commandLine = L"\"" + exe + L"\"";
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
     ADD_FAILURE() << "cannot start " << std::string(exe.begin(), exe.end());
     return outcome;
   }

@@ -192,31 +192,34 @@ void expectControls(const Dialog& dialog, const std::vector<Control>& expected) 
     EXPECT_EQ(got.style, want.style) << std::hex << got.style;
     EXPECT_EQ(got.exStyle, 0u);
     EXPECT_EQ(got.helpId, 0u);
-    EXPECT_EQ((std::vector<short>{got.x, got.y, got.cx, got.cy}), (std::vector<short>{want.x, want.y, want.cx, want.cy}));
+    EXPECT_EQ((std::vector<short>{got.x, got.y, got.cx, got.cy}),
+              (std::vector<short>{want.x, want.y, want.cx, want.cy}));
   }
 }
 
 TEST_F(ProjectorResources, PasswordDialogIsExactly150) {
   Dialog dialog;
   ASSERT_TRUE(parseDialog(resource(RT_DIALOG, NLX_DIALOG_PASSWORD), &dialog));
-  EXPECT_EQ(dialog.style, DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS | DS_CENTER));
+  EXPECT_EQ(dialog.style,
+            DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS | DS_CENTER));
   EXPECT_EQ(dialog.exStyle, 0u);
   EXPECT_EQ((std::vector<short>{dialog.x, dialog.y, dialog.cx, dialog.cy}), (std::vector<short>{0, 0, 150, 52}));
   EXPECT_EQ(dialog.caption, L"Dialog");
   expectShellFont(dialog);
   const DWORD child = WS_CHILD | WS_VISIBLE;
   expectControls(dialog, {
-      {0, 0, child | WS_TABSTOP | BS_DEFPUSHBUTTON, 37, 31, 50, 14, IDOK, L"button", L"OK"},
-      {0, 0, child | WS_TABSTOP | BS_PUSHBUTTON, 93, 31, 50, 14, IDCANCEL, L"button", L"Cancel"},
-      {0, 0, child | WS_GROUP | SS_LEFT, 7, 7, 34, 8, DWORD(-1), L"static", L"Password:"},
-      {0, 0, child | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 53, 7, 90, 14, 1000, L"edit", L""},
-  });
+                             {0, 0, child | WS_TABSTOP | BS_DEFPUSHBUTTON, 37, 31, 50, 14, IDOK, L"button", L"OK"},
+                             {0, 0, child | WS_TABSTOP | BS_PUSHBUTTON, 93, 31, 50, 14, IDCANCEL, L"button", L"Cancel"},
+                             {0, 0, child | WS_GROUP | SS_LEFT, 7, 7, 34, 8, DWORD(-1), L"static", L"Password:"},
+                             {0, 0, child | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, 53, 7, 90, 14, 1000,
+                              L"edit", L""},
+                         });
 }
 
 TEST_F(ProjectorResources, DebugWindowIs151InBritishEnglish) {
   Dialog dialog;
-  ASSERT_TRUE(parseDialog(resource(RT_DIALOG, NLX_DIALOG_DEBUG_WINDOW, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK)),
-                          &dialog));
+  ASSERT_TRUE(
+      parseDialog(resource(RT_DIALOG, NLX_DIALOG_DEBUG_WINDOW, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK)), &dialog));
   EXPECT_EQ(dialog.helpId, 0u);
   EXPECT_EQ(dialog.exStyle, 0u);
   EXPECT_EQ(dialog.style, 0x80C800C8u);
@@ -225,18 +228,18 @@ TEST_F(ProjectorResources, DebugWindowIs151InBritishEnglish) {
   expectShellFont(dialog);
   EXPECT_EQ(dialog.charset, 1);
   expectControls(dialog, {
-      {0, 0, 0x48010001, 7, 121, 50, 14, 1, L"button", L"OK"},
-      {0, 0, 0x48010000, 61, 121, 50, 14, 2, L"button", L"Cancel"},
-      {0, 0, 0x50020000, 39, 7, 29, 8, 65535, L"static", L"Form ID:"},
-      {0, 0, 0x50810080, 72, 7, 40, 14, 1000, L"edit", L""},
-      {0, 0, 0x50000032, 111, 7, 11, 14, 1002, L"msctls_updown32", L""},
-      {0, 0, 0x50020000, 7, 24, 35, 8, 65535, L"static", L"Debug Log"},
-      {0, 0, 0x50810880, 7, 155, 183, 78, 1003, L"edit", L""},
-      {0, 0, 0x50020000, 7, 142, 32, 8, 65535, L"static", L"Script Log"},
-      {0, 0, 0x50010000, 140, 122, 50, 14, 1004, L"button", L"Save"},
-      {0, 0, 0x50810880, 7, 37, 183, 78, 1005, L"edit", L""},
-      {0, 0, 0x50010000, 140, 240, 50, 14, 1006, L"button", L"Save"},
-  });
+                             {0, 0, 0x48010001, 7, 121, 50, 14, 1, L"button", L"OK"},
+                             {0, 0, 0x48010000, 61, 121, 50, 14, 2, L"button", L"Cancel"},
+                             {0, 0, 0x50020000, 39, 7, 29, 8, 65535, L"static", L"Form ID:"},
+                             {0, 0, 0x50810080, 72, 7, 40, 14, 1000, L"edit", L""},
+                             {0, 0, 0x50000032, 111, 7, 11, 14, 1002, L"msctls_updown32", L""},
+                             {0, 0, 0x50020000, 7, 24, 35, 8, 65535, L"static", L"Debug Log"},
+                             {0, 0, 0x50810880, 7, 155, 183, 78, 1003, L"edit", L""},
+                             {0, 0, 0x50020000, 7, 142, 32, 8, 65535, L"static", L"Script Log"},
+                             {0, 0, 0x50010000, 140, 122, 50, 14, 1004, L"button", L"Save"},
+                             {0, 0, 0x50810880, 7, 37, 183, 78, 1005, L"edit", L""},
+                             {0, 0, 0x50010000, 140, 240, 50, 14, 1006, L"button", L"Save"},
+                         });
 }
 
 TEST_F(ProjectorResources, ScreenSaverConfigureHasOkCancelAndABlackFrame) {
@@ -259,7 +262,8 @@ TEST_F(ProjectorResources, IconIs107WithSmallAndLargeImages) {
   ASSERT_GE(group.size(), 6u);
   int count = group[4] | group[5] << 8;
   std::vector<int> sizes;
-  for (int i = 0; i < count && 6 + 14 * (i + 1) <= static_cast<int>(group.size()); ++i) sizes.push_back(group[6 + 14 * i]);
+  for (int i = 0; i < count && 6 + 14 * (i + 1) <= static_cast<int>(group.size()); ++i)
+    sizes.push_back(group[6 + 14 * i]);
   EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
   HICON icon = static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(NLX_ICON_APPLICATION), IMAGE_ICON, 32, 32, 0));
   EXPECT_NE(icon, nullptr);

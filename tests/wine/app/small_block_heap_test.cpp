@@ -99,8 +99,8 @@ TEST(SmallBlockHeap, ArraysNothrowAndFailures) {
   ::operator delete(std::malloc(40));
   ::operator delete(nullptr);
   // More than a 32-bit process can hold: nothrow answers null, the throwing form throws.
-  EXPECT_EQ(::operator new(size_t{0xF0000000u}, std::nothrow), nullptr);
-  EXPECT_THROW(::operator new(size_t{0xF0000000u}), std::bad_alloc);
+  EXPECT_EQ(::operator new (size_t{0xF0000000u}, std::nothrow), nullptr);
+  EXPECT_THROW(::operator new (size_t{0xF0000000u}), std::bad_alloc);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST(SplashWindow, ShowsStretchedAtItsPlaceThenHidesAndKeepsTheNoticeUntilAsked)
   NoticeForm form;
   SplashWindow splash;
   const auto image = bitmapFile(30, 20, 20, 0, 0, 255);
-  ASSERT_TRUE(splash.display(image.data(), image.size(), 300, nullptr, GetModuleHandleW(nullptr), 362, 284, 300, 200,
-                             &form));
+  ASSERT_TRUE(
+      splash.display(image.data(), image.size(), 300, nullptr, GetModuleHandleW(nullptr), 362, 284, 300, 200, &form));
   RECT rect = {};
   GetWindowRect(splash.window(), &rect);
   EXPECT_EQ(rect.left, 362);
@@ -87,9 +87,9 @@ TEST(SplashWindow, ShowsStretchedAtItsPlaceThenHidesAndKeepsTheNoticeUntilAsked)
 
   splash.deliverNotice();
   pump(50);
-  EXPECT_EQ(form.calls,
-            (std::vector<std::u16string>{
-                u"onSplashClosed|", u"nlx.__dispatchEvent|SplashClosed!}}v{}!Application!}}v{}!!}}v{}!status<{f}>true"}));
+  EXPECT_EQ(form.calls, (std::vector<std::u16string>{
+                            u"onSplashClosed|",
+                            u"nlx.__dispatchEvent|SplashClosed!}}v{}!Application!}}v{}!!}}v{}!status<{f}>true"}));
   splash.deliverNotice();  // once only
   pump(30);
   EXPECT_EQ(form.calls.size(), 2u);
@@ -121,8 +121,8 @@ TEST(SplashWindow, RefusesBitmapsItCannotReadAndShowsNothing) {
   for (const auto& c : cases) {
     NoticeForm form;
     SplashWindow splash;
-    EXPECT_FALSE(splash.display(c.bytes.data(), c.bytes.size(), 100, nullptr, GetModuleHandleW(nullptr), 0, 0, 30, 20,
-                                &form))
+    EXPECT_FALSE(
+        splash.display(c.bytes.data(), c.bytes.size(), 100, nullptr, GetModuleHandleW(nullptr), 0, 0, 30, 20, &form))
         << c.what;
     EXPECT_EQ(splash.window(), nullptr) << c.what;
     EXPECT_FALSE(splash.noticePending()) << c.what;

@@ -65,7 +65,9 @@ TEST_F(SampleModuleDispatch, RequestsAnswerEncodedResults) {
       // Commas, quotes and ampersands survive the library's escapes; inner quotes of the
       // answer travel as @q@, backslashes doubled, the ampersand as an entity the
       // control decodes.
-      {u"nlx.Extensions.Sample.echo", u"000000", {u"a, \"b\" & c\\d"},
+      {u"nlx.Extensions.Sample.echo",
+       u"000000",
+       {u"a, \"b\" & c\\d"},
        u"<string>&quot;a, @q@b@q@ &amp; c\\\\d&quot;</string>"},
       {u"nlx.Extensions.Sample.echo", u"000000", {u"<tag>"}, u"<string>&quot;&lt;tag&gt;&quot;</string>"},
       {u"nlx.Extensions.Sample.echo", u"000000", {}, u"<string>&quot;&quot;</string>"},
@@ -85,10 +87,11 @@ TEST_F(SampleModuleDispatch, UnknownModuleOrMethodReportsAndAnswersEmpty) {
             u"<string></string>");
   EXPECT_EQ(bridge.handleFlashCall(libraryCall(u"nlx.Extensions.Sample.shout", u"000000", {u"x"})),
             u"<string></string>");
-  EXPECT_EQ(errors, (std::vector<std::u16string>{
-                        u"RUNTIME ERROR: Error: couldn't locate runtime module: nlx.Extensions.Missing",
-                        u"RUNTIME ERROR: Error: couldn't locate method 'shout' in runtime module: nlx.Extensions.Sample",
-                    }));
+  EXPECT_EQ(errors,
+            (std::vector<std::u16string>{
+                u"RUNTIME ERROR: Error: couldn't locate runtime module: nlx.Extensions.Missing",
+                u"RUNTIME ERROR: Error: couldn't locate method 'shout' in runtime module: nlx.Extensions.Sample",
+            }));
 }
 
 // The production box: owned by the desktop, exclamation icon, one OK button, and the

@@ -44,7 +44,8 @@ TEST(RuntimeModuleLoading, EachKindOfLibrary) {
   const LibraryCase cases[] = {
       {u"no_instances.nlm", true, {}, {}},
       {u"negative_count.nlm", true, {}, {}},
-      {u"null_instance.nlm", true,
+      {u"null_instance.nlm",
+       true,
        {u"nlx.Test.BeforeNull", u"<string>&quot;before&quot;</string>", u"nlx.Test.AfterNull",
         u"<string>&quot;after&quot;</string>"},
        {}},
@@ -120,9 +121,7 @@ TEST(RuntimeModuleLoading, Folders) {
     QuietBridge bridge;
     EXPECT_EQ(bridge.loadRuntimeModules(folder.path()), c.loads);
     EXPECT_EQ(bridge.hasCommandThread(), c.loads);
-    if (c.loads) {
-      EXPECT_EQ(bridge.runtimeModuleCount(), c.libraries.size());
-    }
+    if (c.loads) { EXPECT_EQ(bridge.runtimeModuleCount(), c.libraries.size()); }
     bridge.unloadRuntimeModules();
   }
 }
@@ -144,7 +143,8 @@ TEST(RuntimeModuleLoading, UnloadingEmptiesTheRegistriesAndFreesTheLibraries) {
    public:
     BuiltIn() : PluginModule(u"nlx", u"1.0.0", u"nlx.Application") {}
     bool registerMethods() override {
-      return addMethod(new sdk::FunctionMethod(u"getpath", [](sdk::FormBase&, const auto&) { return std::u16string(u"\"x\""); }));
+      return addMethod(
+          new sdk::FunctionMethod(u"getpath", [](sdk::FormBase&, const auto&) { return std::u16string(u"\"x\""); }));
     }
     void poll() override {}
   } builtIn;

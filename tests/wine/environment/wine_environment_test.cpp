@@ -9,8 +9,8 @@ TEST(WineEnvironment, VirtualDesktopHasFixedMetrics) {
 }
 
 TEST(WineEnvironment, MessageReachesWindowFromAnotherThread) {
-  HWND window = CreateWindowExW(0, L"STATIC", L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window = CreateWindowExW(0, L"STATIC", L"probe", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(window, nullptr);
   std::thread sender([&] { SetWindowTextW(window, L"changed"); });
   // SetWindowText from another thread is a sent message: pump until it lands.

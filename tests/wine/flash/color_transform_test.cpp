@@ -60,8 +60,7 @@ enum class Art { Fill, Bitmap, Outline };
 
 // A blue 100 x 100 stage with the square placed at depth 1; `parent` puts it inside a
 // clip carrying that transform.
-std::vector<uint8_t> tintedMovie(Art art, const swf::ColorTransform& own,
-                                 std::optional<swf::ColorTransform> parent) {
+std::vector<uint8_t> tintedMovie(Art art, const swf::ColorTransform& own, std::optional<swf::ColorTransform> parent) {
   swf::FillStyle fill;
   fill.color = swf::Rgba{255, 0, 0, 255};
   if (art == Art::Bitmap) {
@@ -101,8 +100,13 @@ TEST(ColorTransformTest, RedSquareTakesItsTint) {
       {"bitmap fill", Art::Bitmap, halfRedFullGreen, std::nullopt, 50, 50, RGB(128, 255, 0)},
       {"outline", Art::Outline, halfRedFullGreen, std::nullopt, 20, 50, RGB(128, 255, 0)},
       // The child's transform first (green added), then its parent's (red halved).
-      {"inside a tinted clip", Art::Fill, {256, 256, 256, 256, 0, 255, 0, 0},
-       swf::ColorTransform{128, 256, 256, 256, 0, 0, 0, 0}, 50, 50, RGB(128, 255, 0)},
+      {"inside a tinted clip",
+       Art::Fill,
+       {256, 256, 256, 256, 0, 255, 0, 0},
+       swf::ColorTransform{128, 256, 256, 256, 0, 0, 0, 0},
+       50,
+       50,
+       RGB(128, 255, 0)},
       // Alpha from the add term alone: half red over the blue stage.
       {"alpha add", Art::Fill, {256, 256, 256, 0, 0, 0, 0, 128}, std::nullopt, 50, 50, RGB(128, 0, 127)},
       {"untouched", Art::Fill, {}, std::nullopt, 50, 50, RGB(255, 0, 0)},

@@ -177,7 +177,10 @@ LRESULT CALLBACK HostWindow::proc(HWND window, UINT message, WPARAM wParam, LPAR
         self->movie_->forgetWindow();
         return 0;
       }
-      if (self->answer) self->control().setReturnValue(u"<string>" + self->answerPrefix + std::u16string(1, static_cast<char16_t>(u'0' + self->requests.size() % 10)) + u"</string>");
+      if (self->answer)
+        self->control().setReturnValue(u"<string>" + self->answerPrefix +
+                                       std::u16string(1, static_cast<char16_t>(u'0' + self->requests.size() % 10)) +
+                                       u"</string>");
       return 0;
     }
   }

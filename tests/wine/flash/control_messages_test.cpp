@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "control_fixture.h"
-#include "nlx/forms/scale_rules.h"
 #include "nlx/flash/served_files.h"
+#include "nlx/forms/scale_rules.h"
 
 namespace nlx::flash::test {
 namespace {
@@ -88,7 +88,7 @@ stop();
   EXPECT_EQ(movie().getMovieVariable(u"replacement"), u"playing");
   EXPECT_EQ(movie().getMovieVariable(u"greeting"), u"");
   EXPECT_EQ(host_->callFunction(u"<invoke name=\"twice\" returntype=\"xml\"><arguments><number>2</number>"
-                                 u"</arguments></invoke>"),
+                                u"</arguments></invoke>"),
             u"<undefined/>");
 }
 
@@ -101,13 +101,14 @@ TEST_F(ControlTest, VariablesFunctionsFramesAndLabelsThroughTheMessages) {
   EXPECT_EQ(movie().getMovieVariable(u"neverSet"), u"");
 
   EXPECT_EQ(host_->callFunction(u"<invoke name=\"twice\" returntype=\"xml\"><arguments><number>21</number>"
-                                 u"</arguments></invoke>"),
+                                u"</arguments></invoke>"),
             u"<number>42</number>");
   // A callback that itself calls out: the inner call is answered on the way.
   EXPECT_EQ(host_->callFunction(u"<invoke name=\"ask\" returntype=\"xml\"><arguments></arguments></invoke>"),
             u"<string>answer:2</string>");
-  EXPECT_TRUE(movie().callFunctionXml(u"<invoke name=\"twice\" returntype=\"xml\"><arguments><number>1</number>"
-                                      u"</arguments></invoke>"));
+  EXPECT_TRUE(
+      movie().callFunctionXml(u"<invoke name=\"twice\" returntype=\"xml\"><arguments><number>1</number>"
+                              u"</arguments></invoke>"));
 
   EXPECT_GE(control().gotoFrame(1), 0);
   EXPECT_EQ(movie().getMovieVariable(u"frameSeen"), u"2");

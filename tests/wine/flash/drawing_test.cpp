@@ -33,11 +33,11 @@ TEST_F(DrawingTest, OpaqueControlShowsBackgroundAndShapesWhereTheyBelong) {
     int x, y;
     COLORREF colour;
   } probes[] = {
-      {5, 5, RGB(0, 0, 255)},      // background
-      {40, 25, RGB(255, 0, 0)},    // inside the box (20..60, 10..40)
-      {65, 25, RGB(0, 0, 255)},    // just right of it
-      {140, 60, RGB(0, 255, 0)},   // centre of the disc (120..160, 40..80)
-      {122, 42, RGB(0, 0, 255)},   // outside the disc's curve, inside its bounds
+      {5, 5, RGB(0, 0, 255)},     // background
+      {40, 25, RGB(255, 0, 0)},   // inside the box (20..60, 10..40)
+      {65, 25, RGB(0, 0, 255)},   // just right of it
+      {140, 60, RGB(0, 255, 0)},  // centre of the disc (120..160, 40..80)
+      {122, 42, RGB(0, 0, 255)},  // outside the disc's curve, inside its bounds
       {195, 95, RGB(0, 0, 255)},
   };
   for (const Probe& p : probes) EXPECT_TRUE(closeTo(screenPixel(left + p.x, top + p.y), p.colour)) << p.x << "," << p.y;
@@ -78,8 +78,8 @@ TEST_F(DrawingTest, TransparentControlShowsTheWindowBelowThroughEmptyPixels) {
   form.load(movie.data(), movie.size());
   ShowWindow(control, SW_SHOWNOACTIVATE);
   pump(200);
-  EXPECT_TRUE(closeTo(screenPixel(left + 40, top + 25), RGB(255, 0, 0)));   // opaque shape
-  EXPECT_TRUE(closeTo(screenPixel(left + 5, top + 5), RGB(0, 0, 0)));       // the window below
+  EXPECT_TRUE(closeTo(screenPixel(left + 40, top + 25), RGB(255, 0, 0)));  // opaque shape
+  EXPECT_TRUE(closeTo(screenPixel(left + 5, top + 5), RGB(0, 0, 0)));      // the window below
   EXPECT_TRUE(closeTo(screenPixel(left + 140, top + 60), RGB(0, 255, 0)));
   // Half the overall alpha: the red box blends with the black below.
   EXPECT_GE(form.control().setTransparentAlpha(128), 0);

@@ -70,7 +70,8 @@ TEST(FillsTest, BitmapAndGradientFillsLandWhereTheyBelong) {
   pump(150);
   HDC screen = GetDC(nullptr);
   COLORREF bitmapLeft = GetPixel(screen, left + 15, top + 40), bitmapRight = GetPixel(screen, left + 65, top + 40);
-  COLORREF gradientLeft = GetPixel(screen, left + 103, top + 40), gradientRight = GetPixel(screen, left + 177, top + 40);
+  COLORREF gradientLeft = GetPixel(screen, left + 103, top + 40),
+           gradientRight = GetPixel(screen, left + 177, top + 40);
   ReleaseDC(nullptr, screen);
   EXPECT_EQ(bitmapLeft, RGB(255, 0, 0));
   EXPECT_EQ(bitmapRight, RGB(0, 255, 0));  // empty bitmap pixels show the background

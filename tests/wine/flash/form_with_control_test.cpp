@@ -61,8 +61,9 @@ class RealForm {
 };
 
 TEST(FormWithControlTest, MovieVariablesReadBackWhole) {
-  RealForm form(compileMovie("#movie version=9 width=200 height=100\n"
-                             "_root.v = \"hello\"; _root.one = \"x\"; _root.none = \"\";\nstop();\n"));
+  RealForm form(
+      compileMovie("#movie version=9 width=200 height=100\n"
+                   "_root.v = \"hello\"; _root.one = \"x\"; _root.none = \"\";\nstop();\n"));
   ASSERT_TRUE(form.created);
   pump(100);
   struct Case {
@@ -83,7 +84,8 @@ TEST(FormWithControlTest, MoviesReadFilesUnderTheServedPrefix) {
                                  " width=200 height=100 fps=30\n"
                                  "var lv = new LoadVars();\n"
                                  "lv.onLoad = function(ok) { _root.result = ok ? \"ok \" + this.word : \"failed\"; };\n"
-                                 "lv.load(\"" + url + "\");\nstop();\n"));
+                                 "lv.load(\"" +
+                                 url + "\");\nstop();\n"));
       ASSERT_TRUE(form.created);
       std::u16string result;
       for (int i = 0; i < 40 && result.empty(); ++i) {

@@ -2,7 +2,6 @@
 // forms' FormControl interface is backed by the real control.
 #include <gtest/gtest.h>
 
-
 #include "control_fixture.h"
 #include "nlx/flash/kit_form_control.h"
 
@@ -56,7 +55,8 @@ TEST(InputTest, MouseAndKeysReachTheListenersAndTraceReachesTheLog) {
   // The wheel's position is on the screen; one notch away from the user over the clip,
   // two towards the user over empty stage.
   SendMessageW(control, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(300 + 120, 600 + 40));
-  SendMessageW(control, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), MAKELPARAM(300 + 10, 600 + 90));
+  SendMessageW(control, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)),
+               MAKELPARAM(300 + 10, 600 + 90));
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   if (lines == WHEEL_PAGESCROLL || lines == 0) lines = 3;

@@ -35,9 +35,9 @@ TEST(KeyboardTest, TypedAndPastedTextReachesTheFocusedField) {
 
   key(control, 'H', L'h');
   key(control, 'I', L'i');
-  SendMessageW(control, WM_CHAR, 0xE9, 0);                      // a character with no key of its own
-  SendMessageW(control, WM_IME_CHAR, 0x4E2D, 0);                // what an IME commits
-  SendMessageW(control, WM_CHAR, 0xD83D, 0);                    // a character past 16 bits, in two halves
+  SendMessageW(control, WM_CHAR, 0xE9, 0);        // a character with no key of its own
+  SendMessageW(control, WM_IME_CHAR, 0x4E2D, 0);  // what an IME commits
+  SendMessageW(control, WM_CHAR, 0xD83D, 0);      // a character past 16 bits, in two halves
   SendMessageW(control, WM_CHAR, 0xDE00, 0);
   key(control, VK_BACK, 8);
   EXPECT_EQ(form.movie().getMovieVariable(u"typed"), u"hi\u00e9\u4e2d");
@@ -55,8 +55,7 @@ TEST(KeyboardTest, TypedAndPastedTextReachesTheFocusedField) {
   key(control, 'V');
   SendMessageW(control, WM_KEYUP, VK_CONTROL, 0);
   EXPECT_EQ(form.movie().getMovieVariable(u"typed"), u"pastedpasted");
-  EXPECT_EQ(form.movie().getMovieVariable(u"codes"),
-            u"72/104 73/105 8/8 17/0c 65/97c 67/99c 17/0c 86/118c 86/118c ");
+  EXPECT_EQ(form.movie().getMovieVariable(u"codes"), u"72/104 73/105 8/8 17/0c 65/97c 67/99c 17/0c 86/118c 86/118c ");
 }
 
 }  // namespace

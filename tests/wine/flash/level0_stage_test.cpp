@@ -36,9 +36,10 @@ class Level0StageTest : public ::testing::Test {
     for (char& c : url)
       if (c == '\\') c = '/';
     // As the script library does, on its next frame: after the host has set the scale.
-    std::vector<uint8_t> library = compileMovie("#movie width=550 height=400 fps=12 background=#00FF00\n"
-                                                "onEnterFrame = function () { delete onEnterFrame; loadMovieNum(\"" +
-                                                url + "\", 0); };\n");
+    std::vector<uint8_t> library = compileMovie(
+        "#movie width=550 height=400 fps=12 background=#00FF00\n"
+        "onEnterFrame = function () { delete onEnterFrame; loadMovieNum(\"" +
+        url + "\", 0); };\n");
     form_ = std::make_unique<HostWindow>(left_, top_, 200, 150);
     ASSERT_NE(form_->createControl(), nullptr);
     form_->load(library.data(), library.size());
@@ -82,7 +83,9 @@ TEST_F(Level0StageTest, TheFrameTimerRunsAtTheLoadedMoviesRate) {
   double seconds = (GetTickCount64() - started) / 1000.0;
   ASSERT_FALSE(before.empty());
   ASSERT_FALSE(after.empty());
-  double rate = (std::stod(std::string(after.begin(), after.end())) - std::stod(std::string(before.begin(), before.end()))) / seconds;
+  double rate =
+      (std::stod(std::string(after.begin(), after.end())) - std::stod(std::string(before.begin(), before.end()))) /
+      seconds;
   EXPECT_GT(rate, 19) << "frames per second";
   EXPECT_LT(rate, 29) << "frames per second";
 }

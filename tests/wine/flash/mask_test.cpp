@@ -28,16 +28,18 @@ class MaskTest : public ::testing::Test {
 
 TEST_F(MaskTest, TimelineMaskShowsItsLayersOnlyInsideItsShape) {
   // Depth 1 masks depths 2 and 3 with the square (20, 20) to (80, 80); depth 4 lies above.
-  std::vector<swf::Tag> tags = {
-      swf::makeSetBackgroundColor(swf::Rgba{255, 255, 255, 255}),
-      rectangleShape(1, 20, 20, 60, 60, swf::Rgba{0, 255, 0, 255}),   // the mask, green
-      rectangleShape(2, 0, 0, 100, 50, swf::Rgba{255, 0, 0, 255}),    // red top half
-      rectangleShape(3, 0, 50, 100, 50, swf::Rgba{255, 0, 255, 255}), // magenta bottom half
-      rectangleShape(4, 0, 90, 10, 10, swf::Rgba{0, 0, 255, 255}),    // blue corner, not masked
-      placeObject(1, 1, 0, 3), placeObject(2, 2), placeObject(3, 3), placeObject(4, 4)};
+  std::vector<swf::Tag> tags = {swf::makeSetBackgroundColor(swf::Rgba{255, 255, 255, 255}),
+                                rectangleShape(1, 20, 20, 60, 60, swf::Rgba{0, 255, 0, 255}),    // the mask, green
+                                rectangleShape(2, 0, 0, 100, 50, swf::Rgba{255, 0, 0, 255}),     // red top half
+                                rectangleShape(3, 0, 50, 100, 50, swf::Rgba{255, 0, 255, 255}),  // magenta bottom half
+                                rectangleShape(4, 0, 90, 10, 10, swf::Rgba{0, 0, 255, 255}),  // blue corner, not masked
+                                placeObject(1, 1, 0, 3),
+                                placeObject(2, 2),
+                                placeObject(3, 3),
+                                placeObject(4, 4)};
   ScreenGrab shot = show(movieFromTags(tags, 100, 100));
   const Probe probes[] = {
-      {50, 30, RGB(255, 0, 0)},   {50, 70, RGB(255, 0, 255)}, {10, 30, RGB(255, 255, 255)},
+      {50, 30, RGB(255, 0, 0)},     {50, 70, RGB(255, 0, 255)},   {10, 30, RGB(255, 255, 255)},
       {90, 70, RGB(255, 255, 255)}, {50, 10, RGB(255, 255, 255)}, {5, 95, RGB(0, 0, 255)},
   };
   for (const Probe& p : probes) EXPECT_TRUE(closeTo(shot.at(p.x, p.y), p.want, 12)) << p.x << "," << p.y;
@@ -62,7 +64,8 @@ TEST_F(MaskTest, SetMaskShowsTheClipOnlyInsideItsMask) {
     std::vector<Probe> probes;
     bool maskShows;
   } cases[] = {
-      {"content.setMask(m);", {{50, 50, RGB(255, 0, 0)}, {5, 5, RGB(255, 255, 255)}, {95, 95, RGB(255, 255, 255)}},
+      {"content.setMask(m);",
+       {{50, 50, RGB(255, 0, 0)}, {5, 5, RGB(255, 255, 255)}, {95, 95, RGB(255, 255, 255)}},
        false},
       {"content.setMask(m); content.setMask(null);", {{5, 5, RGB(255, 0, 0)}, {50, 50, RGB(0, 255, 0)}}, true},
       // A moved mask takes the visible part with it.

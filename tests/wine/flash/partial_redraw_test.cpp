@@ -42,8 +42,11 @@ onEnterFrame = function() { if (++n == 3) change(); };
       {"a._alpha = 0;", {{20, 20, RGB(255, 255, 255)}, {70, 20, RGB(0, 255, 0)}, {15, 40, RGB(0, 0, 255)}}},
       {"a._visible = false;", {{20, 20, RGB(255, 255, 255)}, {70, 20, RGB(0, 255, 0)}}},
       // The mask hides what lies outside the disc, far from the mask's own pixels.
-      {"a._y = 25; a.setMask(m);", {{12, 40, RGB(255, 0, 0)}, {28, 27, RGB(255, 255, 255)}, {15, 50, RGB(255, 255, 255)},
-                                     {70, 20, RGB(0, 255, 0)}}},
+      {"a._y = 25; a.setMask(m);",
+       {{12, 40, RGB(255, 0, 0)},
+        {28, 27, RGB(255, 255, 255)},
+        {15, 50, RGB(255, 255, 255)},
+        {70, 20, RGB(0, 255, 0)}}},
   };
   for (const Case& c : cases) {
     HostWindow form(180, 180, 100, 60);

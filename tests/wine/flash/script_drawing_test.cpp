@@ -75,12 +75,14 @@ TEST_F(ScriptDrawingTest, FillsLinesAndGradientsLandWhereTheyWereDrawn) {
 }
 
 TEST_F(ScriptDrawingTest, ChangedAndClearedDrawingsAreDrawnAgain) {
-  show("var step = 0; createEmptyMovieClip(\"a\", 1);\n"
-       "function square(colour) { a.clear(); a.beginFill(colour); a.moveTo(20, 20); a.lineTo(80, 20);"
-       " a.lineTo(80, 80); a.lineTo(20, 80); a.endFill(); }\n"
-       "square(0xFF0000);\n"
-       "flash.external.ExternalInterface.addCallback(\"next\", null, function() { step++; if (step == 1) square(0x0000FF);"
-       " else a.clear(); return step; });");
+  show(
+      "var step = 0; createEmptyMovieClip(\"a\", 1);\n"
+      "function square(colour) { a.clear(); a.beginFill(colour); a.moveTo(20, 20); a.lineTo(80, 20);"
+      " a.lineTo(80, 80); a.lineTo(20, 80); a.endFill(); }\n"
+      "square(0xFF0000);\n"
+      "flash.external.ExternalInterface.addCallback(\"next\", null, function() { step++; if (step == 1) "
+      "square(0x0000FF);"
+      " else a.clear(); return step; });");
   EXPECT_TRUE(closeTo(grab().at(50, 50), RGB(255, 0, 0), 40));
   const COLORREF after[] = {RGB(0, 0, 255), RGB(255, 255, 255)};
   for (COLORREF want : after) {

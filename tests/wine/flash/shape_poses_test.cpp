@@ -127,7 +127,8 @@ TEST_F(ShapePosesTest, MirroredAndSkewedPlacementsLandWhereTheirMatricesSay) {
       // Mirrored about x = 60 px: green now on the left (20..40), red on the right (40..60).
       {"mirrored", swf::Matrix{-1, 1, 0, 0, 1200, 200}, {{30, 20, RGB(0, 255, 0)}, {50, 20, RGB(255, 0, 0)}}},
       // x' = x + y: the bottom row starts 20 px further right than the top row.
-      {"skewed", swf::Matrix{1, 1, 0, 1, 200, 200},
+      {"skewed",
+       swf::Matrix{1, 1, 0, 1, 200, 200},
        {{15, 12, RGB(255, 0, 0)}, {15, 28, RGB(255, 255, 255)}, {45, 28, RGB(255, 0, 0)}, {65, 28, RGB(0, 255, 0)}}},
   };
   for (const Case& c : cases) {

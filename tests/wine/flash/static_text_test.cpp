@@ -23,8 +23,8 @@ swf::Tag tagOf(swf::TagCode code, swf::ByteWriter& out) {
 
 // A glyph outline: the square from (0, -size) to (size, 0), sitting on the baseline.
 void writeSquareGlyph(swf::ByteWriter& out, int size) {
-  out.ubits(1, 4);  // fill bits
-  out.ubits(0, 4);  // line bits
+  out.ubits(1, 4);         // fill bits
+  out.ubits(0, 4);         // line bits
   out.ubits(0b000011, 6);  // style change: fill 0 and a move
   unsigned moveBits = std::max(swf::ByteWriter::signedBits(-size), 2u);
   out.ubits(moveBits, 5);
@@ -91,7 +91,8 @@ swf::Tag twoGlyphText(uint16_t id, uint16_t font, int version, swf::Rgba colour,
   out.u8(16);  // advance bits
   out.u8(0x80 | 0x08 | 0x04 | 0x02 | 0x01);
   out.u16(font);
-  if (version == 2) swf::writeRgba(out, colour); else swf::writeRgb(out, colour);
+  if (version == 2) swf::writeRgba(out, colour);
+  else swf::writeRgb(out, colour);
   out.s16(200);
   out.s16(800);
   out.u16(height);
@@ -153,9 +154,9 @@ TEST_F(StaticTextTest, GlyphsAreTheFontsOutlinesAtTheirPenPositions) {
     struct Probe {
       int x, y;
       COLORREF want;
-    } probes[] = {{20 + dx, 30, c.first},  {60 + dx, 30, c.second}, {12 + dx, 22, c.first}, {68 + dx, 38, c.second},
-                  {40 + dx, 30, kWhite},   {20 + dx, 15, kWhite},   {60 + dx, 45, kWhite},  {5 + dx, 30, kWhite},
-                  {75 + dx, 30, kWhite}};
+    } probes[] = {{20 + dx, 30, c.first},  {60 + dx, 30, c.second}, {12 + dx, 22, c.first},
+                  {68 + dx, 38, c.second}, {40 + dx, 30, kWhite},   {20 + dx, 15, kWhite},
+                  {60 + dx, 45, kWhite},   {5 + dx, 30, kWhite},    {75 + dx, 30, kWhite}};
     for (const Probe& p : probes)
       EXPECT_TRUE(closeTo(shot.at(p.x, p.y), p.want, 16)) << c.what << " at " << p.x << "," << p.y;
     auto notWhite = [](COLORREF px) { return !closeTo(px, kWhite, 8); };

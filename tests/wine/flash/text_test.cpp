@@ -12,7 +12,9 @@ namespace {
 // A white 200 x 100 stage with one field "t" in the box (10, 10) to (190, 10 + height).
 std::string fieldMovie(const std::string& setup, int height = 40) {
   return "#movie width=200 height=100 fps=30 background=#FFFFFF\n"
-         "createTextField(\"t\", 1, 10, 10, 180, " + std::to_string(height) + ");\n"
+         "createTextField(\"t\", 1, 10, 10, 180, " +
+         std::to_string(height) +
+         ");\n"
          "var f = new TextFormat(); f.size = 20; f.color = 0xFF0000;\n" +
          setup + "\nt.setTextFormat(f);\nstop();\n";
 }
@@ -23,10 +25,10 @@ struct Region {
 
 struct TextCase {
   const char* name;
-  std::string setup;        // script after the field and format exist, before the format applies
-  int height;               // of the field
-  Region inked;             // must hold text pixels
-  Region clear;             // must hold none
+  std::string setup;  // script after the field and format exist, before the format applies
+  int height;         // of the field
+  Region inked;       // must hold text pixels
+  Region clear;       // must hold none
   COLORREF ink = RGB(255, 0, 0);
 };
 
@@ -46,21 +48,39 @@ TEST_F(TextTest, TextShowsInItsColourInsideItsBox) {
   const TextCase cases[] = {
       {"plain text left of the box's middle", "t.text = \"HHHH\";", 40, {10, 10, 90, 40}, {100, 0, 100, 100}},
       {"nothing outside the box", "t.text = \"HHHH HHHH HHHH HHHH HHHH\";", 40, {10, 10, 180, 40}, {0, 52, 200, 48}},
-      {"lines below the box are cut off", "t.multiline = true; t.text = \"H\\nH\\nH\\nH\\nH\";", 40, {10, 10, 40, 40},
+      {"lines below the box are cut off",
+       "t.multiline = true; t.text = \"H\\nH\\nH\\nH\\nH\";",
+       40,
+       {10, 10, 40, 40},
        {0, 52, 200, 48}},
       {"right alignment", "t.text = \"HH\"; f.align = \"right\";", 40, {120, 10, 70, 40}, {0, 0, 110, 100}},
       {"centre alignment", "t.text = \"HH\"; f.align = \"center\";", 40, {70, 10, 60, 40}, {0, 0, 60, 100}},
-      {"a face that is not installed falls back", "t.text = \"HHHH\"; f.font = \"NoSuchFaceAnywhere\";", 40,
-       {10, 10, 90, 40}, {0, 52, 200, 48}},
-      {"device serif face", "t.text = \"HHHH\"; f.font = \"_serif\"; f.bold = true; f.italic = true;", 40,
-       {10, 10, 90, 40}, {0, 52, 200, 48}},
+      {"a face that is not installed falls back",
+       "t.text = \"HHHH\"; f.font = \"NoSuchFaceAnywhere\";",
+       40,
+       {10, 10, 90, 40},
+       {0, 52, 200, 48}},
+      {"device serif face",
+       "t.text = \"HHHH\"; f.font = \"_serif\"; f.bold = true; f.italic = true;",
+       40,
+       {10, 10, 90, 40},
+       {0, 52, 200, 48}},
       {"word wrap puts the rest on a second line",
-       "t.wordWrap = true; t.multiline = true; t.text = \"HHHHH HHHHH HHHHH HHHHH HHHHH HHHHH\";", 80,
-       {10, 34, 180, 20}, {0, 92, 200, 8}},
-      {"an empty line keeps its place", "t.multiline = true; t.text = \"H\\n\\nH\";", 80, {10, 60, 40, 25},
+       "t.wordWrap = true; t.multiline = true; t.text = \"HHHHH HHHHH HHHHH HHHHH HHHHH HHHHH\";",
+       80,
+       {10, 34, 180, 20},
+       {0, 92, 200, 8}},
+      {"an empty line keeps its place",
+       "t.multiline = true; t.text = \"H\\n\\nH\";",
+       80,
+       {10, 60, 40, 25},
        {0, 37, 200, 19}},
-      {"the field's colour from textColor", "t.text = \"HHHH\"; f.color = 0x0000FF;", 40, {10, 10, 90, 40},
-       {0, 52, 200, 48}, RGB(0, 0, 255)},
+      {"the field's colour from textColor",
+       "t.text = \"HHHH\"; f.color = 0x0000FF;",
+       40,
+       {10, 10, 90, 40},
+       {0, 52, 200, 48},
+       RGB(0, 0, 255)},
   };
   for (const TextCase& c : cases) {
     ScreenGrab shot = show(compileMovie(fieldMovie(c.setup, c.height)));
@@ -90,17 +110,17 @@ TEST_F(TextTest, DegenerateFieldsStillDraw) {
 }
 
 TEST_F(TextTest, NoWrapKeepsALongLineOnOneLine) {
-  ScreenGrab shot = show(compileMovie(fieldMovie(
-      "t.multiline = true; t.text = \"HHHHH HHHHH HHHHH HHHHH HHHHH HHHHH\";", 80)));
+  ScreenGrab shot =
+      show(compileMovie(fieldMovie("t.multiline = true; t.text = \"HHHHH HHHHH HHHHH HHHHH HHHHH HHHHH\";", 80)));
   EXPECT_EQ(shot.count(10, 38, 180, 50, inkOf(RGB(255, 0, 0), 90)), 0);
 }
 
 TEST_F(TextTest, BackgroundAndBorderTakeTheirColours) {
-  ScreenGrab shot = show(compileMovie(fieldMovie(
-      "t.background = true; t.backgroundColor = 0x0000FF; t.border = true; t.borderColor = 0x00FF00;")));
-  EXPECT_TRUE(closeTo(shot.at(100, 30), RGB(0, 0, 255)));   // inside
-  EXPECT_TRUE(closeTo(shot.at(10, 30), RGB(0, 255, 0)));    // left edge
-  EXPECT_TRUE(closeTo(shot.at(100, 49), RGB(0, 255, 0)));   // bottom edge
+  ScreenGrab shot = show(compileMovie(
+      fieldMovie("t.background = true; t.backgroundColor = 0x0000FF; t.border = true; t.borderColor = 0x00FF00;")));
+  EXPECT_TRUE(closeTo(shot.at(100, 30), RGB(0, 0, 255)));      // inside
+  EXPECT_TRUE(closeTo(shot.at(10, 30), RGB(0, 255, 0)));       // left edge
+  EXPECT_TRUE(closeTo(shot.at(100, 49), RGB(0, 255, 0)));      // bottom edge
   EXPECT_TRUE(closeTo(shot.at(100, 60), RGB(255, 255, 255)));  // below: the stage
 }
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-using nlx::record::FormDefinition;
 using nlx::forms::Form;
+using nlx::record::FormDefinition;
 using namespace nlx::test;
 
 class FormCreation : public ::testing::Test {
@@ -40,12 +40,12 @@ TEST(FormPlacement, PercentagesUseTheSinglePrecisionHundredth) {
   };
   const Case cases[] = {
       {false, 0, 0, 10, 20, 300, 200, 1280, 1024, {10, 20, 300, 200}},
-      {false, 1, 0, 10, 20, 100, 100, 1280, 1024, {10, 20, 1279, 1023}},     // 100 % is one short
-      {false, 1, 1, 50, 50, 50, 50, 1000, 1000, {499, 499, 499, 499}},       // 50 % of 1,000 is 499
-      {true, 1, 0, 7, 7, 50, 50, 1000, 800, {251, 201, 499, 399}},           // centred on the pixel size
+      {false, 1, 0, 10, 20, 100, 100, 1280, 1024, {10, 20, 1279, 1023}},  // 100 % is one short
+      {false, 1, 1, 50, 50, 50, 50, 1000, 1000, {499, 499, 499, 499}},    // 50 % of 1,000 is 499
+      {true, 1, 0, 7, 7, 50, 50, 1000, 800, {251, 201, 499, 399}},        // centred on the pixel size
       {true, 0, 0, 0, 0, 301, 201, 1024, 768, {362, 284, 301, 201}},
-      {false, 2, 3, 10, 20, 300, 200, 1024, 768, {0, 0, 0, 0}},             // unknown units give 0
-      {false, 1, 1, -10, 0, 0, 0, 1000, 1000, {-99, 0, 0, 0}},              // truncation toward zero
+      {false, 2, 3, 10, 20, 300, 200, 1024, 768, {0, 0, 0, 0}},  // unknown units give 0
+      {false, 1, 1, -10, 0, 0, 0, 1000, 1000, {-99, 0, 0, 0}},   // truncation toward zero
   };
   for (const Case& c : cases) {
     FormDefinition definition;
@@ -65,8 +65,8 @@ TEST(FormPlacement, PercentagesUseTheSinglePrecisionHundredth) {
 }
 
 TEST_F(FormCreation, StandardPathStylesReadBackFromTheWindow) {
-  constexpr DWORD kFrameBits = WS_POPUP | WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
-                              WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+  constexpr DWORD kFrameBits =
+      WS_POPUP | WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
   constexpr DWORD kExtendedBits = WS_EX_TOOLWINDOW | WS_EX_LAYERED;
   struct Case {
     const char* what;
@@ -80,8 +80,8 @@ TEST_F(FormCreation, StandardPathStylesReadBackFromTheWindow) {
       {"standard without buttons", 0, 0, false, false, WS_CAPTION | WS_CLIPCHILDREN, 0},
       {"popup frame drops caption and buttons", 0, 0, true, true, WS_POPUP | WS_BORDER | WS_SYSMENU | WS_CLIPCHILDREN,
        0},
-      {"sizeable popup frame", 0, 1, true, true,
-       WS_POPUP | WS_BORDER | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, 0},
+      {"sizeable popup frame", 0, 1, true, true, WS_POPUP | WS_BORDER | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
+       0},
       {"sizeablestandard", 0, 1, false, false, WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN, 0},
       {"tool", 0, 2, false, false, WS_CAPTION | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW},
       {"sizeabletool", 0, 3, false, false, WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW},
@@ -120,10 +120,14 @@ TEST(WindowStyleRules, BitsOfTheStandardPathAndStyleNames) {
   const auto maximised = nlx::forms::standardWindowStyles(kStartMaximised, false);
   EXPECT_EQ(maximised.style, uint32_t(WS_CLIPCHILDREN | WS_CAPTION | WS_MAXIMIZE));
 
-  struct Name { const char16_t* name; int32_t mode, border; };
-  const Name names[] = {{u"standard", 0, 0}, {u"sizeablestandard", 0, 1}, {u"tool", 0, 2}, {u"sizeabletool", 0, 3},
-                        {u"dialog", 0, 4},   {u"noborder", 0, 5},         {u"transparent", 3, 0}, {u"Tool", 0, 0},
-                        {u"", 0, 0}};
+  struct Name {
+    const char16_t* name;
+    int32_t mode, border;
+  };
+  const Name names[] = {
+      {u"standard", 0, 0}, {u"sizeablestandard", 0, 1}, {u"tool", 0, 2},        {u"sizeabletool", 0, 3},
+      {u"dialog", 0, 4},   {u"noborder", 0, 5},         {u"transparent", 3, 0}, {u"Tool", 0, 0},
+      {u"", 0, 0}};
   for (const Name& n : names) {
     const auto choice = nlx::forms::styleFromName(n.name);
     EXPECT_EQ(choice.windowMode, n.mode);
@@ -359,7 +363,11 @@ TEST_F(FormCreation, LiveStyleChangesAndFrameOperations) {
   HWND window = form->formWindow();
   EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
 
-  struct Step { const char16_t* name; LONG set, cleared; LONG extendedSet, extendedCleared; };
+  struct Step {
+    const char16_t* name;
+    LONG set, cleared;
+    LONG extendedSet, extendedCleared;
+  };
   const Step steps[] = {
       {u"sizeabletool", WS_THICKFRAME | WS_BORDER, 0, WS_EX_TOOLWINDOW, 0},
       {u"tool", WS_BORDER, WS_THICKFRAME, WS_EX_TOOLWINDOW, 0},

@@ -15,8 +15,8 @@
 
 namespace {
 
-using nlx::record::FormDefinition;
 using nlx::forms::Form;
+using nlx::record::FormDefinition;
 using namespace nlx::test;
 
 constexpr char16_t kSeparator[] = u"!}}v{}!";
@@ -89,33 +89,45 @@ TEST_F(FormEvents, EventTextsOfScriptVersion2GoThroughTheVariable) {
     std::vector<std::u16string> expected;
   };
   const Case cases[] = {
-      {"focus gained", [](Form& f) { f.raiseFocusChange(true); },
+      {"focus gained",
+       [](Form& f) { f.raiseFocusChange(true); },
        {call({u"onFormChangeFocus", u"main", u"true"}), dispatch(u"FormChangeFocus", u"status<{f}>true")}},
-      {"focus lost", [](Form& f) { f.raiseFocusChange(false); },
+      {"focus lost",
+       [](Form& f) { f.raiseFocusChange(false); },
        {call({u"onFormChangeFocus", u"main", u"false"}), dispatch(u"FormChangeFocus", u"status<{f}>false")}},
-      {"application exit", [](Form& f) { f.raiseAppExit(); },
+      {"application exit",
+       [](Form& f) { f.raiseAppExit(); },
        {call({u"onAppExit", u"true"}), dispatch(u"AppExit", u"status<{f}>true")}},
-      {"form close", [](Form& f) { f.raiseFormClose(); },
+      {"form close",
+       [](Form& f) { f.raiseFormClose(); },
        {call({u"onFormClose", u"true"}), dispatch(u"FormClose", u"status<{f}>true")}},
-      {"maximise", [](Form& f) { f.raiseMaximize(); },
+      {"maximise",
+       [](Form& f) { f.raiseMaximize(); },
        {u"onFormMaximize" + (kSeparator + arguments), dispatch(u"FormMaximize", sizes)}},
-      {"resize", [](Form& f) { f.raiseResize(); },
+      {"resize",
+       [](Form& f) { f.raiseResize(); },
        {u"onFormResize" + (kSeparator + arguments), dispatch(u"FormResize", sizes)}},
-      {"minimise of the main form", [](Form& f) { f.raiseMinimize(); },
+      {"minimise of the main form",
+       [](Form& f) { f.raiseMinimize(); },
        {u"onFormMinimize" + (kSeparator + arguments), dispatch(u"FormMinimize", sizes),
         call({u"onAppMinimize", u"true"}), dispatch(u"AppMinimize", u"status<{f}>true")}},
-      {"restore of the main form", [](Form& f) { f.raiseRestore(); },
+      {"restore of the main form",
+       [](Form& f) { f.raiseRestore(); },
        {u"onFormRestore" + (kSeparator + arguments), dispatch(u"FormRestore", sizes), call({u"onAppRestore", u"true"}),
         dispatch(u"AppRestore", u"status<{f}>true")}},
-      {"reposition", [](Form& f) { f.raiseReposition(); },
+      {"reposition",
+       [](Form& f) { f.raiseReposition(); },
        {call({u"onFormReposition", u"main", number(outer.left), number(outer.top)}),
         dispatch(u"FormReposition",
                  u"formname<{f}>main<{!f!}>x<{f}>" + number(outer.left) + u"<{!f!}>y<{f}>" + number(outer.top))}},
-      {"application focus", [](Form& f) { f.raiseAppFocusChange(false); },
+      {"application focus",
+       [](Form& f) { f.raiseAppFocusChange(false); },
        {call({u"onAppChangeFocus", u"false"}), dispatch(u"AppChangeFocus", u"status<{f}>false")}},
-      {"left edge", [](Form& f) { f.raiseEdgeHit(Form::Edge::Left); },
+      {"left edge",
+       [](Form& f) { f.raiseEdgeHit(Form::Edge::Left); },
        {call({u"onLeftHit", u"0", u"1"}), dispatch(u"LeftHit", u"status<{f}>true")}},
-      {"bottom edge", [](Form& f) { f.raiseEdgeHit(Form::Edge::Bottom); },
+      {"bottom edge",
+       [](Form& f) { f.raiseEdgeHit(Form::Edge::Bottom); },
        {call({u"onBottomHit", u"0", u"1"}), dispatch(u"BottomHit", u"status<{f}>true")}},
   };
   for (const Case& c : cases) {
@@ -137,8 +149,9 @@ TEST_F(FormEvents, ScriptVersion3GetsCallbacksAndDirectCalls) {
   form->scriptVersion3 = true;
   form->raiseAppExit();
   ASSERT_EQ(control.record().functionCalls.size(), 1u);
-  EXPECT_EQ(control.record().functionCalls[0],
-            u"<invoke name=\"NLXAS3EVENTCALLBACK\"><arguments><string>onAppExit!}}v{}!true</string></arguments></invoke>");
+  EXPECT_EQ(
+      control.record().functionCalls[0],
+      u"<invoke name=\"NLXAS3EVENTCALLBACK\"><arguments><string>onAppExit!}}v{}!true</string></arguments></invoke>");
   // The event record still goes through the variable.
   EXPECT_EQ(newCalls(*form), std::vector<std::u16string>{dispatch(u"AppExit", u"status<{f}>true")});
 
@@ -318,9 +331,9 @@ TEST_F(FormEvents, DroppedFilesArriveAsOneArgumentAndAsAnArray) {
   std::memcpy(reinterpret_cast<uint8_t*>(drop) + sizeof(DROPFILES), files.data(), files.size() * sizeof(wchar_t));
   GlobalUnlock(memory);
   SendMessageW(form->formWindow(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
-  EXPECT_EQ(newCalls(*form),
-            (std::vector<std::u16string>{call({u"onDragDrop", u"C:\\in\\a.txt|D:\\b c.txt"}),
-                                         dispatch(u"DragDrop", u"files<{f}>[\"C:\\\\in\\\\a.txt\",\"D:\\\\b c.txt\"]")}));
+  EXPECT_EQ(newCalls(*form), (std::vector<std::u16string>{
+                                 call({u"onDragDrop", u"C:\\in\\a.txt|D:\\b c.txt"}),
+                                 dispatch(u"DragDrop", u"files<{f}>[\"C:\\\\in\\\\a.txt\",\"D:\\\\b c.txt\"]")}));
   form->disableFileDrop();
   EXPECT_FALSE(GetWindowLongW(form->formWindow(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
@@ -468,8 +481,7 @@ TEST_F(FormEvents, DragModeMovesTheWindowWithTheCursor) {
   EXPECT_EQ(GetCapture(), passing->formWindow());
   SendMessageW(passing->controlWindow(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
   EXPECT_FALSE(passing->dragging());
-  EXPECT_EQ(placeholderOf(*passing).record().mouseMessages,
-            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(placeholderOf(*passing).record().mouseMessages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
 }
 
 TEST_F(FormEvents, WindowOperationsOfTheFormTable) {

@@ -13,8 +13,8 @@
 
 namespace {
 
-using nlx::record::FormDefinition;
 using nlx::forms::Form;
+using nlx::record::FormDefinition;
 using namespace nlx::test;
 
 std::string movieText(uint8_t version) {
@@ -150,7 +150,7 @@ TEST_F(FormLifecycle, FadeInReachesItsTargetInAlphaTimesStepMilliseconds) {
   while (form->fadeLevel() < 60 && timeGetTime() - start < 5000) pumpMessages(5);
   const DWORD elapsed = timeGetTime() - start;
   EXPECT_EQ(form->fadeLevel(), 60);
-  EXPECT_GE(elapsed, 500u);   // 60 steps of 10 ms, whatever the pass length
+  EXPECT_GE(elapsed, 500u);  // 60 steps of 10 ms, whatever the pass length
   EXPECT_LE(elapsed, 1500u);
   pumpMessages(50);
   BYTE alpha = 0;

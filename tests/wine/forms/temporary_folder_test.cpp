@@ -28,7 +28,10 @@ std::unique_ptr<nlx::record::EmbeddedFile> carried(const std::string& text) {
 }
 
 TEST(TemporaryFolder, NameMixesTimeThreadAndProcess) {
-  struct Case { uint32_t time, process, thread; const char16_t* name; };
+  struct Case {
+    uint32_t time, process, thread;
+    const char16_t* name;
+  };
   const Case cases[] = {
       {0x12345678, 0, 0, u"wrd12340000.~lk"},
       {0, 0, 0xABCD, u"wrdabcd.~lk"},

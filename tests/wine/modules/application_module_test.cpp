@@ -122,15 +122,42 @@ class ApplicationModuleTest : public ::testing::Test {
 TEST_F(ApplicationModuleTest, RegistersAllMethodsUnderItsName) {
   EXPECT_EQ(module.name, u"nlx.Application");
   EXPECT_EQ(module.version, u"1.0.0");
-  const char16_t* names[] = {
-      u"bArray",        u"createForm",      u"deleteForm",     u"bringToFront",       u"delay",
-      u"doEvents",      u"enableExitHandler", u"exit",         u"exitWithCode",       u"exitWithModalResult",
-      u"getCMDParams",  u"getEnvVar",       u"getSecureVar",   u"maximize",           u"minimize",
-      u"minimizeToTray", u"printVar",       u"restore",        u"say",                u"sendToBack",
-      u"setEnvVar",     u"shake",           u"showTips",       u"textAreaEnhance",    u"getGlobalVar",
-      u"getfilename",   u"getfilenameUnicode", u"getfilenameUnix", u"getisMinimized", u"getpath",
-      u"getpathUnicode", u"getpathUnix",    u"gettitle",       u"settitle",           u"getFormNames",
-      u"switchFullScreen"};
+  const char16_t* names[] = {u"bArray",
+                             u"createForm",
+                             u"deleteForm",
+                             u"bringToFront",
+                             u"delay",
+                             u"doEvents",
+                             u"enableExitHandler",
+                             u"exit",
+                             u"exitWithCode",
+                             u"exitWithModalResult",
+                             u"getCMDParams",
+                             u"getEnvVar",
+                             u"getSecureVar",
+                             u"maximize",
+                             u"minimize",
+                             u"minimizeToTray",
+                             u"printVar",
+                             u"restore",
+                             u"say",
+                             u"sendToBack",
+                             u"setEnvVar",
+                             u"shake",
+                             u"showTips",
+                             u"textAreaEnhance",
+                             u"getGlobalVar",
+                             u"getfilename",
+                             u"getfilenameUnicode",
+                             u"getfilenameUnix",
+                             u"getisMinimized",
+                             u"getpath",
+                             u"getpathUnicode",
+                             u"getpathUnix",
+                             u"gettitle",
+                             u"settitle",
+                             u"getFormNames",
+                             u"switchFullScreen"};
   EXPECT_EQ(module.methods.size(), std::size(names));
   for (const char16_t* name : names) {
     ASSERT_TRUE(module.methods.count(name)) << std::string(name, name + std::char_traits<char16_t>::length(name));
@@ -145,8 +172,8 @@ TEST_F(ApplicationModuleTest, RegistersAllMethodsUnderItsName) {
 
 TEST_F(ApplicationModuleTest, QuietMethodsAnswerEmpty) {
   withMainForm();
-  for (const char16_t* name : {u"bArray", u"deleteForm", u"doEvents", u"showTips", u"textAreaEnhance",
-                               u"getfilenameUnix", u"getpathUnix"}) {
+  for (const char16_t* name :
+       {u"bArray", u"deleteForm", u"doEvents", u"showTips", u"textAreaEnhance", u"getfilenameUnix", u"getpathUnix"}) {
     EXPECT_EQ(call(name, {u"x", u"y"}), u"");
   }
   EXPECT_TRUE(host.calls.empty());
@@ -316,7 +343,8 @@ TEST_F(ApplicationModuleTest, FormNamesInIdOrder) {
 TEST_F(ApplicationModuleTest, IsMinimizedReadsTheMainFormsState) {
   EXPECT_EQ(call(u"getisMinimized"), u"");
   withMainForm();
-  const std::pair<const char16_t*, const char16_t*> cases[] = {{u"min", u"true"}, {u"max", u"false"}, {u"nor", u"false"}};
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"min", u"true"}, {u"max", u"false"}, {u"nor", u"false"}};
   for (const auto& [state, answer] : cases) {
     mainForm.state = state;
     EXPECT_EQ(call(u"getisMinimized"), answer);

@@ -154,8 +154,7 @@ TEST(ProjectorExit, ExitWithCodeEndsTheProcessWhateverTheMovieDoesAfter) {
        "};\n",
        static_cast<DWORD>(-2), "third frame\n"},
       {"a second call stores the later code",
-       "nlx.Application.exitWithCode(4);\nnlx.Application.exitWithCode(9);\ntrace('both sent');\n", 9,
-       "both sent\n"},
+       "nlx.Application.exitWithCode(4);\nnlx.Application.exitWithCode(9);\ntrace('both sent');\n", 9, "both sent\n"},
       {"the exit handler holds the close box, not the movie's own exit",
        "nlx.Application.enableExitHandler();\n"
        "nlx.Application.onAppExit = function () { trace('app exit'); };\n"

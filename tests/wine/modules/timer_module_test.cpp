@@ -133,9 +133,7 @@ TEST_F(TimerModuleTest, StartsThatTickNever) {
   };
   for (const auto& c : cases) {
     start(c.args);
-    if (const ScriptTimer* timer = module.find(c.id)) {
-      EXPECT_FALSE(timer->running()) << c.what;
-    }
+    if (const ScriptTimer* timer = module.find(c.id)) { EXPECT_FALSE(timer->running()) << c.what; }
   }
   call(u"stop", {u"99"}, main);  // never started: nothing
   call(u"stop", {}, main);

@@ -60,7 +60,7 @@ TEST(DibBitmap, EightBitImageShowsItsOwnPaletteColours) {
   EXPECT_EQ(bitmap.height(), 2);
   EXPECT_EQ(pixelAt(bitmap, 0, 1), RGB(200, 10, 30));  // bottom row, left
   EXPECT_EQ(pixelAt(bitmap, 1, 1), RGB(0, 128, 64));
-  EXPECT_EQ(pixelAt(bitmap, 0, 0), RGB(17, 34, 51));   // top row, left
+  EXPECT_EQ(pixelAt(bitmap, 0, 0), RGB(17, 34, 51));  // top row, left
 }
 
 TEST(DibBitmap, TwentyFourBitRowsArePadded) {
@@ -76,8 +76,9 @@ TEST(DibBitmap, TwentyFourBitRowsArePadded) {
 }
 
 TEST(DibBitmap, RefusesImagesThatAreNotCompleteBitmaps) {
-  const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
-                         0x21, 0xF9, 4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+  const uint8_t gif[] = {'G', 'I',  'F',  '8',  '9',  'a',  1, 0, 1, 0,    0x80, 0, 0,    0, 0,
+                         0,   0xFF, 0xFF, 0xFF, 0x21, 0xF9, 4, 1, 0, 0,    0,    0, 0x2C, 0, 0,
+                         0,   0,    1,    0,    1,    0,    0, 2, 2, 0x44, 1,    0, 0x3B};
   std::vector<uint8_t> whole = palettedImage();
   std::vector<uint8_t> cutPixels(whole.begin(), whole.end() - 3);
   std::vector<uint8_t> cutPalette(whole.begin(), whole.begin() + 14 + 40 + 5);

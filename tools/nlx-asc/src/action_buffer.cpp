@@ -85,7 +85,8 @@ void ActionBuffer::pushString(const std::string& text) {
 }
 
 void ActionBuffer::pushNumber(double value) {
-  if (value >= -2147483648.0 && value <= 2147483647.0 && value == std::floor(value) && !(value == 0 && std::signbit(value))) {
+  if (value >= -2147483648.0 && value <= 2147483647.0 && value == std::floor(value) &&
+      !(value == 0 && std::signbit(value))) {
     pushByte(7);
     uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(value));
     for (int i = 0; i < 4; ++i) pendingPush_.push_back(static_cast<uint8_t>(v >> (8 * i)));

@@ -66,8 +66,8 @@ class ActionBuffer {
   size_t poolBytes_ = 2;
   std::vector<int64_t> labels_;
   struct Fixup {
-    size_t at;      // offset of the 16-bit field
-    size_t next;    // offset of the next action
+    size_t at;    // offset of the 16-bit field
+    size_t next;  // offset of the next action
     Label label;
   };
   std::vector<Fixup> fixups_;

@@ -14,54 +14,54 @@ using NodePtr = std::unique_ptr<Node>;
 
 enum class NodeKind {
   // Expressions
-  Number,        // number
-  String,        // text
-  Boolean,       // number != 0
+  Number,   // number
+  String,   // text
+  Boolean,  // number != 0
   Null,
   Undefined,
   This,
-  Super,         // bare `super`, as in super(...) or super.m(...)
-  Identifier,    // text
-  ArrayLiteral,  // list (nullptr for elisions)
-  ObjectLiteral, // list of Property
-  Property,      // text = key, a = value
-  Function,      // function: see FunctionNode
-  Member,        // a.text
-  Index,         // a[b]
-  Call,          // a(list)
-  New,           // new a(list)
-  Unary,         // text = operator ("!", "-", "+", "~", "typeof", "void", "delete"), a
-  Update,        // text = "++"/"--", number = 1 for prefix, a = target
-  Binary,        // text = operator, a, b
-  Logical,       // text = "&&"/"||", a, b
-  Conditional,   // a ? b : c
-  Assign,        // text = "=" or compound operator like "+=", a = target, b = value
-  Sequence,      // list
+  Super,          // bare `super`, as in super(...) or super.m(...)
+  Identifier,     // text
+  ArrayLiteral,   // list (nullptr for elisions)
+  ObjectLiteral,  // list of Property
+  Property,       // text = key, a = value
+  Function,       // function: see FunctionNode
+  Member,         // a.text
+  Index,          // a[b]
+  Call,           // a(list)
+  New,            // new a(list)
+  Unary,          // text = operator ("!", "-", "+", "~", "typeof", "void", "delete"), a
+  Update,         // text = "++"/"--", number = 1 for prefix, a = target
+  Binary,         // text = operator, a, b
+  Logical,        // text = "&&"/"||", a, b
+  Conditional,    // a ? b : c
+  Assign,         // text = "=" or compound operator like "+=", a = target, b = value
+  Sequence,       // list
   // Statements
-  Var,           // list of VarDeclarator
-  VarDeclarator, // text = name, a = initializer or null
-  FunctionDecl,  // function
-  ExprStatement, // a
-  Block,         // list
+  Var,            // list of VarDeclarator
+  VarDeclarator,  // text = name, a = initializer or null
+  FunctionDecl,   // function
+  ExprStatement,  // a
+  Block,          // list
   Empty,
-  If,            // a cond, b then, c else
-  While,         // a cond, b body
-  DoWhile,       // a body, b cond
-  For,           // a init (Var or expression or null), b cond, c update, d body
-  ForIn,         // a target (Var with one declarator, or expression), b object, c body
-  Switch,        // a discriminant, list of Case
-  Case,          // a test (null for default), list body
-  Break,         // text label
-  Continue,      // text label
-  Return,        // a value or null
-  Throw,         // a
-  Try,           // a block, list catches (Catch), c finally block or null
-  Catch,         // text name, b = type name identifier or null, a = block
-  With,          // a object, b body
-  TellTarget,    // a target path, b body
-  Labelled,      // text label, a statement
-  Class,         // klass
-  Directive,     // text: the directive line
+  If,          // a cond, b then, c else
+  While,       // a cond, b body
+  DoWhile,     // a body, b cond
+  For,         // a init (Var or expression or null), b cond, c update, d body
+  ForIn,       // a target (Var with one declarator, or expression), b object, c body
+  Switch,      // a discriminant, list of Case
+  Case,        // a test (null for default), list body
+  Break,       // text label
+  Continue,    // text label
+  Return,      // a value or null
+  Throw,       // a
+  Try,         // a block, list catches (Catch), c finally block or null
+  Catch,       // text name, b = type name identifier or null, a = block
+  With,        // a object, b body
+  TellTarget,  // a target path, b body
+  Labelled,    // text label, a statement
+  Class,       // klass
+  Directive,   // text: the directive line
 };
 
 struct FunctionNode;
@@ -96,14 +96,14 @@ struct ClassMember {
   enum class Kind { Variable, Method, Getter, Setter } kind = Kind::Variable;
   bool isStatic = false;
   std::string name;
-  NodePtr initializer;                      // variables
+  NodePtr initializer;                     // variables
   std::shared_ptr<FunctionNode> function;  // methods and accessors
   SourceLocation where;
 };
 
 struct ClassNode {
-  std::string name;        // possibly dotted
-  std::string superName;   // possibly dotted, empty when none
+  std::string name;       // possibly dotted
+  std::string superName;  // possibly dotted, empty when none
   std::vector<std::string> interfaces;
   bool isInterface = false;
   std::shared_ptr<FunctionNode> constructor;  // null when the class declares none

@@ -61,7 +61,8 @@ class Generator {
     contexts_.pop_back();
     std::vector<uint8_t> out;
     std::string error;
-    if (!code_.finish(true, out, error)) throw CompileError(statements.empty() ? SourceLocation{} : statements[0]->where, error);
+    if (!code_.finish(true, out, error))
+      throw CompileError(statements.empty() ? SourceLocation{} : statements[0]->where, error);
     return out;
   }
 
@@ -238,15 +239,10 @@ class Generator {
   void statement(const Node& n) {
     switch (n.kind) {
       case NodeKind::Empty:
-      case NodeKind::FunctionDecl:
-        return;
-      case NodeKind::Directive:
-        refuse(n, "directive not allowed here");
-      case NodeKind::Class:
-        refuse(n, "a class is allowed only at the top level");
-      case NodeKind::ExprStatement:
-        expression(*n.a, false);
-        return;
+      case NodeKind::FunctionDecl: return;
+      case NodeKind::Directive: refuse(n, "directive not allowed here");
+      case NodeKind::Class: refuse(n, "a class is allowed only at the top level");
+      case NodeKind::ExprStatement: expression(*n.a, false); return;
       case NodeKind::Var:
         for (auto& d : n.list) declarator(*d);
         return;
@@ -300,12 +296,8 @@ class Generator {
         code_.bind(end);
         return;
       }
-      case NodeKind::ForIn:
-        forIn(n);
-        return;
-      case NodeKind::Switch:
-        switchStatement(n);
-        return;
+      case NodeKind::ForIn: forIn(n); return;
+      case NodeKind::Switch: switchStatement(n); return;
       case NodeKind::Labelled: {
         pendingLabels_.push_back(n.text);
         const Node& inner = *n.a;
@@ -324,20 +316,14 @@ class Generator {
         return;
       }
       case NodeKind::Break:
-      case NodeKind::Continue:
-        jump(n);
-        return;
-      case NodeKind::Return:
-        returnStatement(n);
-        return;
+      case NodeKind::Continue: jump(n); return;
+      case NodeKind::Return: returnStatement(n); return;
       case NodeKind::Throw:
         needVersion(n, 7, "throw");
         expression(*n.a);
         code_.op(ActionCode::Throw);
         return;
-      case NodeKind::Try:
-        tryStatement(n);
-        return;
+      case NodeKind::Try: tryStatement(n); return;
       case NodeKind::TellTarget: {
         // Runs the body with another clip as the target of timeline actions.
         if (n.a->kind == NodeKind::String) {
@@ -366,8 +352,7 @@ class Generator {
         code_.patchU16(at, static_cast<uint32_t>(size), "with size");
         return;
       }
-      default:
-        refuse(n, "statement not supported");
+      default: refuse(n, "statement not supported");
     }
   }
 
@@ -965,11 +950,14 @@ class Generator {
   // Expressions whose evaluation has no side effects and can simply be repeated.
   bool repeatable(const Node& n) {
     switch (n.kind) {
-      case NodeKind::Number: case NodeKind::String: case NodeKind::Boolean: case NodeKind::Null:
-      case NodeKind::Undefined: case NodeKind::This: case NodeKind::Identifier:
-        return true;
-      default:
-        return false;
+      case NodeKind::Number:
+      case NodeKind::String:
+      case NodeKind::Boolean:
+      case NodeKind::Null:
+      case NodeKind::Undefined:
+      case NodeKind::This:
+      case NodeKind::Identifier: return true;
+      default: return false;
     }
   }
 
@@ -981,8 +969,7 @@ class Generator {
       case NodeKind::Sequence:
         for (size_t i = 0; i < n.list.size(); ++i) expression(*n.list[i], i + 1 == n.list.size() && needValue);
         return;
-      default:
-        break;
+      default: break;
     }
     value(n);
     if (!needValue) code_.op(ActionCode::Pop);
@@ -1011,21 +998,16 @@ class Generator {
         code_.pushNumber(static_cast<double>(n.list.size()));
         code_.op(ActionCode::InitObject);
         return;
-      case NodeKind::Function:
-        function(*n.function, "");
-        return;
+      case NodeKind::Function: function(*n.function, ""); return;
       case NodeKind::Member:
       case NodeKind::Index:
         object(n);
         memberKey(n);
         code_.op(ActionCode::GetMember);
         return;
-      case NodeKind::New:
-        return newExpression(n);
-      case NodeKind::Unary:
-        return unary(n);
-      case NodeKind::Binary:
-        return binary(n);
+      case NodeKind::New: return newExpression(n);
+      case NodeKind::Unary: return unary(n);
+      case NodeKind::Binary: return binary(n);
       case NodeKind::Logical: {
         Label end = code_.newLabel();
         expression(*n.a);
@@ -1051,10 +1033,8 @@ class Generator {
       case NodeKind::Assign:
       case NodeKind::Update:
       case NodeKind::Call:
-      case NodeKind::Sequence:
-        return expression(n, true);
-      default:
-        refuse(n, "expression not supported");
+      case NodeKind::Sequence: return expression(n, true);
+      default: refuse(n, "expression not supported");
     }
   }
 
@@ -1087,10 +1067,10 @@ class Generator {
   // Emits the action for a binary operator with both operands on the stack.
   void binaryOperator(const Node& n, const std::string& op) {
     static const std::map<std::string, ActionCode> simple = {
-        {"+", ActionCode::Add2},        {"-", ActionCode::Subtract},     {"*", ActionCode::Multiply},
-        {"/", ActionCode::Divide},      {"%", ActionCode::Modulo},       {"&", ActionCode::BitAnd},
-        {"|", ActionCode::BitOr},       {"^", ActionCode::BitXor},       {"<<", ActionCode::BitLShift},
-        {">>", ActionCode::BitRShift},  {">>>", ActionCode::BitURShift}, {"==", ActionCode::Equals2},
+        {"+", ActionCode::Add2},       {"-", ActionCode::Subtract},     {"*", ActionCode::Multiply},
+        {"/", ActionCode::Divide},     {"%", ActionCode::Modulo},       {"&", ActionCode::BitAnd},
+        {"|", ActionCode::BitOr},      {"^", ActionCode::BitXor},       {"<<", ActionCode::BitLShift},
+        {">>", ActionCode::BitRShift}, {">>>", ActionCode::BitURShift}, {"==", ActionCode::Equals2},
         {"<", ActionCode::Less2}};
     auto found = simple.find(op);
     if (found != simple.end()) return code_.op(found->second);
@@ -1361,8 +1341,8 @@ class Generator {
 
   void argumentCount(const Node& n, const std::string& name, size_t minimum, size_t maximum) {
     if (n.list.size() < minimum || n.list.size() > maximum) {
-      std::string expected = minimum == maximum ? std::to_string(minimum)
-                                                : std::to_string(minimum) + " to " + std::to_string(maximum);
+      std::string expected =
+          minimum == maximum ? std::to_string(minimum) : std::to_string(minimum) + " to " + std::to_string(maximum);
       refuse(n, name + "() takes " + expected + " argument" + (maximum == 1 ? "" : "s"));
     }
   }
@@ -1416,10 +1396,11 @@ class Generator {
   }
 
   static std::optional<uint8_t> propertyIndex(const std::string& name) {
-    static const char* names[] = {"_x", "_y", "_xscale", "_yscale", "_currentframe", "_totalframes", "_alpha",
-                                  "_visible", "_width", "_height", "_rotation", "_target", "_framesloaded",
-                                  "_name", "_droptarget", "_url", "_highquality", "_focusrect", "_soundbuftime",
-                                  "_quality", "_xmouse", "_ymouse"};
+    static const char* names[] = {"_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
+                                  "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
+                                  "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
+                                  "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality",
+                                  "_xmouse",      "_ymouse"};
     for (uint8_t i = 0; i < 22; ++i)
       if (name == names[i]) return i;
     return std::nullopt;
@@ -1578,8 +1559,8 @@ class Generator {
       getUrl2(0);
       return 0;
     }
-    if (name == "ifFrameLoaded" || name == "print" || name == "printAsBitmap" ||
-        name == "printNum" || name == "printAsBitmapNum")
+    if (name == "ifFrameLoaded" || name == "print" || name == "printAsBitmap" || name == "printNum" ||
+        name == "printAsBitmapNum")
       refuse(n, name + "() is not supported");
     return -1;
   }

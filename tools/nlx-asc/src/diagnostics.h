@@ -12,8 +12,9 @@ struct SourceLocation {
   std::shared_ptr<const std::string> file;
   int line = 1;
   int column = 1;
-  std::string text() const { return (file ? *file : std::string("<input>")) + ":" + std::to_string(line) + ":" +
-                                    std::to_string(column); }
+  std::string text() const {
+    return (file ? *file : std::string("<input>")) + ":" + std::to_string(line) + ":" + std::to_string(column);
+  }
 };
 
 class CompileError : public std::runtime_error {

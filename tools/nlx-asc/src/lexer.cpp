@@ -44,8 +44,8 @@ class Lexer {
       : src_(text), file_(std::make_shared<const std::string>(name)), depth_(depth), out_(out) {}
 
   void run() {
-    bool newline = true;     // a newline since the last token
-    bool lineStart = true;   // nothing but blanks so far on this line
+    bool newline = true;    // a newline since the last token
+    bool lineStart = true;  // nothing but blanks so far on this line
     while (true) {
       // Blanks and comments.
       while (pos_ < src_.size()) {

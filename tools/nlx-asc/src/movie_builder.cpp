@@ -54,10 +54,8 @@ Directive splitDirective(const Node& n) {
   d.name = parts[0];
   for (size_t k = 1; k < parts.size(); ++k) {
     size_t eq = parts[k].find('=');
-    if (eq != std::string::npos && eq > 0)
-      d.options[parts[k].substr(0, eq)] = parts[k].substr(eq + 1);
-    else
-      d.words.push_back(parts[k]);
+    if (eq != std::string::npos && eq > 0) d.options[parts[k].substr(0, eq)] = parts[k].substr(eq + 1);
+    else d.words.push_back(parts[k]);
   }
   return d;
 }
@@ -401,7 +399,8 @@ class MovieBuilder {
     PlaceObject p;
     p.characterId = character(d, positional(d, 0, "a symbol name"));
     double depth = number(d, "depth", -1);
-    if (depth < 1 || depth > 65535 || depth != std::floor(depth)) fail(d, "depth must be a whole number from 1 to 65535");
+    if (depth < 1 || depth > 65535 || depth != std::floor(depth))
+      fail(d, "depth must be a whole number from 1 to 65535");
     p.depth = static_cast<uint16_t>(depth);
     if (d.options.count("name")) p.name = option(d, "name");
     Matrix m;
@@ -430,15 +429,25 @@ class MovieBuilder {
     allowOnly(d, {"key"}, {}, 1);
     if (!lastPlace_.timeline || lastPlace_.timeline != timelines_.back().get())
       fail(d, "needs a #place before it on the same timeline");
-    static const std::pair<const char*, uint32_t> names[] = {
-        {"load", clip_event::kLoad}, {"enterFrame", clip_event::kEnterFrame}, {"unload", clip_event::kUnload},
-        {"mouseMove", clip_event::kMouseMove}, {"mouseDown", clip_event::kMouseDown},
-        {"mouseUp", clip_event::kMouseUp}, {"keyDown", clip_event::kKeyDown}, {"keyUp", clip_event::kKeyUp},
-        {"data", clip_event::kData}, {"initialize", clip_event::kInitialize}, {"press", clip_event::kPress},
-        {"release", clip_event::kRelease}, {"releaseOutside", clip_event::kReleaseOutside},
-        {"rollOver", clip_event::kRollOver}, {"rollOut", clip_event::kRollOut},
-        {"dragOver", clip_event::kDragOver}, {"dragOut", clip_event::kDragOut},
-        {"keyPress", clip_event::kKeyPress}, {"construct", clip_event::kConstruct}};
+    static const std::pair<const char*, uint32_t> names[] = {{"load", clip_event::kLoad},
+                                                             {"enterFrame", clip_event::kEnterFrame},
+                                                             {"unload", clip_event::kUnload},
+                                                             {"mouseMove", clip_event::kMouseMove},
+                                                             {"mouseDown", clip_event::kMouseDown},
+                                                             {"mouseUp", clip_event::kMouseUp},
+                                                             {"keyDown", clip_event::kKeyDown},
+                                                             {"keyUp", clip_event::kKeyUp},
+                                                             {"data", clip_event::kData},
+                                                             {"initialize", clip_event::kInitialize},
+                                                             {"press", clip_event::kPress},
+                                                             {"release", clip_event::kRelease},
+                                                             {"releaseOutside", clip_event::kReleaseOutside},
+                                                             {"rollOver", clip_event::kRollOver},
+                                                             {"rollOut", clip_event::kRollOut},
+                                                             {"dragOver", clip_event::kDragOver},
+                                                             {"dragOut", clip_event::kDragOut},
+                                                             {"keyPress", clip_event::kKeyPress},
+                                                             {"construct", clip_event::kConstruct}};
     auto block = std::make_unique<InitClip>();
     block->clipEvent = true;
     block->where = d.where;

@@ -5,10 +5,10 @@
 #include "nlx/swf/action_decoder.h"
 #include "nlx/swf/bitmap_tags.h"
 #include "nlx/swf/button_tags.h"
-#include "nlx/swf/shape_tags.h"
-#include "nlx/swf/text_tags.h"
 #include "nlx/swf/control_tags.h"
 #include "nlx/swf/movie_reader.h"
+#include "nlx/swf/shape_tags.h"
+#include "nlx/swf/text_tags.h"
 
 namespace nlx::asc {
 
@@ -55,7 +55,8 @@ void dumpTag(const Tag& tag, uint8_t version, const std::string& indent, std::st
     case TagCode::ScriptLimits: {
       ScriptLimits l;
       if (readScriptLimits(tag, l, error))
-        out += " recursion=" + std::to_string(l.maxRecursionDepth) + " timeout=" + std::to_string(l.scriptTimeoutSeconds);
+        out +=
+            " recursion=" + std::to_string(l.maxRecursionDepth) + " timeout=" + std::to_string(l.scriptTimeoutSeconds);
       break;
     }
     case TagCode::FrameLabel: {
@@ -96,7 +97,8 @@ void dumpTag(const Tag& tag, uint8_t version, const std::string& indent, std::st
         if (p.move) out += " move";
         if (p.name) out += " name=" + quotedName(*p.name);
         if (p.className) out += " class=" + quotedName(*p.className);
-        if (p.matrix) out += " x=" + std::to_string(p.matrix->translateX) + " y=" + std::to_string(p.matrix->translateY);
+        if (p.matrix)
+          out += " x=" + std::to_string(p.matrix->translateX) + " y=" + std::to_string(p.matrix->translateY);
         if (p.clipDepth) out += " clipDepth=" + std::to_string(*p.clipDepth);
         out += "\n";
         for (const ClipAction& c : p.clipActions) {
@@ -137,7 +139,8 @@ void dumpTag(const Tag& tag, uint8_t version, const std::string& indent, std::st
       DefineShape s;
       if (readDefineShape(tag, s, error))
         out += " id=" + std::to_string(s.id) + " fills=" + std::to_string(s.shape.fillStyles.size()) +
-               " lines=" + std::to_string(s.shape.lineStyles.size()) + " records=" + std::to_string(s.shape.records.size());
+               " lines=" + std::to_string(s.shape.lineStyles.size()) +
+               " records=" + std::to_string(s.shape.records.size());
       break;
     }
     case TagCode::DefineMorphShape:
@@ -173,7 +176,8 @@ void dumpTag(const Tag& tag, uint8_t version, const std::string& indent, std::st
     case TagCode::DefineText:
     case TagCode::DefineText2: {
       DefineText t;
-      if (readDefineText(tag, t, error)) out += " id=" + std::to_string(t.id) + " records=" + std::to_string(t.records.size());
+      if (readDefineText(tag, t, error))
+        out += " id=" + std::to_string(t.id) + " records=" + std::to_string(t.records.size());
       break;
     }
     case TagCode::DefineEditText: {

@@ -7,9 +7,10 @@ namespace nlx::asc {
 namespace {
 
 const std::set<std::string> kReserved = {
-    "break", "case", "catch", "class", "continue", "default", "delete", "do", "else", "extends", "false",
-    "finally", "for", "function", "if", "implements", "import", "in", "instanceof", "interface", "new", "null",
-    "return", "super", "switch", "this", "throw", "true", "try", "typeof", "var", "void", "while", "with"};
+    "break",      "case",      "catch",   "class", "continue", "default", "delete",     "do",     "else",
+    "extends",    "false",     "finally", "for",   "function", "if",      "implements", "import", "in",
+    "instanceof", "interface", "new",     "null",  "return",   "super",   "switch",     "this",   "throw",
+    "true",       "try",       "typeof",  "var",   "void",     "while",   "with"};
 
 // Nesting beyond these depths is refused, so neither the parser nor the code generator
 // (both recursive) can run out of stack on hostile input.
@@ -492,9 +493,9 @@ class Parser {
     }
     if (t.kind != TokenKind::Punctuator) return -1;
     static const std::pair<const char*, int> table[] = {
-        {"||", 0}, {"&&", 1}, {"|", 2},   {"^", 3},   {"&", 4},   {"==", 5}, {"!=", 5}, {"===", 5}, {"!==", 5},
-        {"<", 7},  {">", 7},  {"<=", 7},  {">=", 7},  {"<<", 8},  {">>", 8}, {">>>", 8}, {"+", 9},  {"-", 9},
-        {"*", 10}, {"/", 10}, {"%", 10}};
+        {"||", 0},  {"&&", 1},  {"|", 2}, {"^", 3}, {"&", 4},  {"==", 5}, {"!=", 5},
+        {"===", 5}, {"!==", 5}, {"<", 7}, {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
+        {">>", 8},  {">>>", 8}, {"+", 9}, {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
     for (auto& [op, level] : table)
       if (t.text == op) return level;
     return -1;
@@ -524,7 +525,8 @@ class Parser {
       n->text = cur().text;
       ++i_;
       n->a = unary();
-      if (n->text == "delete" && !isAssignable(*n->a)) throw CompileError(n->where, "delete needs a variable or member");
+      if (n->text == "delete" && !isAssignable(*n->a))
+        throw CompileError(n->where, "delete needs a variable or member");
       // Negative literals are folded so they push one number.
       if (n->text == "-" && n->a->kind == NodeKind::Number) {
         n->a->number = -n->a->number;
@@ -674,8 +676,7 @@ class Parser {
           double v = cur().number;
           if (v == static_cast<double>(static_cast<long long>(v)))
             std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
-          else
-            std::snprintf(text, sizeof text, "%.15g", v);
+          else std::snprintf(text, sizeof text, "%.15g", v);
           p->text = text;
         } else {
           fail("expected a property name");

@@ -27,11 +27,8 @@ class Analyzer {
         if (n->b) use(n->b->text.substr(0, n->b->text.find('.')));
         statement(n->a.get());
         return;
-      case NodeKind::With:
-        info_.dynamicNames = true;
-        break;
-      case NodeKind::Class:
-        return;  // compiled on its own
+      case NodeKind::With: info_.dynamicNames = true; break;
+      case NodeKind::Class: return;  // compiled on its own
       case NodeKind::ForIn:
         statement(n->a.get());
         if (n->a->kind != NodeKind::Var) expression(n->a.get());
@@ -39,22 +36,20 @@ class Analyzer {
         statement(n->c.get());
         return;
       case NodeKind::For:
-        if (n->a && n->a->kind == NodeKind::Var) statement(n->a.get()); else expression(n->a.get());
+        if (n->a && n->a->kind == NodeKind::Var) statement(n->a.get());
+        else expression(n->a.get());
         expression(n->b.get());
         expression(n->c.get());
         statement(n->d.get());
         return;
       case NodeKind::ExprStatement:
       case NodeKind::Return:
-      case NodeKind::Throw:
-        expression(n->a.get());
-        return;
+      case NodeKind::Throw: expression(n->a.get()); return;
       case NodeKind::Case:
         expression(n->a.get());
         for (auto& s : n->list) statement(s.get());
         return;
-      default:
-        break;
+      default: break;
     }
     // Statements whose parts are a mix of expressions and statements.
     switch (n->kind) {
@@ -76,8 +71,7 @@ class Analyzer {
       case NodeKind::Block:
         for (auto& s : n->list) statement(s.get());
         return;
-      default:
-        return;
+      default: return;
     }
   }
 

@@ -13,8 +13,8 @@ using NameTable = std::span<const NamedValue>;
 
 inline constexpr NamedValue kKindNames[] = {{"ordinary", 0}, {"screensaver", 1}, {"kiosk", 2}};
 inline constexpr NamedValue kWindowModeNames[] = {{"normal", 0}, {"alpha", 1}, {"shape", 2}, {"transparent", 3}};
-inline constexpr NamedValue kBorderStyleNames[] = {{"standard", 0}, {"sizeablestandard", 1}, {"tool", 2},
-                                                {"sizeabletool", 3}, {"dialog", 4}, {"noborder", 5}};
+inline constexpr NamedValue kBorderStyleNames[] = {{"standard", 0},     {"sizeablestandard", 1}, {"tool", 2},
+                                                   {"sizeabletool", 3}, {"dialog", 4},           {"noborder", 5}};
 inline constexpr NamedValue kInitialStateNames[] = {{"normal", 0}, {"minimized", 1}, {"maximized", 2}};
 inline constexpr NamedValue kUnitNames[] = {{"pixels", 0}, {"percent", 1}};
 inline constexpr NamedValue kButtonModeNames[] = {{"pass", 0}, {"swallow", 1}, {"drag", 2}};

@@ -89,12 +89,9 @@ int inspect(const std::vector<std::string>& args) {
   std::string file;
   bool showSecrets = false;
   for (const auto& arg : args) {
-    if (arg == "--show-secrets")
-      showSecrets = true;
-    else if (!arg.empty() && arg[0] != '-' && file.empty())
-      file = arg;
-    else
-      throw UsageError("unexpected argument \"" + arg + "\"");
+    if (arg == "--show-secrets") showSecrets = true;
+    else if (!arg.empty() && arg[0] != '-' && file.empty()) file = arg;
+    else throw UsageError("unexpected argument \"" + arg + "\"");
   }
   if (file.empty()) throw UsageError("inspect needs FILE.exe");
   if (fs::exists(pathFromUtf8(file)) && !fs::is_regular_file(pathFromUtf8(file)))

@@ -28,8 +28,8 @@ std::u16string utf16(const std::string& utf8) { return common::utf8ToUtf16(utf8)
 struct ParseFrame {
   bool isArray = false;
   std::string path;
-  size_t next = 0;            // index of the next element of a list
-  std::string key;            // the last key of an object
+  size_t next = 0;  // index of the next element of a list
+  std::string key;  // the last key of an object
   std::set<std::string> keys;
 
   std::string childPath() const {
@@ -86,9 +86,7 @@ class ProjectReader {
     };
     try {
       return json::parse(bytes.begin(), bytes.end(), check);
-    } catch (const json::parse_error& e) {
-      fail("", std::string("not valid JSON: ") + e.what());
-    }
+    } catch (const json::parse_error& e) { fail("", std::string("not valid JSON: ") + e.what()); }
   }
 
   void onlyKeys(const json& object, const std::string& where, std::initializer_list<const char*> allowed) const {
@@ -126,9 +124,8 @@ class ProjectReader {
     if (!object.contains(key)) return fallback;
     const auto& value = object[key];
     if (!value.is_number_integer()) fail(join(where, key), "wrong type: expected a whole number");
-    const int64_t n = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)
-                          ? INT64_MAX
-                          : value.get<int64_t>();
+    const int64_t n =
+        value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX) ? INT64_MAX : value.get<int64_t>();
     if (n < low || n > high)
       fail(join(where, key), "out of range: expected " + std::to_string(low) + " to " + std::to_string(high));
     return static_cast<int32_t>(n);
@@ -187,8 +184,7 @@ class ProjectReader {
     return readWholeFile(path);
   }
 
-  void needsVersion(bool present, const std::string& key, const char* versionKey, int32_t need,
-                    int32_t have) const {
+  void needsVersion(bool present, const std::string& key, const char* versionKey, int32_t need, int32_t have) const {
     if (present && have < need)
       fail(key, std::string("needs ") + versionKey + " " + std::to_string(need) + " or higher (it is " +
                     std::to_string(have) + ")");
@@ -263,9 +259,9 @@ class ProjectReader {
         r.forms.push_back(readForm(forms[i], i, formVersion));
         for (size_t j = 0; j < i; ++j)
           if (r.forms[j]->name == r.forms[i]->name)
-            fail("forms[" + std::to_string(i) + "].name",
-                 "duplicate form name \"" + common::utf16ToUtf8(r.forms[i]->name) + "\" (also forms[" +
-                     std::to_string(j) + "])");
+            fail("forms[" + std::to_string(i) + "].name", "duplicate form name \"" +
+                                                              common::utf16ToUtf8(r.forms[i]->name) +
+                                                              "\" (also forms[" + std::to_string(j) + "])");
         project.versions.forms.push_back(formVersion);
       }
     }
@@ -286,7 +282,8 @@ class ProjectReader {
     r.splashDuration = number(splash, "splash", "duration", 2000, 0);
   }
 
-  void readVariables(const json& root, const char* key, record::SettingsRecord::NamedMap<record::ProtectedString>& map) const {
+  void readVariables(const json& root, const char* key,
+                     record::SettingsRecord::NamedMap<record::ProtectedString>& map) const {
     if (!root.contains(key)) return;
     for (const auto& [name, value] : objectAt(root[key], key).items()) {
       if (!value.is_string()) fail(std::string(key) + "[\"" + name + "\"]", "wrong type: expected a string");
@@ -300,12 +297,44 @@ class ProjectReader {
     const std::string at = "forms[" + std::to_string(index) + "]";
     if (!form.is_object()) fail(at, "wrong type: expected an object");
     onlyKeys(form, at,
-             {"name", "movie", "previewMovie", "title", "x", "y", "centered", "positionUnit", "sizeUnit", "width",
-              "height", "style", "windowMode", "borderStyle", "popupFrame", "showMinButton", "showMaxButton",
-              "showSysButton", "initialState", "scaleToWindow", "keepAspect", "visible", "topMost", "alpha",
-              "fadeStepMs", "fadeIn", "fadeOut", "escapeCloses", "altF4Closes", "shape", "backgroundColor",
-              "leftButton", "middleButton", "rightButton", "fixedMovieSize", "definitionVersion"});
-    version = number(form, at, "definitionVersion", record::FormDefinition::kLatestVersion, 1, record::FormDefinition::kLatestVersion);
+             {"name",
+              "movie",
+              "previewMovie",
+              "title",
+              "x",
+              "y",
+              "centered",
+              "positionUnit",
+              "sizeUnit",
+              "width",
+              "height",
+              "style",
+              "windowMode",
+              "borderStyle",
+              "popupFrame",
+              "showMinButton",
+              "showMaxButton",
+              "showSysButton",
+              "initialState",
+              "scaleToWindow",
+              "keepAspect",
+              "visible",
+              "topMost",
+              "alpha",
+              "fadeStepMs",
+              "fadeIn",
+              "fadeOut",
+              "escapeCloses",
+              "altF4Closes",
+              "shape",
+              "backgroundColor",
+              "leftButton",
+              "middleButton",
+              "rightButton",
+              "fixedMovieSize",
+              "definitionVersion"});
+    version = number(form, at, "definitionVersion", record::FormDefinition::kLatestVersion, 1,
+                     record::FormDefinition::kLatestVersion);
     const auto needs = [&](const char* key, int32_t need) {
       needsVersion(form.contains(key), join(at, key), "definitionVersion", need, version);
     };

@@ -76,10 +76,8 @@ ordered_json describeForm(const record::FormDefinition& d, int32_t version) {
   f["escapeCloses"] = d.escapeCloses;
   f["altF4Closes"] = d.altF4Closes;
   if (!d.shape.empty()) {
-    if (d.copyShapeBitmap(bytes))
-      f["shape"] = describeBytes(bytes);
-    else
-      f["shape"] = "(damaged)";
+    if (d.copyShapeBitmap(bytes)) f["shape"] = describeBytes(bytes);
+    else f["shape"] = "(damaged)";
   }
   f["backgroundColor"] = colourText(d.backgroundColor);
   f["leftButton"] = nameOf(kButtonModeNames, d.leftButtonMode);

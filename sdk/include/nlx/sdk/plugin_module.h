@@ -56,8 +56,8 @@ class PluginModule {
   }
 
   std::u16string author;
-  std::u16string version;  // built-in modules use 1.0.0
-  std::u16string name;     // full dotted name, e.g. nlx.Application
+  std::u16string version;                           // built-in modules use 1.0.0
+  std::u16string name;                              // full dotted name, e.g. nlx.Application
   std::map<std::u16string, PluginMethod*> methods;  // owned
   // Set by the runtime for modules loaded from libraries; null for built-in modules.
   bridge::CommandBridge* bridge = nullptr;

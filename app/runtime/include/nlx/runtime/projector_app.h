@@ -5,9 +5,9 @@
 // reference, runs the start-up sequence and tears everything down in a fixed order.
 #pragma once
 #include <windows.h>
-#include <unknwn.h>
 #include <memory>
 #include <string>
+#include <unknwn.h>
 
 #include "nlx/application/application_module.h"
 #include "nlx/bridge/command_bridge.h"

@@ -27,8 +27,8 @@ class SplashWindow {
   // Shows `imageBytes` (a bitmap file image) stretched over width x height at x, y, owned
   // by `parentWindow`, for `durationMs`; `form` (borrowed) is told when it closed. False,
   // and nothing shown, for a bitmap that cannot be read or a window that cannot be made.
-  bool display(const uint8_t* imageBytes, size_t size, int32_t durationMs, HWND parentWindow, HINSTANCE instance,
-               int x, int y, int width, int height, sdk::FormBase* form);
+  bool display(const uint8_t* imageBytes, size_t size, int32_t durationMs, HWND parentWindow, HINSTANCE instance, int x,
+               int y, int width, int height, sdk::FormBase* form);
   // Runs the thread's messages until the splash has closed. False when the application
   // was asked to quit meanwhile (the splash is then closed at once and WM_QUIT reposted).
   bool waitUntilClosed();

@@ -47,8 +47,7 @@ class CommandDispatcher {
   // answer is the encoded result; the caller wraps nothing further.
   std::u16string handleFlashCall(std::u16string_view request);
   // Handshake commands are answered here; every other name is `module.method`.
-  std::u16string dispatchCommand(std::u16string_view name, std::u16string_view formIdText,
-                                 std::u16string_view block);
+  std::u16string dispatchCommand(std::u16string_view name, std::u16string_view formIdText, std::u16string_view block);
 
   // Forms by id (not owned), in the dispatcher's own table. An id already present keeps
   // its first form.

@@ -21,7 +21,8 @@ struct PropertyRow {
 
 // PATH `<{!!f!!}>` then each row ended by `<{!f!}>`, then `<{!f!!}>`. A path component
 // starting with `@` declares a class.
-void appendObjectDefinition(std::u16string& description, std::u16string_view path, const std::vector<PropertyRow>& rows);
+void appendObjectDefinition(std::u16string& description, std::u16string_view path,
+                            const std::vector<PropertyRow>& rows);
 
 // The short form of an object without properties: PATH `<{!f!!}>`.
 void appendBareObjectDefinition(std::u16string& description, std::u16string_view path);

@@ -17,9 +17,9 @@ struct ScriptValue {
 
   Kind kind = Kind::Undefined;
   bool boolean = false;
-  double number = 0;        // Number, and Date as milliseconds since 1970
-  std::u16string text;      // String, and Xml as the text between its tags
-  std::vector<ScriptValue> items;                                // Array
+  double number = 0;                  // Number, and Date as milliseconds since 1970
+  std::u16string text;                // String, and Xml as the text between its tags
+  std::vector<ScriptValue> items;     // Array
   std::vector<ScriptMember> members;  // Object, in order
 };
 

@@ -10,9 +10,9 @@ namespace nlx::record {
 
 struct BitmapFileLayout {
   int32_t width = 0;
-  int32_t height = 0;        // rows, whatever their order
+  int32_t height = 0;  // rows, whatever their order
   bool topDown = false;
-  bool coreHeader = false;   // the 12-byte core header: 16-bit sizes, 3-byte colour entries
+  bool coreHeader = false;  // the 12-byte core header: 16-bit sizes, 3-byte colour entries
   uint16_t bitCount = 0;
   uint32_t colourCount = 0;  // entries of the colour table
   size_t headerSize = 0;     // the info header alone

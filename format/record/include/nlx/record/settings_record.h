@@ -46,7 +46,9 @@ class SettingsRecord {
   bool read(FileStream& stream, RecordVersions* versions = nullptr);
   // Writes the fields of the given versions (record 1 to 11), without the marker.
   void write(RecordWriter& writer, const RecordVersions& versions) const;
-  void write(RecordWriter& writer, int32_t version = kLatestVersion) const { write(writer, RecordVersions{version, {}}); }
+  void write(RecordWriter& writer, int32_t version = kLatestVersion) const {
+    write(writer, RecordVersions{version, {}});
+  }
   void reset() { *this = SettingsRecord(); }
 
   EmbeddedFile* findNamedFile(const std::u16string& name) const;
@@ -68,21 +70,21 @@ class SettingsRecord {
   int32_t splashWidth = 0;
   int32_t splashHeight = 0;
   int32_t splashDuration = 0;
-  std::vector<std::unique_ptr<EmbeddedFile>> runtimeModules;  // version 2
-  NamedMap<ProtectedString> secureVariables;                  // version 3
-  NamedMap<EmbeddedFile> namedFiles;                          // version 4
+  std::vector<std::unique_ptr<EmbeddedFile>> runtimeModules;   // version 2
+  NamedMap<ProtectedString> secureVariables;                   // version 3
+  NamedMap<EmbeddedFile> namedFiles;                           // version 4
   std::vector<std::unique_ptr<ProtectedString>> reservedList;  // version 5
   int32_t reservedNumbers[4] = {0, 0, 0, 0};
   bool reservedFlag1 = false;
   std::u16string reservedText3;
   bool passwordRequired = false;
   int32_t reservedNumber5 = 0;
-  StoredImage splashImage;  // version 6
-  std::u16string password;  // version 7
-  StoredImage trayIconImage;  // version 8
+  StoredImage splashImage;                    // version 6
+  std::u16string password;                    // version 7
+  StoredImage trayIconImage;                  // version 8
   NamedMap<ProtectedString> globalVariables;  // version 9
-  std::u16string reservedTexts[7];  // version 10: reserved texts 4 to 10
-  bool reservedFlag2 = false;  // version 11
+  std::u16string reservedTexts[7];            // version 10: reserved texts 4 to 10
+  bool reservedFlag2 = false;                 // version 11
 
  private:
   bool readFields(FileStream& stream, RecordVersions& versions);

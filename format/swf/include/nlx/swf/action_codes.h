@@ -125,8 +125,8 @@ std::string actionLabel(uint8_t code);
 // Flags of DefineFunction2: which values are preloaded into registers or suppressed.
 namespace function2_flags {
 constexpr uint16_t kPreloadThis = 0x0001, kSuppressThis = 0x0002, kPreloadArguments = 0x0004,
-                   kSuppressArguments = 0x0008, kPreloadSuper = 0x0010, kSuppressSuper = 0x0020,
-                   kPreloadRoot = 0x0040, kPreloadParent = 0x0080, kPreloadGlobal = 0x0100;
+                   kSuppressArguments = 0x0008, kPreloadSuper = 0x0010, kSuppressSuper = 0x0020, kPreloadRoot = 0x0040,
+                   kPreloadParent = 0x0080, kPreloadGlobal = 0x0100;
 }
 
 // Flags of GotoFrame2: play after going, and whether a scene bias follows.
@@ -141,8 +141,28 @@ constexpr uint8_t kCatch = 0x01, kFinally = 0x02, kCatchInRegister = 0x04;
 
 // Property indexes of GetProperty/SetProperty.
 enum class PropertyIndex : uint8_t {
-  X = 0, Y, XScale, YScale, CurrentFrame, TotalFrames, Alpha, Visible, Width, Height, Rotation, Target,
-  FramesLoaded, Name, DropTarget, Url, HighQuality, FocusRect, SoundBufTime, Quality, XMouse, YMouse,
+  X = 0,
+  Y,
+  XScale,
+  YScale,
+  CurrentFrame,
+  TotalFrames,
+  Alpha,
+  Visible,
+  Width,
+  Height,
+  Rotation,
+  Target,
+  FramesLoaded,
+  Name,
+  DropTarget,
+  Url,
+  HighQuality,
+  FocusRect,
+  SoundBufTime,
+  Quality,
+  XMouse,
+  YMouse,
 };
 
 }  // namespace nlx::swf

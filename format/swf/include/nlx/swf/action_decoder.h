@@ -42,8 +42,16 @@ bool decodeActionAt(std::span<const uint8_t> block, uint32_t offset, ActionRecor
 
 struct PushValue {
   enum class Type : uint8_t {
-    String = 0, Float = 1, Null = 2, Undefined = 3, Register = 4, Boolean = 5, Double = 6, Integer = 7,
-    Constant8 = 8, Constant16 = 9,
+    String = 0,
+    Float = 1,
+    Null = 2,
+    Undefined = 3,
+    Register = 4,
+    Boolean = 5,
+    Double = 6,
+    Integer = 7,
+    Constant8 = 8,
+    Constant16 = 9,
   };
   Type type = Type::Undefined;
   std::string text;      // String
@@ -113,8 +121,8 @@ bool decodeStringOperand(const ActionRecord& record, std::string& text, std::str
 bool decodeByteOperand(const ActionRecord& record, uint8_t& value, std::string& error);
 
 struct GotoFrame2Info {
-  uint8_t flags = 0;         // see gotoframe2_flags
-  uint16_t sceneBias = 0;    // only with gotoframe2_flags::kSceneBias
+  uint8_t flags = 0;       // see gotoframe2_flags
+  uint16_t sceneBias = 0;  // only with gotoframe2_flags::kSceneBias
 };
 bool decodeGotoFrame2(const ActionRecord& record, GotoFrame2Info& info, std::string& error);
 

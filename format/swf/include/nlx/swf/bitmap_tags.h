@@ -22,7 +22,7 @@ bool readDefineBitsJpeg(const Tag& tag, DefineBitsJpeg& bits, std::string& error
 struct DefineBitsLossless {
   uint8_t version = 1;  // 1 (no alpha) or 2 (with alpha)
   uint16_t id = 0;
-  uint8_t format = 5;   // 3 colour-mapped, 4 15-bit (version 1 only), 5 32-bit
+  uint8_t format = 5;  // 3 colour-mapped, 4 15-bit (version 1 only), 5 32-bit
   uint16_t width = 0, height = 0;
   // Pixels as R, G, B, A bytes, rows top to bottom; colour channels premultiplied by
   // alpha as stored in the file (alpha is 255 throughout for version 1).

@@ -24,9 +24,9 @@ struct ButtonRecord {
 
 // Transition flags of DefineButton2 actions; the key code sits in bits 9 to 15.
 namespace button_condition {
-constexpr uint16_t kIdleToOverUp = 0x01, kOverUpToIdle = 0x02, kOverUpToOverDown = 0x04,
-                   kOverDownToOverUp = 0x08, kOverDownToOutDown = 0x10, kOutDownToOverDown = 0x20,
-                   kOutDownToIdle = 0x40, kIdleToOverDown = 0x80, kOverDownToIdle = 0x100;
+constexpr uint16_t kIdleToOverUp = 0x01, kOverUpToIdle = 0x02, kOverUpToOverDown = 0x04, kOverDownToOverUp = 0x08,
+                   kOverDownToOutDown = 0x10, kOutDownToOverDown = 0x20, kOutDownToIdle = 0x40, kIdleToOverDown = 0x80,
+                   kOverDownToIdle = 0x100;
 inline uint8_t keyCode(uint16_t conditions) { return static_cast<uint8_t>(conditions >> 9); }
 }  // namespace button_condition
 

@@ -29,9 +29,9 @@ class ByteReader {
   int16_t s16() { return static_cast<int16_t>(u16()); }
   int32_t s32() { return static_cast<int32_t>(u32()); }
   float f32();
-  double f64();          // IEEE double, little-endian (as in DefineFunction-era Push)
-  double f64Swapped();   // the action Push layout: high word first, each word little-endian
-  uint32_t encodedU32(); // 1 to 5 bytes, 7 bits each
+  double f64();           // IEEE double, little-endian (as in DefineFunction-era Push)
+  double f64Swapped();    // the action Push layout: high word first, each word little-endian
+  uint32_t encodedU32();  // 1 to 5 bytes, 7 bits each
 
   // A NUL-terminated byte string; a missing terminator fails.
   std::string cString();

@@ -10,13 +10,16 @@ namespace nlx::swf {
 
 class ByteWriter {
  public:
-  void u8(uint8_t v) { align(); out_.push_back(v); }
+  void u8(uint8_t v) {
+    align();
+    out_.push_back(v);
+  }
   void u16(uint16_t v);
   void u32(uint32_t v);
   void s16(int16_t v) { u16(static_cast<uint16_t>(v)); }
   void s32(int32_t v) { u32(static_cast<uint32_t>(v)); }
   void f32(float v);
-  void f64Swapped(double v);  // the action Push layout
+  void f64Swapped(double v);            // the action Push layout
   void cString(std::string_view text);  // text, then NUL
   void bytes(std::span<const uint8_t> data);
 
@@ -27,9 +30,18 @@ class ByteWriter {
 
   // Overwrites a 16-bit value written earlier at `position`.
   void patchU16(size_t position, uint16_t v);
-  size_t size() { align(); return out_.size(); }
-  std::vector<uint8_t>& data() { align(); return out_; }
-  std::vector<uint8_t> take() { align(); return std::move(out_); }
+  size_t size() {
+    align();
+    return out_.size();
+  }
+  std::vector<uint8_t>& data() {
+    align();
+    return out_;
+  }
+  std::vector<uint8_t> take() {
+    align();
+    return std::move(out_);
+  }
 
   // Bits needed for a signed (two's complement) or unsigned field holding `v`.
   static unsigned signedBits(int32_t v);

@@ -64,11 +64,10 @@ bool readDefineSprite(const Tag& tag, DefineSprite& sprite, std::string& error);
 
 // Clip event flags as one 32-bit set (SWF 5 movies carry only the low 16 bits).
 namespace clip_event {
-constexpr uint32_t kLoad = 0x1, kEnterFrame = 0x2, kUnload = 0x4, kMouseMove = 0x8, kMouseDown = 0x10,
-                   kMouseUp = 0x20, kKeyDown = 0x40, kKeyUp = 0x80, kData = 0x100, kInitialize = 0x200,
-                   kPress = 0x400, kRelease = 0x800, kReleaseOutside = 0x1000, kRollOver = 0x2000,
-                   kRollOut = 0x4000, kDragOver = 0x8000, kDragOut = 0x10000, kKeyPress = 0x20000,
-                   kConstruct = 0x40000;
+constexpr uint32_t kLoad = 0x1, kEnterFrame = 0x2, kUnload = 0x4, kMouseMove = 0x8, kMouseDown = 0x10, kMouseUp = 0x20,
+                   kKeyDown = 0x40, kKeyUp = 0x80, kData = 0x100, kInitialize = 0x200, kPress = 0x400, kRelease = 0x800,
+                   kReleaseOutside = 0x1000, kRollOver = 0x2000, kRollOut = 0x4000, kDragOver = 0x8000,
+                   kDragOut = 0x10000, kKeyPress = 0x20000, kConstruct = 0x40000;
 }
 
 struct ClipAction {
@@ -78,7 +77,8 @@ struct ClipAction {
 };
 
 struct Filter {
-  uint8_t id = 0;  // 0 drop shadow, 1 blur, 2 glow, 3 bevel, 4 gradient glow, 5 convolution, 6 colour matrix, 7 gradient bevel
+  uint8_t id =
+      0;  // 0 drop shadow, 1 blur, 2 glow, 3 bevel, 4 gradient glow, 5 convolution, 6 colour matrix, 7 gradient bevel
   std::vector<uint8_t> data;  // the filter's fields after its id
 };
 

@@ -25,9 +25,9 @@ struct Tag {
 struct Header {
   bool compressed = false;  // CWS
   uint8_t version = 0;
-  uint32_t fileLength = 0;  // as declared: the uncompressed length including the 8-byte prefix
-  Rect frameRect;           // twips
-  uint16_t frameRate88 = 0; // 8.8 fixed point frames per second
+  uint32_t fileLength = 0;   // as declared: the uncompressed length including the 8-byte prefix
+  Rect frameRect;            // twips
+  uint16_t frameRate88 = 0;  // 8.8 fixed point frames per second
   uint16_t frameCount = 0;
 
   double frameRate() const { return frameRate88 / 256.0; }

@@ -21,16 +21,16 @@ struct Gradient {
   uint8_t spreadMode = 0;         // 0 pad, 1 reflect, 2 repeat
   uint8_t interpolationMode = 0;  // 0 normal RGB, 1 linear RGB
   std::vector<GradientRecord> records;
-  double focalPoint = 0;          // focal radial gradients only
+  double focalPoint = 0;  // focal radial gradients only
 };
 
 struct FillStyle {
-  static constexpr uint8_t kSolid = 0x00, kLinearGradient = 0x10, kRadialGradient = 0x12,
-                           kFocalRadialGradient = 0x13, kRepeatingBitmap = 0x40, kClippedBitmap = 0x41,
-                           kRepeatingBitmapHard = 0x42, kClippedBitmapHard = 0x43;
+  static constexpr uint8_t kSolid = 0x00, kLinearGradient = 0x10, kRadialGradient = 0x12, kFocalRadialGradient = 0x13,
+                           kRepeatingBitmap = 0x40, kClippedBitmap = 0x41, kRepeatingBitmapHard = 0x42,
+                           kClippedBitmapHard = 0x43;
   uint8_t type = kSolid;
-  Rgba color;       // solid
-  Matrix matrix;    // gradient or bitmap
+  Rgba color;     // solid
+  Matrix matrix;  // gradient or bitmap
   Gradient gradient;
   uint16_t bitmapId = 0;
   bool isGradient() const { return type >= 0x10 && type <= 0x13; }

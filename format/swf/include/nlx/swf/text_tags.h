@@ -21,7 +21,7 @@ struct KerningRecord {
 struct DefineFont {
   uint8_t version = 1;  // 1, 2 or 3
   uint16_t id = 0;
-  std::string name;     // DefineFont2/3
+  std::string name;  // DefineFont2/3
   bool bold = false, italic = false, smallText = false, shiftJis = false, ansi = false, wideCodes = false;
   uint8_t languageCode = 0;
   std::vector<std::vector<ShapeRecord>> glyphs;
@@ -64,8 +64,8 @@ bool readDefineText(const Tag& tag, DefineText& text, std::string& error);
 struct DefineEditText {
   uint16_t id = 0;
   Rect bounds;
-  bool wordWrap = false, multiline = false, password = false, readOnly = false, autoSize = false,
-       noSelect = false, border = false, wasStatic = false, html = false, useOutlines = false;
+  bool wordWrap = false, multiline = false, password = false, readOnly = false, autoSize = false, noSelect = false,
+       border = false, wasStatic = false, html = false, useOutlines = false;
   std::optional<uint16_t> fontId;
   std::optional<std::string> fontClass;
   uint16_t fontHeight = 240;  // twips

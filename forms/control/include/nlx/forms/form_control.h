@@ -37,8 +37,7 @@ class FormControl {
   virtual bool transparencyAvailable() = 0;
   // Creates the control window (a child, or with WS_POPUP a top-level window owned by
   // `parent`); null on failure. The form destroys it with DestroyWindow.
-  virtual HWND createWindow(DWORD extendedStyle, DWORD style, int x, int y, int width, int height,
-                            HWND parent) = 0;
+  virtual HWND createWindow(DWORD extendedStyle, DWORD style, int x, int y, int width, int height, HWND parent) = 0;
   virtual HWND window() const = 0;
   // Registers the handler that serves the files a movie asks for (the served-file prefix
   // and plain paths) for the form `form`; answers the registration value, 0 when none.
@@ -46,7 +45,7 @@ class FormControl {
   virtual long registerResourceHandler(void* form) = 0;
 
   virtual ResultCode setWindowMode(const std::u16string& mode) = 0;  // "opaque", ...
-  virtual ResultCode setTransparentAlpha(int alpha) = 0;            // low byte used
+  virtual ResultCode setTransparentAlpha(int alpha) = 0;             // low byte used
   virtual ResultCode setContextMenu(int enabled) = 0;
   virtual ResultCode loadMovieFromMemory(const uint8_t* bytes, size_t size) = 0;  // copied
   virtual ResultCode setMovie(const std::u16string& url) = 0;

@@ -134,8 +134,8 @@ class Form : public FormMenuAndTraySlots {
   bool setCallFunctionVariable(const std::u16string& functionPath, const std::u16string& joinedArguments) override;
 
   // ---- Creation (standard and transparent paths) ----------------------------------
-  bool createFormWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y, int width, int height,
-                         HWND parent, bool embedded, bool fullScreen);
+  bool createFormWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
+                         int height, HWND parent, bool embedded, bool fullScreen);
   bool createTransparentWindows(const record::FormDefinition& definition, HINSTANCE instance, int x, int y, int width,
                                 int height, HWND parent);
   bool applyAlpha(int alpha);
@@ -144,7 +144,8 @@ class Form : public FormMenuAndTraySlots {
 
   // ---- Life of the form ----------------------------------------------------------------
   // The whole creation: fade thread, placement, options, windows, movie.
-  bool createFormSequence(HINSTANCE instance, const record::FormDefinition& definition, const std::u16string& temporaryFolder);
+  bool createFormSequence(HINSTANCE instance, const record::FormDefinition& definition,
+                          const std::u16string& temporaryFolder);
   // Stops the fade thread and destroys the control and form windows.
   void releaseFormWindows();
   // FlashVars for the control; kept until the control exists when given earlier.

@@ -16,8 +16,8 @@ struct WindowStyles {
 // Style and extended style of the standard path before the embedded and full-screen
 // cases, from the form's flags and the definition's popupFrame.
 WindowStyles standardWindowStyles(FormFlags flags, bool popupFrame);
-inline constexpr uint32_t kEmbeddedStyle = 0x50000000;    // WS_CHILD | WS_VISIBLE
-inline constexpr uint32_t kFullScreenStyle = 0x90000000;  // WS_POPUP | WS_VISIBLE
+inline constexpr uint32_t kEmbeddedStyle = 0x50000000;         // WS_CHILD | WS_VISIBLE
+inline constexpr uint32_t kFullScreenStyle = 0x90000000;       // WS_POPUP | WS_VISIBLE
 inline constexpr uint32_t kTransparentFormStyle = 0x10CF0000;  // WS_OVERLAPPEDWINDOW | WS_VISIBLE
 
 struct StyleChoice {

@@ -58,7 +58,7 @@ class TimerService {
   UINT beatEvent_ = 0;
   uint32_t lastSerial_ = 0;
   std::map<uint32_t, MultimediaTimer*> timers_;  // window thread only
-  std::mutex lock_;                               // guards schedule_ and window_ for the beat
+  std::mutex lock_;                              // guards schedule_ and window_ for the beat
   std::map<uint32_t, Due> schedule_;
 };
 

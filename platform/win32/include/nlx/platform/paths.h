@@ -47,8 +47,6 @@ enum class SpecialFolder : int {
 // Path of the shell folder `csidl`, without a trailing backslash; empty when the folder
 // does not exist.
 std::u16string getSpecialFolder(int csidl);
-inline std::u16string getSpecialFolder(SpecialFolder folder) {
-  return getSpecialFolder(static_cast<int>(folder));
-}
+inline std::u16string getSpecialFolder(SpecialFolder folder) { return getSpecialFolder(static_cast<int>(folder)); }
 
 }  // namespace nlx::platform

@@ -20,13 +20,14 @@ inline constexpr UINT kMsgSetVariable = 5406;          // TwoTextPayload: name, 
 inline constexpr UINT kMsgGetVariable = 5408;          // TextOutPayload
 inline constexpr UINT kMsgSetScaleMode = 5429;         // NumberPayload
 inline constexpr UINT kMsgSetAlignMode = 5431;         // NumberPayload
-inline constexpr UINT kMsgSetBackgroundColor = 5433;   // NumberPayload, 0x00RRGGBB (a Windows colour value with red and blue exchanged)
-inline constexpr UINT kMsgSetMovie = 5438;             // TextPayload
-inline constexpr UINT kMsgSetWindowMode = 5444;        // TextPayload
-inline constexpr UINT kMsgSetBase = 5454;              // TextPayload
-inline constexpr UINT kMsgSetScale = 5458;             // TextPayload
-inline constexpr UINT kMsgSetBgColor = 5466;           // TextPayload
-inline constexpr UINT kMsgSetFlashVars = 5482;         // TextPayload
+inline constexpr UINT kMsgSetBackgroundColor =
+    5433;  // NumberPayload, 0x00RRGGBB (a Windows colour value with red and blue exchanged)
+inline constexpr UINT kMsgSetMovie = 5438;       // TextPayload
+inline constexpr UINT kMsgSetWindowMode = 5444;  // TextPayload
+inline constexpr UINT kMsgSetBase = 5454;        // TextPayload
+inline constexpr UINT kMsgSetScale = 5458;       // TextPayload
+inline constexpr UINT kMsgSetBgColor = 5466;     // TextPayload
+inline constexpr UINT kMsgSetFlashVars = 5482;   // TextPayload
 // Our own messages behind the kit's calls.
 inline constexpr UINT kMsgCallFunction = 5600;         // TextOutPayload: request in, answer out
 inline constexpr UINT kMsgSetReturnValue = 5601;       // TextPayload
