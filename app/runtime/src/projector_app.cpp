@@ -50,9 +50,7 @@ void RuntimeFormHost::runSplash() { app_.showSplash(); }
 bool RuntimeFormHost::applicationEnding() { return app_.mainFormCloseFinished(); }
 std::u16string RuntimeFormHost::handleFlashCall(std::u16string_view request) {
   std::u16string answer = app_.bridge().handleFlashCall(request);
-  // Who called and what: the splash's notice waits for the main movie's first command.
-  const wire::CommandRequest parts = wire::splitCommandRequest(request);
-  app_.noteCommandFrom(bridge::formIdOfText(parts.formIdText), parts.name);
+  app_.noteCommand(request);
   return answer;
 }
 // A closed form's timers stop with it: their ticks would find no form.
@@ -377,8 +375,13 @@ bool ProjectorApp::showSplash() {
 
 // The library's own handshake commands come before the movie is loaded; a script of
 // version 3 announces with nlx.flash9ready that it can take calls.
-void ProjectorApp::noteCommandFrom(uint32_t formId, std::u16string_view name) {
-  if (formId != 0 || !splash_.noticePending()) return;
+void ProjectorApp::noteCommand(std::u16string_view request) {
+  // Only a waiting notice needs to know who called and what: every other command goes
+  // without a second split.
+  if (!splash_.noticePending()) return;
+  const wire::CommandRequest parts = wire::splitCommandRequest(request);
+  if (bridge::formIdOfText(parts.formIdText) != 0) return;
+  const std::u16string_view name = parts.name;
   if (name == u"nlx.hasEI" || name == u"nlx.initialise" || name == u"nlx.initforms" || name == u"nlx.initppsv") return;
   splash_.deliverNotice();
 }

@@ -85,9 +85,9 @@ class ProjectorApp {
   // The splash window; a transparent main form runs it before it shows itself. Always
   // true: a splash that cannot be shown is left out.
   bool showSplash();
-  // The movie of form `formId` sent the command `name`: the first command of the main
-  // form's movie past the library's handshake hands it the splash's notice.
-  void noteCommandFrom(uint32_t formId, std::u16string_view name);
+  // A movie sent the command `request`: the first command of the main form's movie past
+  // the library's handshake hands it the splash's notice.
+  void noteCommand(std::u16string_view request);
   const SplashWindow& splash() const { return splash_; }
   bool createTempFolder();
   void removeTempFolder();
