@@ -58,9 +58,11 @@ std::vector<HWND> shellItemWindows(ShellItem item) {
   return windows;
 }
 
+// A window's own visible style: the Start button and the icons count as showing while
+// the taskbar or desktop they lie in is hidden, since they come back with it.
 bool shellItemShowing(ShellItem item) {
   for (HWND window : shellItemWindows(item))
-    if (IsWindowVisible(window)) return true;
+    if ((GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0) return true;
   return false;
 }
 

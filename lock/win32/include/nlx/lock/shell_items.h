@@ -10,7 +10,7 @@
 namespace nlx::lock {
 
 std::vector<HWND> shellItemWindows(ShellItem item);
-// True when some window of the item shows.
+// True when some window of the item has its visible style.
 bool shellItemShowing(ShellItem item);
 // Hides or shows every window of the item. `async` posts the change instead of waiting
 // for the shell to take it, for paths that must not block (a crash, the process's end).
