@@ -48,33 +48,6 @@ std::wstring noteOf(DWORD process) {
 
 bool fileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// Removes the run folders a killed kiosk left in the temporary folder (those holding the
-// lock library). Under Wine a process and its first thread have ids that differ in the
-// same bits from run to run, so the next run's folder name within the same minute is the
-// killed run's, which would make that start fail; removing stale run folders is the
-// start-up's own business, not this test's subject.
-void removeKilledRunFolders() {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((std::wstring(temp) + L"wrd*.~lk").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring folder = std::wstring(temp) + entry.cFileName + L"\\";
-    if (!fileExists(folder + L"dwlGina2.dll")) continue;
-    WIN32_FIND_DATAW file;
-    HANDLE files = FindFirstFileW((folder + L"*").c_str(), &file);
-    if (files != INVALID_HANDLE_VALUE) {
-      do {
-        if (!(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((folder + file.cFileName).c_str());
-      } while (FindNextFileW(files, &file));
-      FindClose(files);
-    }
-    RemoveDirectoryW(folder.c_str());
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
-}
-
 // Waits for the taskbar's visibility to become `visible`; the shell takes it in its own time.
 bool taskbarBecomes(HWND taskbar, bool visible, int timeoutMs = 3000) {
   for (int waited = 0; waited < timeoutMs; waited += 50) {
@@ -176,7 +149,6 @@ TEST_F(KioskProjector, AKilledKioskIsUndoneByTheNextStart) {
   Sleep(300);
   EXPECT_FALSE(IsWindowVisible(shell_.taskbar())) << "a kill leaves the taskbar hidden";
   ASSERT_TRUE(fileExists(noteOf(killedId))) << "and the note that undoes it";
-  removeKilledRunFolders();
 
   ProjectorProcess next(ordinaryExe);
   ASSERT_TRUE(next.started());

@@ -1,5 +1,7 @@
 #include "projector_process.h"
 
+#include <cwchar>
+
 #include "lexer.h"
 #include "movie_builder.h"
 #include "packed_projector.h"
@@ -44,6 +46,36 @@ HWND findWindowOf(DWORD process, const wchar_t* classPrefix, HWND parent) {
     EnumChildWindows(parent, matchWindow, reinterpret_cast<LPARAM>(&search));
   }
   return search.found;
+}
+
+void removeFolder(const std::wstring& folder) {
+  WIN32_FIND_DATAW file;
+  HANDLE files = FindFirstFileW((folder + L"\\*").c_str(), &file);
+  if (files != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((folder + L"\\" + file.cFileName).c_str());
+    } while (FindNextFileW(files, &file));
+    FindClose(files);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+// Removes the run folder a killed projector left behind: its name carries the process
+// and main thread ids in its low half. Under Wine a process and its first thread have ids
+// that differ in the same bits from run to run, so the next run's folder name within the
+// same minute would be the killed run's and that start would fail; clearing up after
+// runs that were killed is the start-up's business, not these tests' subject.
+void removeRunFolderOf(DWORD process, DWORD thread) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((std::wstring(temp) + L"wrd*.~lk").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const unsigned long value = std::wcstoul(entry.cFileName + 3, nullptr, 16);
+    if ((value & 0xFFFF) == ((thread ^ process) & 0xFFFF)) removeFolder(std::wstring(temp) + entry.cFileName);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
 }
 
 }  // namespace
@@ -127,6 +159,7 @@ bool ProjectorProcess::waitForEnd(int timeoutMs, DWORD* status) {
 void ProjectorProcess::kill() {
   TerminateProcess(process_.hProcess, 99);
   WaitForSingleObject(process_.hProcess, 5000);
+  removeRunFolderOf(process_.dwProcessId, process_.dwThreadId);
 }
 
 }  // namespace nlx::testing

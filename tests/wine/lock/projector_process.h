@@ -31,7 +31,8 @@ class ProjectorProcess {
   // True when the process ended within the time; its status then.
   bool waitForEnd(int timeoutMs, DWORD* status = nullptr);
   bool running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
-  // Ends it the way the task manager does: no code of it runs any more.
+  // Ends it the way the task manager does: no code of it runs any more. The run folder it
+  // leaves in the temporary folder is removed.
   void kill();
 
  private:
