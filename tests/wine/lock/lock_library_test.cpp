@@ -124,6 +124,21 @@ TEST_F(LockLibrary, TheHookSwallowsEachCombinationUntilItIsLetThrough) {
   EXPECT_TRUE(witness.sawKey(VK_TAB));
 }
 
+TEST_F(LockLibrary, SetsAndReadsTheStateOfTheLockKeys) {
+  KeyWitness witness;
+  ASSERT_TRUE(witness.takeForeground());
+  const auto getState = call<Unary>("wlGetKeyState");
+  const auto setState = call<Binary>("wlSetKeyState");
+  const bool before = (getState(VK_SCROLL) & 1) != 0;
+  for (const bool on : {!before, before}) {
+    EXPECT_EQ(setState(VK_SCROLL, on ? 1 : 0), 1u);
+    witness.pump(200);  // the key state follows the input this thread has taken
+    EXPECT_EQ((getState(VK_SCROLL) & 1) != 0, on);
+  }
+  EXPECT_EQ(setState('A', 1), 0u) << "a key without a state to set";
+  EXPECT_EQ(getState(0), 0u);
+}
+
 TEST_F(LockLibrary, TheRightButtonAndTheWindowThatHearsOfASwallowedPress) {
   KeyWitness witness;
   ASSERT_TRUE(witness.takeForeground());
