@@ -68,7 +68,9 @@ NoteOwner currentNoteOwner() {
 
 bool noteOwnerRuns(const NoteOwner& owner) {
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, owner.processId);
-  if (process == nullptr) return false;
+  // A process this user may not look at (another session, raised rights) is left to run
+  // with what it changed: only a process that is certainly gone is undone.
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
   uint64_t start = 0;
   const bool same = startTimeOf(process, &start) && start == owner.startTime;
   const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;

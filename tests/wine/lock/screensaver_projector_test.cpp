@@ -100,6 +100,22 @@ TEST_F(ScreensaverProjector, FullScreenEndsOnAMoveInBothDirectionsOnly) {
   EXPECT_EQ(status, 0u);
 }
 
+TEST_F(ScreensaverProjector, ALeftClickEndsIt) {
+  const std::wstring exe = pack(L"nlx_saver_click.scr", "trace('playing');\n");
+  SetCursorPos(500, 400);
+  ProjectorProcess saver(exe, L"/s");
+  ASSERT_TRUE(saver.waitForTrace("playing")) << saver.traced();
+  pumpFor(300);
+  INPUT click[2] = {};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, click, sizeof(INPUT));
+  DWORD status = 1;
+  ASSERT_TRUE(endsWithin(saver, 8000, &status));
+  EXPECT_EQ(status, 0u);
+}
+
 TEST_F(ScreensaverProjector, KeysEndItOnlyWhenTheMovieAsks) {
   struct Case {
     const char* what;
