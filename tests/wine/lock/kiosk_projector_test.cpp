@@ -159,6 +159,24 @@ TEST_F(KioskProjector, AKilledKioskIsUndoneByTheNextStart) {
   EXPECT_FALSE(fileExists(noteOf(killedId)));
 }
 
+TEST_F(KioskProjector, ACrashGivesTheTaskbarBackOnItsWayOut) {
+  ASSERT_TRUE(shell_.ready());
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::wstring commandLine = NLX_CRASH_HELPER;
+  ASSERT_TRUE(
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, 15000), WAIT_OBJECT_0);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(status, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION)) << "the helper did not get as far as its crash";
+  EXPECT_TRUE(taskbarBecomes(shell_.taskbar(), true));
+  EXPECT_FALSE(fileExists(noteOf(process.dwProcessId))) << "nothing left for the next start";
+}
+
 TEST_F(KioskProjector, AnOrdinaryProjectHasNoKioskAndWritesNoLibrary) {
   ASSERT_TRUE(shell_.ready());
   const std::wstring exe = pack(L"nlx_kiosk_ordinary.exe", ProjectKind::Ordinary,
