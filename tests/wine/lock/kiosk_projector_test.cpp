@@ -11,6 +11,7 @@
 
 #include "key_witness.h"
 #include "nlx/lock/lock_exports.h"
+#include "nlx/lock/policy_values.h"
 #include "nlx/lock/restore_note.h"
 #include "nlx/record/record_writer.h"
 #include "packed_projector.h"
@@ -28,9 +29,11 @@ using nlx::testing::recordWithMovie;
 
 constexpr UINT kUnlockKey = 'E', kExitKey = 'X';
 
-// Locks Alt+Tab, Alt+F4 and the taskbar; E lets both keys through again, X exits with 3.
+// Locks Alt+Tab, Alt+F4, the taskbar and the Ctrl+Alt+Del screen; E lets both keys
+// through again, X exits with 3.
 const char kKioskMovie[] =
     "var kiosk = nlx.Application.Kiosk;\n"
+    "kiosk.installLoginScreen();\n"
     "kiosk.disableAltTab();\n"
     "kiosk.disableAltF4();\n"
     "kiosk.disableWindowsTaskbar();\n"
@@ -47,6 +50,14 @@ std::wstring noteOf(DWORD process) {
 }
 
 bool fileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// How many of the Ctrl+Alt+Del screen's policy values are set to 1.
+int logonPoliciesSet() {
+  int set = 0;
+  for (nlx::lock::PolicyValue value : nlx::lock::kLogonScreenPolicies)
+    if (nlx::lock::readPolicyValue(value) == 1u) ++set;
+  return set;
+}
 
 // Waits for the taskbar's visibility to become `visible`; the shell takes it in its own time.
 bool taskbarBecomes(HWND taskbar, bool visible, int timeoutMs = 3000) {
@@ -120,14 +131,18 @@ TEST_F(KioskProjector, LocksAltTabAltF4AndTheTaskbarUntilItLetsThemGo) {
 TEST_F(KioskProjector, ExitWithCodeGivesTheDesktopBack) {
   ASSERT_TRUE(shell_.ready());
   const std::wstring exe = pack(L"nlx_kiosk_exit.exe", ProjectKind::Kiosk, kKioskMovie);
+  ASSERT_EQ(logonPoliciesSet(), 0);
   ProjectorProcess kiosk(exe);
   ASSERT_TRUE(kiosk.waitForTrace("locked")) << kiosk.traced();
   EXPECT_TRUE(taskbarBecomes(shell_.taskbar(), false));
+  EXPECT_EQ(logonPoliciesSet(), 4) << "the login screen's values are in the registry";
   ASSERT_TRUE(kiosk.pressKeyInMovie(kExitKey));
   DWORD status = 0;
   ASSERT_TRUE(kiosk.waitForEnd(10000, &status));
   EXPECT_EQ(status, 3u);
   EXPECT_TRUE(taskbarBecomes(shell_.taskbar(), true));
+  EXPECT_EQ(logonPoliciesSet(), 0) << "and gone again";
+  EXPECT_EQ(nlx::lock::readPolicyValue(nlx::lock::PolicyValue::DisableTaskMgr), std::nullopt);
   KeyWitness witness;
   EXPECT_TRUE(altTabReaches(witness)) << "no hook outlives the kiosk";
   EXPECT_FALSE(fileExists(noteOf(kiosk.id())));
@@ -148,6 +163,7 @@ TEST_F(KioskProjector, AKilledKioskIsUndoneByTheNextStart) {
   }
   Sleep(300);
   EXPECT_FALSE(IsWindowVisible(shell_.taskbar())) << "a kill leaves the taskbar hidden";
+  EXPECT_EQ(logonPoliciesSet(), 4) << "and the login screen's values set";
   ASSERT_TRUE(fileExists(noteOf(killedId))) << "and the note that undoes it";
 
   ProjectorProcess next(ordinaryExe);
@@ -156,6 +172,7 @@ TEST_F(KioskProjector, AKilledKioskIsUndoneByTheNextStart) {
   ASSERT_TRUE(next.waitForEnd(15000, &status));
   EXPECT_EQ(status, 0u) << "killed " << killedId << ", next " << next.id();
   EXPECT_TRUE(IsWindowVisible(shell_.taskbar())) << "the next start showed the taskbar again";
+  EXPECT_EQ(logonPoliciesSet(), 0) << "and took the values away";
   EXPECT_FALSE(fileExists(noteOf(killedId)));
 }
 
