@@ -15,14 +15,14 @@ bool isDown(WPARAM message) { return message == WM_KEYDOWN || message == WM_SYSK
 LRESULT CALLBACK HookThread::keyboardProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && activeFilter != nullptr) {
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-    if (activeFilter(key->vkCode, isDown(wParam), false)) return 1;
+    if (activeFilter(key->vkCode, isDown(wParam), (key->flags & LLKHF_ALTDOWN) != 0)) return 1;
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CALLBACK HookThread::mouseProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && activeFilter != nullptr && (wParam == WM_RBUTTONDOWN || wParam == WM_RBUTTONUP)) {
-    if (activeFilter(VK_RBUTTON, wParam == WM_RBUTTONDOWN, true)) return 1;
+    if (activeFilter(VK_RBUTTON, wParam == WM_RBUTTONDOWN, false)) return 1;
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

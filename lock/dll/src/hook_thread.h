@@ -10,8 +10,9 @@ namespace nlx::lock {
 class HookThread {
  public:
   // Answers whether an event is swallowed: the key's virtual key (or VK_RBUTTON for the
-  // mouse) and whether it goes down. Called on the hook thread.
-  using Filter = bool (*)(uint32_t virtualKey, bool down, bool mouse);
+  // mouse), whether it goes down, and whether the system reports Alt held (which covers an
+  // Alt pressed before the hook was set). Called on the hook thread.
+  using Filter = bool (*)(uint32_t virtualKey, bool down, bool altHeld);
 
   explicit HookThread(Filter filter) : filter_(filter) {}
   ~HookThread() { stop(); }

@@ -1,5 +1,6 @@
 #include "lock_session.h"
 
+#include "nlx/lock/lock_exports.h"
 #include "nlx/lock/policy_values.h"
 #include "nlx/lock/restore_note.h"
 #include "nlx/lock/shell_items.h"
@@ -28,11 +29,11 @@ LockSession& LockSession::instance() {
   return session;
 }
 
-bool LockSession::filterEvent(uint32_t virtualKey, bool down, bool mouse) {
-  return instance().filter(virtualKey, down);
+bool LockSession::filterEvent(uint32_t virtualKey, bool down, bool altHeld) {
+  return instance().filter(virtualKey, down, altHeld);
 }
 
-bool LockSession::filter(uint32_t virtualKey, bool down) {
+bool LockSession::filter(uint32_t virtualKey, bool down, bool altHeld) {
   KeyCombination swallowed;
   HWND sendWindow, postWindow;
   UINT sendMessage, postMessage;
@@ -40,7 +41,8 @@ bool LockSession::filter(uint32_t virtualKey, bool down) {
   {
     std::lock_guard<std::mutex> hold(mutex_);
     if (virtualKey != vk::kRightButton) modifiers_.observe(virtualKey, down);
-    const KeyCombination* entry = keys_.match(virtualKey, modifiers_.held());
+    const uint32_t held = modifiers_.held() | (altHeld ? modifier::kAlt : 0);
+    const KeyCombination* entry = keys_.match(virtualKey, held);
     if (entry == nullptr) return false;
     if (!down) return true;
     swallowed = *entry;

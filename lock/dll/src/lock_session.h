@@ -46,8 +46,8 @@ class LockSession {
 
  private:
   LockSession() = default;
-  static bool filterEvent(uint32_t virtualKey, bool down, bool mouse);
-  bool filter(uint32_t virtualKey, bool down);
+  static bool filterEvent(uint32_t virtualKey, bool down, bool altHeld);
+  bool filter(uint32_t virtualKey, bool down, bool altHeld);
   void ledgerChanged();
   void guardAgainstCrashes();
 
