@@ -102,11 +102,13 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
     if (!loadSettingsRecord(fallback)) return false;
   }
   takeProjectKind();
-  if (screensaverProject_ && !prepareScreensaver(&hostWindow)) return false;
-  // Asked for the settings: the dialog is the whole run.
-  if (screensaverHost_.configureOnly()) {
-    screensaverHost_.runConfigureDialog(instanceHandle_);
-    return true;
+  if (screensaverProject_) {
+    if (screensaverCommand_.request == screensaver::ScreensaverRequest::Invalid) return false;
+    // Asked for the settings: the dialog is the whole run.
+    if (screensaverCommand_.request == screensaver::ScreensaverRequest::Configure) {
+      screensaverHost_.runConfigureDialog(instanceHandle_, screensaverCommand_);
+      return true;
+    }
   }
   registerFormWindowClass();
   // The control's code reaches the disk only once the password is given, and only inside
@@ -119,6 +121,8 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
   createApplicationMenus();
   applyTitleAndMode();
   if (!registerBuiltInModules()) return false;
+  // The full-screen host comes after the password prompt, which it would cover.
+  if (screensaverProject_ && !prepareScreensaver(&hostWindow)) return false;
   if (!createFormsFromSettings(hostWindow)) return false;
   createSpeechVoice();
   setBridgeReady();

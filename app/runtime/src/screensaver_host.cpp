@@ -83,8 +83,8 @@ bool ScreensaverHost::prepare(const screensaver::ScreensaverCommand& command, HI
   return false;
 }
 
-void ScreensaverHost::runConfigureDialog(HINSTANCE instance) {
-  HWND parent = reinterpret_cast<HWND>(command_.window);
+void ScreensaverHost::runConfigureDialog(HINSTANCE instance, const screensaver::ScreensaverCommand& command) {
+  HWND parent = reinterpret_cast<HWND>(command.window);
   if (!IsWindow(parent)) parent = nullptr;
   DialogBoxParamW(instance, MAKEINTRESOURCEW(NLX_DIALOG_SCREENSAVER_CONFIGURE), parent, &configureProc, 0);
 }

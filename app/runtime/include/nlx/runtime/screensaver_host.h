@@ -20,14 +20,15 @@ class ScreensaverHost {
   // Called when input reaches the full-screen host.
   void onInput(std::function<void()> handler) { onInput_ = std::move(handler); }
 
-  // Makes ready what `command` asks for; false when it cannot be honoured (/p without a
-  // window that exists, an argument no screen saver takes, no host window).
+  // Makes ready the window `command` plays in; false when it cannot be honoured (/p
+  // without a window that exists, an argument no screen saver takes, no host window).
+  // Nothing to make for a run without a screen-saver argument or for /c.
   bool prepare(const screensaver::ScreensaverCommand& command, HINSTANCE instance);
   // The window the main form is made inside, or null for an ordinary run.
   HWND hostWindow() const { return hostWindow_; }
-  bool configureOnly() const { return command_.request == screensaver::ScreensaverRequest::Configure; }
-  // The settings dialog, modal; returns once it is closed.
-  void runConfigureDialog(HINSTANCE instance);
+  // The settings dialog of /c, modal, over the window it names when that is one; returns
+  // once it is closed.
+  void runConfigureDialog(HINSTANCE instance, const screensaver::ScreensaverCommand& command);
   // Full screen: the host comes forward and the movie gets the keyboard.
   void focusMovie(HWND controlWindow);
   // The preview window Windows gave has gone: the preview has nothing left to play in.
