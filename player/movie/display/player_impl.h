@@ -98,6 +98,18 @@ class PlayerImpl : public avm1::Host {
   // Shows a button's state (swf::ButtonRecord::kUp, kOver, kDown) as its children.
   void showButtonState(MovieClip* button, uint8_t state);
 
+  // The right-click menu open now: whose menu it is, the ContextMenu object, and for each
+  // entry its custom item (null for the player's own commands).
+  struct OpenContextMenu {
+    MovieClip* owner = nullptr;
+    MovieClip* field = nullptr;  // the selectable field the editing commands act on
+    avm1::Object* menu = nullptr;
+    std::vector<ContextMenuEntry> entries;
+    std::vector<avm1::Object*> items;
+  } contextMenu;
+  std::vector<ContextMenuEntry> openContextMenu(double x, double y);
+  void chooseContextMenuEntry(int index);
+
   struct QueuedAction {
     MovieClip* clip;
     avm1::CodeBlock* code;  // frame script or clip event handler

@@ -17,6 +17,7 @@ namespace {
 
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT kMenuAbout = 1;
+constexpr UINT kMenuFirstEntry = 100;  // the movie's menu entries, in order
 // FSCommand reaches the parent with this code; the runtime does not act on it.
 constexpr UINT kNotifyFsCommand = 5115;
 struct FsCommandNotification {
@@ -405,12 +406,40 @@ void ControlWindow::deliverChar(wchar_t unit) {
 void ControlWindow::showContextMenu(LPARAM lParam) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return;
+  // The movie's menu for the point: its entries take the commands 1..n, About comes last.
+  std::vector<movie::ContextMenuEntry> entries;
+  if (player_) {
+    render::StageLayout l = layout();
+    entries = player_->openContextMenu((GET_X_LPARAM(lParam) - l.offsetX) / (l.scaleX ? l.scaleX : 1),
+                                       (GET_Y_LPARAM(lParam) - l.offsetY) / (l.scaleY ? l.scaleY : 1));
+  }
+  UINT added = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const movie::ContextMenuEntry& e = entries[i];
+    if (e.separatorBefore && added) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    // An ampersand in a caption is shown, not taken as a mnemonic.
+    std::wstring caption;
+    for (char16_t c : e.caption) {
+      if (c == u'&') caption += L'&';
+      caption += static_cast<wchar_t>(c);
+    }
+    UINT flags = MF_STRING | (e.enabled ? 0 : MF_GRAYED) | (e.checked ? MF_CHECKED : 0);
+    AppendMenuW(menu, flags, kMenuFirstEntry + i, caption.c_str());
+    ++added;
+  }
+  if (added) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING, kMenuAbout, L"About nlx player");
   POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ClientToScreen(window_, &at);
   UINT chosen = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
   DestroyMenu(menu);
+  // Frames went on while the menu was open; the player may even have been replaced.
+  if (player_) {
+    bool entry = chosen >= kMenuFirstEntry && chosen < kMenuFirstEntry + entries.size();
+    player_->chooseContextMenuEntry(entry ? static_cast<int>(chosen - kMenuFirstEntry) : -1);
+    redraw(false);
+  }
   if (chosen == kMenuAbout) MessageBoxW(window_, L"nlx player", L"About", MB_OK);
 }
 
@@ -472,6 +501,7 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       deliver(movie::InputEvent::MouseUp, lParam);
       return 0;
     case WM_RBUTTONUP:
+      // The host may show a menu of its own instead (kMsgContextMenu with 0).
       if (contextMenu_ == 1) showContextMenu(lParam);
       return 0;
     case WM_MOUSEWHEEL: {
