@@ -5,6 +5,7 @@
 
 #include "drawing.h"
 #include "player_impl.h"
+#include "text_field_input.h"
 
 namespace nlx::movie {
 
@@ -87,6 +88,8 @@ void changeFocus(PlayerImpl& p, MovieClip* next) {
   Vm& vm = *p.vm;
   MovieClip* old = p.focus;
   if (old == next) return;
+  // A composition the field loses the focus with stays as typed.
+  if (p.composition.field) endComposition(p, true);
   p.focus = next;
   p.focusRectShown = false;
   // The field's selection is unknown while the focus events run; then all its text is selected.

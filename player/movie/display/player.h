@@ -52,6 +52,13 @@ struct DisplayItem {
   bool bold = false, italic = false;
   std::u16string font;
   std::u16string align;  // "left", "center", "right" or "justify"
+  // Editing, in character indices into `text`: the selection while the field has the
+  // focus, the caret of a focused input field (-1: none), the text the IME is composing
+  // (part of `text`, preeditLength characters from preeditBegin), and the scrolled view:
+  // the first character shown (where line `scroll` starts) and hscroll in pixels.
+  int selBegin = 0, selEnd = 0, caret = -1;
+  int preeditBegin = 0, preeditLength = 0;
+  int firstShown = 0, hscroll = 0;
   // The focus rectangle, last and without a path: x, y, textWidth, textHeight in stage pixels, in borderColor.
   bool isFocusRect = false;
   bool operator==(const DisplayItem&) const = default;

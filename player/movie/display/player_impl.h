@@ -52,6 +52,12 @@ class PlayerImpl : public avm1::Host {
   MovieClip* focus = nullptr;  // holder of the keyboard focus
   // A clip that is removed or hidden gives up the focus, telling the listeners.
   void dropFocus(MovieClip* c);
+  // The IME's composition: shown in the field as provisional text until it is committed,
+  // replaced by the next one, or kept when the field loses the focus.
+  struct Composition {
+    MovieClip* field = nullptr;
+    int begin = 0, length = 0;
+  } composition;
   avm1::Object* keyObject = nullptr;
   KeyboardState keyboard;
   bool focusRectShown = false;  // Tab gave the focus: its rectangle is drawn
