@@ -370,5 +370,30 @@ TEST(PointerRemoval, EventsMeetingRemovedClipsDoNoHarm) {
   }
 }
 
+// A handler stopped by the script time-out leaves the player taking input: the
+// events after it, and the ones queued behind it, still reach the movie.
+TEST(PointerRemoval, InputGoesOnAfterAScriptTimeOut) {
+  Session s(std::string("#scriptlimits recursion=256 timeout=1\n") + kButtonClip + R"(
+b.onPress = function() { trace("press"); while (true) {} };
+b.onRelease = function() { trace("release"); };
+var keys = {};
+keys.onKeyDown = function() { trace("key " + Key.getCode()); while (true) {} };
+Key.addListener(keys);
+)");
+  int stopped = 0;
+  s.player.onScriptStopped = [&](const std::u16string&) { ++stopped; };
+  s.take();
+  s.move(60, 60);
+  s.down(60, 60);
+  InputEvent key{InputEvent::KeyDown};
+  key.keyCode = 65;
+  s.player.input(key);
+  s.up(60, 60);
+  s.player.advanceFrame();
+  s.move(60, 60);
+  EXPECT_EQ(s.take(), (std::vector<std::string>{"onRollOver", "press", "key 65", "release"}));
+  EXPECT_EQ(stopped, 2);
+}
+
 }  // namespace
 }  // namespace nlx::movie
