@@ -78,6 +78,8 @@ std::vector<ContextMenuEntry> PlayerImpl::openContextMenu(double x, double y) {
   for (auto it = levels.rbegin(); it != levels.rend() && !under; ++it)
     if (it->second->visible) under = topmostShownIn(it->second, tx, ty, nullptr);
   if (!under) under = levels.begin()->second;
+  // Kept where the collector sees them: the menu's scripts run while they are in use.
+  contextMenu.under = under;
   Object* menu = nullptr;
   MovieClip* owner = menuOwner(*this, under, menu);
   contextMenu.owner = owner;
@@ -122,6 +124,7 @@ std::vector<ContextMenuEntry> PlayerImpl::openContextMenu(double x, double y) {
     add(builtIn(ContextMenuEntry::SelectAll, u"Select All", true));
     return contextMenu.entries;
   }
+  if (levels.empty()) return contextMenu.entries;
   Object* flags = menu ? memberOf(*this, menu, u"builtInItems").asObject() : nullptr;
   auto shown = [&](const char16_t* name) { return !flags || flagOf(*this, flags, name, true); };
   bool showMenu = flagOf(*this, stageObject, u"showMenu", true);
@@ -144,10 +147,14 @@ std::vector<ContextMenuEntry> PlayerImpl::openContextMenu(double x, double y) {
 }
 
 void PlayerImpl::chooseContextMenuEntry(int index) {
-  OpenContextMenu open = std::move(contextMenu);
-  contextMenu = {};
+  // The menu stays the collector's to see until its entry has run, then it is closed.
+  struct Closer {
+    OpenContextMenu& menu;
+    ~Closer() { menu = {}; }
+  } closer{contextMenu};
+  const OpenContextMenu& open = contextMenu;
   if (!vm || index < 0 || static_cast<size_t>(index) >= open.entries.size()) return;
-  const ContextMenuEntry& e = open.entries[static_cast<size_t>(index)];
+  const ContextMenuEntry e = open.entries[static_cast<size_t>(index)];
   if (!e.enabled) return;
   MovieClip* root = levels.empty() ? nullptr : levels.begin()->second;
   switch (e.kind) {

@@ -107,6 +107,7 @@ class PlayerImpl : public avm1::Host {
   // The right-click menu open now: whose menu it is, the ContextMenu object, and for each
   // entry its custom item (null for the player's own commands).
   struct OpenContextMenu {
+    MovieClip* under = nullptr;  // what the pointer was on
     MovieClip* owner = nullptr;
     MovieClip* field = nullptr;  // the selectable field the editing commands act on
     avm1::Object* menu = nullptr;

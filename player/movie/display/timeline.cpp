@@ -61,6 +61,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
       t.mark(mouse.dragged);
       t.mark(mouse.selecting);
       t.mark(composition.field);
+      t.mark(contextMenu.under);
       t.mark(contextMenu.owner);
       t.mark(contextMenu.field);
       t.mark(contextMenu.menu);
