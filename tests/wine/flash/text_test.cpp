@@ -151,6 +151,17 @@ stop();
   EXPECT_EQ(shot.count(0, 0, 200, 100, inkOf(RGB(255, 0, 0), 90)), 0);
 }
 
+// A scrolled field shows its text from the line `scroll` names.
+TEST_F(TextTest, ScrolledFieldStartsAtItsScrollLine) {
+  auto ink = inkOf(RGB(255, 0, 0), 90);
+  const char* lines = "t.multiline = true; t.text = \"\\r\\rHHHH\";";
+  ScreenGrab top = show(compileMovie(fieldMovie(lines, 30)));
+  EXPECT_EQ(top.count(10, 10, 180, 30, ink), 0);
+  form_.reset();
+  ScreenGrab scrolled = show(compileMovie(fieldMovie(std::string(lines) + " t.scroll = 3;", 30)));
+  EXPECT_GT(scrolled.count(10, 10, 180, 30, ink), 20);
+}
+
 // A focused input field: its selection in inverted colours (the text's colour behind the
 // background's), its caret blinking while the control has the keyboard and gone once
 // another window takes it.
