@@ -102,7 +102,8 @@ IFS=',' read -r left top _ _ <<<"$rect"
 source "$root/scripts/wine-env.sh"
 desk=$(xdotool search --name "Wine desktop" | head -1)
 eval "$(xdotool getwindowgeometry --shell "$desk")"
-to() { xdotool mousemove --sync $((X + left + $1)) $((Y + top + $2)); sleep 0.2; }
+# No --sync: it waits for a move, and the pointer may already stand where a case sends it.
+to() { xdotool mousemove $((X + left + $1)) $((Y + top + $2)); sleep 0.2; }
 # A first click gives the form the keyboard.
 to 380 280
 xdotool click 1
