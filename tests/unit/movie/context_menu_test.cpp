@@ -6,22 +6,66 @@
 #include "avm1/text.h"
 #include "lexer.h"
 #include "movie_builder.h"
+#include "nlx/swf/control_tag_writer.h"
+#include "nlx/swf/movie_reader.h"
+#include "nlx/swf/movie_writer.h"
+#include "nlx/swf/shape_tags.h"
 #include "parser.h"
 #include "player.h"
 
 namespace nlx::movie {
 namespace {
 
+// A DefineButton2 "b" at depth 50 whose every state, hit included, is a 100 pixel
+// square at (300, 300), added to a movie's first frame.
+std::vector<uint8_t> withButton(const std::vector<uint8_t>& bytes) {
+  swf::Movie movie;
+  std::string err;
+  EXPECT_TRUE(swf::readMovie(bytes, movie, err)) << err;
+  swf::DefineShape d;
+  d.version = 1;
+  d.id = 900;
+  d.bounds = swf::Rect{0, 2000, 0, 2000};
+  d.shape.fillStyles.resize(1);
+  swf::ShapeRecord start;
+  start.fillStyle1 = 1;
+  d.shape.records.push_back(start);
+  for (auto [dx, dy] : {std::pair{2000, 0}, std::pair{0, 2000}, std::pair{-2000, 0}, std::pair{0, -2000}}) {
+    swf::ShapeRecord e;
+    e.kind = swf::ShapeRecord::Kind::StraightEdge;
+    e.dx = dx;
+    e.dy = dy;
+    d.shape.records.push_back(e);
+  }
+  swf::Tag button;
+  button.code = 34;  // DefineButton2: id 901, one record in all four states, no actions
+  button.body = {0x85, 0x03, 0, 0, 0, 0x0F, 0x84, 0x03, 1, 0, 0, 0, 0};
+  swf::PlaceObject place;
+  place.version = 2;
+  place.depth = 50;
+  place.characterId = 901;
+  place.name = std::string("b");
+  swf::Matrix m;
+  m.translateX = m.translateY = 300 * 20;
+  place.matrix = m;
+  std::vector<swf::Tag> added = {swf::makeDefineShape(d), button, swf::makePlaceObject(place, movie.header.version)};
+  movie.tags.insert(movie.tags.begin(), added.begin(), added.end());
+  std::vector<uint8_t> out;
+  EXPECT_TRUE(swf::writeMovie(movie.header, movie.tags, out, err)) << err;
+  return out;
+}
+
 struct Session {
   Player player;
   std::vector<std::string> lines;
   std::u16string clipboard;
-  explicit Session(const std::string& script) {
+  explicit Session(const std::string& script, bool button = false) {
     std::string source = "#movie version=8 width=400 height=400\n" + script;
     player.onTrace = [this](const std::u16string& t) { lines.push_back(avm1::utf16ToUtf8(t)); };
     player.onClipboardRead = [this] { return clipboard; };
     player.onClipboardWrite = [this](const std::u16string& t) { clipboard = t; };
-    EXPECT_TRUE(player.load(asc::buildMovie(asc::parseProgram(asc::tokenizeText(source, "menu.as")), {}), u""));
+    std::vector<uint8_t> bytes = asc::buildMovie(asc::parseProgram(asc::tokenizeText(source, "menu.as")), {});
+    EXPECT_TRUE(player.load(button ? withButton(bytes) : bytes, u""));
   }
   // The menu's entries as "caption" with "-" before for a separator, "(off)" after when
   // disabled and "*" when checked.
@@ -81,6 +125,25 @@ _root.menu = rootMenu;
   EXPECT_EQ(s.open(300, 300), Lines{"Root item"});
   s.player.chooseContextMenuEntry(0);
   EXPECT_EQ(s.take(), Lines{"chose Root item on "});
+}
+
+// A button and a text field take their own menus as clips do.
+TEST(ContextMenu, ButtonsAndFieldsHaveMenusOfTheirOwn) {
+  Session s(std::string(kClips) + R"(
+var bm = new ContextMenu(); bm.customItems.push(item("On button")); b.menu = bm;
+createTextField("field", 2, 0, 250, 100, 30);
+field.text = "text";
+var fm = new ContextMenu(); fm.customItems.push(item("On field")); field.menu = fm;
+var rm = new ContextMenu(); rm.customItems.push(item("On root")); _root.menu = rm;
+)",
+            true);
+  EXPECT_EQ(s.open(350, 350), Lines{"On button"});
+  s.player.chooseContextMenuEntry(0);
+  EXPECT_EQ(s.take(), Lines{"chose On button on b"});
+  EXPECT_EQ(s.open(10, 260), (Lines{"On field", "-Cut(off)", "Copy(off)", "Paste(off)", "Delete(off)", "-Select All"}));
+  s.player.chooseContextMenuEntry(0);
+  EXPECT_EQ(s.take(), Lines{"chose On field on field"});
+  EXPECT_EQ(s.open(390, 10), Lines{"On root"});
 }
 
 TEST(ContextMenu, BuiltInCommandsOnlyForTimelinesTheyCanMove) {
