@@ -4,6 +4,8 @@
 // own frame rate, and of the same movie moving one of them (what partial redraw saves).
 #include <windows.h>
 
+#include "performance_clock.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,13 +21,7 @@ namespace {
 
 using nlx::forms::FormMovie;
 
-double now() {
-  static LARGE_INTEGER frequency{};
-  if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+double now() { return nlx::bench::performanceSeconds(); }
 
 std::vector<uint8_t> compile(const std::string& source) {
   return nlx::asc::buildMovie(nlx::asc::parseProgram(nlx::asc::tokenizeText(source, "bench.as")), {});
