@@ -59,6 +59,10 @@ void RuntimeFormHost::unregisterForm(uint32_t id) {
   app_.forms().close(id);
 }
 void RuntimeFormHost::mainFormClosed() { platform::endThreadMessageLoops(app_.exitCode()); }
+menus::ApplicationMenus* RuntimeFormHost::applicationMenus() { return &app_.applicationMenus(); }
+forms::Form* RuntimeFormHost::mainForm() { return app_.mainForm(); }
+bool RuntimeFormHost::minimiseApplication(uint32_t formId) { return app_.minimise(formId); }
+void RuntimeFormHost::mainWindowRestored() { app_.keepMainFormOutOfTaskbar(); }
 // The runtime-module libraries go with the main window: nothing may poll or call them
 // once the window their movies answered to is gone.
 void RuntimeFormHost::mainWindowDestroyed() {
@@ -293,6 +297,7 @@ void ProjectorApp::shutDown() {
   splash_.release();
   removeTrayIcon();
   deleteAllForms();
+  applicationMenus_.destroy();
   releaseModules();
   emptyBridge();
   unloadFlashControlCode();
@@ -386,13 +391,62 @@ void ProjectorApp::noteCommand(std::u16string_view request) {
   splash_.deliverNotice();
 }
 
-// ---- Steps and operations whose subsystems come later ------------------------------
-// Each keeps its place in the sequence above and answers success until its subsystem
-// exists: menus and tray, and speech.
+// ---- Menus, the tray icon, minimising ---------------------------------------------------
 
-void ProjectorApp::createApplicationMenus() {}
+// Menus that cannot be made leave the tray and context menus out; the start-up goes on.
+void ProjectorApp::createApplicationMenus() {
+  applicationMenus_.create();
+  std::vector<uint8_t> customIcon;
+  if (!settings_.trayIcon(customIcon)) customIcon.clear();
+  applicationMenus_.trayIcon().configure(LoadIconW(instanceHandle_, MAKEINTRESOURCEW(NLX_ICON_APPLICATION)),
+                                         std::move(customIcon), temporaryFolder_);
+}
+
+void ProjectorApp::removeTrayIcon() { applicationMenus_.trayIcon().remove(); }
+
+void ProjectorApp::addStartupTrayIcon() { applicationMenus_.trayIcon().addAtStart(mainForm_->formWindow()); }
+
+bool ProjectorApp::minimise(uint32_t formId) {
+  if (minimiseToTray_ && mainForm_ != nullptr) {
+    HWND window = mainForm_->formWindow();
+    if (!applicationMenus_.trayIcon().putInTray(window)) {
+      MessageBoxW(GetDesktopWindow(), L"Unable to Set Tray Icon", L"ERROR", MB_OK);
+      return false;
+    }
+    ShowWindow(window, SW_MINIMIZE);
+    ShowWindow(window, SW_HIDE);
+    mainForm_->raiseMinimize();
+    return true;
+  }
+  // The main form's own minimise already tells its movie that the application went.
+  if (formId == 0) {
+    if (mainForm_ != nullptr) mainForm_->minimize();
+    return false;
+  }
+  if (sdk::FormBase* form = forms_.findForm(formId)) form->minimize();
+  if (mainForm_ != nullptr) {
+    mainForm_->raiseScriptEvent(u"onAppMinimize", u"true", u"");
+    mainForm_->raiseScriptEvent(u"nlx.__dispatchEvent", u"AppMinimize{}Application{}{}status<{f}>true", u"{}");
+  }
+  return false;
+}
+
+// Each form's restore tells its movie; the main form's also tells it that the
+// application came back.
+void ProjectorApp::restoreAll() {
+  for (const auto& [id, form] : forms_.reachableForms()) form->restore();
+  keepMainFormOutOfTaskbar();
+}
+
+void ProjectorApp::keepMainFormOutOfTaskbar() {
+  if (mainForm_ != nullptr && !settings_.showInTaskbar && taskbarList_ != nullptr)
+    taskbarList_->DeleteTab(mainForm_->formWindow());
+}
+
+// ---- Steps whose subsystems come later ------------------------------------------------
+// Each keeps its place in the sequence above and answers success until its subsystem
+// exists: speech.
+
 void ProjectorApp::createSpeechVoice() {}
-void ProjectorApp::removeTrayIcon() {}
-void ProjectorApp::addStartupTrayIcon() {}
 
 }  // namespace nlx::runtime

@@ -18,7 +18,8 @@ int toInt(const std::u16string& text) { return bridge::leadingInteger(text); }
 }  // namespace
 
 Form::Form(FormHost& host, uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow)
-    : host_(host),
+    : FormMenuAndTraySlots(host),
+      host_(host),
       instance_(instanceHandle),
       id_(id),
       ownerWindow_(ownerWindow),

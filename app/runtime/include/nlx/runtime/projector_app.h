@@ -14,6 +14,7 @@
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/form_set.h"
 #include "nlx/library/library_module.h"
+#include "nlx/menus/application_menus.h"
 #include "nlx/record/settings_record.h"
 #include "nlx/runtime/record_carried_files.h"
 #include "nlx/runtime/runtime_application_host.h"
@@ -35,8 +36,8 @@ inline constexpr char16_t kNotFound[] = u"nlx_notfound";
 class ProjectorApp;
 
 // What forms ask of the application: the project kind, the splash of a transparent main
-// form, the end of the application, and the command bridge; menus and tray keep the
-// forms' default answers until they exist.
+// form, the end of the application, the command bridge, the application's menus and tray
+// icon, and minimising.
 class RuntimeFormHost : public forms::FormHost {
  public:
   explicit RuntimeFormHost(ProjectorApp& app) : app_(app) {}
@@ -50,6 +51,10 @@ class RuntimeFormHost : public forms::FormHost {
   // Ends the loops running on the main thread (menu loops, message boxes, modal forms,
   // drags) and the outer one.
   void mainFormClosed() override;
+  menus::ApplicationMenus* applicationMenus() override;
+  forms::Form* mainForm() override;
+  bool minimiseApplication(uint32_t formId) override;
+  void mainWindowRestored() override;
 
  private:
   ProjectorApp& app_;
@@ -97,6 +102,17 @@ class ProjectorApp {
   int projectMode() const;
   void requestExit(int code);
   void closeMainForm();
+  // Minimises the form `formId` (every form for 0, the main form's id), or the whole
+  // application into the tray when the movie asked for that; then the main form's movie
+  // hears the minimise. True when the application went to the tray.
+  bool minimise(uint32_t formId);
+  void setMinimiseToTray(bool toTray) { minimiseToTray_ = toTray; }
+  bool minimiseToTray() const { return minimiseToTray_; }
+  // Restores every form, from the taskbar or from the tray; the tray icon stays.
+  void restoreAll();
+  // A main window that showInTaskbar keeps out of the taskbar stays out when shown again.
+  void keepMainFormOutOfTaskbar();
+  menus::ApplicationMenus& applicationMenus() { return applicationMenus_; }
   void bringMainFormToFront();
   void releaseMainFormFromFront();
   // Releases what the start-up created, in this order, also after a start-up that
@@ -110,6 +126,8 @@ class ProjectorApp {
   //  3. the bridge: its registries emptied, no longer ready;
   //  4. the control code;
   //  5. the temporary folder, which held the modules' and movies' files.
+  // The tray icon goes first of all, before the window it belongs to; the application's
+  // menus after the forms.
   void shutDown();
   void deleteAllForms();
 
@@ -180,6 +198,8 @@ class ProjectorApp {
   ITaskbarList* taskbarList_ = nullptr;
   ControlCodeLoader controlCodeLoader_ = nullptr;
   bool controlCodeLoaded_ = false;
+  bool minimiseToTray_ = false;
+  menus::ApplicationMenus applicationMenus_;  // outlives the forms that use it
 
   // Declared in the order they depend on each other, so that even without shutDown the
   // members go in its order: the forms before the modules, the modules before the bridge.
