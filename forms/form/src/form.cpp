@@ -88,7 +88,10 @@ void Form::show() {
 }
 
 void Form::maximize() {
-  ShowWindow(window_.handle(), SW_MAXIMIZE);
+  {
+    const WindowStateEventsRaised raised(*this);
+    ShowWindow(window_.handle(), SW_MAXIMIZE);
+  }
   raiseMaximize();
 }
 
@@ -98,7 +101,10 @@ void Form::minimize() {
 }
 
 void Form::restore() {
-  ShowWindow(window_.handle(), SW_RESTORE);
+  {
+    const WindowStateEventsRaised raised(*this);
+    ShowWindow(window_.handle(), SW_RESTORE);
+  }
   raiseRestore();
 }
 

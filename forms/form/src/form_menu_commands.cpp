@@ -48,7 +48,8 @@ void FormMenuAndTraySlots::handleTrayNotification(WPARAM wParam, LPARAM lParam) 
   } else if (lParam == menus::kBalloonClicked) {
     menus::ApplicationMenus* menus = menuHost_.applicationMenus();
     const std::u16string tag = menus != nullptr ? menus->trayIcon().balloonTag() : std::u16string();
-    if (!tag.empty()) callMovieFunction(tag, u"", u"");
+    // As the events go, so that a movie carrying its own library hears it too.
+    if (!tag.empty()) raiseScriptEvent(tag, u"", u"");
   }
 }
 

@@ -122,10 +122,18 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
           // Gone to the tray: the default handling would show the window minimised again.
           if (host_.minimiseApplication(id_)) return 0;
           break;
-        case SC_MAXIMIZE: raiseMaximize(); break;
+        case SC_MAXIMIZE: {
+          raiseMaximize();
+          const WindowStateEventsRaised raised(*this);
+          return DefWindowProcW(window, message, wParam, lParam);
+        }
         case SC_RESTORE: {
           raiseRestore();
-          const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+          LRESULT result = 0;
+          {
+            const WindowStateEventsRaised raised(*this);
+            result = DefWindowProcW(window, message, wParam, lParam);
+          }
           if (isMainForm()) host_.mainWindowRestored();
           return result;
         }
@@ -150,8 +158,11 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Form::handleSize(WPARAM wParam, LRESULT* result, bool* answered) {
-  if (wParam == SIZE_MAXIMIZED) raiseMaximize();
-  if (wParam == SIZE_RESTORED) raiseRestore();
+  // A change the form made itself (or answered as a system command) told the movie already.
+  if (!windowStateEventsRaised_) {
+    if (wParam == SIZE_MAXIMIZED) raiseMaximize();
+    if (wParam == SIZE_RESTORED) raiseRestore();
+  }
   if (sizeLimitsSet_) {
     const Bounds bounds = outerBounds();
     int width = bounds.width, height = bounds.height;

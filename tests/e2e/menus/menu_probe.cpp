@@ -11,12 +11,13 @@
 //                                    "popup", then posts the keys to it
 //   menu_probe state TITLE           prints visible|iconic|menu of the form window (shown
 //                                    or not): 1 or 0 each, menu 1 when it has a menu bar
-//   menu_probe tray-icons            prints the count of icons in Wine's notification area
+//   menu_probe tray-has TITLE        prints 1 when the shell holds the form's tray icon, else 0
 //   menu_probe rclick TITLE X Y      presses and releases the right button at client point
 //                                    X, Y of the form's movie (its control window)
 //
 // The form windows are told apart by title; ctest runs cases side by side in one prefix.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -101,26 +102,20 @@ void postKeys(HWND window, int first, int argc, wchar_t** argv) {
   }
 }
 
-BOOL CALLBACK countTrayIcon(HWND window, LPARAM count) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (std::wcsstr(name, L"tray_icon") != nullptr) ++*reinterpret_cast<int*>(count);
-  return TRUE;
+// Whether the shell holds the form's icon: an update that changes nothing succeeds only
+// for an icon it has.
+bool hasTrayIcon(HWND form) {
+  NOTIFYICONDATAW data = {};
+  data.cbSize = NOTIFYICONDATAW_V2_SIZE;
+  data.hWnd = form;
+  data.uID = 1;
+  return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc >= 2 ? argv[1] : L"";
-  if (command == L"tray-icons") {
-    int count = 0;
-    for (HWND window : topLevelWindows()) {
-      countTrayIcon(window, reinterpret_cast<LPARAM>(&count));
-      EnumChildWindows(window, &countTrayIcon, reinterpret_cast<LPARAM>(&count));
-    }
-    std::printf("%d\n", count);
-    return 0;
-  }
   if (argc < 3) return 2;
   HWND form = findForm(argv[2]);
   if (form == nullptr) return 1;
@@ -147,6 +142,10 @@ int wmain(int argc, wchar_t** argv) {
     std::fflush(stdout);
     Sleep(200);
     postKeys(popup, 3, argc, argv);
+    return 0;
+  }
+  if (command == L"tray-has") {
+    std::printf("%d\n", hasTrayIcon(form) ? 1 : 0);
     return 0;
   }
   if (command == L"state") {

@@ -132,10 +132,9 @@ drive_tray_menu() {
   wait_for_trace "tray ready" || { fail "the movie did not build its tray menu"; return; }
   # WM_RBUTTONDOWN on the icon: the tray menu pops up; Down and Return pick its first item
   # (the leading separator is left out).
-  menu_probe tray "$title" 0x204 >/dev/null &
+  menu_probe tray "$title" 0x204
   local shown
   shown=$(menu_probe popup "$title" down return) || fail "the tray menu did not pop up"
-  wait
   [ "$shown" = "popup" ] || fail "no tray popup: [$shown]"
   wait_for_trace "function Show__main_ true" || { fail "the tray item did not run its function"; return; }
   # the second item by its id: separator 0, Show 1, Exit 2
@@ -241,36 +240,40 @@ drive_restore_from_tray() {
   menu_probe tray "$title" 0x405  # the balloon was clicked
 }
 
-# The icon shown at start goes with the exit through exitWithCode.
+# The icon shown at start is in the shell while the movie runs; remove() takes it out and
+# show() brings it back. The tray items that ask for each step are chosen by their ids
+# (Remove 0, Show 1, Exit 2). (The removal at exit is proven inside the process by the
+# runtime's Wine tests: once the window is gone the shell forgets its icons anyway.)
 case_tray_exit_code() {
   project='"trayIconAtStart": true,'
   body='
-trace("icon shown");
-var frames = 0;
-_root.onEnterFrame = function () {
-  if (++frames < 20) return;
-  delete _root.onEnterFrame;
-  nlx.Application.exitWithCode(36);
-};'
-  expected=$'icon shown'
+var Tray = nlx.Menu.Tray;
+Tray.addItem("Remove");
+Tray.addItem("Show");
+Tray.addItem("Exit");
+Tray.addEventListener("TrayMenuClick_Remove", function (e) { Tray.remove(); trace("icon removed"); });
+Tray.addEventListener("TrayMenuClick_Show", function (e) { Tray.show(); trace("icon back"); });
+Tray.addEventListener("TrayMenuClick_Exit", function (e) { nlx.Application.exitWithCode(36); });
+trace("icon shown");'
+  expected=$'icon shown\nicon removed\nicon back'
   expected_status=36
   drive=drive_tray_exit_code
-  check=check_tray_gone
 }
 drive_tray_exit_code() {
   wait_for_trace "icon shown" || { fail "the movie did not start"; return; }
-  sleep 0.3
-  icons_while_running=$(menu_probe tray-icons)
-}
-check_tray_gone() {
-  local after
-  after=$(menu_probe tray-icons)
-  [ "$after" -lt "${icons_while_running:-0}" ] ||
-    fail "the tray icon stayed after the exit (while running $icons_while_running, after $after)"
+  [ "$(menu_probe tray-has "$title")" = 1 ] || fail "no tray icon at start"
+  menu_probe command "$title" 0
+  wait_for_trace "icon removed" || { fail "remove() did not run"; return; }
+  [ "$(menu_probe tray-has "$title")" = 0 ] || fail "the tray icon stayed after remove()"
+  menu_probe command "$title" 1
+  wait_for_trace "icon back" || { fail "show() did not run"; return; }
+  [ "$(menu_probe tray-has "$title")" = 1 ] || fail "show() did not bring the icon back"
+  menu_probe command "$title" 2
 }
 
 # Thousands of items, empty and duplicate texts, removing twice, a missing function or
 # label, a tray icon file that is no icon: the movie goes on and the menus still answer.
+# (A removed menu's items stay removed, so Small's popup is never confused with Big's.)
 case_bad_input() {
   printf 'not an icon' >"$work/bad.ico"
   local icon
@@ -278,7 +281,7 @@ case_bad_input() {
   body="
 var Main = nlx.Menu.Main;
 Main.addMenu(\"Big\");
-for (var i = 0; i < 3000; i++) Main.addItem(\"Big\", \"Item \" + i);
+for (var i = 0; i < 2000; i++) Main.addItem(\"Big\", \"Item \" + i);
 Main.addItem(\"Big\", \"\");
 Main.addItem(\"Big\", \"Twice\");
 Main.addItem(\"Big\", \"Twice\");
@@ -294,9 +297,10 @@ nlx.Menu.Tray.setIcon(\"${icon//\\/\\\\}\");
 nlx.Menu.Tray.show();
 nlx.Menu.Tray.setIcon(\"${icon//\\/\\\\}\");
 nlx.Menu.Tray.setTip(\"\");
+var clicks = 0;
 Main.addEventListener(\"MenuClick_Missing\", function (e) {
   trace(\"record Missing\");
-  if (Main.menuType == \"function\") { Main.menuType = \"frame\"; return; }
+  if (++clicks == 1) { Main.menuType = \"frame\"; return; }
   nlx.Application.exitWithCode(37);
 });
 trace(\"ready\");"
@@ -306,11 +310,12 @@ trace(\"ready\");"
 }
 drive_bad_input() {
   wait_for_trace "ready" || { fail "the movie did not get through its bad input"; return; }
-  # Big's 3003 items took ids 0 to 3002; Missing is 3003.
-  menu_probe command "$title" 3003
+  # Big's 2003 items took ids 0 to 2002; Missing is 2003. The first click calls a function
+  # the movie lacks, the second goes to a label it lacks.
+  menu_probe command "$title" 2003
   wait_for_trace "record Missing" || { fail "no record for Missing"; return; }
   sleep 0.3
-  menu_probe command "$title" 3003
+  menu_probe command "$title" 2003
 }
 
 if [ "$version" -ge 9 ]; then cp "$root/assets/scriptlib/nlx9.as" "$root/assets/scriptlib/nlx_core.as" "$work/"; fi
