@@ -159,10 +159,12 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Form::handleSize(WPARAM wParam, LRESULT* result, bool* answered) {
   // A change the form made itself (or answered as a system command) told the movie already.
+  // A plain resize of a normal window (a drag, a menu bar arriving) is no restore.
   if (!windowStateEventsRaised_) {
-    if (wParam == SIZE_MAXIMIZED) raiseMaximize();
-    if (wParam == SIZE_RESTORED) raiseRestore();
+    if (wParam == SIZE_MAXIMIZED && lastSizeKind_ != SIZE_MAXIMIZED) raiseMaximize();
+    if (wParam == SIZE_RESTORED && (lastSizeKind_ == SIZE_MAXIMIZED || lastSizeKind_ == SIZE_MINIMIZED)) raiseRestore();
   }
+  if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED || wParam == SIZE_MINIMIZED) lastSizeKind_ = wParam;
   if (sizeLimitsSet_) {
     const Bounds bounds = outerBounds();
     int width = bounds.width, height = bounds.height;

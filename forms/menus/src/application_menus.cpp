@@ -21,7 +21,7 @@ bool ApplicationMenus::create() {
 }
 
 void ApplicationMenus::destroy() {
-  trayIcon_.remove();
+  trayIcon_.release();
   // Destroying a menu destroys its popups too.
   if (trayMenu_ != nullptr) DestroyMenu(trayMenu_);
   if (contextMenu_ != nullptr) DestroyMenu(contextMenu_);
@@ -81,12 +81,15 @@ MenuItemRecord* ApplicationMenus::findCommand(uint32_t id, MenuKind* kind) {
   return nullptr;
 }
 
+void ApplicationMenus::rebuild(MenuKind kind) {
+  if (MenuItemBook* records = book(kind)) records->rebuildPopup(popupHandle(kind));
+}
+
 void ApplicationMenus::popup(MenuKind kind, HWND owner, POINT at) {
   if (owner == nullptr || (kind == MenuKind::Context && !contextEnabled_)) return;
-  MenuItemBook* records = book(kind);
-  if (records == nullptr) return;
   HMENU popup = popupHandle(kind);
-  records->rebuildPopup(popup);
+  if (popup == nullptr) return;
+  rebuild(kind);
   SetForegroundWindow(owner);
   TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, at.x, at.y, 0, owner, nullptr);
   // Lets the menu close when the user clicks elsewhere.

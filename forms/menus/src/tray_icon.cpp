@@ -33,9 +33,10 @@ HICON loadIconFile(const std::u16string& path) {
 
 TrayIcon::TrayIcon() : data_{} {}
 
-TrayIcon::~TrayIcon() {
+void TrayIcon::release() {
   remove();
   replaceIcon(nullptr, false);
+  data_.hIcon = nullptr;
 }
 
 void TrayIcon::configure(HICON builtInIcon, std::vector<uint8_t> customIcon, std::u16string scratchFolder) {

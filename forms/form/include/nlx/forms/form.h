@@ -277,6 +277,7 @@ class Form : public FormMenuAndTraySlots {
   COLORREF movieBgColor_ = 0;
   bool paintReady_ = false;
   bool windowStateEventsRaised_ = false;
+  WPARAM lastSizeKind_ = SIZE_RESTORED;  // of the last WM_SIZE: normal, maximised or minimised
   long resourceRegistration_ = 0;
   CrossThreadCalls crossThreadCalls_;  // the control code's handler for this form's file requests
   std::u16string definedTitle_;

@@ -25,7 +25,8 @@ class ApplicationMenus {
   // Makes the two menus, each holding the one popup that pops up. False when either
   // cannot be made (the menus are then simply absent).
   bool create();
-  // Takes the icon out of the tray and destroys the menus; safe to repeat.
+  // Takes the icon out of the tray, destroys its loaded image and the menus; safe to
+  // repeat.
   void destroy();
   bool created() const { return trayMenu_ != nullptr && contextMenu_ != nullptr; }
 
@@ -44,6 +45,8 @@ class ApplicationMenus {
   // The context menu replaces the player's own while it is on and shows an item.
   bool contextMenuShowsItems() const { return contextEnabled_ && contextBook_.hasShownItem(); }
 
+  // Makes the popup of a tray or context menu again from its records.
+  void rebuild(MenuKind kind);
   // Rebuilds the menu and pops it up at the screen point for `owner`, which hears the
   // chosen item as WM_COMMAND. The context menu pops up only while it is on.
   void popup(MenuKind kind, HWND owner, POINT at);

@@ -24,8 +24,7 @@ class TrayIcon {
   TrayIcon();
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
-  // Removes the icon and releases a loaded icon.
-  ~TrayIcon();
+  ~TrayIcon() { release(); }
 
   // Where the icons come from: the built-in icon (a shared handle, never destroyed), the
   // project's own icon file bytes (may be empty) and a folder where they can be written
@@ -51,6 +50,8 @@ class TrayIcon {
                    int32_t timeout, const std::u16string& tag);
   // Takes the icon out of the tray; harmless when it is not there.
   void remove();
+  // Removes the icon and destroys the image loaded from a file: the next icon starts anew.
+  void release();
 
   bool inTray() const { return inTray_; }
   HICON icon() const { return icon_; }
