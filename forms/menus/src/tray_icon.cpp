@@ -108,9 +108,11 @@ bool TrayIcon::putInTray(HWND window) {
   if (icon_ == nullptr) replaceIcon(builtInIcon_, false);
   data_.hIcon = icon_;
   data_.szTip[0] = 0;
-  if (!notify(inTray_ ? NIM_MODIFY : NIM_ADD, NIF_MESSAGE | NIF_ICON)) return false;
-  inTray_ = true;
-  return true;
+  // A shell that started anew has forgotten the icon: it is added again.
+  const bool placed =
+      (inTray_ && notify(NIM_MODIFY, NIF_MESSAGE | NIF_ICON)) || notify(NIM_ADD, NIF_MESSAGE | NIF_ICON);
+  inTray_ = placed;
+  return placed;
 }
 
 bool TrayIcon::setIconFile(const std::u16string& path) {

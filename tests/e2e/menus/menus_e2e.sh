@@ -103,9 +103,9 @@ trace("menus ready");'
 }
 drive_main_menu_keys() {
   wait_for_trace "menus ready" || { fail "the movie did not build its menus"; return; }
-  # In the open popup: Gray (disabled) is skipped by the arrows in Wine? It is not: the
-  # arrows stop on disabled items, so the keys are Down (File opens on First or Gray),
-  # then the walk below is checked by what gets picked.
+  # The popup shows Gray (grayed: the arrows stop on it, Return does nothing there), First
+  # and Second. The first Down opens File on Gray, two more reach Second. Had Hidden or
+  # Gone been shown, the same keys would pick another item.
   menu_probe keys "$title" down down down return
 }
 
@@ -237,6 +237,7 @@ drive_restore_from_tray() {
   wait_for_trace "balloon shown" || { fail "the double click did not restore"; return; }
   state=$(menu_probe state "$title")
   [ "$state" = "1|0|0" ] || fail "the window is not back: $state"
+  [ "$(menu_probe tray-has "$title")" = 1 ] || fail "the tray icon went with the restore"
   menu_probe tray "$title" 0x405  # the balloon was clicked
 }
 
