@@ -75,17 +75,17 @@ void MenuBar::removeMenu(HWND window, const std::u16string& name) {
   DrawMenuBar(window);
 }
 
-void MenuBar::addSeparator(HWND window, const std::u16string& menuName) {
+void MenuBar::addSeparator(HWND window, const std::u16string& menuName, const IdSource& nextId) {
   HMENU popup = findPopup(menuName);
   if (popup == nullptr) return;
-  book_.addSeparator(MenuKind::Main, popup, takeCommandId());
+  book_.addSeparator(MenuKind::Main, popup, nextId());
   rebuild(window);
 }
 
-void MenuBar::addItem(HWND window, const std::u16string& menuName, const std::u16string& text) {
+void MenuBar::addItem(HWND window, const std::u16string& menuName, const std::u16string& text, const IdSource& nextId) {
   HMENU popup = findPopup(menuName);
   if (popup != nullptr) {
-    const MenuItemRecord& record = book_.addItem(text, MenuKind::Main, popup, takeCommandId());
+    const MenuItemRecord& record = book_.addItem(text, MenuKind::Main, popup, nextId());
     AppendMenuW(popup, MF_STRING, record.id, wide(text));
   }
   DrawMenuBar(window);

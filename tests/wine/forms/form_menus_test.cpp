@@ -303,6 +303,26 @@ TEST_F(FormMenus, TrayAndContextItemsAreNumberedByTheMainFormAndAnswerWithTheirK
   EXPECT_EQ(form->getAppMenuType2(), u"custom");
 }
 
+// The context menu pops up for the form that was right-clicked, so its choices arrive at
+// that form's window beside the form's own: one counter numbers them all.
+TEST_F(FormMenus, ASecondFormsMenusAndTheContextMenuNeverShareAnId) {
+  nlx::record::FormDefinition definition = basicDefinition();
+  definition.name = u"second";
+  auto second = std::make_unique<Form>(host, 4, form->formWindow(), GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(second->createFormSequence(GetModuleHandleW(nullptr), definition, u"C:\\unused"));
+  second->addMenu(u"Own");
+  second->addMenuItem(u"Own", u"Mine");  // 0
+  second->addContextItem(u"Shared");     // 1
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(GetMenu(second->formWindow()), 0), 0), 0u);
+  const size_t before = callVariableWrites(*second).size();
+  SendMessageW(second->formWindow(), WM_COMMAND, MAKEWPARAM(1, 0), 0);
+  SendMessageW(second->formWindow(), WM_COMMAND, MAKEWPARAM(0, 0), 0);
+  auto calls = callVariableWrites(*second);
+  calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
+  EXPECT_EQ(calls, (std::vector<std::u16string>{clickRecord(u"ContextMenuClick_Shared", u"Menu.Context"),
+                                                clickRecord(u"MenuClick_Mine", u"Menu.Main")}));
+}
+
 TEST_F(FormMenus, TheContextMenuReplacesThePlayersOwnWhileItShowsItems) {
   HWND control = form->controlWindow();
   auto& record = placeholderOf(*form).record();

@@ -71,7 +71,8 @@ class FormMenuAndTraySlots : public sdk::FormBase {
   const std::u16string& contextMenuAction() const { return contextMenuAction_; }
   HMENU menuBar() const { return menuBar_.handle(); }
   const menus::MenuBar& menuBarRecords() const { return menuBar_; }
-  // The next id of this form's menus; the main form's also numbers the application's.
+  // The next id of this form's counter; the main form's numbers every menu of the
+  // application, so that no two of them share an id.
   uint32_t takeCommandId() { return menuBar_.takeCommandId(); }
   // WM_INITMENU of the bar: its popups are made again from the records.
   void rebuildMenuBar();
@@ -87,6 +88,7 @@ class FormMenuAndTraySlots : public sdk::FormBase {
   // The application's menus, null without them or without a main form to number them.
   menus::ApplicationMenus* applicationMenus();
   uint32_t takeApplicationCommandId();
+  uint32_t takeSharedCommandId();
   // The main form's window, which owns the tray icon; null without a main form.
   HWND mainWindow();
 

@@ -1,6 +1,7 @@
 // A form's menu bar: its top-level popups found by their labels, the item records of all
-// of them, and the form's command-id counter (which the main form also lends to the
-// tray and context menus, so no two ids of one window's menus meet). The bar is made on
+// of them, and a command-id counter. New items are numbered by the caller, so that every
+// menu of the application can share one counter (the main form's): a window may hear the
+// choices of the context menu as well as its own. The bar is made on
 // first use and attached to the window, which then grows by the bar's height so that the
 // movie keeps its size; Windows destroys an attached bar with its window.
 //
@@ -9,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -32,8 +34,10 @@ class MenuBar {
   // a hidden or a checked item needs no reopening to be seen), and the bar is redrawn.
   void addMenu(HWND window, const std::u16string& name);
   void removeMenu(HWND window, const std::u16string& name);
-  void addSeparator(HWND window, const std::u16string& menuName);
-  void addItem(HWND window, const std::u16string& menuName, const std::u16string& text);
+  // `nextId` is asked only when the menu exists.
+  using IdSource = std::function<uint32_t()>;
+  void addSeparator(HWND window, const std::u16string& menuName, const IdSource& nextId);
+  void addItem(HWND window, const std::u16string& menuName, const std::u16string& text, const IdSource& nextId);
   void removeItem(HWND window, const std::u16string& menuName, const std::u16string& text);
   void setItemChecked(HWND window, const std::u16string& menuName, const std::u16string& text, bool checked);
   void setItemEnabled(HWND window, const std::u16string& menuName, const std::u16string& text, bool enabled);
