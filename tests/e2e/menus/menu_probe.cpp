@@ -12,6 +12,8 @@
 //   menu_probe state TITLE           prints visible|iconic|menu of the form window (shown
 //                                    or not): 1 or 0 each, menu 1 when it has a menu bar
 //   menu_probe tray-has TITLE        prints 1 when the shell holds the form's tray icon, else 0
+//   menu_probe bar-point TITLE       prints "x y": the desktop point over the first menu of the
+//                                    form's menu bar, and "bar-height h"
 //   menu_probe rclick TITLE X Y      presses and releases the right button at client point
 //                                    X, Y of the form's movie (its control window)
 //
@@ -146,6 +148,13 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"tray-has") {
     std::printf("%d\n", hasTrayIcon(form) ? 1 : 0);
+    return 0;
+  }
+  if (command == L"bar-point") {
+    POINT client = {0, 0};
+    ClientToScreen(form, &client);
+    const int barHeight = GetSystemMetrics(SM_CYMENU);
+    std::printf("%ld %ld\nbar-height %d\n", client.x + 15, client.y - barHeight / 2, barHeight);
     return 0;
   }
   if (command == L"state") {

@@ -109,6 +109,45 @@ drive_main_menu_keys() {
   menu_probe keys "$title" down down down return
 }
 
+# Real clicks (xdotool on the X server under Wine's virtual desktop): one on the menu bar
+# opens File, one just below it picks its first item.
+case_main_menu_clicks() {
+  body='
+var Main = nlx.Menu.Main;
+Main.addMenu("File");
+Main.addItem("File", "Pick me");
+Main.addItem("File", "Not me");
+Main.addEventListener("MenuClick_Pick_me", function (e) {
+  trace("picked by click");
+  nlx.Application.exitWithCode(38);
+});
+Main.addEventListener("MenuClick_Not_me", function (e) { trace("the wrong item"); });
+trace("menus ready");'
+  expected=$'menus ready\npicked by click'
+  expected_status=38
+  drive=drive_main_menu_clicks
+}
+drive_main_menu_clicks() {
+  command -v xdotool >/dev/null || { fail "missing xdotool"; return; }
+  wait_for_trace "menus ready" || { fail "the movie did not build its menus"; return; }
+  local point x y bar
+  point=$(menu_probe bar-point "$title")
+  read -r x y <<<"$(head -1 <<<"$point")"
+  bar=$(sed -n 's/^bar-height //p' <<<"$point")
+  [ -n "${x:-}" ] && [ -n "${bar:-}" ] || { fail "no menu bar point: $point"; return; }
+  source "$root/scripts/wine-env.sh"
+  local desk X Y
+  desk=$(xdotool search --name "Wine desktop" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$desk")"
+  xdotool mousemove --sync $((X + x)) $((Y + y))
+  sleep 0.3
+  xdotool click 1
+  sleep 0.5
+  xdotool mousemove --sync $((X + x + 10)) $((Y + y + bar / 2 + 10))
+  sleep 0.3
+  xdotool click 1
+}
+
 # The tray menu pops up on the icon's right click; its items reach nlx.Menu.Tray's
 # listeners, and the tray's action runs when its menuType asks for one.
 case_tray_menu() {
