@@ -9,13 +9,16 @@
 //                                    the menu loop
 //   menu_probe popup TITLE KEY...    waits for a pop-up menu of the form's process, prints
 //                                    "popup", then posts the keys to it
+//   menu_probe popup-rect TITLE      waits for a pop-up menu of the form's process and prints
+//                                    its desktop rectangle: left top right bottom
 //   menu_probe state TITLE           prints visible|iconic|menu of the form window (shown
 //                                    or not): 1 or 0 each, menu 1 when it has a menu bar
 //   menu_probe tray-has TITLE        prints 1 when the shell holds the form's tray icon, else 0
 //   menu_probe bar-point TITLE       prints "x y": the desktop point over the first menu of the
 //                                    form's menu bar, and "bar-height h"
-//   menu_probe rclick TITLE X Y      presses and releases the right button at client point
-//                                    X, Y of the form's movie (its control window)
+//   menu_probe client-point TITLE X Y
+//                                    prints "x y": the desktop point of the form's client
+//                                    point X, Y
 //
 // The form windows are told apart by title; ctest runs cases side by side in one prefix.
 #include <windows.h>
@@ -150,6 +153,13 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%d\n", hasTrayIcon(form) ? 1 : 0);
     return 0;
   }
+  if (command == L"popup-rect") {
+    HWND popup = findPopupMenu(processOf(form));
+    RECT rect = {};
+    if (popup == nullptr || !GetWindowRect(popup, &rect)) return 1;
+    std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    return 0;
+  }
   if (command == L"bar-point") {
     POINT client = {0, 0};
     ClientToScreen(form, &client);
@@ -161,12 +171,10 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%d|%d|%d\n", IsWindowVisible(form) ? 1 : 0, IsIconic(form) ? 1 : 0, GetMenu(form) != nullptr ? 1 : 0);
     return 0;
   }
-  if (command == L"rclick" && argc >= 5) {
-    HWND control = GetWindow(form, GW_CHILD);
-    if (control == nullptr) return 1;
-    const LPARAM at = MAKELPARAM(std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
-    PostMessageW(control, WM_RBUTTONDOWN, MK_RBUTTON, at);
-    PostMessageW(control, WM_RBUTTONUP, 0, at);
+  if (command == L"client-point" && argc >= 5) {
+    POINT at = {std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10)};
+    ClientToScreen(form, &at);
+    std::printf("%ld %ld\n", at.x, at.y);
     return 0;
   }
   return 2;

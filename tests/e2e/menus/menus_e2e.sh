@@ -180,8 +180,46 @@ drive_tray_menu() {
   menu_probe command "$title" 2
 }
 
-# A right click over the movie pops up the context menu instead of the player's own;
-# disabled, it shows nothing. Its items reach nlx.Menu.Context's listeners.
+# Real clicks on Wine's notification area: a right click on the icon (the only one, at the
+# right end of the taskbar: the projector tests take turns) opens the tray menu, a click on
+# its first item picks it.
+case_tray_menu_clicks() {
+  body='
+var Tray = nlx.Menu.Tray;
+Tray.show();
+Tray.addItem("First");
+Tray.addItem("Second");
+Tray.addEventListener("TrayMenuClick_First", function (e) {
+  trace("picked by click");
+  nlx.Application.exitWithCode(39);
+});
+Tray.addEventListener("TrayMenuClick_Second", function (e) { trace("the wrong item"); });
+trace("tray ready");'
+  expected=$'tray ready\npicked by click'
+  expected_status=39
+  drive=drive_tray_menu_clicks
+}
+drive_tray_menu_clicks() {
+  command -v xdotool >/dev/null || { fail "missing xdotool"; return; }
+  wait_for_trace "tray ready" || { fail "the movie did not build its tray menu"; return; }
+  [ "$(menu_probe tray-has "$title")" = 1 ] || { fail "no tray icon"; return; }
+  source "$root/scripts/wine-env.sh"
+  local desk X Y WIDTH HEIGHT left top
+  desk=$(xdotool search --name "Wine desktop" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$desk")"
+  xdotool mousemove --sync $((X + WIDTH - 12)) $((Y + HEIGHT - 10))
+  sleep 0.3
+  xdotool click 3
+  read -r left top _ _ <<<"$(menu_probe popup-rect "$title")"
+  [ -n "${top:-}" ] || { fail "the tray menu did not pop up"; return; }
+  sleep 0.3
+  xdotool mousemove --sync $((X + left + 20)) $((Y + top + 9))
+  sleep 0.3
+  xdotool click 1
+}
+
+# A real right click over the movie pops up the context menu instead of the player's own;
+# disabled, the player's own comes. Its items reach nlx.Menu.Context's listeners.
 case_context_menu() {
   body='
 var Context = nlx.Menu.Context;
@@ -201,15 +239,31 @@ trace("context ready");'
   drive=drive_context_menu
 }
 drive_context_menu() {
+  command -v xdotool >/dev/null || { fail "missing xdotool"; return; }
   wait_for_trace "context ready" || { fail "the movie did not build its context menu"; return; }
-  menu_probe rclick "$title" 40 40
-  local shown
-  shown=$(menu_probe popup "$title" down return) || fail "the context menu did not pop up"
-  [ "$shown" = "popup" ] || fail "no context popup: [$shown]"
+  source "$root/scripts/wine-env.sh"
+  local desk X Y WIDTH HEIGHT x y left top
+  desk=$(xdotool search --name "Wine desktop" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$desk")"
+  read -r x y <<<"$(menu_probe client-point "$title" 40 40)"
+  # A real right click over the movie: the runtime's menu, its first item clicked.
+  xdotool mousemove --sync $((X + x)) $((Y + y))
+  sleep 0.3
+  xdotool click 3
+  read -r left top _ _ <<<"$(menu_probe popup-rect "$title")"
+  [ -n "${top:-}" ] || { fail "the context menu did not pop up"; return; }
+  sleep 0.3
+  xdotool mousemove --sync $((X + left + 20)) $((Y + top + 9))
+  sleep 0.3
+  xdotool click 1
   wait_for_trace "disabled" || { fail "the context item did not set its variable"; return; }
   # Disabled: the runtime's menu stays away and the player shows its own.
-  menu_probe rclick "$title" 40 40
-  shown=$(menu_probe popup "$title" escape) || fail "the player's own menu did not pop up"
+  xdotool mousemove --sync $((X + x)) $((Y + y))
+  sleep 0.3
+  xdotool click 3
+  menu_probe popup-rect "$title" >/dev/null || fail "the player's own menu did not pop up"
+  sleep 0.3
+  xdotool key Escape
   sleep 0.5
   probe close "$title" || fail "cannot close the main window"
 }
