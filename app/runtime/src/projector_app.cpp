@@ -230,8 +230,8 @@ void ProjectorApp::takeMainFormOutOfTaskbar() {
     ShowWindow(window, SW_HIDE);
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
     ShowWindow(window, SW_SHOW);
-  } else if (taskbarList_ != nullptr) {
-    taskbarList_->DeleteTab(window);
+  } else {
+    keepMainFormOutOfTaskbar();
   }
 }
 
@@ -298,6 +298,9 @@ void ProjectorApp::shutDown() {
   removeTrayIcon();
   deleteAllForms();
   applicationMenus_.destroy();
+  // Only now: an owner takes the windows it owns with it.
+  if (taskbarOwner_ != nullptr) DestroyWindow(taskbarOwner_);
+  taskbarOwner_ = nullptr;
   releaseModules();
   emptyBridge();
   unloadFlashControlCode();
@@ -438,9 +441,25 @@ void ProjectorApp::restoreAll() {
   keepMainFormOutOfTaskbar();
 }
 
+// A window with an owner gets no taskbar button from any shell; the owner is a hidden
+// window of its own, so the main form keeps behaving as a top-level window. The shell
+// looks again when the window is shown, so a shown window is hidden around the change.
 void ProjectorApp::keepMainFormOutOfTaskbar() {
-  if (mainForm_ != nullptr && !settings_.showInTaskbar && taskbarList_ != nullptr)
-    taskbarList_->DeleteTab(mainForm_->formWindow());
+  if (mainForm_ == nullptr || settings_.showInTaskbar) return;
+  HWND window = mainForm_->formWindow();
+  if (!mainForm_->transparent && !(mainForm_->flags() & forms::form_flag::kNoBorder) &&
+      GetWindow(window, GW_OWNER) == nullptr) {
+    if (taskbarOwner_ == nullptr)
+      taskbarOwner_ =
+          CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instanceHandle_, nullptr);
+    if (taskbarOwner_ != nullptr) {
+      const bool shown = IsWindowVisible(window) != FALSE;
+      if (shown) ShowWindow(window, SW_HIDE);
+      SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(taskbarOwner_));
+      if (shown) ShowWindow(window, SW_SHOWNA);
+    }
+  }
+  if (taskbarList_ != nullptr) taskbarList_->DeleteTab(window);
 }
 
 // ---- Steps whose subsystems come later ------------------------------------------------

@@ -11,6 +11,8 @@
 //                                    "popup", then posts the keys to it
 //   menu_probe popup-rect TITLE      waits for a pop-up menu of the form's process and prints
 //                                    its desktop rectangle: left top right bottom
+//   menu_probe taskbar-buttons       prints how many buttons Wine's taskbar shows (its start
+//                                    button among them)
 //   menu_probe state TITLE           prints visible|iconic|menu of the form window (shown
 //                                    or not): 1 or 0 each, menu 1 when it has a menu bar
 //   menu_probe tray-has TITLE        prints 1 when the shell holds the form's tray icon, else 0
@@ -121,6 +123,16 @@ bool hasTrayIcon(HWND form) {
 
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc >= 2 ? argv[1] : L"";
+  if (command == L"taskbar-buttons") {
+    std::vector<HWND> children;
+    if (HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr))
+      EnumChildWindows(taskbar, &collectWindow, reinterpret_cast<LPARAM>(&children));
+    int shown = 0;
+    for (HWND child : children)
+      if (hasClass(child, L"Button") && IsWindowVisible(child)) ++shown;
+    std::printf("%d\n", shown);
+    return 0;
+  }
   if (argc < 3) return 2;
   HWND form = findForm(argv[2]);
   if (form == nullptr) return 1;

@@ -365,6 +365,38 @@ drive_tray_exit_code() {
   menu_probe command "$title" 2
 }
 
+# showInTaskbar false: the tray icon is the application's handle, and Wine's taskbar (shown
+# while an icon is in the tray) holds only its start button, before the trip into the tray
+# and after it. Tray items by id: Hide 0.
+case_out_of_taskbar() {
+  project='"showInTaskbar": false, "trayIconAtStart": true,'
+  body='
+nlx.Application.minimizeToTray(true);
+nlx.Menu.Tray.addItem("Hide");
+nlx.Menu.Tray.addEventListener("TrayMenuClick_Hide", function () { nlx.Application.minimize(); });
+_root.onAppRestore = function () { trace("restored"); };
+trace("started");'
+  expected=$'started\nrestored'
+  expected_status=0
+  drive=drive_out_of_taskbar
+}
+drive_out_of_taskbar() {
+  wait_for_trace "started" || { fail "the movie did not start"; return; }
+  sleep 0.5
+  local buttons
+  buttons=$(menu_probe taskbar-buttons)
+  [ "$buttons" = 1 ] || fail "the taskbar shows $buttons buttons at start, expected its start button only"
+  menu_probe command "$title" 0
+  sleep 0.5
+  [ "$(menu_probe state "$title")" = "0|1|0" ] || fail "not in the tray: $(menu_probe state "$title")"
+  menu_probe tray "$title" 0x203
+  wait_for_trace "restored" || { fail "the double click did not restore"; return; }
+  sleep 0.5
+  buttons=$(menu_probe taskbar-buttons)
+  [ "$buttons" = 1 ] || fail "the taskbar shows $buttons buttons after the tray, expected its start button only"
+  probe close "$title" || fail "cannot close the main window"
+}
+
 # Thousands of items, empty and duplicate texts, removing twice, a missing function or
 # label, a tray icon file that is no icon: the movie goes on and the menus still answer.
 # (A removed menu's items stay removed, so Small's popup is never confused with Big's.)

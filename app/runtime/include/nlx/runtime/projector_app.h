@@ -110,7 +110,8 @@ class ProjectorApp {
   bool minimiseToTray() const { return minimiseToTray_; }
   // Restores every form, from the taskbar or from the tray; the tray icon stays.
   void restoreAll();
-  // A main window that showInTaskbar keeps out of the taskbar stays out when shown again.
+  // showInTaskbar false: the main window has no taskbar button, also once it is shown
+  // again after minimising or the tray.
   void keepMainFormOutOfTaskbar();
   menus::ApplicationMenus& applicationMenus() { return applicationMenus_; }
   void bringMainFormToFront();
@@ -199,6 +200,7 @@ class ProjectorApp {
   ControlCodeLoader controlCodeLoader_ = nullptr;
   bool controlCodeLoaded_ = false;
   bool minimiseToTray_ = false;
+  HWND taskbarOwner_ = nullptr;               // the hidden owner that keeps the main form out of the taskbar
   menus::ApplicationMenus applicationMenus_;  // outlives the forms that use it
 
   // Declared in the order they depend on each other, so that even without shutDown the
