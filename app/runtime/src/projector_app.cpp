@@ -475,7 +475,9 @@ void ProjectorApp::restoreAll() {
 void ProjectorApp::keepMainFormOutOfTaskbar() {
   if (mainForm_ == nullptr || settings_.showInTaskbar) return;
   HWND window = mainForm_->formWindow();
-  if (!mainForm_->transparent && !(mainForm_->flags() & forms::form_flag::kNoBorder) &&
+  // A child window (a screen saver's preview) has no button and no owner to change.
+  const bool topLevel = (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0;
+  if (topLevel && !mainForm_->transparent && !(mainForm_->flags() & forms::form_flag::kNoBorder) &&
       GetWindow(window, GW_OWNER) == nullptr) {
     if (taskbarOwner_ == nullptr)
       taskbarOwner_ =
