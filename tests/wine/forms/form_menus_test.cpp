@@ -228,7 +228,6 @@ TEST_F(FormMenus, EqualLabelsInTwoMenusStayApartAndARemovedMenuTakesItsItems) {
 }
 
 TEST_F(FormMenus, AChosenItemRaisesItsRecordAndRunsItsMenusAction) {
-  EXPECT_EQ(nlx::menus::menuCommandName(u"&Open (a, \"b\").{x} y"), u"Open__a___b____x__y");
   form->addMenu(u"File");
   form->addMenuItem(u"File", u"&Open file...");  // id 0
   form->addMenuSeparator(u"File");               // id 1

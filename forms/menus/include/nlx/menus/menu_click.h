@@ -1,10 +1,11 @@
 // What a chosen menu item tells the movie: the item's name as the movie's scripts can
 // spell it, the event record type and target, and the callback of the "function" action.
+// Portable.
 #pragma once
 
 #include <string>
 
-#include "nlx/menus/menu_item_record.h"
+#include "nlx/menus/menu_kind.h"
 
 namespace nlx::menus {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-namespace nlx::menus {
+#include "nlx/menus/menu_kind.h"
 
-enum class MenuKind : uint32_t { Main = 0, Context = 1, Tray = 2 };
+namespace nlx::menus {
 
 // The label separator records carry.
 inline constexpr char16_t kSeparatorText[] = u"---";
