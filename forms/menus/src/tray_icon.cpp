@@ -98,21 +98,22 @@ bool TrayIcon::show(HWND window) {
       replaceIcon(builtInIcon_, false);
     }
   }
-  data_.hIcon = icon_;
-  if (notify(inTray_ ? NIM_MODIFY : NIM_ADD, NIF_MESSAGE | NIF_ICON)) inTray_ = true;
-  return inTray_;
+  return place();
 }
 
 bool TrayIcon::putInTray(HWND window) {
   address(window);
   if (icon_ == nullptr) replaceIcon(builtInIcon_, false);
+  return place();
+}
+
+bool TrayIcon::place() {
   data_.hIcon = icon_;
-  data_.szTip[0] = 0;
+  // The tooltip the movie set stays with the icon.
+  const UINT flags = NIF_MESSAGE | NIF_ICON | (data_.szTip[0] != 0 ? NIF_TIP : 0);
   // A shell that started anew has forgotten the icon: it is added again.
-  const bool placed =
-      (inTray_ && notify(NIM_MODIFY, NIF_MESSAGE | NIF_ICON)) || notify(NIM_ADD, NIF_MESSAGE | NIF_ICON);
-  inTray_ = placed;
-  return placed;
+  inTray_ = (inTray_ && notify(NIM_MODIFY, flags)) || notify(NIM_ADD, flags);
+  return inTray_;
 }
 
 bool TrayIcon::setIconFile(const std::u16string& path) {

@@ -37,7 +37,8 @@ class TrayIcon {
   // Adds the icon with the project's own icon when it has one, else the built-in one.
   bool show(HWND window);
   // Puts the icon in the tray (added when it is not there, updated when it is), with the
-  // loaded icon or the built-in one and an empty tooltip. False when the shell refused.
+  // loaded icon or the built-in one and the tooltip set so far. False when the shell
+  // refused.
   bool putInTray(HWND window);
   // The icon file at `path` becomes the icon; a file that is no icon leaves the icon as
   // it was and answers false.
@@ -60,6 +61,8 @@ class TrayIcon {
  private:
   void address(HWND window);
   bool notify(DWORD action, UINT flags);
+  // Adds or updates the icon with the current image and tooltip.
+  bool place();
   // The project's icon through a scratch file; null when it cannot be written or read.
   HICON loadCustomIcon() const;
   void replaceIcon(HICON icon, bool owned);
