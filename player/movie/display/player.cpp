@@ -293,7 +293,9 @@ std::vector<DisplayItem> Player::snapshot() {
           it.skew = ch->skew;
           it.alpha = ch->alpha;
           it.visible = ch->visible;
-          it.color = ownColorTransform(*ch).then(outer);
+          it.ownColor = ownColorTransform(*ch);
+          it.color = it.ownColor.then(outer);
+          it.blendMode = ch->blendMode;
           it.isMask = ch->isClipMask;
           it.clipDepth = ch->clipDepth;
           if (ch->maskClip && !ch->maskClip->removed) it.maskPath = ch->maskClip->targetPath();

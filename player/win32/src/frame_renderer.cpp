@@ -1,5 +1,6 @@
 #include "frame_renderer.h"
 
+#include "render/blend_modes.h"
 #include "render/gradient_fill.h"
 
 #include <cmath>
@@ -256,7 +257,13 @@ struct FrameRenderer::Node {
   bool shown = true;        // it and its parents are visible
   bool usedAsMask = false;  // another item's setMask mask: drawn only as coverage
   Node* mask = nullptr;     // its setMask mask
-  RECT box{};               // the frame pixels its own drawing may touch
+  // Its colour transform, and the one its own drawing and its children start from: the
+  // same, except for a clip drawn into a layer of its own, whose content is drawn plain
+  // and the layer then put through `color`.
+  movie::ColorTransform color, inner;
+  render::BlendMode blend = render::BlendMode::Normal;
+  bool inLayer = false;  // some parent is drawn into a layer
+  RECT box{};            // the frame pixels its own drawing may touch
   std::vector<Node*> children;
 };
 
@@ -264,8 +271,10 @@ struct FrameRenderer::Node {
 // blended by hand, so the view is flushed before every hand-made change.
 class FrameRenderer::Canvas {
  public:
-  explicit Canvas(render::PixelPlane plane) : plane_(plane) {}
+  explicit Canvas(render::PixelPlane plane, bool layer = false) : plane_(plane), layer_(layer) {}
   const render::PixelPlane& area() const { return plane_; }
+  // A blended clip's layer, which alpha and erase clips inside it cut into.
+  bool isLayer() const { return layer_; }
   render::PixelPlane plane() {
     if (graphics_) graphics_->Flush(Gdiplus::FlushIntentionSync);
     return plane_;
@@ -288,6 +297,7 @@ class FrameRenderer::Canvas {
 
  private:
   render::PixelPlane plane_;
+  bool layer_;
   std::unique_ptr<Gdiplus::Bitmap> bitmap_;
   std::unique_ptr<Gdiplus::Graphics> graphics_;
 };
@@ -349,7 +359,7 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
     const CachedShape& drawn = cachedShape(item, *art, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
     render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
                         static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
-                        item.color);
+                        node.inner);
   } else if (item.isFocusRect) {
     // The focus rectangle: a 2-pixel line just inside the box.
     const Affine& w = node.world;
@@ -369,7 +379,7 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
                        static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
     Gdiplus::Graphics& g = canvas.graphics();
     g.SetTransform(&gm);
-    text_.draw(g, item, item.color);
+    text_.draw(g, item, node.inner);
   }
 }
 
@@ -379,8 +389,24 @@ void FrameRenderer::drawNode(Node& node, Canvas& canvas) {
     drawMasked({&node}, *node.mask, canvas);
     return;
   }
+  if (render::drawnInLayer(node.blend)) {
+    drawBlended(node, canvas);
+    return;
+  }
   drawOwn(node, canvas);
   drawList(node.children, canvas);
+}
+
+void FrameRenderer::drawBlended(Node& node, Canvas& canvas) {
+  if (render::needsEnclosingLayer(node.blend) && !canvas.isLayer()) return;
+  render::PixelPlane target = canvas.plane();
+  ScratchPlane layer(target);
+  {
+    Canvas inside(layer.plane, true);
+    drawOwn(node, inside);
+    drawList(node.children, inside);
+  }
+  render::compositeLayer(target, layer.pixels.data(), node.blend, node.color);
 }
 
 void FrameRenderer::drawList(const std::vector<Node*>& list, Canvas& canvas) {
@@ -462,6 +488,11 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     }
     Node* p = open.empty() ? nullptr : open.back();
     node.world = placement(items[i]).then(p ? p->world : stage);
+    node.blend = render::blendModeOf(items[i].blendMode);
+    // Below a layered clip colours start again from its plain layer.
+    node.inLayer = p && (p->inLayer || render::drawnInLayer(p->blend));
+    node.color = node.inLayer ? items[i].ownColor.then(p->inner) : items[i].color;
+    node.inner = render::drawnInLayer(node.blend) ? movie::ColorTransform{} : node.color;
     node.shown = items[i].visible && (!p || p->shown);
     (p ? p->children : roots).push_back(&node);
     open.push_back(&node);

@@ -66,6 +66,8 @@ class FrameRenderer {
   void drawList(const std::vector<Node*>& list, Canvas& canvas);
   void drawNode(Node& node, Canvas& canvas);
   void drawOwn(Node& node, Canvas& canvas);
+  // A clip with a blend mode: drawn with its children into a layer, then mixed below.
+  void drawBlended(Node& node, Canvas& canvas);
   void drawMasked(const std::vector<Node*>& content, Node& mask, Canvas& canvas);
   void drawCoverage(Node& node, Canvas& canvas);
   void release();
