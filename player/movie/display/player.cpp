@@ -296,6 +296,7 @@ std::vector<DisplayItem> Player::snapshot() {
           it.ownColor = ownColorTransform(*ch);
           it.color = it.ownColor.then(outer);
           it.blendMode = ch->blendMode;
+          it.filters = ch->filters;
           it.isMask = ch->isClipMask;
           it.clipDepth = ch->clipDepth;
           if (ch->maskClip && !ch->maskClip->removed) it.maskPath = ch->maskClip->targetPath();

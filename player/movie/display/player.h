@@ -10,6 +10,7 @@
 
 #include "color_transform.h"
 #include "input_event.h"
+#include "nlx/swf/control_tags.h"
 #include "nlx/swf/shape_tags.h"
 
 namespace nlx::movie {
@@ -37,6 +38,7 @@ struct DisplayItem {
   ColorTransform color;
   ColorTransform ownColor;  // its own transform only, for drawing it into a layer of its parent's
   uint8_t blendMode = 1;    // SWF numbering: 1 normal, 2 layer, 3 multiply, ... 14 hard light
+  std::shared_ptr<const std::vector<swf::Filter>> filters;  // drawn over its layer, in order
   // A timeline mask: not drawn itself, it masks its siblings up to depth `clipDepth`.
   bool isMask = false;
   int clipDepth = 0;

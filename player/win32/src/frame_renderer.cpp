@@ -1,5 +1,6 @@
 #include "frame_renderer.h"
 
+#include "render/bitmap_filters.h"
 #include "render/blend_modes.h"
 #include "render/gradient_fill.h"
 
@@ -389,7 +390,7 @@ void FrameRenderer::drawNode(Node& node, Canvas& canvas) {
     drawMasked({&node}, *node.mask, canvas);
     return;
   }
-  if (render::drawnInLayer(node.blend)) {
+  if (render::drawnInLayer(node.blend) || node.item->filters) {
     drawBlended(node, canvas);
     return;
   }
@@ -406,6 +407,9 @@ void FrameRenderer::drawBlended(Node& node, Canvas& canvas) {
     drawOwn(node, inside);
     drawList(node.children, inside);
   }
+  if (node.item->filters)
+    render::applyFilters(render::FilterLayer{layer.pixels, width_, height_}, *node.item->filters, stageScaleX_,
+                         stageScaleY_);
   render::compositeLayer(target, layer.pixels.data(), node.blend, node.color);
 }
 
@@ -474,6 +478,7 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
   // The snapshot lists parents before their children: each item finds its parent among
   // those before it and composes its placement with the parent's.
   Affine stage{layout.scaleX, 0, 0, layout.scaleY, layout.offsetX, layout.offsetY};
+  stageScaleX_ = layout.scaleX, stageScaleY_ = layout.scaleY;
   std::vector<Node> nodes(items.size());
   std::vector<Node*> roots, open;  // `open`: the chain of items the current one may lie in
   bool anyMaskTarget = false;
@@ -490,9 +495,12 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     node.world = placement(items[i]).then(p ? p->world : stage);
     node.blend = render::blendModeOf(items[i].blendMode);
     // Below a layered clip colours start again from its plain layer.
-    node.inLayer = p && (p->inLayer || render::drawnInLayer(p->blend));
+    node.inLayer = p && (p->inLayer || render::drawnInLayer(p->blend) || p->item->filters);
     node.color = node.inLayer ? items[i].ownColor.then(p->inner) : items[i].color;
-    node.inner = render::drawnInLayer(node.blend) ? movie::ColorTransform{} : node.color;
+    bool layered = render::drawnInLayer(node.blend) || items[i].filters;
+    node.inner = layered ? movie::ColorTransform{} : node.color;
+    // Filters and blend modes reach beyond an item's own box: such frames are drawn whole.
+    full |= layered;
     node.shown = items[i].visible && (!p || p->shown);
     (p ? p->children : roots).push_back(&node);
     open.push_back(&node);

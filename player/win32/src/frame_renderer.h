@@ -66,7 +66,8 @@ class FrameRenderer {
   void drawList(const std::vector<Node*>& list, Canvas& canvas);
   void drawNode(Node& node, Canvas& canvas);
   void drawOwn(Node& node, Canvas& canvas);
-  // A clip with a blend mode: drawn with its children into a layer, then mixed below.
+  // A clip with a blend mode or filters: drawn with its children into a layer, filtered,
+  // then mixed below.
   void drawBlended(Node& node, Canvas& canvas);
   void drawMasked(const std::vector<Node*>& content, Node& mask, Canvas& canvas);
   void drawCoverage(Node& node, Canvas& canvas);
@@ -90,6 +91,7 @@ class FrameRenderer {
   HGDIOBJ previous_ = nullptr;
   uint32_t* pixels_ = nullptr;
   int width_ = 0, height_ = 0;
+  double stageScaleX_ = 1, stageScaleY_ = 1;  // frame pixels per movie pixel, for filter sizes
 };
 
 }  // namespace nlx::control
