@@ -1,6 +1,6 @@
 // Records what the drawing methods draw as shape records. A fill is closed back to where
 // it began when it ends, when another begins and when the pen jumps, as the player does,
-// and that closing edge carries no line.
+// and that closing edge is stroked with the line style of the moment.
 #include <cmath>
 
 #include "drawing.h"
@@ -16,11 +16,6 @@ swf::ShapeRecord styleChange() { return swf::ShapeRecord{}; }
 
 void closeFill(DrawnShape& s) {
   if (!s.fillStyle || (s.penX == s.fillStartX && s.penY == s.fillStartY)) return;
-  if (s.lineStyle) {
-    swf::ShapeRecord off = styleChange();
-    off.lineStyle = 0;
-    s.records.records.push_back(off);
-  }
   swf::ShapeRecord edge;
   edge.kind = swf::ShapeRecord::Kind::StraightEdge;
   edge.dx = whole(s.fillStartX) - whole(s.penX);
@@ -29,7 +24,6 @@ void closeFill(DrawnShape& s) {
   swf::ShapeRecord back = styleChange();
   back.moveX = whole(s.penX);
   back.moveY = whole(s.penY);
-  back.lineStyle = s.lineStyle;
   s.records.records.push_back(back);
 }
 

@@ -45,30 +45,6 @@ Gdiplus::Matrix gdiMatrix(const swf::Matrix& m) {
                          static_cast<Gdiplus::REAL>(m.translateX), static_cast<Gdiplus::REAL>(m.translateY));
 }
 
-// Linear gradients span -16384..16384 twips of their own space before the fill's
-// matrix (radial ones are coloured by gradient_fill).
-std::unique_ptr<Gdiplus::Brush> linearGradientBrush(const swf::FillStyle& fill, double alpha) {
-  const auto& records = fill.gradient.records;
-  if (records.empty()) return nullptr;
-  std::vector<Gdiplus::Color> colors;
-  std::vector<Gdiplus::REAL> positions;
-  // GDI+ wants positions from 0 to 1 that include both ends.
-  std::vector<swf::GradientRecord> ordered = records;
-  if (ordered.front().ratio != 0) ordered.insert(ordered.begin(), swf::GradientRecord{0, ordered.front().color});
-  if (ordered.back().ratio != 255) ordered.push_back(swf::GradientRecord{255, ordered.back().color});
-  for (const auto& r : ordered) {
-    colors.push_back(withAlpha(r.color, alpha));
-    positions.push_back(static_cast<Gdiplus::REAL>(r.ratio / 255.0));
-  }
-  Gdiplus::Matrix m = gdiMatrix(fill.matrix);
-  auto brush = std::make_unique<Gdiplus::LinearGradientBrush>(Gdiplus::PointF(-16384, 0), Gdiplus::PointF(16384, 0),
-                                                              colors.front(), colors.back());
-  brush->SetInterpolationColors(colors.data(), positions.data(), static_cast<INT>(colors.size()));
-  brush->SetWrapMode(Gdiplus::WrapModeTileFlipX);
-  brush->SetTransform(&m);
-  return brush;
-}
-
 // Bitmap fills map bitmap pixels to twips through the fill's matrix.
 std::unique_ptr<Gdiplus::Brush> bitmapBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha) {
   Gdiplus::Bitmap* bitmap = art.bitmap(fill.bitmapId);
@@ -96,9 +72,38 @@ std::unique_ptr<Gdiplus::Brush> bitmapBrush(const swf::FillStyle& fill, const Mo
   return brush;
 }
 
+Gdiplus::LineCap gdiCap(uint8_t cap) {
+  return cap == 1 ? Gdiplus::LineCapFlat : cap == 2 ? Gdiplus::LineCapSquare : Gdiplus::LineCapRound;
+}
+
+// An outline with its style's caps, joins and scale mode. `transform` takes twips to the
+// pixels drawn (a, b, c, d its linear part). The outline is placed first and drawn with a
+// round pen of pixels, so a stretched or skewed shape keeps an even outline, as the
+// reference draws it; no outline is thinner than a pixel.
+void drawOutline(Gdiplus::Graphics& g, const ShapePart& part, const Gdiplus::Matrix& transform, double a, double b,
+                 double c, double d) {
+  const swf::LineStyle& line = part.line;
+  double area = std::sqrt(std::fabs(a * d - b * c)), alongX = std::hypot(a, b), alongY = std::hypot(c, d);
+  double pixels = line.noHScale && line.noVScale ? line.width / 20.0
+                  : line.noHScale                ? line.width * alongY
+                  : line.noVScale                ? line.width * alongX
+                                                 : line.width * area;
+  Gdiplus::Pen pen(withAlpha(line.color, 1), static_cast<Gdiplus::REAL>(std::max(pixels, 1.0)));
+  pen.SetStartCap(gdiCap(line.startCap));
+  pen.SetEndCap(gdiCap(line.endCap));
+  pen.SetLineJoin(line.join == 1   ? Gdiplus::LineJoinBevel
+                  : line.join == 2 ? Gdiplus::LineJoinMiterClipped
+                                   : Gdiplus::LineJoinRound);
+  if (line.join == 2) pen.SetMiterLimit(static_cast<Gdiplus::REAL>(std::max(1.0, line.miterLimit)));
+  std::unique_ptr<Gdiplus::GraphicsPath> placed(part.path->Clone());
+  placed->Transform(&transform);
+  g.ResetTransform();
+  g.DrawPath(&pen, placed.get());
+  g.SetTransform(&transform);
+}
+
 std::unique_ptr<Gdiplus::Brush> fillBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha) {
-  if (fill.type == swf::FillStyle::kLinearGradient) return linearGradientBrush(fill, alpha);
-  if (fill.isGradient()) return nullptr;
+  if (fill.isGradient()) return nullptr;  // coloured by gradient_fill
   if (fill.isBitmap()) return bitmapBrush(fill, art, alpha);
   return std::make_unique<Gdiplus::SolidBrush>(withAlpha(fill.color, alpha));
 }
@@ -216,10 +221,9 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
   std::unique_ptr<Gdiplus::Bitmap> bitmap;
   std::unique_ptr<Gdiplus::Graphics> g;
   for (const ShapePart& part : shape.parts) {
-    bool radial = !part.stroke && part.fill.isGradient() && part.fill.type != swf::FillStyle::kLinearGradient;
-    if (radial) {
-      // Radial gradients are coloured here, inside the region GDI+ fills: GDI+ builds
-      // differ in how they draw path gradients, some not at all.
+    if (!part.stroke && part.fill.isGradient()) {
+      // Gradients are coloured here, inside the region GDI+ fills: GDI+ builds differ in
+      // how they draw path gradients, some not at all, and its linear ones cannot pad.
       if (g) g->Flush(Gdiplus::FlushIntentionSync);
       g.reset(), bitmap.reset();
       std::vector<uint32_t> region(entry.pixels.size(), 0);
@@ -232,15 +236,13 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
       }
       std::vector<uint8_t> coverage(region.size());
       for (size_t i = 0; i < region.size(); ++i) coverage[i] = static_cast<uint8_t>(region[i] >> 24);
-      render::fillRadialGradient(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill,
-                                 render::PixelMatrix{a, b, c, d, ox - entry.left, oy - entry.top});
+      render::fillGradient(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill,
+                           render::PixelMatrix{a, b, c, d, ox - entry.left, oy - entry.top});
       continue;
     }
     if (!g) g = view(entry.pixels, bitmap);
     if (part.stroke) {
-      Gdiplus::Pen pen(withAlpha(part.line.color, 1), std::max<Gdiplus::REAL>(part.line.width, 20));
-      pen.SetLineJoin(Gdiplus::LineJoinRound);
-      g->DrawPath(&pen, part.path.get());
+      drawOutline(*g, part, gm, a, b, c, d);
     } else if (auto brush = fillBrush(part.fill, art, 1)) {
       g->FillPath(brush.get(), part.path.get());
     }

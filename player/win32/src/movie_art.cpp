@@ -34,7 +34,9 @@ std::unique_ptr<Gdiplus::GraphicsPath> graphicsPath(const render::StylePath& sty
   for (const render::PathFigure& figure : style.figures) {
     path->StartFigure();
     for (const render::PathEdge& e : figure) addEdge(*path, e);
-    if (!style.stroke) path->CloseFigure();
+    // An outline that comes back to its start is joined there, not capped, unless its style says not to.
+    bool returns = !figure.empty() && figure.front().from == figure.back().to;
+    if (!style.stroke || (returns && !style.line.noClose)) path->CloseFigure();
   }
   return path;
 }
