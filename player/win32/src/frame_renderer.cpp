@@ -95,10 +95,16 @@ void drawOutline(Gdiplus::Graphics& g, const ShapePart& part, const Gdiplus::Mat
                   : line.join == 2 ? Gdiplus::LineJoinMiterClipped
                                    : Gdiplus::LineJoinRound);
   if (line.join == 2) pen.SetMiterLimit(static_cast<Gdiplus::REAL>(std::max(1.0, line.miterLimit)));
+  // Pen centres on whole coordinates, half a pixel up and left: a line on a pixel
+  // boundary fills the pixel before it, as the reference draws outlines.
   std::unique_ptr<Gdiplus::GraphicsPath> placed(part.path->Clone());
   placed->Transform(&transform);
+  Gdiplus::Matrix halfBack(1, 0, 0, 1, -0.5f, -0.5f);
+  placed->Transform(&halfBack);
   g.ResetTransform();
+  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeNone);
   g.DrawPath(&pen, placed.get());
+  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
   g.SetTransform(&transform);
 }
 
