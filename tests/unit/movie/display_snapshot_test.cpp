@@ -211,8 +211,8 @@ TEST(DisplaySnapshot, DrawingMethodsBecomeShapeRecordsWithClosedFills) {
       // An open fill shows closed back to where it began.
       {"a.beginFill(0xFF0000, 50); a.moveTo(0, 0); a.lineTo(10, 0); a.lineTo(10, 10);", 3, 0},
       {"a.lineStyle(2, 0x00FF00); a.moveTo(0, 0); a.lineTo(10, 0);", 0, 1},
-      // The edge that closes a fill carries no line.
-      {"a.beginFill(0xFF); a.lineStyle(1); a.moveTo(0, 0); a.lineTo(10, 0); a.lineTo(10, 10); a.endFill();", 3, 2},
+      // The edge that closes a fill is stroked with the line of the moment, as the reference draws it.
+      {"a.beginFill(0xFF); a.lineStyle(1); a.moveTo(0, 0); a.lineTo(10, 0); a.lineTo(10, 10); a.endFill();", 3, 3},
       // A jump of the pen closes the contour it leaves.
       {"a.beginFill(0xFF); a.lineTo(10, 0); a.lineTo(10, 10); a.moveTo(50, 50); a.lineTo(60, 50); a.lineTo(60, 60);"
        "a.endFill();",
@@ -243,7 +243,8 @@ TEST(DisplaySnapshot, DrawingStylesCarryColourAlphaWidthAndGradients) {
   const swf::Shape& shape = a->drawing->shape;
   ASSERT_EQ(shape.lineStyles.size(), 1u);
   EXPECT_EQ(shape.lineStyles[0].width, 40);
-  EXPECT_EQ(shape.lineStyles[0].color, (swf::Rgba{0, 255, 0, 128}));
+  // 50 % alpha is 127: the reference cuts the percentage to a byte.
+  EXPECT_EQ(shape.lineStyles[0].color, (swf::Rgba{0, 255, 0, 127}));
   ASSERT_EQ(shape.fillStyles.size(), 2u);
   EXPECT_EQ(shape.fillStyles[0].color, (swf::Rgba{0x12, 0x34, 0x56, 255}));
   const swf::FillStyle& g = shape.fillStyles[1];
