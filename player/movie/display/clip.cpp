@@ -25,6 +25,7 @@ void MovieClip::trace(avm1::Tracer& t) {
   t.mark(maskClip);
   t.mark(masking);
   t.mark(textState.boundValue);
+  t.mark(attachedBitmap);
   for (auto& [d, c] : children) t.mark(c);
   for (auto& h : handlers) t.mark(h.code);
 }

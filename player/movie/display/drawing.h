@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "bitmap_pixels.h"
 #include "nlx/swf/shape_tags.h"
 
 namespace nlx::movie {
@@ -51,6 +53,7 @@ struct DrawnShape {
   uint64_t version = 0;                   // counts changes, so unchanged drawings are shared
   std::shared_ptr<const ScriptDrawing> published;
   uint64_t publishedVersion = 0;
+  std::vector<std::shared_ptr<const BitmapPixels>> bitmaps;  // beginBitmapFill's, by fill bitmap id - 1
 };
 
 // Recording: each call adds to the shape records at the pen, which the caller moves after.

@@ -107,6 +107,7 @@ std::shared_ptr<const ScriptDrawing> publishedDrawing(DrawnShape& s) {
   if (!s.withStroke.valid) return nullptr;
   auto d = std::make_shared<ScriptDrawing>();
   d->shape = s.records;
+  d->bitmaps = s.bitmaps;
   // The open fill shows closed, as it would if it ended now.
   DrawnShape closing;
   closing.fillStyle = s.fillStyle;

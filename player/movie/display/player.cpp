@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "avm1/text.h"
+#include "bitmap_data.h"
 #include "classes/class_installers.h"
 #include "classes/stage.h"
 #include "external_xml.h"
@@ -274,6 +275,19 @@ static ColorTransform ownColorTransform(const MovieClip& c) {
   return t;
 }
 
+// The pixels an attached bitmap shows now; the last copy stands while they are unchanged.
+static std::shared_ptr<const BitmapPixels> shownBitmap(MovieClip& c) {
+  const BitmapDataObject* b = c.attachedBitmap ? liveBitmapData(c.attachedBitmap) : nullptr;
+  if (!b) return c.shownBitmap = nullptr;
+  const BitmapPixels* last = c.shownBitmap.get();
+  if (last && last->width == b->width && last->height == b->height && last->pixels == b->pixels &&
+      last->smoothing == c.bitmapSmoothing)
+    return c.shownBitmap;
+  auto now = std::make_shared<BitmapPixels>();
+  now->width = b->width, now->height = b->height, now->pixels = b->pixels, now->smoothing = c.bitmapSmoothing;
+  return c.shownBitmap = now;
+}
+
 std::vector<DisplayItem> Player::snapshot() {
   std::vector<DisplayItem> out;
   // Paths grow from the parent's, as targetPath() would build them one by one.
@@ -302,6 +316,7 @@ std::vector<DisplayItem> Player::snapshot() {
           if (ch->maskClip && !ch->maskClip->removed) it.maskPath = ch->maskClip->targetPath();
           it.ratio = ch->ratio;
           it.drawing = publishedDrawing(ch->drawing);
+          it.bitmap = shownBitmap(*ch);
           it.text = ch->text;
           if (ch->displayKind == MovieClip::Text) describeTextField(*ch, it);
           // Copies: the list grows while the children are walked.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_pixels.h"
 #include "color_transform.h"
 #include "input_event.h"
 #include "nlx/swf/control_tags.h"
@@ -22,6 +23,8 @@ class PlayerImpl;
 struct ScriptDrawing {
   swf::Shape shape;
   swf::Rect bounds;
+  // beginBitmapFill's bitmaps as they were then; a bitmap fill's id counts them from 1.
+  std::vector<std::shared_ptr<const BitmapPixels>> bitmaps;
 };
 
 // One placed object of the display list, flattened for a renderer.
@@ -46,7 +49,8 @@ struct DisplayItem {
   uint16_t ratio = 0;       // morph shapes: 0 start shape .. 65535 end shape
   // What the clip's drawing methods drew, under its children; shared while unchanged.
   std::shared_ptr<const ScriptDrawing> drawing;
-  std::u16string text;  // text fields
+  std::shared_ptr<const BitmapPixels> bitmap;  // attachBitmap: its pixels, one a movie pixel
+  std::u16string text;                         // text fields
   // Script-made and placed text fields: their box in pixels, look and first character's format.
   bool isTextField = false;
   double textWidth = 0, textHeight = 0;

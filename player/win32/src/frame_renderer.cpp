@@ -45,9 +45,25 @@ Gdiplus::Matrix gdiMatrix(const swf::Matrix& m) {
                          static_cast<Gdiplus::REAL>(m.translateX), static_cast<Gdiplus::REAL>(m.translateY));
 }
 
+// A script drawing's bitmaps, which its bitmap fills name from 1.
+using DrawingBitmaps = std::vector<std::shared_ptr<const movie::BitmapPixels>>;
+
 // Bitmap fills map bitmap pixels to twips through the fill's matrix.
-std::unique_ptr<Gdiplus::Brush> bitmapBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha) {
-  Gdiplus::Bitmap* bitmap = art.bitmap(fill.bitmapId);
+std::unique_ptr<Gdiplus::Brush> bitmapBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha,
+                                            const DrawingBitmaps* drawn) {
+  std::unique_ptr<Gdiplus::Bitmap> view;
+  Gdiplus::Bitmap* bitmap = nullptr;
+  if (drawn) {
+    if (fill.bitmapId == 0 || fill.bitmapId > drawn->size()) return nullptr;
+    const movie::BitmapPixels& pixels = *(*drawn)[fill.bitmapId - 1];
+    if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
+    // The brush keeps its own copy of the image.
+    view = std::make_unique<Gdiplus::Bitmap>(pixels.width, pixels.height, pixels.width * 4, PixelFormat32bppPARGB,
+                                             reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels.pixels.data())));
+    bitmap = view.get();
+  } else {
+    bitmap = art.bitmap(fill.bitmapId);
+  }
   if (!bitmap) return nullptr;
   bool repeat = fill.type == swf::FillStyle::kRepeatingBitmap || fill.type == swf::FillStyle::kRepeatingBitmapHard;
   Gdiplus::WrapMode wrap = repeat ? Gdiplus::WrapModeTile : Gdiplus::WrapModeClamp;
@@ -108,9 +124,10 @@ void drawOutline(Gdiplus::Graphics& g, const ShapePart& part, const Gdiplus::Mat
   g.SetTransform(&transform);
 }
 
-std::unique_ptr<Gdiplus::Brush> fillBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha) {
+std::unique_ptr<Gdiplus::Brush> fillBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha,
+                                          const DrawingBitmaps* drawn) {
   if (fill.isGradient()) return nullptr;  // coloured by gradient_fill
-  if (fill.isBitmap()) return bitmapBrush(fill, art, alpha);
+  if (fill.isBitmap()) return bitmapBrush(fill, art, alpha, drawn);
   return std::make_unique<Gdiplus::SolidBrush>(withAlpha(fill.color, alpha));
 }
 
@@ -184,9 +201,10 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
                                                              double d, double tx, double ty) {
   uint16_t id = item.characterId;
   int ratio = art.isMorph(id) ? item.ratio : 0;
+  const DrawingBitmaps* drawnBitmaps = nullptr;
   if (item.drawing) {
     const DrawingArt& drawn = drawingArt(item.drawing);
-    if (&shape == &drawn.art) id = 0, ratio = -drawn.serial;
+    if (&shape == &drawn.art) id = 0, ratio = -drawn.serial, drawnBitmaps = &item.drawing->bitmaps;
   }
   auto q = [](double v) { return static_cast<int>(std::lround(v * 4096)); };
   int fx = static_cast<int>(std::floor((tx - std::floor(tx)) * 4)),
@@ -249,7 +267,12 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
     if (!g) g = view(entry.pixels, bitmap);
     if (part.stroke) {
       drawOutline(*g, part, gm, a, b, c, d);
-    } else if (auto brush = fillBrush(part.fill, art, 1)) {
+    } else if (auto brush = fillBrush(part.fill, art, 1, drawnBitmaps)) {
+      // Hard bitmap fills show their pixels as squares, smooth ones filtered.
+      bool hard = part.fill.type == swf::FillStyle::kRepeatingBitmapHard ||
+                  part.fill.type == swf::FillStyle::kClippedBitmapHard;
+      if (part.fill.isBitmap())
+        g->SetInterpolationMode(hard ? Gdiplus::InterpolationModeNearestNeighbor : Gdiplus::InterpolationModeBilinear);
       g->FillPath(brush.get(), part.path.get());
     }
   }
@@ -369,6 +392,8 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
     render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
                         static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
                         node.inner);
+  } else if (item.bitmap) {
+    drawBitmap(node, canvas);
   } else if (item.isFocusRect) {
     // The focus rectangle: a 2-pixel line just inside the box.
     const Affine& w = node.world;
@@ -390,6 +415,44 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
     g.SetTransform(&gm);
     text_.draw(g, item, node.inner);
   }
+}
+
+void FrameRenderer::drawBitmap(Node& node, Canvas& canvas) {
+  const movie::BitmapPixels& bitmap = *node.item->bitmap;
+  if (bitmap.width <= 0 || bitmap.height <= 0) return;
+  const Affine& w = node.world;
+  // Placed one to one on whole pixels, the pixels are blended as they are.
+  if (w.a == 1 && w.b == 0 && w.c == 0 && w.d == 1 && w.tx == std::floor(w.tx) && w.ty == std::floor(w.ty)) {
+    render::blendPixels(canvas.plane(), bitmap.pixels.data(), bitmap.width, bitmap.height, static_cast<int>(w.tx),
+                        static_cast<int>(w.ty), node.inner);
+    return;
+  }
+  Gdiplus::Bitmap view(bitmap.width, bitmap.height, bitmap.width * 4, PixelFormat32bppPARGB,
+                       reinterpret_cast<BYTE*>(const_cast<uint32_t*>(bitmap.pixels.data())));
+  Gdiplus::Graphics& g = canvas.graphics();
+  Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b), static_cast<Gdiplus::REAL>(w.c),
+                     static_cast<Gdiplus::REAL>(w.d), static_cast<Gdiplus::REAL>(w.tx),
+                     static_cast<Gdiplus::REAL>(w.ty));
+  g.SetTransform(&gm);
+  g.SetInterpolationMode(bitmap.smoothing ? Gdiplus::InterpolationModeHighQualityBilinear
+                                          : Gdiplus::InterpolationModeNearestNeighbor);
+  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  const movie::ColorTransform& c = node.inner;
+  Gdiplus::ColorMatrix m = {
+      {{static_cast<Gdiplus::REAL>(c.redMultiplier), 0, 0, 0, 0},
+       {0, static_cast<Gdiplus::REAL>(c.greenMultiplier), 0, 0, 0},
+       {0, 0, static_cast<Gdiplus::REAL>(c.blueMultiplier), 0, 0},
+       {0, 0, 0, static_cast<Gdiplus::REAL>(c.alphaMultiplier), 0},
+       {static_cast<Gdiplus::REAL>(c.redOffset / 255), static_cast<Gdiplus::REAL>(c.greenOffset / 255),
+        static_cast<Gdiplus::REAL>(c.blueOffset / 255), static_cast<Gdiplus::REAL>(c.alphaOffset / 255), 1}}};
+  Gdiplus::ImageAttributes look;
+  look.SetColorMatrix(&m);
+  look.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+  g.DrawImage(&view,
+              Gdiplus::RectF(0, 0, static_cast<Gdiplus::REAL>(bitmap.width), static_cast<Gdiplus::REAL>(bitmap.height)),
+              0, 0, static_cast<Gdiplus::REAL>(bitmap.width), static_cast<Gdiplus::REAL>(bitmap.height),
+              Gdiplus::UnitPixel, &look);
+  g.ResetTransform();
 }
 
 void FrameRenderer::drawNode(Node& node, Canvas& canvas) {
@@ -540,6 +603,8 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     if (const MovieArt* art = nullptr; const ShapeArt* shape = shapeOf(item, &art)) {
       d.box = coverOf(shape->bounds.xMin, shape->bounds.yMin, shape->bounds.xMax, shape->bounds.yMax,
                       Affine{0.05, 0, 0, 0.05, 0, 0}.then(w), 3);
+    } else if (item.bitmap) {
+      d.box = coverOf(0, 0, item.bitmap->width, item.bitmap->height, w, 2);
     } else if (item.isTextField || item.isFocusRect) {
       d.box = coverOf(0, 0, item.textWidth, item.textHeight, w, 3);
     } else if (!item.text.empty()) {

@@ -66,6 +66,8 @@ class FrameRenderer {
   void drawList(const std::vector<Node*>& list, Canvas& canvas);
   void drawNode(Node& node, Canvas& canvas);
   void drawOwn(Node& node, Canvas& canvas);
+  // An attached BitmapData, one bitmap pixel a movie pixel.
+  void drawBitmap(Node& node, Canvas& canvas);
   // A clip with a blend mode or filters: drawn with its children into a layer, filtered,
   // then mixed below.
   void drawBlended(Node& node, Canvas& canvas);
