@@ -289,6 +289,44 @@ TEST(DisplaySnapshot, DrawingsAreSharedUntilTheyChangeAndGoneAfterClear) {
   EXPECT_EQ(byStep[u"3"], nullptr);
 }
 
+// attachBitmap shows a BitmapData's pixels as they are at each frame, the same copy while
+// they stay the same; beginBitmapFill's fill names its bitmap among the drawing's.
+TEST(DisplaySnapshot, AttachedBitmapsShowTheirPixelsAndBitmapFillsCarryTheirs) {
+  std::vector<asc::Token> tokens = asc::tokenizeText(
+      "#movie version=8\nvar n = 0; var b = new flash.display.BitmapData(4, 2, false, 0xFF0000);"
+      "createEmptyMovieClip(\"a\", 1); a.attachBitmap(b, 5);"
+      "createEmptyMovieClip(\"f\", 2); f.beginBitmapFill(b); f.lineTo(10, 0); f.lineTo(0, 10); f.endFill();"
+      "onEnterFrame = function() { n++; if (n == 2) b.setPixel(0, 0, 0x00FF00); };",
+      "snapshot_test.as");
+  std::vector<uint8_t> movie = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
+  Player player;
+  ASSERT_TRUE(player.load(movie, u"file:///t.swf"));
+  std::map<std::u16string, std::shared_ptr<const BitmapPixels>> byStep;
+  for (int i = 0; i < 4; ++i) {
+    player.advanceFrame();
+    std::u16string n;
+    ASSERT_TRUE(player.getVariable(u"n", n));
+    auto items = player.snapshot();
+    const DisplayItem* shown = find(items, u"_level0.a.");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->bitmap, nullptr);
+    EXPECT_EQ(shown->bitmap->width, 4);
+    EXPECT_EQ(shown->bitmap->height, 2);
+    if (byStep.count(n)) EXPECT_EQ(byStep[n], shown->bitmap) << "unchanged pixels are shared";
+    byStep[n] = shown->bitmap;
+    const DisplayItem* f = find(items, u"_level0.f");
+    ASSERT_TRUE(f && f->drawing);
+    ASSERT_EQ(f->drawing->bitmaps.size(), 1u);
+    ASSERT_EQ(f->drawing->shape.fillStyles.size(), 1u);
+    EXPECT_TRUE(f->drawing->shape.fillStyles[0].isBitmap());
+    EXPECT_EQ(f->drawing->shape.fillStyles[0].bitmapId, 1);
+    EXPECT_EQ(f->drawing->bitmaps[0]->pixels[0], 0xFFFF0000u);  // as it was when the fill began
+  }
+  ASSERT_TRUE(byStep.count(u"1") && byStep.count(u"2"));
+  EXPECT_EQ(byStep[u"1"]->pixels[0], 0xFFFF0000u);
+  EXPECT_EQ(byStep[u"2"]->pixels[0], 0xFF00FF00u);
+}
+
 // A field placed from the movie starts with the font, height and alignment its tag gives.
 TEST(DisplaySnapshot, PlacedTextFieldsTakeTheirTagsFontSizeAndAlignment) {
   auto items = snapshotOf(
