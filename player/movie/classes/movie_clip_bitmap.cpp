@@ -1,6 +1,6 @@
 // MovieClip.attachBitmap and beginBitmapFill (SWF 8): a child at a depth that shows a
 // BitmapData, one bitmap pixel a movie pixel, drawn as its pixels are at each frame; and
-// drawing-method fills of a BitmapData's pixels as they are when the fill begins.
+// drawing-method fills of a BitmapData, which show its pixels as they are at each frame.
 #include <cmath>
 
 #include <algorithm>
@@ -73,10 +73,7 @@ Completion mcBeginBitmapFill(NativeCall& nc, Args a, Value&) {
     fill.matrix.rotateSkew1 = m[2] * 20, fill.matrix.scaleY = m[3] * 20;
     fill.matrix.translateX = static_cast<int32_t>(std::lround(std::clamp(m[4] * 20, -2e9, 2e9)));
     fill.matrix.translateY = static_cast<int32_t>(std::lround(std::clamp(m[5] * 20, -2e9, 2e9)));
-    auto pixels = std::make_shared<BitmapPixels>();
-    pixels->width = bitmap->width, pixels->height = bitmap->height, pixels->pixels = bitmap->pixels;
-    pixels->smoothing = smooth;
-    drawing.bitmaps.push_back(std::move(pixels));
+    drawing.bitmaps.push_back(bitmap);
     fill.bitmapId = static_cast<uint16_t>(drawing.bitmaps.size());
   }
   recordBeginFill(drawing, bitmap ? &fill : nullptr);

@@ -26,6 +26,7 @@ void MovieClip::trace(avm1::Tracer& t) {
   t.mark(masking);
   t.mark(textState.boundValue);
   t.mark(attachedBitmap);
+  for (avm1::Object* b : drawing.bitmaps) t.mark(b);
   for (auto& [d, c] : children) t.mark(c);
   for (auto& h : handlers) t.mark(h.code);
 }

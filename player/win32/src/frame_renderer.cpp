@@ -1,5 +1,6 @@
 #include "frame_renderer.h"
 
+#include "render/bitmap_fill.h"
 #include "render/bitmap_filters.h"
 #include "render/blend_modes.h"
 #include "render/gradient_fill.h"
@@ -245,9 +246,15 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
   std::unique_ptr<Gdiplus::Bitmap> bitmap;
   std::unique_ptr<Gdiplus::Graphics> g;
   for (const ShapePart& part : shape.parts) {
-    if (!part.stroke && part.fill.isGradient()) {
-      // Gradients are coloured here, inside the region GDI+ fills: GDI+ builds differ in
-      // how they draw path gradients, some not at all, and its linear ones cannot pad.
+    const movie::BitmapPixels* fillPixels = !part.stroke && part.fill.isBitmap() && drawnBitmaps &&
+                                                    part.fill.bitmapId >= 1 &&
+                                                    part.fill.bitmapId <= drawnBitmaps->size()
+                                                ? (*drawnBitmaps)[part.fill.bitmapId - 1].get()
+                                                : nullptr;
+    if (!part.stroke && (part.fill.isGradient() || fillPixels)) {
+      // Gradients and BitmapData fills are coloured here, inside the region GDI+ fills:
+      // GDI+ builds differ in how they draw path gradients, some not at all, its linear
+      // ones cannot pad and its clipped textures do not stretch their edges.
       if (g) g->Flush(Gdiplus::FlushIntentionSync);
       g.reset(), bitmap.reset();
       std::vector<uint32_t> region(entry.pixels.size(), 0);
@@ -260,8 +267,17 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
       }
       std::vector<uint8_t> coverage(region.size());
       for (size_t i = 0; i < region.size(); ++i) coverage[i] = static_cast<uint8_t>(region[i] >> 24);
-      render::fillGradient(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill,
-                           render::PixelMatrix{a, b, c, d, ox - entry.left, oy - entry.top});
+      const render::PixelMatrix toPixels{a, b, c, d, ox - entry.left, oy - entry.top};
+      if (fillPixels) {
+        uint8_t type = part.fill.type;
+        render::fillBitmap(entry.pixels.data(), entry.width, entry.height, coverage.data(),
+                           render::BitmapSource{fillPixels->pixels.data(), fillPixels->width, fillPixels->height},
+                           part.fill.matrix, toPixels,
+                           type == swf::FillStyle::kRepeatingBitmap || type == swf::FillStyle::kRepeatingBitmapHard,
+                           type == swf::FillStyle::kRepeatingBitmap || type == swf::FillStyle::kClippedBitmap);
+      } else {
+        render::fillGradient(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill, toPixels);
+      }
       continue;
     }
     if (!g) g = view(entry.pixels, bitmap);
