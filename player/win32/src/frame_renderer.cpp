@@ -185,7 +185,7 @@ const FrameRenderer::DrawingArt& FrameRenderer::drawingArt(
   if (found != drawings_.end()) return found->second;
   DrawingArt entry;
   entry.keep = drawing;
-  entry.art = buildShapeArt(drawing->shape);
+  entry.art = buildShapeArt(drawing->shape, true);  // the drawing methods fill by the non-zero rule
   entry.art.bounds = drawing->bounds;
   entry.serial = ++drawingSerial_;
   return drawings_.emplace(drawing.get(), std::move(entry)).first->second;

@@ -62,7 +62,8 @@ class MovieArtSet {
   std::vector<std::unique_ptr<MovieArt>> arts_;  // null where a movie could not be read
 };
 
-// Builds the filled regions and outlines of a shape definition.
-ShapeArt buildShapeArt(const swf::Shape& shape);
+// Builds the filled regions and outlines of a shape definition, filled by the even-odd
+// rule unless `nonZero` (DefineShape4's winding flag, and every script drawing).
+ShapeArt buildShapeArt(const swf::Shape& shape, bool nonZero = false);
 
 }  // namespace nlx::control
