@@ -551,6 +551,21 @@ void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
                           static_cast<int>(std::floor(m.tx)) + drawn.left,
                           static_cast<int>(std::floor(m.ty)) + drawn.top, solid);
     }
+  // A text field masks by its glyphs alone.
+  if (drawable(node.world) && (item.isTextField || !item.text.empty()) && !item.text.empty()) {
+    movie::DisplayItem glyphs = item;
+    glyphs.background = glyphs.border = false;
+    movie::ColorTransform solid;
+    solid.redMultiplier = solid.greenMultiplier = solid.blueMultiplier = solid.alphaMultiplier = 0;
+    solid.redOffset = solid.greenOffset = solid.blueOffset = solid.alphaOffset = 255;
+    const Affine& w = node.world;
+    Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b),
+                       static_cast<Gdiplus::REAL>(w.c), static_cast<Gdiplus::REAL>(w.d),
+                       static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
+    Gdiplus::Graphics& g = canvas.graphics();
+    g.SetTransform(&gm);
+    text_.draw(g, glyphs, solid);
+  }
   for (Node* child : node.children) drawCoverage(*child, canvas);
 }
 
