@@ -1,7 +1,8 @@
 // nlx-render: plays a movie without a window in the control's own player and renderer and
 // writes frames as PNG; with --suite compares a folder of reference-picture tests.
 //
-//   nlx-render MOVIE.swf OUT.png [--frames N] [--size WIDTHxHEIGHT] [--transparent]
+//   nlx-render MOVIE.swf OUT.png [--frames N] [--size WIDTHxHEIGHT] [--quality LOW|MEDIUM|HIGH|BEST]
+//              [--transparent]
 //   nlx-render --suite DIR --out DIR
 //
 // Paths may be given as Unix paths (under Wine they are read through drive Z:).
@@ -22,17 +23,18 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: nlx-render MOVIE.swf OUT.png [--frames N] [--size WIDTHxHEIGHT] [--transparent]\n"
+               "usage: nlx-render MOVIE.swf OUT.png [--frames N] [--size WIDTHxHEIGHT] [--quality Q] [--transparent]\n"
                "       nlx-render --suite DIR --out DIR\n");
   return 2;
 }
 
-int renderOne(const std::string& movie, const std::string& out, int frames, int width, int height, bool transparent) {
+int renderOne(const std::string& movie, const std::string& out, int frames, int width, int height,
+              const std::string& quality, bool transparent) {
   using namespace nlx::render_tool;
   std::vector<uint8_t> bytes;
   if (!readBytes(movie, bytes)) return std::fprintf(stderr, "nlx-render: cannot read %s\n", movie.c_str()), 1;
   nlx::control::OffscreenMovie player;
-  if (!player.load(bytes, windowsPath(movie), width, height))
+  if (!player.load(bytes, windowsPath(movie), width, height, std::u16string(quality.begin(), quality.end())))
     return std::fprintf(stderr, "nlx-render: %s is no movie\n", movie.c_str()), 1;
   for (int i = 1; i < frames; ++i) player.advanceFrame();
   Image picture;
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
   ULONG_PTR token = 0;
   if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return std::fprintf(stderr, "no GDI+\n"), 1;
   std::vector<std::string> positional;
-  std::string suite, out;
+  std::string suite, out, quality;
   int frames = 1, width = 0, height = 0;
   bool transparent = false;
   for (int i = 1; i < argc; ++i) {
@@ -59,13 +61,15 @@ int main(int argc, char** argv) {
     else if (a == "--out" && more) out = argv[++i];
     else if (a == "--frames" && more) frames = std::max(1, std::atoi(argv[++i]));
     else if (a == "--size" && more) std::sscanf(argv[++i], "%dx%d", &width, &height);
+    else if (a == "--quality" && more) quality = argv[++i];
     else if (a == "--transparent") transparent = true;
     else if (a.rfind("--", 0) == 0) return usage();
     else positional.push_back(a);
   }
   int status;
   if (!suite.empty()) status = out.empty() ? usage() : nlx::render_tool::runVisualSuite(suite, out);
-  else if (positional.size() == 2) status = renderOne(positional[0], positional[1], frames, width, height, transparent);
+  else if (positional.size() == 2)
+    status = renderOne(positional[0], positional[1], frames, width, height, quality, transparent);
   else status = usage();
   Gdiplus::GdiplusShutdown(token);
   return status;

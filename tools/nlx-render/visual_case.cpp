@@ -38,6 +38,15 @@ double inlineNumber(const std::string& text, const std::string& name, double fal
   return fallback;
 }
 
+// The quoted text after `name =` inside an inline table's text, or "".
+std::string inlineText(const std::string& text, const std::string& name) {
+  size_t at = text.find(name + " =");
+  if (at == std::string::npos) at = text.find(name + "=");
+  if (at == std::string::npos) return "";
+  size_t open = text.find('"', at), close = open == std::string::npos ? open : text.find('"', open + 1);
+  return close == std::string::npos ? "" : text.substr(open + 1, close - open - 1);
+}
+
 }  // namespace
 
 VisualCase parseVisualCase(const std::string& toml) {
@@ -97,6 +106,8 @@ VisualCase parseVisualCase(const std::string& toml) {
     } else if (key.size() == 2 && key[0] == "player_options" && key[1] == "viewport_dimensions") {
       test.viewWidth = static_cast<int>(inlineNumber(value, "width", 0));
       test.viewHeight = static_cast<int>(inlineNumber(value, "height", 0));
+    } else if (key.size() == 2 && key[0] == "player_options" && key[1] == "with_renderer") {
+      test.quality = inlineText(value, "quality");
     } else if (key.size() == 3 && key[0] == "image_comparisons") {
       PictureSpec& p = picture(key[1]);
       if (key[2] == "trigger") {

@@ -23,6 +23,7 @@ struct PictureSpec {
 struct VisualCase {
   int frames = 1;
   int viewWidth = 0, viewHeight = 0;  // 0: the stage's own size
+  std::string quality;  // the player's quality the pictures were taken at ("low", ...); empty: the default
   std::vector<PictureSpec> pictures;
 };
 

@@ -107,7 +107,8 @@ int runVisualSuite(const std::string& folder, const std::string& out) {
     bool testPassed = !test.pictures.empty();
     control::OffscreenMovie movie;
     if (!readBytes(dir + "/test.swf", movieBytes) ||
-        !movie.load(movieBytes, windowsPath(dir + "/test.swf"), test.viewWidth, test.viewHeight)) {
+        !movie.load(movieBytes, windowsPath(dir + "/test.swf"), test.viewWidth, test.viewHeight,
+                    std::u16string(test.quality.begin(), test.quality.end()))) {
       std::printf("FAIL %s%s: the movie does not load\n", aside ? "[aside] " : "", name.c_str());
       continue;
     }

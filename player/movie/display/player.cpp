@@ -93,6 +93,17 @@ bool Player::backgroundColor(uint32_t& rgb) const {
   return true;
 }
 
+void PlayerImpl::setQuality(const std::u16string& name) {
+  std::u16string upper;
+  for (char16_t c : name) upper += c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  if (upper == u"AUTOLOW") upper = u"LOW";
+  if (upper == u"AUTOHIGH") upper = u"HIGH";
+  if (upper == u"LOW" || upper == u"MEDIUM" || upper == u"HIGH" || upper == u"BEST") quality = upper;
+}
+
+std::u16string Player::quality() const { return impl_->quality; }
+void Player::setQuality(const std::u16string& name) { impl_->setQuality(name); }
+
 std::u16string Player::scaleMode() const { return impl_->stage.scaleMode; }
 
 void Player::setScaleMode(const std::u16string& mode) {

@@ -103,6 +103,10 @@ class Player {
   double movieWidth() const;
   double movieHeight() const;
   bool backgroundColor(uint32_t& rgb) const;
+  // The rendering quality the movie or the host set last: LOW (no antialiasing),
+  // MEDIUM, HIGH or BEST.
+  std::u16string quality() const;
+  void setQuality(const std::u16string& name);
   std::u16string scaleMode() const;
   void setScaleMode(const std::u16string& mode);
   std::u16string align() const;

@@ -289,6 +289,7 @@ void ControlWindow::redraw(bool force) {
   uint32_t background = hasBackground_ ? background_ : now.hasBackground ? now.background : 0xFFFFFF;
   // Only a layered window can show what lies below it; any other window gets the background.
   if (player_) arts_.update(*player_, shown_);
+  if (player_) renderer_.setQuality(player_->quality());
   RECT changed =
       renderer_.draw(shown_, arts_, layout(), transparent_ && layered_ ? nullptr : &background, force || !drawn_);
   drawn_ = true;

@@ -166,6 +166,14 @@ bool FrameRenderer::resize(int width, int height) {
   return true;
 }
 
+void FrameRenderer::setQuality(const std::u16string& quality) {
+  bool smooth = quality != u"LOW";
+  if (smooth == smooth_) return;
+  smooth_ = smooth;
+  forgetShapes();
+  drawnList_.clear();  // every item looks different now
+}
+
 void FrameRenderer::forgetShapes() {
   cache_.clear();
   cachedPixels_ = 0;
@@ -238,7 +246,7 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
     bitmap = std::make_unique<Gdiplus::Bitmap>(entry.width, entry.height, entry.width * 4, PixelFormat32bppPARGB,
                                                reinterpret_cast<BYTE*>(pixels.data()));
     auto g = std::make_unique<Gdiplus::Graphics>(bitmap.get());
-    g->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g->SetSmoothingMode(smooth_ ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
     g->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     g->SetTransform(&gm);
     return g;

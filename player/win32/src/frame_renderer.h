@@ -33,6 +33,8 @@ class FrameRenderer {
             const uint32_t* background, bool full = true);
   // Forgets cached shapes (a new movie replaces the definitions).
   void forgetShapes();
+  // The player's quality: LOW draws shapes without antialiasing, as the reference does.
+  void setQuality(const std::u16string& quality);
 
   HDC dc() const { return dc_; }
   int width() const { return width_; }
@@ -94,6 +96,7 @@ class FrameRenderer {
   uint32_t* pixels_ = nullptr;
   int width_ = 0, height_ = 0;
   double stageScaleX_ = 1, stageScaleY_ = 1;  // frame pixels per movie pixel, for filter sizes
+  bool smooth_ = true;                        // antialiased shapes (every quality but LOW)
 };
 
 }  // namespace nlx::control

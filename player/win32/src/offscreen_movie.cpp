@@ -8,8 +8,8 @@
 
 namespace nlx::control {
 
-bool OffscreenMovie::load(const std::vector<uint8_t>& bytes, const std::u16string& path, int viewWidth,
-                          int viewHeight) {
+bool OffscreenMovie::load(const std::vector<uint8_t>& bytes, const std::u16string& path, int viewWidth, int viewHeight,
+                          const std::u16string& quality) {
   size_t slash = path.find_last_of(u"\\/");
   std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
   MovieArt art;
@@ -20,6 +20,7 @@ bool OffscreenMovie::load(const std::vector<uint8_t>& bytes, const std::u16strin
     if (url.find(u"://") != std::u16string::npos && url.rfind(u"file:", 0) != 0) return false;  // no network
     return fetchResource(url, folder, out);
   };
+  if (!quality.empty()) player_->setQuality(quality);
   fixedView_ = viewWidth > 0 && viewHeight > 0;
   if (fixedView_) {
     width_ = viewWidth, height_ = viewHeight;
@@ -40,6 +41,7 @@ const uint32_t* OffscreenMovie::draw(bool transparent) {
   if (!renderer_.resize(width_, height_)) return nullptr;
   std::vector<movie::DisplayItem> items = player_->snapshot();
   arts_.update(*player_, items);
+  renderer_.setQuality(player_->quality());
   uint32_t background = stage.hasBackground ? stage.background : 0xFFFFFF;
   render::StageLayout layout =
       render::layoutStage(stage.width, stage.height, width_, height_, stage.scaleMode, stage.alignMode);

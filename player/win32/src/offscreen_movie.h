@@ -16,8 +16,10 @@ class OffscreenMovie {
  public:
   // Loads the movie read from `path` and plays its first frame. `viewWidth` x `viewHeight`
   // is the window it is shown in, the movie scaled to it; 0 takes the stage's own size.
-  // Files the movie asks for are read beside it. False when the bytes are no movie.
-  bool load(const std::vector<uint8_t>& bytes, const std::u16string& path, int viewWidth = 0, int viewHeight = 0);
+  // Files the movie asks for are read beside it; `quality` (LOW, MEDIUM, HIGH, BEST) is
+  // the player's until the movie sets another. False when the bytes are no movie.
+  bool load(const std::vector<uint8_t>& bytes, const std::u16string& path, int viewWidth = 0, int viewHeight = 0,
+            const std::u16string& quality = u"");
   void advanceFrame() { player_->advanceFrame(); }
   // Draws the current frame over the movie's background (over nothing when `transparent`);
   // premultiplied BGRA pixels, width() x height(), or null when the bitmap cannot be made.
