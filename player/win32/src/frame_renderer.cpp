@@ -3,6 +3,7 @@
 #include "render/bitmap_fill.h"
 #include "render/bitmap_filters.h"
 #include "render/blend_modes.h"
+#include "render/coverage_raster.h"
 #include "render/gradient_fill.h"
 
 #include <cmath>
@@ -259,6 +260,18 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
                                                     part.fill.bitmapId <= drawnBitmaps->size()
                                                 ? (*drawnBitmaps)[part.fill.bitmapId - 1].get()
                                                 : nullptr;
+    if (!part.stroke && !part.figures.empty()) {
+      // Fills are scan-converted here and coloured by hand: GDI+ builds differ in whether
+      // they antialias, how they draw path gradients (some not at all), its linear
+      // gradients cannot pad and its clipped textures do not stretch their edges.
+      if (g) g->Flush(Gdiplus::FlushIntentionSync);
+      g.reset(), bitmap.reset();
+      const render::PixelMatrix toPixels{a, b, c, d, ox - entry.left, oy - entry.top};
+      std::vector<uint8_t> coverage =
+          render::regionCoverage(part.figures, toPixels, entry.width, entry.height, part.nonZero, smooth_ ? 4 : 1);
+      paintFill(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill, art, fillPixels, toPixels);
+      continue;
+    }
     if (!part.stroke && (part.fill.isGradient() || fillPixels)) {
       // Gradients and BitmapData fills are coloured here, inside the region GDI+ fills:
       // GDI+ builds differ in how they draw path gradients, some not at all, its linear
@@ -304,6 +317,37 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
   g.reset(), bitmap.reset();
   cachedPixels_ += entry.pixels.size();
   return cache_.emplace(key, std::move(entry)).first->second;
+}
+
+void FrameRenderer::paintFill(uint32_t* pixels, int w, int h, const uint8_t* coverage, const swf::FillStyle& fill,
+                              const MovieArt& art, const movie::BitmapPixels* drawnBitmap,
+                              const render::PixelMatrix& toPixels) {
+  uint8_t type = fill.type;
+  bool repeat = type == swf::FillStyle::kRepeatingBitmap || type == swf::FillStyle::kRepeatingBitmapHard;
+  bool smooth = type == swf::FillStyle::kRepeatingBitmap || type == swf::FillStyle::kClippedBitmap;
+  if (fill.isGradient()) {
+    render::fillGradient(pixels, w, h, coverage, fill, toPixels);
+  } else if (drawnBitmap) {
+    render::fillBitmap(pixels, w, h, coverage,
+                       render::BitmapSource{drawnBitmap->pixels.data(), drawnBitmap->width, drawnBitmap->height},
+                       fill.matrix, toPixels, repeat, smooth && smooth_);
+  } else if (fill.isBitmap()) {
+    Gdiplus::Bitmap* image = art.bitmap(fill.bitmapId);
+    if (!image) return;
+    Gdiplus::Rect all(0, 0, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()));
+    Gdiplus::BitmapData data;
+    if (image->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return;
+    if (data.Stride == all.Width * 4)
+      render::fillBitmap(pixels, w, h, coverage,
+                         render::BitmapSource{static_cast<const uint32_t*>(data.Scan0), all.Width, all.Height},
+                         fill.matrix, toPixels, repeat, smooth && smooth_);
+    image->UnlockBits(&data);
+  } else {
+    uint32_t alpha = fill.color.a;
+    uint32_t colour = alpha << 24 | (fill.color.r * alpha / 255) << 16 | (fill.color.g * alpha / 255) << 8 |
+                      (fill.color.b * alpha / 255);
+    render::fillCoverage(pixels, static_cast<size_t>(w) * h, coverage, colour);
+  }
 }
 
 // One item of the snapshot with its place in the clip tree.

@@ -10,6 +10,7 @@
 
 #include "movie/display/player.h"
 #include "movie_art.h"
+#include "render/gradient_fill.h"
 #include "render/pixel_blend.h"
 #include "render/stage_layout.h"
 #include "text_painter.h"
@@ -49,6 +50,9 @@ class FrameRenderer {
     int width = 0, height = 0, left = 0, top = 0;
   };
   using CacheKey = std::tuple<int, int, int, int, int, int, int, int, int>;
+  // Colours a fill's covered pixels: solid, gradient, or a bitmap of the movie or of a script drawing.
+  void paintFill(uint32_t* pixels, int w, int h, const uint8_t* coverage, const swf::FillStyle& fill,
+                 const MovieArt& art, const movie::BitmapPixels* drawnBitmap, const render::PixelMatrix& toPixels);
   const CachedShape& cachedShape(const movie::DisplayItem& item, const MovieArt& art, const ShapeArt& shape, double a,
                                  double b, double c, double d, double tx, double ty);
   // The shape an item shows and the art it comes from, or null.

@@ -106,6 +106,7 @@ ShapeArt buildShapeArt(const swf::Shape& shape, bool nonZero) {
   for (const render::StylePath& style : render::buildShapePaths(shape)) {
     ShapePart part;
     part.path = graphicsPath(style, nonZero);
+    if (!style.stroke) part.figures = style.figures, part.nonZero = nonZero;
     part.fill = style.fill;
     part.line = style.line;
     part.stroke = style.stroke;
