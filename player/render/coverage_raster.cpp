@@ -49,9 +49,10 @@ void flatten(const std::vector<PathFigure>& figures, const PixelMatrix& m, std::
 }
 
 struct Crossing {
+  int line;  // sub-scanline
   double x;
   int direction;
-  bool operator<(const Crossing& o) const { return x < o.x; }
+  bool operator<(const Crossing& o) const { return line != o.line ? line < o.line : x < o.x; }
 };
 
 }  // namespace
@@ -64,8 +65,9 @@ std::vector<uint8_t> regionCoverage(const std::vector<PathFigure>& figures, cons
   flatten(figures, toPixels, segments);
   const int steps = std::max(1, subScanlines);
   const int lines = h * steps;
-  // Each segment's crossings with the sub-scanlines it spans, a line at a time.
-  std::vector<std::vector<Crossing>> crossings(static_cast<size_t>(lines));
+  // Every segment's crossings with the sub-scanlines it spans, sorted by line, then x.
+  std::vector<Crossing> crossings;
+  crossings.reserve(segments.size() * 2 * steps);
   for (const Segment& s : segments) {
     if (!std::isfinite(s.a.x) || !std::isfinite(s.a.y) || !std::isfinite(s.b.x) || !std::isfinite(s.b.y)) continue;
     if (s.a.y == s.b.y) continue;
@@ -78,25 +80,26 @@ std::vector<uint8_t> regionCoverage(const std::vector<PathFigure>& figures, cons
     double slope = (bottom.x - top.x) / (bottom.y - top.y);
     for (int k = first; k <= last; ++k) {
       double y = (k + 0.5) / steps;
-      crossings[static_cast<size_t>(k)].push_back(Crossing{top.x + (y - top.y) * slope, direction});
+      crossings.push_back(Crossing{k, top.x + (y - top.y) * slope, direction});
     }
   }
+  std::sort(crossings.begin(), crossings.end());
   std::vector<float> row(static_cast<size_t>(w));
   const float weight = 1.0f / static_cast<float>(steps);
-  for (int y = 0; y < h; ++y) {
+  size_t at = 0;
+  while (at < crossings.size()) {
+    int y = crossings[at].line / steps;
     std::fill(row.begin(), row.end(), 0.f);
-    bool any = false;
-    for (int s = 0; s < steps; ++s) {
-      std::vector<Crossing>& line = crossings[static_cast<size_t>(y * steps + s)];
-      if (line.empty()) continue;
-      any = true;
-      std::sort(line.begin(), line.end());
+    // The row's sub-scanlines, one run of crossings each.
+    while (at < crossings.size() && crossings[at].line / steps == y) {
+      size_t end = at;
+      while (end < crossings.size() && crossings[end].line == crossings[at].line) ++end;
       int winding = 0;
-      for (size_t i = 0; i + 1 < line.size(); ++i) {
-        winding += line[i].direction;
+      for (size_t i = at; i + 1 < end; ++i) {
+        winding += crossings[i].direction;
         bool inside = nonZero ? winding != 0 : (winding & 1) != 0;
         if (!inside) continue;
-        double x0 = std::max(line[i].x, 0.0), x1 = std::min(line[i + 1].x, static_cast<double>(w));
+        double x0 = std::max(crossings[i].x, 0.0), x1 = std::min(crossings[i + 1].x, static_cast<double>(w));
         if (x1 <= x0) continue;
         if (steps == 1) {
           // Pixels whose centres lie inside.
@@ -114,8 +117,8 @@ std::vector<uint8_t> regionCoverage(const std::vector<PathFigure>& figures, cons
         for (int x = a + 1; x < b; ++x) row[static_cast<size_t>(x)] += weight;
         if (b < w) row[static_cast<size_t>(b)] += static_cast<float>(x1 - b) * weight;
       }
+      at = end;
     }
-    if (!any) continue;
     uint8_t* out = coverage.data() + static_cast<size_t>(y) * w;
     for (int x = 0; x < w; ++x)
       out[x] = static_cast<uint8_t>(std::lround(std::clamp(row[static_cast<size_t>(x)], 0.f, 1.f) * 255));

@@ -318,8 +318,7 @@ std::vector<DisplayItem> Player::snapshot() {
           it.skew = ch->skew;
           it.alpha = ch->alpha;
           it.visible = ch->visible;
-          it.ownColor = ownColorTransform(*ch);
-          it.color = it.ownColor.then(outer);
+          it.color = ownColorTransform(*ch).then(outer);
           it.blendMode = ch->blendMode;
           it.filters = ch->filters;
           it.isMask = ch->isClipMask;

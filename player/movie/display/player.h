@@ -39,8 +39,7 @@ struct DisplayItem {
   // The colour transform the item is drawn with: its own, then its parents' and its
   // level's, alpha included.
   ColorTransform color;
-  ColorTransform ownColor;  // its own transform only, for drawing it into a layer of its parent's
-  uint8_t blendMode = 1;    // SWF numbering: 1 normal, 2 layer, 3 multiply, ... 14 hard light
+  uint8_t blendMode = 1;  // SWF numbering: 1 normal, 2 layer, 3 multiply, ... 14 hard light
   std::shared_ptr<const std::vector<swf::Filter>> filters;  // drawn over its layer, in order
   // A timeline mask: not drawn itself, it masks its siblings up to depth `clipDepth`.
   bool isMask = false;

@@ -357,13 +357,20 @@ struct FrameRenderer::Node {
   bool shown = true;        // it and its parents are visible
   bool usedAsMask = false;  // another item's setMask mask: drawn only as coverage
   Node* mask = nullptr;     // its setMask mask
-  // Its colour transform, and the one its own drawing and its children start from: the
-  // same, except for a clip drawn into a layer of its own, whose content is drawn plain
-  // and the layer then put through `color`.
-  movie::ColorTransform color, inner;
   render::BlendMode blend = render::BlendMode::Normal;
-  bool inLayer = false;  // some parent is drawn into a layer
-  RECT box{};            // the frame pixels its own drawing may touch
+  bool inLayer = false;            // some parent is drawn into a layer
+  bool layered = false;            // drawn into a layer of its own (a blend mode or filters)
+  movie::ColorTransform relative;  // inside a layer: its colour transform from the layer's plain start
+  // Its colour transform: the item's own chain, or from the enclosing layer.
+  const movie::ColorTransform& color() const { return inLayer ? relative : item->color; }
+  // The transform its own drawing and its children start from: its colour, except for a
+  // clip drawn into a layer of its own, whose content is drawn plain and the layer then
+  // put through color().
+  const movie::ColorTransform& inner() const {
+    static const movie::ColorTransform plain;
+    return layered ? plain : color();
+  }
+  RECT box{};  // the frame pixels its own drawing may touch
   std::vector<Node*> children;
 };
 
@@ -437,6 +444,21 @@ RECT coverOf(double x0, double y0, double x1, double y1, const Affine& m, int ma
               clampInt(std::ceil(maxX)) + margin, clampInt(std::ceil(maxY)) + margin};
 }
 
+// What a child's colour transform adds to its parent's: `child` is it applied, then
+// `parent`. A parent that takes a channel away leaves nothing of the child's to show there.
+movie::ColorTransform ownPart(const movie::ColorTransform& child, const movie::ColorTransform& parent) {
+  auto mult = [](double c, double p) { return p != 0 ? c / p : 0; };
+  auto off = [](double c, double po, double p) { return p != 0 ? (c - po) / p : 0; };
+  return movie::ColorTransform{mult(child.redMultiplier, parent.redMultiplier),
+                               mult(child.greenMultiplier, parent.greenMultiplier),
+                               mult(child.blueMultiplier, parent.blueMultiplier),
+                               mult(child.alphaMultiplier, parent.alphaMultiplier),
+                               off(child.redOffset, parent.redOffset, parent.redMultiplier),
+                               off(child.greenOffset, parent.greenOffset, parent.greenMultiplier),
+                               off(child.blueOffset, parent.blueOffset, parent.blueMultiplier),
+                               off(child.alphaOffset, parent.alphaOffset, parent.alphaMultiplier)};
+}
+
 bool drawable(const Affine& m) {
   double det = m.a * m.d - m.b * m.c;
   return std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty) && std::fabs(det) > 1e-12;
@@ -459,7 +481,7 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
     const CachedShape& drawn = cachedShape(item, *art, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
     render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
                         static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
-                        node.inner);
+                        node.inner());
   } else if (item.bitmap) {
     drawBitmap(node, canvas);
   } else if (item.isFocusRect) {
@@ -481,7 +503,7 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
                        static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
     Gdiplus::Graphics& g = canvas.graphics();
     g.SetTransform(&gm);
-    text_.draw(g, item, node.inner);
+    text_.draw(g, item, node.inner());
   }
 }
 
@@ -492,7 +514,7 @@ void FrameRenderer::drawBitmap(Node& node, Canvas& canvas) {
   // Placed one to one on whole pixels, the pixels are blended as they are.
   if (w.a == 1 && w.b == 0 && w.c == 0 && w.d == 1 && w.tx == std::floor(w.tx) && w.ty == std::floor(w.ty)) {
     render::blendPixels(canvas.plane(), bitmap.pixels.data(), bitmap.width, bitmap.height, static_cast<int>(w.tx),
-                        static_cast<int>(w.ty), node.inner);
+                        static_cast<int>(w.ty), node.inner());
     return;
   }
   Gdiplus::Bitmap view(bitmap.width, bitmap.height, bitmap.width * 4, PixelFormat32bppPARGB,
@@ -505,7 +527,7 @@ void FrameRenderer::drawBitmap(Node& node, Canvas& canvas) {
   g.SetInterpolationMode(bitmap.smoothing ? Gdiplus::InterpolationModeHighQualityBilinear
                                           : Gdiplus::InterpolationModeNearestNeighbor);
   g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-  const movie::ColorTransform& c = node.inner;
+  const movie::ColorTransform& c = node.inner();
   Gdiplus::ColorMatrix m = {
       {{static_cast<Gdiplus::REAL>(c.redMultiplier), 0, 0, 0, 0},
        {0, static_cast<Gdiplus::REAL>(c.greenMultiplier), 0, 0, 0},
@@ -549,7 +571,7 @@ void FrameRenderer::drawBlended(Node& node, Canvas& canvas) {
   if (node.item->filters)
     render::applyFilters(render::FilterLayer{layer.pixels, width_, height_}, *node.item->filters, stageScaleX_,
                          stageScaleY_);
-  render::compositeLayer(target, layer.pixels.data(), node.blend, node.color);
+  render::compositeLayer(target, layer.pixels.data(), node.blend, node.color());
 }
 
 void FrameRenderer::drawList(const std::vector<Node*>& list, Canvas& canvas) {
@@ -650,11 +672,10 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     node.blend = render::blendModeOf(items[i].blendMode);
     // Below a layered clip colours start again from its plain layer.
     node.inLayer = p && (p->inLayer || render::drawnInLayer(p->blend) || p->item->filters);
-    node.color = node.inLayer ? items[i].ownColor.then(p->inner) : items[i].color;
-    bool layered = render::drawnInLayer(node.blend) || items[i].filters;
-    node.inner = layered ? movie::ColorTransform{} : node.color;
+    if (node.inLayer) node.relative = ownPart(items[i].color, p->item->color).then(p->inner());
+    node.layered = render::drawnInLayer(node.blend) || items[i].filters;
     // Filters and blend modes reach beyond an item's own box: such frames are drawn whole.
-    full |= layered;
+    full |= node.layered;
     node.shown = items[i].visible && (!p || p->shown);
     (p ? p->children : roots).push_back(&node);
     open.push_back(&node);
