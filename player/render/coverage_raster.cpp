@@ -107,15 +107,11 @@ std::vector<uint8_t> regionCoverage(const std::vector<PathFigure>& figures, cons
           for (int x = std::max(from, 0); x < std::min(to, w); ++x) row[static_cast<size_t>(x)] = 1;
           continue;
         }
-        // The span's exact overlap with each pixel it touches (0 <= x0 < x1 <= w).
-        int a = static_cast<int>(x0), b = static_cast<int>(x1);
-        if (a == b) {
-          row[static_cast<size_t>(a)] += static_cast<float>(x1 - x0) * weight;
-          continue;
-        }
-        row[static_cast<size_t>(a)] += static_cast<float>(a + 1 - x0) * weight;
-        for (int x = a + 1; x < b; ++x) row[static_cast<size_t>(x)] += weight;
-        if (b < w) row[static_cast<size_t>(b)] += static_cast<float>(x1 - b) * weight;
+        // As many points across each pixel as sub-scanlines down it, at (j + 0.5) / steps:
+        // the span adds each point it holds.
+        int from = static_cast<int>(std::ceil(x0 * steps - 0.5)), to = static_cast<int>(std::ceil(x1 * steps - 0.5));
+        const float share = weight / static_cast<float>(steps);
+        for (int g = std::max(from, 0); g < std::min(to, w * steps); ++g) row[static_cast<size_t>(g / steps)] += share;
       }
       at = end;
     }

@@ -1,7 +1,8 @@
 // Filled regions turned into per-pixel coverage by our own scan conversion, so edges are
-// antialiased the same on every GDI+ build: each pixel row is cut by sub-scanlines, and
-// each sub-scanline's spans inside the region add their exact horizontal overlap. At
-// one sub-scanline the region is sampled at pixel centres instead, without antialiasing.
+// antialiased the same on every GDI+ build: each pixel is sampled at a grid of points
+// (four by four at the usual quality, as the reference player does), the pixel's
+// coverage being the share of points inside. At one point a pixel that is its centre,
+// without antialiasing.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -13,7 +14,7 @@ namespace nlx::render {
 
 // One byte a pixel (0..255) for the region the figures enclose (closed contours in
 // twips, placed by `toPixels`) on a w x h plane. `nonZero` chooses the fill rule (else
-// even-odd); `subScanlines` 1 samples pixel centres, more antialias.
+// even-odd); `subScanlines` points each way a pixel (1 samples pixel centres).
 std::vector<uint8_t> regionCoverage(const std::vector<PathFigure>& figures, const PixelMatrix& toPixels, int w, int h,
                                     bool nonZero, int subScanlines);
 

@@ -36,6 +36,14 @@ Affine placement(const movie::DisplayItem& item) {
   return Affine{sx * std::cos(rx), sx * std::sin(rx), -sy * std::sin(ry), sy * std::cos(ry), item.x, item.y};
 }
 
+// A shape's position split into whole pixels and the nearest quarter beyond them. Fills
+// sample four points a pixel each way, a quarter apart: any position between two of them
+// covers the same samples as the quarter between, so poses drawn once per quarter and
+// blended at whole pixels lose nothing.
+double quarters(double v) { return std::round(std::clamp(v, -1e8, 1e8) * 4); }
+int wholePixels(double v) { return static_cast<int>(std::floor(quarters(v) / 4)); }
+int subpixelQuarters(double v) { return static_cast<int>(quarters(v) - std::floor(quarters(v) / 4) * 4); }
+
 Gdiplus::Color withAlpha(const swf::Rgba& c, double alpha) {
   int a = static_cast<int>(std::lround(c.a * alpha));
   return Gdiplus::Color(static_cast<BYTE>(std::clamp(a, 0, 255)), c.r, c.g, c.b);
@@ -217,8 +225,7 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
     if (&shape == &drawn.art) id = 0, ratio = -drawn.serial, drawnBitmaps = &item.drawing->bitmaps;
   }
   auto q = [](double v) { return static_cast<int>(std::lround(v * 4096)); };
-  int fx = static_cast<int>(std::floor((tx - std::floor(tx)) * 4)),
-      fy = static_cast<int>(std::floor((ty - std::floor(ty)) * 4));
+  int fx = subpixelQuarters(tx), fy = subpixelQuarters(ty);
   CacheKey key{item.movie, id, ratio, q(a), q(b), q(c), q(d), fx, fy};
   auto found = cache_.find(key);
   if (found != cache_.end()) return found->second;
@@ -479,9 +486,8 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
     // Shapes are in twips.
     Affine m = Affine{0.05, 0, 0, 0.05, 0, 0}.then(node.world);
     const CachedShape& drawn = cachedShape(item, *art, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
-                        static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
-                        node.inner());
+    render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height, wholePixels(m.tx) + drawn.left,
+                        wholePixels(m.ty) + drawn.top, node.inner());
   } else if (item.bitmap) {
     drawBitmap(node, canvas);
   } else if (item.isFocusRect) {
@@ -622,8 +628,7 @@ void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
       movie::ColorTransform solid;
       solid.alphaMultiplier = 0, solid.alphaOffset = 255;
       render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
-                          static_cast<int>(std::floor(m.tx)) + drawn.left,
-                          static_cast<int>(std::floor(m.ty)) + drawn.top, solid);
+                          wholePixels(m.tx) + drawn.left, wholePixels(m.ty) + drawn.top, solid);
     }
   // A text field masks by its glyphs alone.
   if (drawable(node.world) && (item.isTextField || !item.text.empty()) && !item.text.empty()) {
