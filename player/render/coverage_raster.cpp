@@ -111,7 +111,16 @@ std::vector<uint8_t> regionCoverage(const std::vector<PathFigure>& figures, cons
         // the span adds each point it holds.
         int from = static_cast<int>(std::ceil(x0 * steps - 0.5)), to = static_cast<int>(std::ceil(x1 * steps - 0.5));
         const float share = weight / static_cast<float>(steps);
-        for (int g = std::max(from, 0); g < std::min(to, w * steps); ++g) row[static_cast<size_t>(g / steps)] += share;
+        int ga = std::max(from, 0), gb = std::min(to, w * steps);
+        if (ga >= gb) continue;
+        int pa = ga / steps, pb = (gb - 1) / steps;
+        if (pa == pb) {
+          row[static_cast<size_t>(pa)] += static_cast<float>(gb - ga) * share;
+          continue;
+        }
+        row[static_cast<size_t>(pa)] += static_cast<float>(steps * (pa + 1) - ga) * share;
+        for (int x = pa + 1; x < pb; ++x) row[static_cast<size_t>(x)] += weight;
+        row[static_cast<size_t>(pb)] += static_cast<float>(gb - steps * pb) * share;
       }
       at = end;
     }
