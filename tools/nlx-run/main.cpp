@@ -47,8 +47,13 @@ struct RunOutcome {
 using LineSink = std::function<void(const std::string&)>;
 
 // Plays `frames` frames; after each one the player gets that frame's batch of input.
+// How a carriage return in a trace prints: as a line break (the avm1 suite's expected
+// output is written so) or as itself, as the player writes it (a single run's output).
+enum class CarriageReturns { BreakLines, AsWritten };
+
 static RunOutcome runMovie(const fs::path& file, int frames, const std::string& flashVars, bool printErrors,
-                           const LineSink& emit, Viewport view = {}, const nlx::run::InputBatches& input = {}) {
+                           const LineSink& emit, Viewport view = {}, const nlx::run::InputBatches& input = {},
+                           CarriageReturns returns = CarriageReturns::BreakLines) {
   RunOutcome outcome;
   std::vector<uint8_t> bytes;
   if (!readFile(file, bytes)) return outcome;
@@ -56,7 +61,7 @@ static RunOutcome runMovie(const fs::path& file, int frames, const std::string& 
   player.onTrace = [&](const std::u16string& t) {
     // A trace with line breaks prints as several lines.
     std::string s = utf16ToUtf8(t);
-    std::replace(s.begin(), s.end(), '\r', '\n');
+    if (returns == CarriageReturns::BreakLines) std::replace(s.begin(), s.end(), '\r', '\n');
     std::stringstream ss(s);
     std::string line;
     if (s.empty()) {
@@ -287,7 +292,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
-  const RunOutcome outcome = runMovie(movie, frames, flashVars, true, print, view, input);
+  const RunOutcome outcome = runMovie(movie, frames, flashVars, true, print, view, input, CarriageReturns::AsWritten);
   if (!outcome.loaded) {
     std::fprintf(stderr, "nlx-run: cannot play %s\n", movie.c_str());
     return 1;

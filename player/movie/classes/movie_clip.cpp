@@ -210,6 +210,13 @@ Completion mcBytes(NativeCall& nc, Args, Value& r) {
   return Completion::Normal;
 }
 
+// getSWFVersion(): the version of the movie the clip came from; -1 for anything else.
+Completion mcGetSwfVersion(NativeCall& nc, Args, Value& r) {
+  MovieClip* c = clipOf(nc.self);
+  r = Value::number(c && c->player ? c->player->movieOf(c).version : -1);
+  return Completion::Normal;
+}
+
 // setMask(clip or path): the clip shows only where its mask draws; null, undefined or
 // an unknown target takes the mask away.
 Completion mcSetMask(NativeCall& nc, Args a, Value& r) {
@@ -329,6 +336,7 @@ void installMovieClipClass(PlayerImpl& p) {
                  {u"globalToLocal", mcGlobalToLocal},
                  {u"getBytesLoaded", mcBytes},
                  {u"getBytesTotal", mcBytes},
+                 {u"getSWFVersion", mcGetSwfVersion},
                  {u"unloadMovie", mcUnloadMovie},
                  {u"getURL", mcGetURL},
                  {u"setMask", mcSetMask},

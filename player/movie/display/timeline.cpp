@@ -236,7 +236,12 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
           ts.newFormat.v[field].number = twips / 20.0;
         }
       }
-      if (ts.html) c->text = htmlToText(c->text, false, ts.multiline);
+      if (ts.html) {
+        ensureTextFormats(ts);
+        FormattedText h = htmlToFormattedText(c->text, false, ts.multiline, ts.newFormat);
+        c->text = h.text;
+        ts.charFormats = std::move(h.formats);
+      }
       ts.initialText = c->text;
     } else if (cd.kind == CharacterDef::Button) {
       c->displayKind = MovieClip::Button;
