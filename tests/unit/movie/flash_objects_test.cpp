@@ -1,0 +1,75 @@
+// The flash.* classes as script objects: filters (defaults, conversions, clone) and
+// ColorTransform (which versions see its numbers, which constructions set them). A filter's
+// only own property is the plain __constructor__ its constructor sets, as the player's is.
+#include <gtest/gtest.h>
+
+#include "script_trace.h"
+
+namespace nlx::movie {
+namespace {
+
+using test::traceOf;
+
+TEST(FilterObjects, ArgumentsGivenAreConvertedAndTheRestKeepDefaults) {
+  struct Case {
+    const char* args;
+    const char* out;  // blurX / blurY / quality
+  } cases[] = {
+      {"", "4 / 4 / 1"},
+      {"1", "1 / 4 / 1"},
+      {"undefined, 2", "NaN / 2 / 1"},
+      {"0.5, -1, 0.5", "0.5 / 0 / 0"},
+      {"Infinity, 300, 99", "255 / 255 / 15"},
+      {"NaN, true, NaN", "NaN / 1 / 0"},
+      {"\"7\", null, \"3\"", "7 / NaN / 3"},
+  };
+  for (const Case& c : cases) {
+    auto lines = traceOf(std::string("var f = new flash.filters.BlurFilter(") + c.args + ");\n" +
+                         "trace(f.blurX + \" / \" + f.blurY + \" / \" + f.quality);");
+    EXPECT_EQ(lines, std::vector<std::string>{c.out}) << c.args;
+  }
+}
+
+TEST(FilterObjects, SettingsConvertOnWriteAndLiveOnThePrototype) {
+  auto lines = traceOf(R"(
+    var g = new flash.filters.GlowFilter();
+    trace(g.color + " " + g.alpha + " " + g.strength + " " + g.inner);
+    g.color = -1; g.alpha = 2; g.strength = -3; g.inner = "x";
+    trace(g.color + " " + g.alpha + " " + g.strength + " " + g.inner);
+    var own = [];
+    for (var k in g) if (g.hasOwnProperty(k)) own.push(k);
+    trace(own.join(",") + " " + g.hasOwnProperty("color") + " " + flash.filters.GlowFilter.prototype.color);
+    var b = new flash.filters.BevelFilter();
+    b.type = "outer"; trace(b.type);
+    b.type = "sideways"; trace(b.type);
+    trace(typeof flash.filters.BlurFilter(1, 2, 3));
+  )");
+  EXPECT_EQ(lines, (std::vector<std::string>{"16711680 1 2 false", "16777215 1 0 true",
+                                             "__constructor__ false undefined", "outer", "outer", "undefined"}));
+}
+
+TEST(FilterObjects, CloneCopiesSettingsAndArrays) {
+  auto lines = traceOf(R"(
+    var m = new flash.filters.ColorMatrixFilter();
+    trace(m.matrix.length + " " + m.matrix[0] + " " + m.matrix[1]);
+    var a = new flash.filters.ConvolutionFilter(3, 20, [1, 2, 3]);
+    var c = a.clone();
+    trace(c.matrixX + " " + c.matrixY + " " + c.matrix + " " + (c.__proto__ == a.__proto__));
+    var arr = c.matrix; arr[0] = 9;
+    trace(c.matrix + " " + a.matrix + " " + (c instanceof flash.filters.BitmapFilter));
+  )");
+  EXPECT_EQ(lines, (std::vector<std::string>{"20 1 0", "3 15 1,2,3 true", "1,2,3 1,2,3 true"}));
+}
+
+TEST(ColorTransformObjects, NumbersAreForSwf8AndNeedAllEight) {
+  const char* script = R"(
+    ASSetPropFlags(_global, "flash", 0, 4096);
+    var C = flash.geom.ColorTransform;
+    trace(new C(2, 3, 4, 5, 6, 7, 8, 9).redMultiplier + " " + new C(2).redMultiplier + " " + typeof new C().concat);
+  )";
+  EXPECT_EQ(traceOf(7, script), std::vector<std::string>{"undefined undefined function"});
+  EXPECT_EQ(traceOf(8, script), std::vector<std::string>{"2 1 function"});
+}
+
+}  // namespace
+}  // namespace nlx::movie
