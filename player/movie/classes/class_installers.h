@@ -33,6 +33,8 @@ void installAccessibility(avm1::Vm& vm);
 void installIme(avm1::Vm& vm, avm1::Object* system);
 void installColorClass(avm1::Vm& vm);
 void installSharedObject(avm1::Vm& vm);
+// Writes every shared object the movies opened to its file.
+void flushSharedObjects(PlayerImpl& p);
 // Object.registerClass.
 void installRegisterClass(avm1::Vm& vm);
 void installSelection(PlayerImpl& p);

@@ -54,10 +54,14 @@ void PlayerImpl::installClasses() {
 }
 
 Player::Player() : impl_(std::make_unique<PlayerImpl>(*this)) {}
-Player::~Player() = default;
+// Shared objects are written out when the player goes, as a closing movie's are.
+Player::~Player() {
+  if (impl_->vm) flushSharedObjects(*impl_);
+}
 
 void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
 void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
+void Player::setSharedObjectFolder(const std::u16string& folder) { impl_->sharedObjectFolder = folder; }
 void Player::setViewportSize(double width, double height) {
   movie::setViewportSize(*impl_, width, height);
   if (impl_->vm) impl_->runQueue();

@@ -81,6 +81,9 @@ class Player {
 
   void setFlashVars(const std::u16string& query);  // "a=1&b=two", before load
   void setBaseUrl(const std::u16string& url);
+  // The folder local shared objects are read from and written to (one .sol file each);
+  // without one they last as long as the player.
+  void setSharedObjectFolder(const std::u16string& folder);
   // Size of the area the movie is shown in, in pixels (the movie's own size until set).
   void setViewportSize(double width, double height);
   // Loads a movie into level 0. False (with onError) when the bytes are no movie.
