@@ -4,6 +4,7 @@
 // Exit status: 0 played, 1 the movie could not be played, 2 bad arguments, 3 a script
 // limit (time or recursion depth) stopped a script.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +36,7 @@ static bool readFile(const fs::path& p, std::vector<uint8_t>& out) {
 // Size of the window the movie plays in; 0 keeps the movie's own size.
 struct Viewport {
   double width = 0, height = 0;
+  double scale = 1;  // device pixels per pixel: the screen the movie is told of is this much smaller
 };
 
 // How a run ended.
@@ -91,7 +93,10 @@ static RunOutcome runMovie(const fs::path& file, int frames, const std::string& 
   };
   player.setBaseUrl(utf8ToUtf16(dir.string()));
   if (!flashVars.empty()) player.setFlashVars(utf8ToUtf16(flashVars));
-  if (view.width > 0 && view.height > 0) player.setViewportSize(view.width, view.height);
+  if (view.width > 0 && view.height > 0) {
+    player.setViewportSize(view.width, view.height);
+    player.setScreenResolution(std::round(view.width / view.scale), std::round(view.height / view.scale));
+  }
   if (!player.load(bytes, utf8ToUtf16("file:///" + fs::absolute(file).string()))) return outcome;
   outcome.loaded = true;
   size_t batch = 0;
@@ -137,6 +142,7 @@ static Viewport viewportFromToml(const fs::path& toml) {
     };
     v.width = number("width");
     v.height = number("height");
+    if (double scale = number("scale_factor"); scale > 0) v.scale = scale;
   }
   return v;
 }

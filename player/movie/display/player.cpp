@@ -62,6 +62,10 @@ Player::~Player() {
 void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
 void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
 void Player::setSharedObjectFolder(const std::u16string& folder) { impl_->sharedObjectFolder = folder; }
+void Player::setScreenResolution(double width, double height) {
+  impl_->screenWidth = width;
+  impl_->screenHeight = height;
+}
 void Player::setViewportSize(double width, double height) {
   movie::setViewportSize(*impl_, width, height);
   if (impl_->vm) impl_->runQueue();

@@ -131,6 +131,9 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   levels[lvl] = root;
   execList.push_back(root);
   if (lvl == 0) vm->defaultThis = root;
+  // Every level's timeline holds the player's version in the variable $version.
+  avm1::Str* versionName = vm->atom(u"$version");
+  root->setOwn(versionName, vm->key(versionName), vm->atomValue(u"WIN 9,0,115,0"), 0);
   // FlashVars become variables of the root timeline.
   if (lvl == 0 && !flashVars.empty()) {
     size_t pos = 0;

@@ -247,6 +247,7 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
   };
   if (!flashVars_.empty()) player->setFlashVars(flashVars_);
   player->setSharedObjectFolder(sharedObjectFolder());
+  player->setScreenResolution(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   player->setScaleMode(scaleModeName(scaleMode_));
   player->setAlign(alignLetters(alignMode_));
   RECT client{};

@@ -1,5 +1,6 @@
-// The flash.* classes as script objects: filters (defaults, conversions, clone) and
-// ColorTransform (which versions see its numbers, which constructions set them). A filter's
+// Flash API classes as script objects: filters (defaults, conversions, clone),
+// ColorTransform (which versions see its numbers, which constructions set them) and
+// System (what the player says of itself). A filter's
 // only own property is the plain __constructor__ its constructor sets, as the player's is.
 #include <gtest/gtest.h>
 
@@ -69,6 +70,24 @@ TEST(ColorTransformObjects, NumbersAreForSwf8AndNeedAllEight) {
   )";
   EXPECT_EQ(traceOf(7, script), std::vector<std::string>{"undefined undefined function"});
   EXPECT_EQ(traceOf(8, script), std::vector<std::string>{"2 1 function"});
+}
+
+TEST(SystemObject, CapabilitiesAreTheWindowsFlash9PlayersAndServerStringSaysTheSame) {
+  auto lines = traceOf(R"(
+    var c = System.capabilities;
+    trace(c.version + "|" + c.os + "|" + c.playerType + "|" + c.screenResolutionX + "x" + c.screenResolutionY);
+    trace(typeof c.pixelAspectRatio + " " + c.screenDPI + " " + c.hasAudio + " " + c.hasScreenBroadcast);
+    trace(c.serverString);
+    trace((c.version == $version) + " " + c.hasOwnProperty("windowlessDisable") + " " + typeof _global.$version);
+  )");
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "WIN 9,0,115,0|Windows XP|ActiveX|1024x768", "number 72 true false",
+                "A=t&SA=t&SV=t&EV=t&MP3=t&AE=t&VE=t&ACC=t&PR=t&SP=f&SB=f&DEB=f&V=WIN%209%2C0%2C115%2C0&M=Adobe%"
+                "20Windows&R=1024x768&DP=72&COL=color&AR=1.0&OS=Windows%20XP&L=en&IME=t&PT=ActiveX&AVD=f&LFD=f&WD=f",
+                "true true undefined"}));
+  EXPECT_EQ(traceOf(6, "trace(System.exactSettings);"), std::vector<std::string>{"false"});
+  EXPECT_EQ(traceOf(7, "trace(System.exactSettings);"), std::vector<std::string>{"true"});
 }
 
 }  // namespace
