@@ -321,7 +321,6 @@ void installMovieClipClass(PlayerImpl& p) {
                  {u"nextFrame", mcNextFrame},
                  {u"prevFrame", mcPrevFrame},
                  {u"getDepth", displayObjectDepth},
-                 {u"createEmptyMovieClip", mcCreateEmptyMovieClip},
                  {u"createTextField", mcCreateTextField},
                  {u"attachMovie", mcAttachMovie},
                  {u"duplicateMovieClip", mcDuplicateMovieClip},
@@ -351,6 +350,8 @@ void installMovieClipClass(PlayerImpl& p) {
                  {u"loadVariables", displayObjectNothing},
                  {u"attachAudio", displayObjectNothing}};
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
+  // createEmptyMovieClip came with SWF 6: older movies do not see it.
+  vm.defineMethod(proto, u"createEmptyMovieClip", mcCreateEmptyMovieClip, avm1::kDontEnum | avm1::kVersion6);
   installClipGeometry(p, proto);
   installClipDrawing(p, proto);
   installClipBlendMode(p, proto);
