@@ -282,8 +282,12 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
     case kWidth:
     case kHeight: {
       double d = vm.toNumber(v);
-      if (displayKind == Text && std::isfinite(d) && d >= 0)
-        (i == kWidth ? textState.widthTwips : textState.heightTwips) = std::trunc(d * 20);
+      if (displayKind == Text) {
+        if (std::isfinite(d) && d >= 0)
+          (i == kWidth ? textState.widthTwips : textState.heightTwips) = std::trunc(d * 20);
+      } else {
+        setSizeInParent(*this, i == kWidth, d);
+      }
       return true;
     }
     case kFocusRect: {
