@@ -1,6 +1,7 @@
 // TextField: its constructor and prototype, with the text format methods, the field's
 // listeners and the StyleSheet class under it.
 #include "class_installers.h"
+#include "display/clip.h"
 #include "display/player_impl.h"
 #include "display_object_natives.h"
 
@@ -31,6 +32,14 @@ Completion listenerCall(NativeCall& nc, Args a, Value& r, const char16_t* method
   return vm.call(fn, self, a, r);
 }
 
+// removeTextField removes text fields only; removeMovieClip takes any display object.
+Completion tfRemoveTextField(NativeCall& nc, Args a, Value& r) {
+  Object* self = nc.self;
+  if (!self || !self->isDisplayObject() || static_cast<MovieClip*>(self)->displayKind != MovieClip::Text)
+    return Completion::Normal;
+  return removeDisplayObject(nc, a, r);
+}
+
 Completion tfAddListener(NativeCall& nc, Args a, Value& r) { return listenerCall(nc, a, r, u"addListener"); }
 Completion tfRemoveListener(NativeCall& nc, Args a, Value& r) { return listenerCall(nc, a, r, u"removeListener"); }
 
@@ -42,7 +51,7 @@ void installTextFieldClass(PlayerImpl& p) {
   p.textFieldProto = tproto;
   auto* tctor = vm.newNative(displayObjectNothing, tproto);
   vm.defineMethod(tproto, u"toString", displayObjectToString, avm1::kDontEnum);
-  vm.defineMethod(tproto, u"removeTextField", removeDisplayObject, avm1::kDontEnum);
+  vm.defineMethod(tproto, u"removeTextField", tfRemoveTextField, avm1::kDontEnum);
   vm.defineMethod(tproto, u"getDepth", displayObjectDepth, avm1::kDontEnum);
   vm.defineMethod(tproto, u"addListener", tfAddListener, avm1::kDontEnum);
   vm.defineMethod(tproto, u"removeListener", tfRemoveListener, avm1::kDontEnum);
