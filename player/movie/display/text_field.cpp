@@ -256,8 +256,9 @@ bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
     }
     case kVariable:
       f.variable = v.isUndefined() || v.isNull() ? u"" : vm.toText(v);
-      // Another variable starts again from the field's first text.
-      if (f.text != s.initialText) {
+      // A field the timeline placed starts again from its tag's text for another
+      // variable; one a script made keeps the text it has.
+      if (f.fromTimeline && f.text != s.initialText) {
         f.text = s.initialText;
         s.charFormats.clear();
       }
