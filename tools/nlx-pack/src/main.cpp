@@ -4,6 +4,7 @@
 //   nlx-pack inspect FILE.exe [--show-secrets]
 //
 // Exit status: 0 done, 1 bad project or bad input, 2 a file could not be read or written.
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: nlx-pack build PROJECT.json -o OUT.exe [--runtime projector.exe]\n"
     "       nlx-pack inspect FILE.exe [--show-secrets]\n"
-    "Without --runtime, build uses projector.exe beside nlx-pack, else ../win32/projector.exe.\n";
+    "Without --runtime, build uses projector.exe beside nlx-pack, else ../win32/projector.exe.\n"
+    "A screen-saver project named OUT.exe (or without an extension) is written as OUT.scr.\n";
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -39,6 +41,16 @@ fs::path defaultRuntime() {
   const fs::path beside = here / "projector.exe";
   if (fs::exists(beside)) return beside;
   return (here / ".." / "win32" / "projector.exe").lexically_normal();
+}
+
+// Windows offers only files ending in .scr as screen savers: a screen-saver project named
+// OUT.exe, or without an extension, is written as OUT.scr. Any other name is kept.
+fs::path outputPathForKind(fs::path output, int32_t kind) {
+  if (kind != static_cast<int32_t>(record::ProjectKind::Screensaver)) return output;
+  std::string extension = output.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension.empty() || extension == ".exe") output.replace_extension(".scr");
+  return output;
 }
 
 bool carriesRecord(const fs::path& file) {
@@ -65,7 +77,7 @@ int build(const std::vector<std::string>& args) {
   for (const auto& warning : packed.warnings) std::fprintf(stderr, "nlx-pack: warning: %s\n", warning.c_str());
 
   const fs::path runtimePath = runtime.empty() ? defaultRuntime() : pathFromUtf8(runtime);
-  const fs::path outputPath = pathFromUtf8(output);
+  const fs::path outputPath = outputPathForKind(pathFromUtf8(output), packed.record.projectKind);
   if (!fs::exists(runtimePath))
     throw IoError(pathToUtf8(runtimePath) + ": runtime not found (name one with --runtime)");
   if (!fs::is_regular_file(runtimePath)) throw IoError(pathToUtf8(runtimePath) + ": not a regular file");

@@ -32,7 +32,7 @@ inline constexpr UINT kMsgSetFlashVars = 5482;   // TextPayload
 inline constexpr UINT kMsgCallFunction = 5600;         // TextOutPayload: request in, answer out
 inline constexpr UINT kMsgSetReturnValue = 5601;       // TextPayload
 inline constexpr UINT kMsgSetTransparentAlpha = 5602;  // NumberPayload, low byte
-inline constexpr UINT kMsgRenderFrame = 5603;          // no payload: advance one frame and draw it
+inline constexpr UINT kMsgRenderFrame = 5603;          // no payload: advance one frame and draw it (may be posted)
 
 // The control reports a movie's ExternalInterface call to its parent or owner as
 // WM_NOTIFY with this code; the request text pointer follows the header.
