@@ -90,5 +90,17 @@ TEST(SystemObject, CapabilitiesAreTheWindowsFlash9PlayersAndServerStringSaysTheS
   EXPECT_EQ(traceOf(7, "trace(System.exactSettings);"), std::vector<std::string>{"true"});
 }
 
+TEST(BuiltInObjects, MouseAndSelectionMembersAreHiddenPermanentAndReadOnly) {
+  for (const char* name : {"Mouse", "Selection"}) {
+    auto lines = traceOf(std::string("var o = ") + name + R"(;
+      var n = 0; for (var k in o) ++n;
+      var hide = o.addListener; o.addListener = 1; delete o.addListener;
+      o.onCustom = 2;
+      trace(n + " " + (o.addListener == hide) + " " + (o.constructor == Object) + " " + o.onCustom);
+    )");
+    EXPECT_EQ(lines, std::vector<std::string>{"0 true true 2"}) << name;
+  }
+}
+
 }  // namespace
 }  // namespace nlx::movie
