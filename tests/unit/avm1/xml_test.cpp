@@ -100,6 +100,24 @@ TEST(Xml, DeepDocumentsStopInsteadOfOverflowing) {
   EXPECT_FALSE(d.str().empty());
 }
 
+TEST(Xml, TenMegabytesOfMalformedTextEndWithAStatus) {
+  struct {
+    const char16_t* start;
+    const char16_t* unit;  // repeated to 10 MB after the start
+    int status;
+  } cases[] = {{u"", u"<a x='1' <<>&&;;", -6},
+               {u"", u"</a>", -10},
+               {u"<a b=\"", u"x&<>", -8},
+               {u"<a>", u"<![CDATA[", -2},
+               {u"<a><!--", u"- -> <", -5}};
+  for (auto& c : cases) {
+    std::u16string text = c.unit;
+    while (text.size() < 10000000) text += text;
+    Doc d(c.start + text);
+    EXPECT_EQ(d.status(), c.status) << utf16ToUtf8(c.unit);
+  }
+}
+
 TEST(Xml, NamesSplitIntoPrefixAndLocalNameAtTheFirstColonThatHasTextAfterIt) {
   struct {
     const char16_t* name;
