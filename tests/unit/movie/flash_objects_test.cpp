@@ -1,6 +1,7 @@
 // Flash API classes as script objects: filters (defaults, conversions, clone),
 // ColorTransform (which versions see its numbers, which constructions set them) and
-// System (what the player says of itself). A filter's
+// System (what the player says of itself), the player's single objects and the
+// StyleSheet's parsers. A filter's
 // only own property is the plain __constructor__ its constructor sets, as the player's is.
 #include <gtest/gtest.h>
 
@@ -99,6 +100,30 @@ TEST(BuiltInObjects, MouseAndSelectionMembersAreHiddenPermanentAndReadOnly) {
       trace(n + " " + (o.addListener == hide) + " " + (o.constructor == Object) + " " + o.onCustom);
     )");
     EXPECT_EQ(lines, std::vector<std::string>{"0 true true 2"}) << name;
+  }
+}
+
+TEST(StyleSheetObjects, ParseColorAndFontFamily) {
+  struct Case {
+    const char* call;
+    const char* out;
+  } cases[] = {
+      {"parseColor(\"#FF0000\")", "16711680"},
+      {"parseColor(\"#abcabc\")", "11258556"},
+      {"parseColor(\"#FFF\")", "null"},
+      {"parseColor(\" #FF00FF\")", "null"},
+      {"parseColor(\"#FFXXFF\")", "null"},
+      {"parseColor(new String(\"#000010\"))", "16"},
+      {"parseColor()", "null"},
+      {"parseCSSFontFamily(\"mONo\")", "_typewriter"},
+      {"parseCSSFontFamily(\"SANS-SERIF\")", "_sans"},
+      {"parseCSSFontFamily(\"serif \")", "serif "},
+      {"parseCSSFontFamily(12)", "12"},
+      {"parseCSSFontFamily(new String(\"serif\"))", "_serif"},
+  };
+  for (const Case& c : cases) {
+    auto lines = traceOf(std::string("var s = new TextField.StyleSheet(); trace(s.") + c.call + ");");
+    EXPECT_EQ(lines, std::vector<std::string>{c.out}) << c.call;
   }
 }
 
