@@ -127,5 +127,21 @@ TEST(StyleSheetObjects, ParseColorAndFontFamily) {
   }
 }
 
+TEST(TextFieldPrototype, Swf8MoviesEnumerateTheFieldPropertiesOnThePrototype) {
+  const char* script = R"(
+    var names = []; for (var k in TextField.prototype) names.push(k);
+    trace(names.length + " " + names[0] + " " + names[names.length - 1]);
+    var o = new TextField();
+    o.text = "x";
+    trace(o + " " + o.text + " " + o.antiAliasType);
+    createTextField("t", 1, 0, 0, 10, 10);
+    t.text = "abc"; t.antiAliasType = "advanced";
+    trace(t.text + " " + t.length + " " + t.antiAliasType + " " + t.gridFitType + " " + t.filters.length);
+  )";
+  EXPECT_EQ(traceOf(8, script),
+            (std::vector<std::string>{"35 styleSheet gridFitType", "[object Object] undefined undefined",
+                                      "abc 3 advanced pixel 0"}));
+}
+
 }  // namespace
 }  // namespace nlx::movie
