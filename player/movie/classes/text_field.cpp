@@ -140,7 +140,9 @@ void installTextFieldClass(PlayerImpl& p) {
   vm.defineMethod(tproto, u"getDepth", displayObjectDepth, avm1::kDontEnum);
   vm.defineMethod(tproto, u"addListener", tfAddListener, avm1::kDontEnum);
   vm.defineMethod(tproto, u"removeListener", tfRemoveListener, avm1::kDontEnum);
-  definePrototypeProperties(vm, tproto, std::make_integer_sequence<int, kPrototypePropertyCount>{});
+  // Only SWF 8 movies have them: older ones must not find them in for..in either.
+  if (vm.swfVersion >= 8)
+    definePrototypeProperties(vm, tproto, std::make_integer_sequence<int, kPrototypePropertyCount>{});
   installTextFormat(p, tproto);
   vm.defineValue(vm.global, u"TextField", Value::object(tctor), avm1::kDontEnum);
   installStyleSheetClass(vm, tctor);
