@@ -204,7 +204,10 @@ FormattedText htmlToFormattedText(const std::u16string& html, bool condenseWhite
     out.resize(n);
     formats.resize(n);
   };
-  auto breakLine = [&] { put(u'\r'); };
+  // A single-line field makes no line of a break tag.
+  auto breakLine = [&] {
+    if (multiline) put(u'\r');
+  };
   // With condenseWhite a run of text between tags that is only white space shows nothing.
   size_t runStart = 0;
   bool runHasText = false;
@@ -377,6 +380,7 @@ void writeParagraph(std::u16string& out, const std::u16string& text, const std::
 std::u16string formattedTextToHtml(const std::u16string& text, const std::vector<TextFormatValues>& formats,
                                    const TextFormatValues& trailing) {
   std::u16string out;
+  if (text.empty()) return out;  // an empty field has no paragraph to write
   size_t begin = 0;
   while (begin <= text.size()) {
     size_t end = text.find(u'\r', begin);

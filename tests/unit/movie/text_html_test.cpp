@@ -12,12 +12,16 @@ TEST(HtmlToText, TagsBreaksEntitiesAndWhiteSpace) {
     const char* html;
     bool condense;
     const char* text;
+    bool multiline = false;
   };
   const Case cases[] = {
       {"<p align=\"left\"></p>", false, ""},
-      {"<P>line 1</P><P>line 2</P>", false, "line 1\rline 2"},
-      {"a<br>b<BR/>c", false, "a\rb\rc"},
-      {"open<p>next", false, "open\rnext"},
+      {"<P>line 1</P><P>line 2</P>", false, "line 1\rline 2\r", true},
+      {"a<br>b<BR/>c", false, "a\rb\rc", true},
+      {"open<p>next", false, "open\rnext", true},
+      // A single-line field makes no lines of break tags.
+      {"<P>line 1</P><P>line 2</P>", false, "line 1line 2"},
+      {"a<br>b<BR/>c", false, "abc"},
       {"<b>bold</b> <font face=\"x\">face</font>", false, "bold face"},
       {"&amp;&lt;&gt;&quot;&apos;", false, "&<>\"'"},
       {"&#65;&#x42;&#X63;", false, "ABc"},
@@ -31,7 +35,7 @@ TEST(HtmlToText, TagsBreaksEntitiesAndWhiteSpace) {
       {"cut <b", false, "cut "},
   };
   for (const Case& c : cases) {
-    std::u16string got = htmlToText(avm1::utf8ToUtf16(c.html), c.condense, false);
+    std::u16string got = htmlToText(avm1::utf8ToUtf16(c.html), c.condense, c.multiline);
     EXPECT_EQ(avm1::utf16ToUtf8(got), c.text) << c.html;
   }
 }
