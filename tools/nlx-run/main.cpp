@@ -4,6 +4,7 @@
 // Exit status: 0 played, 1 the movie could not be played, 2 bad arguments, 3 a script
 // limit (time or recursion depth) stopped a script.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +37,7 @@ static bool readFile(const fs::path& p, std::vector<uint8_t>& out) {
 // Size of the window the movie plays in; 0 keeps the movie's own size.
 struct Viewport {
   double width = 0, height = 0;
+  double scale = 1;  // device pixels per pixel: the screen the movie is told of is this much smaller
 };
 
 // How a run ended.
@@ -48,8 +50,13 @@ struct RunOutcome {
 using LineSink = std::function<void(const std::string&)>;
 
 // Plays `frames` frames; after each one the player gets that frame's batch of input.
+// How a carriage return in a trace prints: as a line break (the avm1 suite's expected
+// output is written so) or as itself, as the player writes it (a single run's output).
+enum class CarriageReturns { BreakLines, AsWritten };
+
 static RunOutcome runMovie(const fs::path& file, int frames, const std::string& flashVars, bool printErrors,
-                           const LineSink& emit, Viewport view = {}, const nlx::run::InputBatches& input = {}) {
+                           const LineSink& emit, Viewport view = {}, const nlx::run::InputBatches& input = {},
+                           CarriageReturns returns = CarriageReturns::BreakLines) {
   RunOutcome outcome;
   std::vector<uint8_t> bytes;
   if (!readFile(file, bytes)) return outcome;
@@ -57,7 +64,7 @@ static RunOutcome runMovie(const fs::path& file, int frames, const std::string& 
   player.onTrace = [&](const std::u16string& t) {
     // A trace with line breaks prints as several lines.
     std::string s = utf16ToUtf8(t);
-    std::replace(s.begin(), s.end(), '\r', '\n');
+    if (returns == CarriageReturns::BreakLines) std::replace(s.begin(), s.end(), '\r', '\n');
     std::stringstream ss(s);
     std::string line;
     if (s.empty()) {
@@ -87,7 +94,10 @@ static RunOutcome runMovie(const fs::path& file, int frames, const std::string& 
   };
   player.setBaseUrl(utf8ToUtf16(dir.string()));
   if (!flashVars.empty()) player.setFlashVars(utf8ToUtf16(flashVars));
-  if (view.width > 0 && view.height > 0) player.setViewportSize(view.width, view.height);
+  if (view.width > 0 && view.height > 0) {
+    player.setViewportSize(view.width, view.height);
+    player.setScreenResolution(std::round(view.width / view.scale), std::round(view.height / view.scale));
+  }
   if (!player.load(bytes, utf8ToUtf16("file:///" + fs::absolute(file).string()))) return outcome;
   outcome.loaded = true;
   size_t batch = 0;
@@ -133,6 +143,7 @@ static Viewport viewportFromToml(const fs::path& toml) {
     };
     v.width = number("width");
     v.height = number("height");
+    if (double scale = number("scale_factor"); scale > 0) v.scale = scale;
   }
   return v;
 }
@@ -291,7 +302,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
-  const RunOutcome outcome = runMovie(movie, frames, flashVars, true, print, view, input);
+  const RunOutcome outcome = runMovie(movie, frames, flashVars, true, print, view, input, CarriageReturns::AsWritten);
   if (!outcome.loaded) {
     std::fprintf(stderr, "nlx-run: cannot play %s\n", movie.c_str());
     return 1;

@@ -235,7 +235,18 @@ bool MovieClip::displayProperty(Vm& vm, int i, Value& out) {
       return true;
     }
     case kText: out = vm.strValue(textFieldText(*this, vm)); return true;
-    case kTypeof: out = displayKind == Clip ? Value::string(vm.s_movieclip) : Value::string(vm.s_object); return true;
+    case kTypeof: {
+      // A reference to a removed object is a path: the object now there answers, and
+      // with none there it reads as a movie clip, whatever it was.
+      if (removed) {
+        Object* live = displayLive(vm);
+        if (live && live != this) return live->getVirtual(vm, vm.key(u"__typeof"), out);
+        out = Value::string(vm.s_movieclip);
+        return true;
+      }
+      out = displayKind == Clip ? Value::string(vm.s_movieclip) : Value::string(vm.s_object);
+      return true;
+    }
     case kLockRoot: out = Value::boolean(lockRoot); return true;
     default: break;
   }
@@ -288,8 +299,12 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
     case kWidth:
     case kHeight: {
       double d = vm.toNumber(v);
-      if (displayKind == Text && std::isfinite(d) && d >= 0)
-        (i == kWidth ? textState.widthTwips : textState.heightTwips) = std::trunc(d * 20);
+      if (displayKind == Text) {
+        if (std::isfinite(d) && d >= 0)
+          (i == kWidth ? textState.widthTwips : textState.heightTwips) = std::trunc(d * 20);
+      } else {
+        setSizeInParent(*this, i == kWidth, d);
+      }
       return true;
     }
     case kFocusRect: {

@@ -76,6 +76,8 @@ class MovieClip;
 // The clip's extent with strokes as its parent sees it (what _width and _height read), in
 // pixels; 0 by 0 when it shows nothing.
 void sizeInParent(const MovieClip& m, double& width, double& height);
+// _width and _height set: the clip's scales change so it takes that size in its parent.
+void setSizeInParent(MovieClip& m, bool width, double value);
 // Whether the stage point (twips) lies within the clip's extent on the stage.
 bool coversStagePoint(const MovieClip& m, double xTwips, double yTwips);
 // The clip's placement matrix (a b c d tx ty, translation in pixels), alone or joined

@@ -56,10 +56,18 @@ void PlayerImpl::installClasses() {
 }
 
 Player::Player() : impl_(std::make_unique<PlayerImpl>(*this)) {}
-Player::~Player() = default;
+// Shared objects are written out when the player goes, as a closing movie's are.
+Player::~Player() {
+  if (impl_->vm) flushSharedObjects(*impl_);
+}
 
 void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
 void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
+void Player::setSharedObjectFolder(const std::u16string& folder) { impl_->sharedObjectFolder = folder; }
+void Player::setScreenResolution(double width, double height) {
+  impl_->screenWidth = width;
+  impl_->screenHeight = height;
+}
 void Player::setViewportSize(double width, double height) {
   movie::setViewportSize(*impl_, width, height);
   if (impl_->vm) impl_->runQueue();
@@ -188,8 +196,39 @@ std::u16string PlayerImpl::resolveUrl(const std::u16string& url) const {
   return full + url;
 }
 
+namespace {
+
+// A local file named by a URL: the query and fragment are no part of the file's name,
+// escapes of ASCII characters stand for them, and an escaped NUL ends the name.
+std::u16string localFileName(const std::u16string& url) {
+  if (url.find(u"://") != std::u16string::npos) return url;
+  std::u16string name = url.substr(0, std::min(url.find(u'?'), url.find(u'#')));
+  auto hex = [](char16_t c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  std::u16string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '%' && i + 2 < name.size() && hex(name[i + 1]) >= 0 && hex(name[i + 2]) >= 0) {
+      char16_t c = static_cast<char16_t>(hex(name[i + 1]) * 16 + hex(name[i + 2]));
+      if (c == 0) break;
+      if (c < 0x80) {  // bytes of longer UTF-8 sequences stay as written
+        out.push_back(c);
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(name[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
 bool PlayerImpl::readResource(const std::u16string& url, std::vector<uint8_t>& bytes) {
-  std::u16string full = resolveUrl(url);
+  std::u16string full = localFileName(resolveUrl(url));
   if (url.empty() || !owner_.onResourceRequest || !owner_.onResourceRequest(full, bytes)) {
     error(u"cannot load " + full);
     return false;

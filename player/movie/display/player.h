@@ -106,6 +106,11 @@ class Player {
 
   void setFlashVars(const std::u16string& query);  // "a=1&b=two", before load
   void setBaseUrl(const std::u16string& url);
+  // The folder local shared objects are read from and written to (one .sol file each);
+  // without one they last as long as the player.
+  void setSharedObjectFolder(const std::u16string& folder);
+  // The screen System.capabilities reports (1024 x 768 unless told), before load.
+  void setScreenResolution(double width, double height);
   // Size of the area the movie is shown in, in pixels (the movie's own size until set).
   void setViewportSize(double width, double height);
   // Loads a movie into level 0. False (with onError) when the bytes are no movie.

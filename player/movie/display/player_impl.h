@@ -31,6 +31,8 @@ class PlayerImpl : public avm1::Host {
   std::map<int, MovieClip*> levels;
   std::u16string flashVars;
   std::u16string baseUrl;
+  double screenWidth = 1024, screenHeight = 768;  // what System.capabilities reports
+  std::u16string sharedObjectFolder;              // where local shared objects are kept; empty: in memory only
   long tick = 0;
   double timeMs = 0;
   double pendingMs = 0;

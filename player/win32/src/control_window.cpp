@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cwchar>
 
 #include "clipboard_text.h"
@@ -141,6 +142,15 @@ namespace {
 
 constexpr const char16_t* kScaleModeNames[] = {u"showAll", u"noBorder", u"exactFit", u"noScale"};
 
+// Local shared objects live under the user's application data, where the Flash player
+// keeps its own; without that folder they last as long as the movie.
+std::u16string sharedObjectFolder() {
+  const wchar_t* appData = _wgetenv(L"APPDATA");
+  if (!appData || !*appData) return {};
+  return std::u16string(reinterpret_cast<const char16_t*>(appData)) +
+         u"\\Macromedia\\Flash Player\\#SharedObjects\\nlx";
+}
+
 std::u16string scaleModeName(int32_t mode) {
   return mode >= 0 && mode < 4 ? kScaleModeNames[mode] : kScaleModeNames[render::kShowAll];
 }
@@ -224,6 +234,8 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
     return fetchResource(u, base_, out);
   };
   if (!flashVars_.empty()) player->setFlashVars(flashVars_);
+  player->setSharedObjectFolder(sharedObjectFolder());
+  player->setScreenResolution(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   player->setScaleMode(scaleModeName(scaleMode_));
   player->setAlign(alignLetters(alignMode_));
   RECT client{};
