@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
     } else if (a == "--help" || a == "-h") {
       std::printf(
           "usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH] [--input EVENTS.json]\n"
-          "       nlx-run --project PROJECT.json [--form NAME] [--frames N] [-- ARGUMENTS...]\n"
+          "       nlx-run --project PROJECT.json [--form NAME] [--frames N] [--input EVENTS.json] [-- ARGUMENTS...]\n"
           "       nlx-run --conformance DIR\n");
       return 0;
     } else movie = a;
@@ -282,6 +282,11 @@ int main(int argc, char** argv) {
   };
   if (!project.projectFile.empty()) {
     project.frames = frames;
+    std::string inputError;
+    if (!inputFile.empty() && !nlx::run::readInputScript(inputFile, project.input, inputError)) {
+      std::fprintf(stderr, "nlx-run: %s\n", inputError.c_str());
+      return 2;
+    }
     return nlx::run::runProject(
         project, print, [](const std::string& problem) { std::fprintf(stderr, "nlx-run: %s\n", problem.c_str()); });
   }

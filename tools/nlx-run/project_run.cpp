@@ -220,8 +220,19 @@ int runProject(const ProjectRunOptions& options, const std::function<void(const 
     servingFormMovie = true;
     reportErrors();  // the library's first request for the movie fails by design
     if (!player.loadMovieIntoLevel(0, pendingLoad)) return 1;
+    player.advanceFrame();  // the movie's first frame
   }
-  while (--framesLeft > 0 && !end.requested) player.advanceFrame();
+  size_t batch = 0;
+  const auto feed = [&] {
+    if (batch < options.input.size())
+      for (const movie::InputEvent& event : options.input[batch]) player.input(event);
+    ++batch;
+  };
+  feed();
+  while (--framesLeft > 0 && !end.requested) {
+    player.advanceFrame();
+    feed();
+  }
   if (end.requested) return end.status;
   return scriptStopped ? 3 : 0;
 }

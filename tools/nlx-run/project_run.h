@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "input_script.h"
+
 namespace nlx::run {
 
 struct ProjectRunOptions {
@@ -16,6 +18,7 @@ struct ProjectRunOptions {
   std::string formName;                // empty: the main form (the project's first)
   std::vector<std::string> arguments;  // the projector's command line after its path
   int frames = 1;                      // frames of the form's movie to play at most
+  InputBatches input;                  // events after each frame of the form's movie
 };
 
 // Exit status of a run: the movie's own exit code when it quit through exitWithCode (0
