@@ -152,6 +152,57 @@ ReferenceModule::Handlers applicationHandlers(ApplicationFacts& facts, RunEnd& e
   return handlers;
 }
 
+ReferenceModule::Handlers HeadlessTimers::handlers() {
+  ReferenceModule::Handlers handlers;
+  handlers["start"] = [this](sdk::FormBase& form, const Arguments& args) {
+    if (args.size() < 3) return std::u16string();
+    const int32_t interval = bridge::leadingInteger(args[1]);
+    Timer& timer = timers_[bridge::leadingInteger(args[0])];
+    timer = Timer{};
+    // The system's timer starts nothing outside 1 ms to 1,000,000 ms.
+    if (interval < 1 || interval > 1000000) return std::u16string();
+    timer = {form.getId(), double(interval), now_ + interval, args[2] != u"false", true, 0};
+    return std::u16string();
+  };
+  handlers["stop"] = [this](sdk::FormBase&, const Arguments& args) {
+    if (!args.empty()) {
+      const auto found = timers_.find(bridge::leadingInteger(args[0]));
+      if (found != timers_.end()) found->second.running = false;
+    }
+    return std::u16string();
+  };
+  handlers["stopAll"] = [this](sdk::FormBase&, const Arguments&) {
+    for (auto& entry : timers_) entry.second.running = false;
+    return std::u16string();
+  };
+  return handlers;
+}
+
+void HeadlessTimers::advance(double ms, const bridge::CommandDispatcher& forms) {
+  const double until = now_ + ms;
+  for (;;) {
+    // The earliest due tick; a tick may start or stop timers, so the table is searched anew.
+    auto next = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it)
+      if (it->second.running && it->second.due <= until && (next == timers_.end() || it->second.due < next->second.due))
+        next = it;
+    if (next == timers_.end()) break;
+    const int32_t id = next->first;
+    Timer& timer = next->second;
+    now_ = timer.due;
+    const uint32_t count = timer.count++;
+    if (timer.periodic) timer.due += timer.interval;
+    else timer.running = false;
+    if (sdk::FormBase* form = forms.findForm(timer.formId)) {
+      const std::u16string idText = utf8ToUtf16(std::to_string(id)), countText = utf8ToUtf16(std::to_string(count));
+      form->raiseScriptEvent(u"onAppTimer" + idText, countText, u"@~~@}{~@~@}{~");
+      form->raiseScriptEvent(u"nlx.__dispatchEvent",
+                             u"Timer" + idText + u"{}Application.Timer{}{}count<{f}>" + countText, u"{}");
+    }
+  }
+  now_ = until;
+}
+
 namespace {
 
 // The host path of a Windows path, or empty for a drive this run does not map.

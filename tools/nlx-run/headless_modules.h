@@ -58,6 +58,27 @@ struct ApplicationFacts {
 // The handlers of nlx.Application's answered methods.
 ReferenceModule::Handlers applicationHandlers(ApplicationFacts& facts, RunEnd& end, ReportSink report);
 
+// The Timer module's timers on the run's own clock: every frame of the form's movie moves it
+// on by one frame's duration, and the ticks that fell due meanwhile reach the movie after
+// the frame, in the order of their due times, as the projector delivers them.
+class HeadlessTimers {
+ public:
+  // The handlers of start, stop and stopAll.
+  ReferenceModule::Handlers handlers();
+  // Moves the clock on by `ms` and delivers the ticks due by then to their forms.
+  void advance(double ms, const bridge::CommandDispatcher& forms);
+
+ private:
+  struct Timer {
+    uint32_t formId = 0;
+    double interval = 0, due = 0;
+    bool periodic = false, running = false;
+    uint32_t count = 0;
+  };
+  std::map<int32_t, Timer> timers_;
+  double now_ = 0;
+};
+
 // The project's named files, written under host paths: `\` separates folders, `Z:\` is the
 // root (as under Wine); a path on any other drive is reported and not written.
 class HeadlessCarriedFiles : public library::CarriedFileSource {

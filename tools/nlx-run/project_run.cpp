@@ -144,6 +144,7 @@ int runProject(const ProjectRunOptions& options, const std::function<void(const 
   // The modules a projector of this kind registers, in its order.
   std::vector<std::unique_ptr<sdk::PluginModule>> modules;
   HeadlessCarriedFiles carriedFiles(record, print);
+  HeadlessTimers timers;
   for (const reference::ModuleReference& described : reference::builtInModules()) {
     const std::string_view name = described.fullName;
     if (name == "nlx.Application.Kiosk" && record.projectKind != 2) continue;
@@ -153,6 +154,7 @@ int runProject(const ProjectRunOptions& options, const std::function<void(const 
     } else {
       ReferenceModule::Handlers handlers;
       if (name == "nlx.Application") handlers = applicationHandlers(facts, end, print);
+      if (name == "nlx.Application.Timer") handlers = timers.handlers();
       modules.push_back(std::make_unique<ReferenceModule>(described, print, std::move(handlers)));
     }
     modules.back()->registerMethods();
@@ -223,7 +225,10 @@ int runProject(const ProjectRunOptions& options, const std::function<void(const 
     player.advanceFrame();  // the movie's first frame
   }
   size_t batch = 0;
+  // After each frame: the timers' ticks of that frame's duration, then the frame's input.
+  const double frameMs = 1000.0 / std::max(1.0, player.frameRate());
   const auto feed = [&] {
+    timers.advance(frameMs, dispatcher);
     if (batch < options.input.size())
       for (const movie::InputEvent& event : options.input[batch]) player.input(event);
     ++batch;

@@ -187,10 +187,10 @@ const std::vector<ModuleReference>& builtInModules() {
                         {"start", "id, interval in ms, periodic", "nothing",
                          "Starts timer `id`; only the text `false` makes a one-shot timer. An id in use is "
                          "restarted.",
-                         "nlx.Application.Timer.start(1, 500, true);", kReported},
-                        {"stop", "id", "nothing", "Stops timer `id`.", "nlx.Application.Timer.stop(1);", kReported},
+                         "nlx.Application.Timer.start(1, 500, true);", kAnswered},
+                        {"stop", "id", "nothing", "Stops timer `id`.", "nlx.Application.Timer.stop(1);", kAnswered},
                         {"stopAll", "", "nothing", "Stops every timer of the application.",
-                         "nlx.Application.Timer.stopAll();", kReported},
+                         "nlx.Application.Timer.stopAll();", kAnswered},
                     }});
     return list;
   }();

@@ -47,7 +47,8 @@ class ProjectRun : public ::testing::Test {
   "forms": [
     { "name": "main", "movie": "main.swf", "width": 200, "height": 100 },
     { "name": "second", "movie": "second.swf", "width": 200, "height": 100 },
-    { "name": "modern", "movie": "modern.swf", "width": 200, "height": 100 }
+    { "name": "modern", "movie": "modern.swf", "width": 200, "height": 100 },
+    { "name": "clock", "movie": "clock.swf", "width": 200, "height": 100 }
   ]
 })");
     writeMovie(folder / "main.swf", R"(#movie version=8
@@ -63,7 +64,6 @@ trace("forms " + nlx.Application.getFormNames().join(","));
 nlx.Application.title = "Renamed";
 trace("renamed " + nlx.Application.title);
 nlx.Application.maximize();
-nlx.Application.Timer.start(1, 50, true);
 trace("computer " + nlx.System.computerName);
 nlx.Application.exitWithCode(7);
 trace("the frame runs to its end");
@@ -75,6 +75,17 @@ trace("second as form " + nlx.formid);
 #include "nlx9.as"
 trace("modern as form " + nlx.formid + " with " + nlx.Application.getGlobalVar("server"));
 )");
+    // Ten frames a second: each frame moves the timers' clock on by 100 ms.
+    writeMovie(folder / "clock.swf", R"(#movie version=8 fps=10
+_root.onAppTimer1 = function (count) {
+  trace("tick " + count);
+  if (count == 3) nlx.Application.Timer.stop(1);
+};
+nlx.Application.Timer.addEventListener("Timer2", function (event) { trace("once " + event.count); });
+nlx.Application.Timer.start(1, 30, true);
+nlx.Application.Timer.start(2, 150, false);
+nlx.Application.Timer.start(3, 0, true);
+)");
     setenv("NLX_RUN_TEST_VALUE", "C:\\x", 1);
   }
   void TearDown() override { fs::remove_all(folder); }
@@ -84,7 +95,7 @@ trace("modern as form " + nlx.formid + " with " + nlx.Application.getGlobalVar("
     options.projectFile = folder / "project.json";
     options.formName = form;
     options.arguments = std::move(arguments);
-    options.frames = 3;
+    options.frames = 4;
     return runProject(
         options, [this](const std::string& line) { lines.push_back(line); },
         [this](const std::string& problem) { problems.push_back(problem); });
@@ -106,10 +117,9 @@ TEST_F(ProjectRun, TheMainFormsCommandsAreAnsweredFromTheProjectOrReported) {
                        "env C:\\\\x",  // as a projector answers: the value's backslashes doubled
                        "arguments first argument||",
                        "carried carried text",
-                       "forms main,second,modern",
+                       "forms main,second,modern,clock",
                        "renamed Renamed",
                        "nlx-run: not run headless: nlx.Application.maximize()",
-                       "nlx-run: not run headless: nlx.Application.Timer.start(\"1\", \"50\", \"true\")",
                        "nlx-run: Error: couldn't locate runtime module: nlx.System",
                        "computer undefined",
                        "nlx-run: the movie quit with exit code 7",
@@ -128,10 +138,17 @@ TEST_F(ProjectRun, ALaterFormRunsUnderItsOwnIdWithEitherLibrary) {
   EXPECT_EQ(lines, std::vector<std::string>{"modern as form 000002 with db.example"});
 }
 
+// Ticks fall due on the run's clock and arrive in order of their due times, as calls and
+// as events; a timer stopped from its own tick stops, an interval of 0 starts nothing.
+TEST_F(ProjectRun, TimersTickOnTheRunsClock) {
+  EXPECT_EQ(run("clock"), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"tick 0", "tick 1", "tick 2", "tick 3", "once 0"}));
+}
+
 TEST_F(ProjectRun, AProjectOrFormThatCannotBePlayedIsNamed) {
   EXPECT_EQ(run("third"), 2);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("no form named third (the forms: main, second, modern)"), std::string::npos);
+  EXPECT_NE(problems[0].find("no form named third (the forms: main, second, modern, clock)"), std::string::npos);
   problems.clear();
   fs::remove(folder / "second.swf");
   EXPECT_EQ(run("main"), 2);
@@ -140,15 +157,21 @@ TEST_F(ProjectRun, AProjectOrFormThatCannotBePlayedIsNamed) {
 }
 
 // Every command the reference marks as answered has its headless answer.
-TEST(HeadlessModules, EveryAnsweredApplicationMethodHasAHandler) {
+TEST(HeadlessModules, EveryAnsweredMethodHasAHandler) {
   ApplicationFacts facts;
   record::SettingsRecord record;
   facts.record = &record;
   RunEnd end;
-  const reference::ModuleReference& described = *reference::findModule("nlx.Application");
-  ReferenceModule module(
-      described, [](const std::string&) {}, applicationHandlers(facts, end, {}));
-  EXPECT_EQ(module.methodsWithoutHandler(), std::vector<std::string>{});
+  HeadlessTimers timers;
+  const std::pair<const char*, ReferenceModule::Handlers> modules[] = {
+      {"nlx.Application", applicationHandlers(facts, end, {})},
+      {"nlx.Application.Timer", timers.handlers()},
+  };
+  for (const auto& [name, handlers] : modules) {
+    ReferenceModule module(
+        *reference::findModule(name), [](const std::string&) {}, handlers);
+    EXPECT_EQ(module.methodsWithoutHandler(), std::vector<std::string>{}) << name;
+  }
 }
 
 }  // namespace
