@@ -218,6 +218,10 @@ void writeObjects(std::string& page, const std::vector<DescribedObject>& objects
       page += "Served by the built-in module " + code(module->fullName) + " (" + std::string(module->registered) +
               "); its methods are listed below.\n\n";
     else if (path == "Extensions") page += "Holds one object per runtime module named `nlx.Extensions.<name>`.\n\n";
+    else if (path == "Menu" || path.starts_with("Menu."))
+      page +=
+          "Served by the Menu runtime module `menu.nlm`, which this tree builds from `sdk/menu/` "
+          "(docs/menus.md).\n\n";
     else if (path == "Forms")
       page +=
           "`nlx.Forms.<name>` is each form's object and `nlx.Forms.thisForm` the calling form's; the "
