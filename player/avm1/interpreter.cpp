@@ -795,8 +795,9 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         }
         case op(Action::Pop): pop(); break;
         case op(Action::ToInteger): {
+          // int(): the 32-bit integer of the number, wrapping as the bit operators do.
           double d = popNum();
-          pushNum((std::isnan(d) ? 0 : (std::isinf(d) ? d : std::trunc(d))));
+          pushNum(toInt32(d));
           break;
         }
         case OpPoolGetVariable:
@@ -949,8 +950,10 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         }
         case op(Action::AsciiToChar):
         case op(Action::MBAsciiToChar): {
+          // Before SWF 6 text is bytes: chr() keeps the low byte of the code.
           double c = popNum();
-          char16_t ch = static_cast<char16_t>(toInt32(c) & 0xFFFF);
+          const int32_t mask = version < 6 && I.op == op(Action::AsciiToChar) ? 0xFF : 0xFFFF;
+          char16_t ch = static_cast<char16_t>(toInt32(c) & mask);
           push(ch ? strValue(std::u16string(1, ch)) : Value::string(s_empty));
           break;
         }

@@ -144,6 +144,7 @@ Str* Vm::objectText(Object* o) {
 // An object as a primitive: the result of valueOf, or undefined when there is no valueOf
 // to call. When valueOf gives an object (or for display objects, which are never asked)
 // the object itself comes back: it then reads as NaN, or as its text next to a string.
+// A movie clip given by valueOf counts as a primitive of its own: it reads as its path.
 // With the string hint, the text.
 Value Vm::toPrimitive(const Value& v, bool stringHint) {
   if (v.type != Type::Object) return v;
@@ -157,7 +158,7 @@ Value Vm::toPrimitive(const Value& v, bool stringHint) {
   if (callable) got = call(fn, o, Args{}, r);
   --unsafeDepth;
   if (!got || !callable || throwing || aborted) return Value();
-  return r.isObject() ? v : r;
+  return r.isObject() && typeOf(r) != s_movieclip ? v : r;
 }
 
 double Vm::toNumber(const Value& v) {

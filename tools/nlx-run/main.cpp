@@ -54,9 +54,9 @@ static RunOutcome runMovie(const fs::path& file, int frames, const std::string& 
   if (!readFile(file, bytes)) return outcome;
   nlx::movie::Player player;
   player.onTrace = [&](const std::u16string& t) {
-    // A trace with line breaks prints as several lines.
+    // A trace with line feeds prints as several lines; a carriage return stays in its
+    // line, as the reference player's log keeps it.
     std::string s = utf16ToUtf8(t);
-    std::replace(s.begin(), s.end(), '\r', '\n');
     std::stringstream ss(s);
     std::string line;
     if (s.empty()) {
@@ -172,8 +172,10 @@ static ChildRun startIsolated(const fs::path& file, int frames, Viewport view) {
     std::string inputError;
     fs::path inputFile = file.parent_path() / "input.json";
     if (fs::exists(inputFile) && !nlx::run::readInputScript(inputFile, input, inputError)) _exit(3);
+    // The folder suite's recordings break lines at carriage returns too.
     const LineSink toPipe = [&](const std::string& line) {
-      const std::string text = line + "\n";
+      std::string text = line + "\n";
+      std::replace(text.begin(), text.end(), '\r', '\n');
       size_t off = 0;
       while (off < text.size()) {
         ssize_t n = write(fds[1], text.data() + off, text.size() - off);
