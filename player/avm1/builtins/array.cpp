@@ -170,10 +170,10 @@ Completion arrayCtor(NativeCall& nc, Args a, Value& ret) {
   auto* arr = vm.heap.make<ArrayObject>(vm.arrayProto);
   if (self && self->proto && self->kind == ObjKind::Plain && self->proto != vm.objectProto) arr->proto = self->proto;
   if (a.size() == 1 && a[0].isNumber()) {
-    double n = a[0].n;
-    if (n >= 0 && n <= 1e7 && n == std::floor(n)) arr->resizeWithHoles(static_cast<size_t>(n));
-    else if (n < 0 && n >= -2147483648.0 && n == std::floor(n)) arr->negativeLength = static_cast<int32_t>(n);
-    else arr->items.push_back(a[0]);
+    // One number is the length, as a 32-bit integer (NaN and fractions included).
+    int32_t n = Vm::toInt32(a[0].n);
+    if (n >= 0) arr->resizeWithHoles(static_cast<size_t>(std::min(n, 10000000)));
+    else arr->negativeLength = n;
   } else {
     arr->items.assign(a.data, a.data + a.count);
   }

@@ -171,6 +171,8 @@ Completion substring(NativeCall& nc, Args a, Value& ret) {
   long len = static_cast<long>(s.size());
   long b = clampPos(argPos(vm, a, 0, 0), len, false);
   long e = clampPos(argPos(vm, a, 1, static_cast<double>(len)), len, false);
+  // A start at or past the end gives nothing, before the ends could be swapped.
+  if (b >= len) e = b;
   if (b > e) std::swap(b, e);
   ret = vm.strValue(s.substr(b, e - b));
   return Completion::Normal;
@@ -213,13 +215,18 @@ Completion split(NativeCall& nc, Args a, Value& ret) {
     parts.push_back(vm.strValue(s));
   } else {
     const std::u16string& d = vm.toStr(a[0])->text.get();
-    if (d.empty()) {
+    // SWF 5 splits at single characters only: any other delimiter leaves the text whole.
+    // From SWF 6 on an empty delimiter splits into characters, and empty text into one
+    // empty part whatever the limit.
+    if (d.size() != 1 && vm.swfVersion < 6) {
+      if (limit > 0) parts.push_back(vm.strValue(s));
+    } else if (d.empty()) {
       for (char16_t c : s) {
         if (parts.size() >= limit) break;
         parts.push_back(vm.strValue(std::u16string(1, c)));
       }
     } else if (s.empty()) {
-      if (limit > 0) parts.push_back(vm.strValue(u""));
+      if (limit > 0 || vm.swfVersion >= 6) parts.push_back(vm.strValue(u""));
     } else {
       size_t pos = 0;
       while (parts.size() < limit) {
