@@ -549,11 +549,12 @@ void installArrayBuiltins(Vm& vm) {
   vm.defineMethod(proto, u"sort", arraySort);
   vm.defineMethod(proto, u"sortOn", arraySortOn);
   Object* ctor = vm.arrayCtor;
-  vm.defineValue(ctor, u"CASEINSENSITIVE", Value::number(1));
-  vm.defineValue(ctor, u"DESCENDING", Value::number(2));
-  vm.defineValue(ctor, u"UNIQUESORT", Value::number(4));
-  vm.defineValue(ctor, u"RETURNINDEXEDARRAY", Value::number(8));
-  vm.defineValue(ctor, u"NUMERIC", Value::number(16));
+  // The sort flags are plain properties: listed, writable and deletable.
+  vm.defineValue(ctor, u"CASEINSENSITIVE", Value::number(1), 0);
+  vm.defineValue(ctor, u"DESCENDING", Value::number(2), 0);
+  vm.defineValue(ctor, u"UNIQUESORT", Value::number(4), 0);
+  vm.defineValue(ctor, u"RETURNINDEXEDARRAY", Value::number(8), 0);
+  vm.defineValue(ctor, u"NUMERIC", Value::number(16), 0);
   vm.defineValue(vm.global, u"Array", Value::object(ctor), kDontEnum);
 }
 
