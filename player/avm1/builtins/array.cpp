@@ -458,6 +458,13 @@ Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContex
     std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return !ctx.failed && compare(i, j) < 0; });
   }
   if (ctx.failed) return vm.failure();
+  // Under a compare function, whose answers need not be consistent, the sorted order
+  // is unique unless two neighbours are the same value.
+  if (ctx.compareFn.isObject()) {
+    duplicate = false;
+    for (size_t k = 1; k < order.size() && !duplicate; ++k)
+      duplicate = vm.strictEquals(items[order[k - 1]], items[order[k]]);
+  }
   if ((ctx.flags & kUniqueSort) && duplicate) {
     ret = Value::number(0);
     return Completion::Normal;
@@ -497,6 +504,7 @@ Completion arraySort(NativeCall& nc, Args a, Value& ret) {
 Completion arraySortOn(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
+  if (a.size() == 0) return Completion::Normal;  // no field: nothing sorted, undefined back
   std::vector<Value> items;
   NLX_TRY(elementsOf(vm, self, items));
   std::vector<Str*> fields;
