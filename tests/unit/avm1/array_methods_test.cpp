@@ -1,0 +1,61 @@
+// Array construction and sorting as scripts see them.
+#include "script_cases.h"
+
+namespace nlx::avm1::test {
+namespace {
+
+TEST(ArrayMethods, OneNumberIsA32BitLength) {
+  expectTraces({
+      {7, "trace(new Array(3).length); trace(new Array(0.5).length); trace(new Array(NaN).length);", {"3", "0", "0"}},
+      {7,
+       "trace(new Array(Infinity).length); trace(new Array(-1).length); trace(new Array('3').length);",
+       {"0", "-1", "1"}},
+  });
+}
+
+TEST(ArrayMethods, SortFlagsAreListedProperties) {
+  expectTraces({
+      {7, "var n = 0; for (var k in Array) ++n; trace(n); Array.NUMERIC = 3; trace(Array.NUMERIC);", {"5", "3"}},
+  });
+}
+
+TEST(ArrayMethods, UniqueSortUnderACompareFunction) {
+  expectTraces({
+      // Neighbours in the sorted order decide, whatever the function answered.
+      {7,
+       "function ne(a, b) { return a < b ? -1 : 1; }"
+       "trace(['c', 'a', 'c', 'b'].sort(ne, Array.UNIQUESORT)); trace(['c', 'a', 'b'].sort(ne, Array.UNIQUESORT));",
+       {"0", "a,b,c"}},
+      {7, "function zero(a, b) { return 0; } trace(['a', 'b', 'a'].sort(zero, Array.UNIQUESORT));", {"a,b,a"}},
+      {7,
+       "trace(['b', 'a', 'b'].sort(Array.UNIQUESORT)); trace(['b', 'a', 'B'].sort(Array.UNIQUESORT));",
+       {"0", "B,a,b"}},
+  });
+}
+
+TEST(ArrayMethods, SortOn) {
+  expectTraces({
+      {7,
+       "var a = [{k: 2}, {k: 1}]; trace(a.sortOn()); trace(a[0].k); a.sortOn('k'); trace(a[0].k);",
+       {"undefined", "2", "1"}},
+      {7,
+       "var a = [{k: 1, j: 2}, {k: 1, j: 1}, {k: 0, j: 3}]; a.sortOn(['k', 'j']);"
+       "trace(a[0].j + ',' + a[1].j + ',' + a[2].j);",
+       {"3,1,2"}},
+  });
+}
+
+TEST(ArrayMethods, CompareFunctionThatThrowsOrEmptiesTheArray) {
+  expectTraces({
+      {7,
+       "var a = [3, 1, 2]; try { a.sort(function(x, y) { throw 'stop'; }); } catch (e) { trace(e); }"
+       "trace(a.length);",
+       {"stop", "3"}},
+      {7,
+       "var a = [3, 1, 2, 5, 4]; a.sort(function(x, y) { a.length = 0; return x < y ? -1 : 1; }); trace('done');",
+       {"done"}},
+  });
+}
+
+}  // namespace
+}  // namespace nlx::avm1::test
