@@ -60,6 +60,36 @@ TEST(ValueRules, ValueOfGivingAClipIsAPrimitive) {
   });
 }
 
+// Which of valueOf and toString each operator asks, and how often, with an object whose
+// methods trace and give the object itself back.
+TEST(ValueRules, ConversionCallOrder) {
+  const std::string probe =
+      "var x = new Object(); x.valueOf = function() { trace('v'); return x; };"
+      "x.toString = function() { trace('t'); return x; };";
+  const std::string date =
+      "var x = new Date(0); x.valueOf = function() { trace('v'); return x; };"
+      "x.toString = function() { trace('t'); return x; };";
+  const std::string text =
+      "var x = new String('s'); x.valueOf = function() { trace('v'); return x; };"
+      "x.toString = function() { trace('t'); return x; };";
+  expectTraces({
+      {6, (probe + "trace('' + x);").c_str(), {"v", "t", "[type Object]"}},
+      {6, (probe + "trace(0 + x);").c_str(), {"v", "v", "NaN"}},
+      {6, (probe + "trace(x == 'hi'); trace(x == x);").c_str(), {"v", "false", "true"}},
+      {5, (probe + "trace(x == 'hi'); trace(x == x);").c_str(), {"v", "v", "false", "v", "v", "true"}},
+      // Dates join text from SWF 6 on: toString is asked first.
+      {6, (date + "trace('' + x);").c_str(), {"t", "t", "[type Object]"}},
+      {6, (date + "trace(0 + x);").c_str(), {"t", "v", "NaN"}},
+      {5, (date + "trace(0 + x);").c_str(), {"v", "v", "NaN"}},
+      // A String wrapper reads as the text it holds.
+      {6, (text + "trace('<' + x);").c_str(), {"v", "<s"}},
+      // Clips are never asked.
+      {6,
+       "_root.valueOf = function() { trace('v'); return 1; }; trace(_root == 'x'); trace(_root < 1);",
+       {"false", "undefined"}},
+  });
+}
+
 TEST(ValueRules, FunctionIsHiddenFromSwf5) {
   expectTraces({
       {5, "trace(typeof Function);", {"undefined"}},
