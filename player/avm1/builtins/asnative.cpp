@@ -33,7 +33,43 @@ const NativeEntry kEntries[] = {
 
 // Methods of a class prototype in the table.
 const NativeEntry kPrototypeEntries[] = {
+    {103, 0, u"Date", u"getFullYear"},
+    {103, 1, u"Date", u"getYear"},
+    {103, 2, u"Date", u"getMonth"},
+    {103, 3, u"Date", u"getDate"},
+    {103, 4, u"Date", u"getDay"},
+    {103, 5, u"Date", u"getHours"},
+    {103, 6, u"Date", u"getMinutes"},
+    {103, 7, u"Date", u"getSeconds"},
+    {103, 8, u"Date", u"getMilliseconds"},
+    {103, 9, u"Date", u"setFullYear"},
+    {103, 10, u"Date", u"setMonth"},
+    {103, 11, u"Date", u"setDate"},
+    {103, 12, u"Date", u"setHours"},
+    {103, 13, u"Date", u"setMinutes"},
+    {103, 14, u"Date", u"setSeconds"},
+    {103, 15, u"Date", u"setMilliseconds"},
     {103, 16, u"Date", u"getTime"},
+    {103, 17, u"Date", u"setTime"},
+    {103, 18, u"Date", u"getTimezoneOffset"},
+    {103, 19, u"Date", u"toString"},
+    {103, 20, u"Date", u"setYear"},
+    {103, 128, u"Date", u"getUTCFullYear"},
+    {103, 129, u"Date", u"getUTCYear"},
+    {103, 130, u"Date", u"getUTCMonth"},
+    {103, 131, u"Date", u"getUTCDate"},
+    {103, 132, u"Date", u"getUTCDay"},
+    {103, 133, u"Date", u"getUTCHours"},
+    {103, 134, u"Date", u"getUTCMinutes"},
+    {103, 135, u"Date", u"getUTCSeconds"},
+    {103, 136, u"Date", u"getUTCMilliseconds"},
+    {103, 137, u"Date", u"setUTCFullYear"},
+    {103, 138, u"Date", u"setUTCMonth"},
+    {103, 139, u"Date", u"setUTCDate"},
+    {103, 140, u"Date", u"setUTCHours"},
+    {103, 141, u"Date", u"setUTCMinutes"},
+    {103, 142, u"Date", u"setUTCSeconds"},
+    {103, 143, u"Date", u"setUTCMilliseconds"},
 };
 
 const char16_t kTableName[] = u"ASnative table";
@@ -195,6 +231,8 @@ void installNativeTable(Vm& vm) {
     if (fn.isObject()) put(e.category, e.index, fn);
   }
   put(100, 4, Value::object(vm.newNative(nativeTrace)));
+  put(102, 0, Value::object(vm.newNative(asciiToUpperCase)));
+  put(102, 1, Value::object(vm.newNative(asciiToLowerCase)));
   put(2, 0, Value::object(vm.newNative(asNew)));
   vm.defineMethod(vm.global, u"ASnative", asNative, kDontEnum);
   vm.defineMethod(vm.global, u"ASSetNative", asSetNative, kDontEnum);

@@ -271,7 +271,22 @@ Completion fromCharCode(NativeCall& nc, Args a, Value& ret) {
   return Completion::Normal;
 }
 
+template <bool Upper>
+Completion asciiCase(NativeCall& nc, Args, Value& ret) {
+  std::u16string scratch;
+  std::u16string s = thisText(nc.vm, nc.self, scratch);
+  for (char16_t& c : s) {
+    if (Upper && c >= 'a' && c <= 'z') c -= 32;
+    if (!Upper && c >= 'A' && c <= 'Z') c += 32;
+  }
+  ret = nc.vm.strValue(std::move(s));
+  return Completion::Normal;
+}
+
 }  // namespace
+
+Completion asciiToUpperCase(NativeCall& nc, Args a, Value& ret) { return asciiCase<true>(nc, a, ret); }
+Completion asciiToLowerCase(NativeCall& nc, Args a, Value& ret) { return asciiCase<false>(nc, a, ret); }
 
 void installStringBuiltins(Vm& vm) {
   Object* proto = vm.heap.make<PrimitiveObject>(vm.objectProto, ObjKind::String, Value::string(vm.s_empty));
