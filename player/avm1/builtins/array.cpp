@@ -447,10 +447,11 @@ Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContex
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   bool desc = (ctx.flags & kDescending) != 0;
   bool duplicate = false;
+  // DESCENDING sorts ascending, asking the same questions, and then turns the order round.
   auto compare = [&](size_t i, size_t j) {
     int r = cmp(items[i], items[j]);
     if (r == 0 && i != j) duplicate = true;
-    return desc ? -r : r;
+    return r;
   };
   if (order.size() <= kPlayerSortLimit) {
     playerQuickSort(order, compare, ctx.failed);
@@ -458,6 +459,7 @@ Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContex
     std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return !ctx.failed && compare(i, j) < 0; });
   }
   if (ctx.failed) return vm.failure();
+  if (desc) std::reverse(order.begin(), order.end());
   // Under a compare function, whose answers need not be consistent, the sorted order
   // is unique unless two neighbours are the same value.
   if (ctx.compareFn.isObject()) {

@@ -33,6 +33,20 @@ TEST(ArrayMethods, UniqueSortUnderACompareFunction) {
   });
 }
 
+TEST(ArrayMethods, DescendingAsksAsAscendingAndTurnsRound) {
+  expectTraces({
+      {7,
+       "var seen = ''; function c(a, b) { seen += a + '' + b + ' '; return a < b ? -1 : (a > b ? 1 : 0); }"
+       "var x = [2, 3, 1]; x.sort(c); trace(seen); seen = ''; var y = [2, 3, 1]; y.sort(c, Array.DESCENDING);"
+       "trace(seen); trace(y);",
+       {"23 21 21 23 21 ", "23 21 21 23 21 ", "3,2,1"}},
+      {7,
+       "trace([1, 10, 2].sort(Array.NUMERIC | Array.DESCENDING)); trace(['b', 'a', 'c'].sort(Array.DESCENDING));",
+       {"10,2,1", "c,b,a"}},
+      {7, "trace(['b', 'a', 'c'].sort(Array.DESCENDING | Array.RETURNINDEXEDARRAY));", {"2,0,1"}},
+  });
+}
+
 TEST(ArrayMethods, SortOn) {
   expectTraces({
       {7,
