@@ -372,6 +372,10 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   f.pc = def->start;
   f.end = def->end;
   f.thisObj = self ? self : defaultThis;
+  if (nextCallHasNoThis) {
+    nextCallHasNoThis = false;
+    f.thisReplaced = true;
+  }
   f.callee = fn;
   f.homeProto = homeProto || homeGiven ? homeProto : (self ? self->proto : nullptr);
   f.pool = fn->pool;
@@ -434,7 +438,8 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
       if (r < f.nregs) f.regs[r] = v;
       ++r;
     };
-    if (def->flags & kPreloadThis) setReg(def->flags & kSuppressThis ? Value() : Value::object(f.thisObj));
+    if (def->flags & kPreloadThis)
+      setReg(def->flags & kSuppressThis || f.thisReplaced ? f.thisValue : Value::object(f.thisObj));
     if (def->flags & kPreloadArguments) setReg(Value::object(f.argumentsObj));
     if (def->flags & kPreloadSuper) setReg(superObj ? Value::object(superObj) : Value());
     Object* tgt = fn->definingTarget;
@@ -537,7 +542,11 @@ void Vm::runTimers(double now) {
       Value fn;
       if (getMember(t.self, t.method, fn)) call(fn, t.self, Args{t.args.data(), t.args.size()}, r);
     } else {
+      // A function given alone runs with `this` undefined.
+      auto* fo = t.fn.isObject() && t.fn.o->kind == ObjKind::Function ? static_cast<FunctionObject*>(t.fn.o) : nullptr;
+      nextCallHasNoThis = !t.self && fo && fo->code;
       call(t.fn, t.self ? t.self : defaultThis, Args{t.args.data(), t.args.size()}, r);
+      nextCallHasNoThis = false;
     }
     if (!aborted) reportUncaught();
     throwing = false;

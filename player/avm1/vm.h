@@ -302,6 +302,9 @@ class Vm {
   bool keepLeftovers = false;
   // Set by construct() for the script function it is about to run (see Frame::constructing).
   bool constructNext = false;
+  // Set for the script function about to run when it is called without any `this` (a
+  // timer given a function): its `this` reads undefined.
+  bool nextCallHasNoThis = false;
 
   // Garbage collection: hosts add their roots; collect() is safe between scripts.
   std::vector<std::function<void(Tracer&)>> rootProviders;
