@@ -851,6 +851,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           Value av = pop();
           Str* b = toStr(bv);
           Str* a = toStr(av);
+          if (!textFits(a->text.size() + b->text.size())) goto handle_throw;
           push(Value::string(heap.concat(a, b)));
           break;
         }

@@ -402,6 +402,7 @@ Value Vm::add(const Value& a, const Value& b) {
     Str* x = text(pa);
     if (throwing || aborted) return Value();
     Str* y = text(pb);
+    if (throwing || aborted || !textFits(x->text.size() + y->text.size())) return Value();
     return Value::string(heap.concat(x, y));
   }
   return Value::number(toNumber(pa) + toNumber(pb));

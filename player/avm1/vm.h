@@ -164,8 +164,17 @@ class Vm {
     return caseSensitive() ? a : a->folded;
   }
   Str* key(std::u16string_view s) { return key(heap.atom(s)); }
-  Str* str(std::u16string s) { return heap.string(std::move(s)); }
-  Value strValue(std::u16string s) { return Value::string(heap.string(std::move(s))); }
+  // Strings longer than this stop the script (a script limit): a text doubled in a loop
+  // would otherwise take all memory.
+  static constexpr size_t kMaxTextLength = size_t{1} << 27;
+  // Whether a text of n characters may be made; when not, the script is stopped.
+  bool textFits(size_t n) {
+    if (n <= kMaxTextLength) return true;
+    if (!aborted) stopScript(u"A string grew longer than the player allows; the script was stopped.");
+    return false;
+  }
+  Str* str(std::u16string s) { return textFits(s.size()) ? heap.string(std::move(s)) : s_empty; }
+  Value strValue(std::u16string s) { return Value::string(str(std::move(s))); }
   Value atomValue(std::u16string_view s) { return Value::string(heap.atom(s)); }
 
   // Conversions (may run script: valueOf / toString).

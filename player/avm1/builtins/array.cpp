@@ -281,6 +281,7 @@ Completion joinWith(Vm& vm, Object* self, const std::u16string& sep, Value& ret)
     } else {
       Str* s = vm.toStr(v);
       NLX_TRY(vm.pending());
+      if (!vm.textFits(out.size() + s->text.size() + sep.size())) return Completion::Abort;
       out += s->text;
     }
   }

@@ -86,7 +86,11 @@ Completion concat(NativeCall& nc, Args a, Value& ret) {
   Object* self = nc.self;
   std::u16string scratch;
   std::u16string s = thisText(vm, self, scratch);
-  for (size_t i = 0; i < a.size(); ++i) s += vm.toText(a[i]);
+  for (size_t i = 0; i < a.size(); ++i) {
+    Str* part = vm.toStr(a[i]);
+    if (!vm.textFits(s.size() + part->text.size())) return Completion::Abort;
+    s += part->text;
+  }
   ret = vm.strValue(s);
   return Completion::Normal;
 }

@@ -35,5 +35,15 @@ TEST(StringMethods, SplitByVersion) {
   });
 }
 
+// A text doubled without end stops the script instead of taking all memory.
+TEST(StringMethods, EndlessGrowthStopsTheScript) {
+  expectTraces({
+      {6, "trace('start'); var s = 'x'; for (var i = 0; i < 40; i++) s = s + s; trace('not reached');", {"start"}},
+      {6,
+       "trace('start'); var s = 'x'; for (var i = 0; i < 40; i++) s = s.concat(s); trace('not reached');",
+       {"start"}},
+  });
+}
+
 }  // namespace
 }  // namespace nlx::avm1::test
