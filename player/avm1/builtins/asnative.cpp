@@ -3,6 +3,7 @@
 // itself, taken when the table is made, so later script changes to Math or _global do
 // not move it. ASnew (2, 0) tells whether the running function was called with `new`.
 #include <string>
+#include <unordered_map>
 
 #include "avm1/builtin_types.h"
 #include "avm1/frame.h"
@@ -74,9 +75,19 @@ const NativeEntry kPrototypeEntries[] = {
 
 const char16_t kTableName[] = u"ASnative table";
 
-Str* entryKey(Vm& vm, int32_t category, int32_t index) {
-  return vm.atom(utf8ToUtf16(std::to_string(category) + "," + std::to_string(index)));
-}
+// The table: natives by category and index, kept alive as one of the VM's roots. Keyed by
+// number, not by property names, so that making it adds no strings to the heap.
+class NativeTable : public Object {
+ public:
+  std::unordered_map<int64_t, Value> entries;
+  static int64_t slot(int32_t category, int32_t index) {
+    return (static_cast<int64_t>(category) << 32) | static_cast<uint32_t>(index);
+  }
+  void trace(Tracer& t) override {
+    Object::trace(t);
+    for (auto& e : entries) t.mark(e.second);
+  }
+};
 
 // trace() as a function: the same text the Trace action writes.
 Completion nativeTrace(NativeCall& nc, Args a, Value& ret) {
@@ -94,10 +105,10 @@ Completion asNew(NativeCall& nc, Args, Value& ret) {
 }
 
 Value tableEntry(Vm& vm, int32_t category, int32_t index) {
-  Object* table = vm.getOwnValue(vm.extraRoots, kTableName).asObject();
+  auto* table = static_cast<NativeTable*>(vm.getOwnValue(vm.extraRoots, kTableName).asObject());
   if (!table) return Value();
-  Property* p = table->props.find(vm.key(entryKey(vm, category, index)));
-  return p ? p->value : Value();
+  auto it = table->entries.find(NativeTable::slot(category, index));
+  return it != table->entries.end() ? it->second : Value();
 }
 
 Completion asNative(NativeCall& nc, Args a, Value& ret) {
@@ -213,12 +224,9 @@ Completion asSetNativeAccessor(NativeCall& nc, Args a, Value& ret) {
 }  // namespace
 
 void installNativeTable(Vm& vm) {
-  Object* table = vm.heap.make<Object>(nullptr);
+  auto* table = vm.heap.make<NativeTable>();
   vm.defineValue(vm.extraRoots, kTableName, Value::object(table), kDontEnum);
-  auto put = [&](int category, int index, const Value& fn) {
-    Str* k = entryKey(vm, category, index);
-    table->setOwn(k, vm.key(k), fn);
-  };
+  auto put = [&](int category, int index, const Value& fn) { table->entries[NativeTable::slot(category, index)] = fn; };
   for (const NativeEntry& e : kEntries) {
     Object* holder = e.holder ? vm.getOwnValue(vm.global, e.holder).asObject() : vm.global;
     Value fn = holder ? vm.getOwnValue(holder, e.name) : Value();
