@@ -366,11 +366,13 @@ Completion arrayConcat(NativeCall& nc, Args a, Value& ret) {
 
 Completion arrayReverse(NativeCall& nc, Args, Value& ret) {
   Object* self = nc.self;
+  ret = Value::object(self);
   if (auto* arr = asArray(self)) {
     arr->fillHoles();
     std::reverse(arr->items.begin(), arr->items.end());
+  } else if (self) {
+    return editGeneric(nc.vm, self, [](std::vector<Value>& v) { std::reverse(v.begin(), v.end()); });
   }
-  ret = Value::object(self);
   return Completion::Normal;
 }
 
@@ -480,11 +482,13 @@ Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContex
   }
   std::vector<Value> sorted;
   for (size_t i : order) sorted.push_back(items[i]);
+  ret = Value::object(self);
   if (arr) {
     arr->fillHoles();
     arr->items = sorted;
+  } else if (self) {
+    return writeElements(vm, self, sorted, items.size());
   }
-  ret = Value::object(self);
   return Completion::Normal;
 }
 

@@ -47,6 +47,28 @@ TEST(ArrayMethods, DescendingAsksAsAscendingAndTurnsRound) {
   });
 }
 
+// The methods work on any object through its length and index properties.
+TEST(ArrayMethods, ObjectsUsedAsArrays) {
+  const std::string like = "var o = {length: 3}; o[0] = 'b'; o[1] = 'c'; o[2] = 'a';";
+  expectTraces({
+      {7, (like + "Array.prototype.reverse.call(o); trace(o[0] + o[1] + o[2]);").c_str(), {"acb"}},
+      {7, (like + "Array.prototype.sort.call(o); trace(o[0] + o[1] + o[2] + ' ' + o.length);").c_str(), {"abc 3"}},
+      {7,
+       (like + "trace(Array.prototype.join.call(o, '-')); trace(Array.prototype.pop.call(o)); trace(o.length);")
+           .c_str(),
+       {"b-c-a", "a", "2"}},
+      {7, (like + "Array.prototype.unshift.call(o, 'z'); trace(o.length + ' ' + o[0] + o[3]);").c_str(), {"4 za"}},
+      {7, (like + "trace(Array.prototype.splice.call(o, 1, 1)); trace(o.length + ' ' + o[1]);").c_str(), {"c", "2 a"}},
+      // Sparse and odd-length arrays.
+      {7,
+       "var a = []; a[4] = 'e'; a.reverse(); trace(a[0] + ' ' + a.length); a.unshift('x'); trace(a.length);",
+       {"e 5", "6"}},
+      {7,
+       "var a = [3, 1, 2]; a[6] = 0; trace(a.sort()); trace(a.length);",
+       {"0,1,2,3,undefined,undefined,undefined", "7"}},
+  });
+}
+
 TEST(ArrayMethods, SortOn) {
   expectTraces({
       {7,
