@@ -90,6 +90,17 @@ TEST(ValueRules, ConversionCallOrder) {
   });
 }
 
+TEST(ValueRules, NumberPrototypeIsAPlainObject) {
+  expectTraces({
+      {7,
+       "trace(Number.prototype); trace(4 + Number.prototype); trace(Number.prototype.toString.call({}));",
+       {"[type Object]", "NaN", "undefined"}},
+      {7,
+       "trace((255).toString(16)); trace(new Number(-5).toString(2)); trace(Number.MAX_VALUE);",
+       {"ff", "-101", "1.79769313486231e+308"}},
+  });
+}
+
 TEST(ValueRules, FunctionIsHiddenFromSwf5) {
   expectTraces({
       {5, "trace(typeof Function);", {"undefined"}},
