@@ -1185,7 +1185,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
             break;
           }
           Str* name = atom(toStr(nameV));
-          if (objV.isString() && stringProto) {
+          if (objV.isString() && stringProto && boxedByBuiltin(objV)) {
             // A string's own methods run on a wrapper on this stack instead of a collected
             // one: scripts call them on primitives all the time, and the wrapper cannot be
             // seen by script, so it matters only to the method, which keeps no hold of it.
@@ -1210,7 +1210,8 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
               break;
             }
           }
-          Object* obj = toObject(objV);
+          Object* obj = nullptr;
+          if (!memberHolder(objV, obj)) goto handle_throw;
           if (obj && obj->kind == ObjKind::Display) obj = liveDisplay(obj);
           if (!obj) {
             push(Value());

@@ -620,14 +620,37 @@ void Vm::leaveAccessor(const PropertyRef& ref) {
   if (it != accessorDepth_.end() && --it->second <= 0) accessorDepth_.erase(it);
 }
 
+bool Vm::boxedByBuiltin(const Value& v) {
+  if (swfVersion < 6 || v.isObject() || v.isNullish()) return true;
+  FunctionObject* builtin = v.isString() ? stringCtor : v.isNumber() ? numberCtor : booleanCtor;
+  std::u16string_view name = v.isString() ? u"String" : v.isNumber() ? u"Number" : u"Boolean";
+  Property* p = global->props.find(key(name));
+  return p && !p->isAccessor() && p->value.isObject() && p->value.o == builtin;
+}
+
+Completion Vm::memberHolder(const Value& v, Object*& out) {
+  out = nullptr;
+  if (boxedByBuiltin(v)) {
+    out = toObject(v);
+    return Completion::Normal;
+  }
+  Value ctor = getOwnValue(global, v.isString() ? u"String" : v.isNumber() ? u"Number" : u"Boolean");
+  if (!ctor.isObject() || !ctor.o->isCallable()) return Completion::Normal;
+  Value made;
+  NLX_TRY(construct(ctor, Args{&v, 1}, made));
+  out = made.asObject();
+  return Completion::Normal;
+}
+
 Completion Vm::getMemberOf(const Value& v, Str* name, Value& out) {
   if (v.isObject()) return getMember(v.o, name, out);
   out = Value();
-  if (v.isString() && key(name) == key(s_length)) {
+  if (v.isString() && key(name) == key(s_length) && boxedByBuiltin(v)) {
     out = Value::number(static_cast<double>(v.s->text.size()));
     return Completion::Normal;
   }
-  Object* o = toObject(v);
+  Object* o = nullptr;
+  NLX_TRY(memberHolder(v, o));
   if (!o) return Completion::Normal;
   return getMember(o, name, out);
 }
@@ -902,6 +925,9 @@ void Vm::collect() {
     t.mark(objectCtor);
     t.mark(functionCtor);
     t.mark(arrayCtor);
+    t.mark(stringCtor);
+    t.mark(numberCtor);
+    t.mark(booleanCtor);
     t.mark(defaultThis);
     t.mark(extraRoots);
     t.mark(thrown);

@@ -188,6 +188,15 @@ class Vm {
   Value toPrimitive(const Value& v, bool stringHint = false);
   Str* objectText(Object* o);
   Object* toObject(const Value& v);  // boxes primitives; null for undefined/null
+  // The object a member of a value is read through. From SWF 6 on a primitive is boxed by
+  // the class now named String, Number or Boolean on _global: a script's replacement is
+  // constructed with the value, and a name holding no function leaves no object (null).
+  Completion memberHolder(const Value& v, Object*& out);
+  // Whether _global still names the built-in class that boxes v (always before SWF 6).
+  bool boxedByBuiltin(const Value& v);
+  FunctionObject* stringCtor = nullptr;
+  FunctionObject* numberCtor = nullptr;
+  FunctionObject* booleanCtor = nullptr;
   static int32_t toInt32(double d);
   static uint32_t toUint32(double d) { return static_cast<uint32_t>(toInt32(d)); }
   int32_t toInt(const Value& v) { return toInt32(toNumber(v)); }

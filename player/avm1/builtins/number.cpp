@@ -54,6 +54,7 @@ void installNumberBuiltins(Vm& vm) {
   Object* np = vm.newObject();
   vm.numberProto = np;
   FunctionObject* nc = vm.newNative(numberCall, np);
+  vm.numberCtor = nc;
   nc->nativeConstruct = numberConstruct;
   vm.defineMethod(np, u"toString", numberToString);
   vm.defineMethod(np, u"valueOf", primitiveValueOf);

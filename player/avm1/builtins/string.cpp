@@ -296,6 +296,7 @@ void installStringBuiltins(Vm& vm) {
   Object* proto = vm.heap.make<PrimitiveObject>(vm.objectProto, ObjKind::String, Value::string(vm.s_empty));
   vm.stringProto = proto;
   FunctionObject* ctor = vm.newNative(stringCtor, proto);
+  vm.stringCtor = ctor;
   ctor->nativeConstruct = stringConstruct;
   vm.defineMethod(proto, u"toString", stringToString);
   vm.defineMethod(proto, u"valueOf", stringToString);

@@ -35,6 +35,19 @@ TEST(StringMethods, SplitByVersion) {
   });
 }
 
+// From SWF 6 on a primitive's members are read through whatever _global names String.
+TEST(StringMethods, PrimitivesBoxedByTheGlobalClass) {
+  expectTraces({
+      {6,
+       "_global.String = function(v) { trace('boxing ' + v); this.length = -1; }; trace('hi'.length);",
+       {"boxing hi", "-1"}},
+      {6, "_global.String = 13; trace('hi'.length); trace('hi'.charAt(0));", {"undefined", "undefined"}},
+      {6, "String = function(v) { this.length = 42; }; trace('hi'.length);", {"2"}},
+      {5, "_global.String = 13; trace('hi'.length); trace('hi'.charAt(0));", {"2", "h"}},
+      {6, "_global.Number = function(v) { this.x = v * 2; }; trace((4).x);", {"8"}},
+  });
+}
+
 // A text doubled without end stops the script instead of taking all memory.
 TEST(StringMethods, EndlessGrowthStopsTheScript) {
   expectTraces({
