@@ -1,0 +1,35 @@
+// Playing one movie headless: the player wired to a folder of files, its trace lines
+// handed out one by one, and how the run ended.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "input_script.h"
+
+namespace nlx::run {
+
+// Size of the window the movie plays in; 0 keeps the movie's own size.
+struct Viewport {
+  double width = 0, height = 0;
+};
+
+// How a run ended.
+struct RunOutcome {
+  bool loaded = false;
+  bool scriptStopped = false;  // a script limit (time or recursion depth) stopped a script
+};
+
+// Receives each trace line as it is made, so that lines before a crash are not lost.
+using LineSink = std::function<void(const std::string&)>;
+
+bool readFile(const std::filesystem::path& p, std::vector<uint8_t>& out);
+
+// Plays `frames` frames from the movie's own folder, which is the only place it may load
+// files from; after each frame the player gets that frame's batch of input.
+RunOutcome runMovie(const std::filesystem::path& file, int frames, const std::string& flashVars, bool printErrors,
+                    const LineSink& emit, Viewport view = {}, const InputBatches& input = {});
+
+}  // namespace nlx::run
