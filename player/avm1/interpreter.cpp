@@ -86,6 +86,11 @@ struct Interp {
       bool found;
       ok = vm.getIfPresent(so(s), name, k, out, found);
       if (found || !ok) return s;
+      // An object a `with` put on the chain answers for names it lacks through __resolve.
+      if (s->kind == Scope::With) {
+        ok = vm.resolveMissing(s->obj, name, out, found);
+        if (found || !ok) return s;
+      }
     }
     out = Value();
     return nullptr;
@@ -148,6 +153,8 @@ struct Interp {
 
   Completion getPlainVar(Str* name, Value& out) {
     VarName kind = varName(name);
+    // SWF 5 code knows no _global: to it that is a name like any other.
+    if (kind == kGlobalVar && codeVersion() < 6) kind = kPlainVar;
     if (kind == kThisVar) {
       // A function that keeps `this` out of its names sees the timeline it belongs to
       // (nothing in SWF 5, where `this` is then an unknown name).

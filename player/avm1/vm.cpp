@@ -15,11 +15,16 @@ void Scope::trace(Tracer& t) {
   t.mark(parent);
 }
 
+// Every function has its own `constructor` (Function) and, unless it was made with one,
+// a `prototype` whose `constructor` is the function; both hidden and permanent.
 void FunctionObject::makeDeferredProperties() {
   Vm& vm = *prototypeVm_;
+  const uint16_t flags = kDontEnum | kDontDelete;
+  if (vm.functionCtor) setOwn(vm.s_constructor, vm.key(vm.s_constructor), Value::object(vm.functionCtor), flags);
+  if (!wantsPrototype_) return;
   Object* p = vm.newObject();
-  p->setOwn(vm.s_constructor, vm.key(vm.s_constructor), Value::object(this), kDontEnum);
-  setOwn(vm.s_prototype, vm.key(vm.s_prototype), Value::object(p), kDontEnum);
+  p->setOwn(vm.s_constructor, vm.key(vm.s_constructor), Value::object(this), flags);
+  setOwn(vm.s_prototype, vm.key(vm.s_prototype), Value::object(p), flags);
 }
 
 void FunctionObject::trace(Tracer& t) {
@@ -396,6 +401,7 @@ FunctionObject* Vm::newNative(NativeFn fn, Object* prototype) {
   auto* f = heap.make<FunctionObject>();
   f->proto = functionProto;
   f->native = fn;
+  f->deferOwnProperties(*this, prototype == nullptr);
   if (prototype) {
     f->setOwn(s_prototype, key(s_prototype), Value::object(prototype), kDontEnum | kDontDelete);
     prototype->setOwn(s_constructor, key(s_constructor), Value::object(f), kDontEnum | kDontDelete);
@@ -424,7 +430,7 @@ void Vm::defineAccessor(Object* o, std::u16string_view name, NativeFn getter, Na
 
 Property* Vm::findProperty(Object* o, Str* k, Object** holder) {
   int depth = 0;
-  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = cur->proto, ++depth) {
     Property* p = cur->props.find(k);
     if (p && propertyVisible(p->flags, swfVersion)) {
       if (holder) *holder = cur;
@@ -447,7 +453,7 @@ bool Vm::hasProperty(Object* o, Str* name) {
   Str* k = key(name);
   if (k == protoKey) return o->proto != nullptr;
   int depth = 0;
-  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = cur->proto, ++depth) {
     Value tmp;
     if (cur->getVirtual(*this, k, tmp)) return true;
     Property* p = cur->props.find(k);
@@ -485,12 +491,12 @@ Completion Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool 
   if (!o) return Completion::Normal;
   Str* k = key(name);
   if (k == protoKey) {
-    out = protoValue(o);
+    if (propertyVisible(o->protoFlags, swfVersion)) out = protoValue(o);
     return Completion::Normal;
   }
   int depth = 0;
   for (Object* cur = o; cur; cur = cur->proto, ++depth) {
-    if (depth >= 256) {
+    if (depth > kPrototypeChainLimit) {
       // A chain this long (or a cycle) stops the whole action list.
       report(u"prototype chain too deep or cyclic");
       aborted = true;
@@ -501,17 +507,25 @@ Completion Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool 
     if (p && propertyVisible(p->flags, swfVersion)) return readProperty(cur, self, k, p, out);
   }
   if (!useResolve) return Completion::Normal;
-  // Nothing found: a __resolve handler may supply the value. A __resolve that is not an
-  // object (a clip counts as none) is passed over for one further up; an object that is
-  // no function, or a getter/setter pair, ends the search.
+  bool handled;
+  return resolveMissing(o, name, out, handled);
+}
+
+// The first __resolve along the prototypes decides, by its stored value (a getter is not
+// run): a function is called with the name, anything else gives undefined. From SWF 7 a
+// plain value that is no object (a clip counts as none) is passed over instead.
+Completion Vm::resolveMissing(Object* o, Str* name, Value& out, bool& handled) {
+  handled = false;
+  out = Value();
   Str* rk = key(s___resolve);
-  depth = 0;
-  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+  int depth = 0;
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = cur->proto, ++depth) {
     Property* r = cur->props.find(rk);
     if (!r || !propertyVisible(r->flags, swfVersion)) continue;
-    if (r->isAccessor()) return Completion::Normal;
-    if (!r->value.isObject() || r->value.o->isDisplayObject()) continue;
-    if (!r->value.o->isCallable()) return Completion::Normal;
+    const bool object = r->value.isObject() && !r->value.o->isDisplayObject();
+    if (swfVersion >= 7 && !r->isAccessor() && !object) continue;
+    if (!object || !r->value.o->isCallable()) return Completion::Normal;
+    handled = true;
     Value arg = Value::string(name);
     Value fn = r->value;
     return call(fn, o, Args{&arg, 1}, out);
@@ -552,7 +566,7 @@ Completion Vm::getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& foun
     return Completion::Normal;
   }
   int depth = 0;
-  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = cur->proto, ++depth) {
     if (cur->getVirtual(*this, k, out)) {
       found = true;
       return pending();
@@ -573,8 +587,10 @@ void Vm::setProto(Object* o, const Value& v) {
   Str* k = key(s___proto__);
   o->proto = v.asObject();
   if (v.isObject()) o->props.erase(k);
-  else o->setOwn(s___proto__, k, v, kDontEnum);
+  else o->setOwn(s___proto__, k, v, o->protoFlags);
 }
+
+bool Vm::hasOwnProto(Object* o) { return o->proto != nullptr || o->props.find(protoKey) != nullptr; }
 
 Value Vm::protoValue(Object* o) {
   if (o->proto) return Value::object(o->proto);
@@ -630,7 +646,7 @@ Completion Vm::setMember(Object* o, Str* name, const Value& v) {
     }
   }
   if (k == key(s___proto__)) {
-    setProto(o, value);
+    if (!(o->protoFlags & kReadOnly) || !hasOwnProto(o)) setProto(o, value);
     return Completion::Normal;
   }
   if (o->setVirtual(*this, k, value)) return pending();
@@ -677,8 +693,10 @@ bool Vm::deleteMember(Object* o, Str* name) {
   bool deleted = false;
   if (o->deleteVirtual(*this, k, deleted)) return deleted;
   if (k == key(s___proto__)) {
-    // Deleting __proto__ cuts the prototype link (and drops a value stored there).
+    // Deleting __proto__ cuts the prototype link (and drops a value stored there), unless
+    // the property is permanent, as it is from the start.
     bool had = o->proto != nullptr || o->props.find(k) != nullptr;
+    if (had && (o->protoFlags & kDontDelete)) return false;
     o->proto = nullptr;
     o->props.erase(k);
     return had;
@@ -691,11 +709,28 @@ bool Vm::deleteMember(Object* o, Str* name) {
   return true;
 }
 
+// Whether for..in goes on from an object to its prototype: a version flag on the object's
+// __proto__ stops it. Only the flag of the version after the movie's counts (all of them
+// in SWF 5), which is how the player behaves.
+static bool enumerationFollowsProto(uint16_t protoFlags, int swfVersion) {
+  uint16_t stopping = 0;
+  if (swfVersion <= 5) stopping = kVersion6 | kVersion7 | kVersion8 | kVersion9;
+  else if (swfVersion == 6) stopping = kVersion7;
+  else if (swfVersion == 7) stopping = kVersion8;
+  else if (swfVersion == 8) stopping = kVersion9;
+  else if (swfVersion == 9) stopping = kVersion10;
+  return (protoFlags & stopping) == 0;
+}
+
 // for..in lists the prototype's names before the object's own (the deepest prototype
-// first); a name the object has itself, enumerable or not, hides the prototype's.
+// first); a name the object has itself, enumerable or not, hides the prototype's. Each
+// object's own names come newest first, its __proto__ (the oldest) last.
 void Vm::enumerate(Object* o, std::vector<Str*>& out) {
   std::vector<Object*> chain;
-  for (Object* cur = o; cur && chain.size() < 256; cur = cur->proto) chain.push_back(cur);
+  for (Object* cur = o; cur && chain.size() <= kPrototypeChainLimit; cur = cur->proto) {
+    chain.push_back(cur);
+    if (!enumerationFollowsProto(cur->protoFlags, swfVersion)) break;
+  }
   std::vector<Str*> names;  // in listing order
   std::vector<Str*> keys;   // lookup keys of `names`
   for (size_t level = chain.size(); level-- > 0;) {
@@ -716,6 +751,10 @@ void Vm::enumerate(Object* o, std::vector<Str*>& out) {
       if (!own.insert(k).second) continue;
       ownNames.push_back(v);
       ownKeys.push_back(k);
+    }
+    if (cur->proto && own.insert(protoKey).second && !(cur->protoFlags & kDontEnum)) {
+      ownNames.push_back(s___proto__);
+      ownKeys.push_back(protoKey);
     }
     size_t kept = 0;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -814,9 +853,9 @@ Completion Vm::construct(const Value& ctor, Args args, Value& ret) {
     for (Object* p = proto; p && !obj && depth < 256; p = p->proto, ++depth) obj = p->newInstance(*this, proto);
   }
   if (!obj) obj = heap.make<Object>(proto);
-  // Instances name their constructor in __constructor__ from SWF 6, and in constructor
-  // up to SWF 6.
-  if (swfVersion >= 6) obj->setOwn(s___constructor__, key(s___constructor__), ctor, kDontEnum);
+  // Instances name their constructor in __constructor__ (seen from SWF 6 on), and in
+  // constructor up to SWF 6.
+  obj->setOwn(s___constructor__, key(s___constructor__), ctor, kDontEnum | kVersion6);
   if (swfVersion < 7) obj->setOwn(s_constructor, key(s_constructor), ctor, kDontEnum);
   if (f->native || f->nativeConstruct) {
     NativeFn fn = f->nativeConstruct ? f->nativeConstruct : f->native;

@@ -63,14 +63,19 @@ class FunctionObject : public Object {
   // A script function's `prototype` (an object whose `constructor` is the function) is
   // made the first time anything looks at the function's own properties: closures made
   // by the thousand are called and dropped without that.
-  void deferPrototype(Vm& vm) {
+  // Its own `constructor` and (with wantsPrototype) `prototype` are made the first time
+  // anything looks at the function's properties.
+  void deferOwnProperties(Vm& vm, bool wantsPrototype) {
     prototypeVm_ = &vm;
+    wantsPrototype_ = wantsPrototype;
     props.defer(this);
   }
+  void deferPrototype(Vm& vm) { deferOwnProperties(vm, true); }
   void makeDeferredProperties() override;
 
  private:
   Vm* prototypeVm_ = nullptr;
+  bool wantsPrototype_ = false;
 };
 
 // `super` inside a method. homeProto is the prototype the running method or constructor
@@ -209,6 +214,8 @@ class Vm {
   // Lookup that starts at `start` but runs getters with `self` (super member reads).
   Completion getMemberAs(Object* start, Object* self, Str* name, Value& out, bool useResolve);
   Completion getMemberOf(const Value& v, Str* name, Value& out);
+  // For a name `o` lacks: what its __resolve handler gives (handled tells whether one ran).
+  Completion resolveMissing(Object* o, Str* name, Value& out, bool& handled);
   // hasProperty and, when it holds, getMember in one walk: found tells which. k is
   // key(name), for callers that ask many objects.
   Completion getIfPresent(Object* o, Str* name, Value& out, bool& found) {
@@ -220,6 +227,8 @@ class Vm {
   // The value under __proto__: the prototype, or a non-object a script stored there.
   void setProto(Object* o, const Value& v);
   Value protoValue(Object* o);
+  // Whether o has its own __proto__ property (a link, or a value stored there).
+  bool hasOwnProto(Object* o);
   // Own enumerable names, then the prototypes', as for..in visits them.
   void enumerate(Object* o, std::vector<Str*>& out);
   Value getOwnValue(Object* o, std::u16string_view name);  // plain get without scripts

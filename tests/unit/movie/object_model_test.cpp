@@ -1,0 +1,179 @@
+// The object model as the reference player shows it to scripts: the attributes of the
+// properties every object and function has from the start, what each version sees, and
+// the rules of __resolve and of the prototype chain's length.
+#include <gtest/gtest.h>
+
+#include "script_trace.h"
+
+namespace nlx::movie {
+namespace {
+
+using test::traceOf;
+
+struct Case {
+  const char* what;
+  int version;
+  const char* script;
+  std::vector<std::string> lines;
+};
+
+void runCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases)
+    EXPECT_EQ(traceOf(c.version, c.script), c.lines) << c.what << " (SWF " << c.version << ")";
+}
+
+// Lists an object's own names once every property is unhidden.
+constexpr const char* kOwnNames =
+    "function own(o) { ASSetPropFlags(o, null, 0, 1); var s = \"\"; for (var k in o) if (o.hasOwnProperty(k)) "
+    "s += k + \",\"; return s; }";
+
+TEST(ObjectModel, PropertiesEveryObjectHas) {
+  runCases({
+      {"__proto__ is an own property, hidden",
+       8,
+       "var o = new Object(); var n = 0; for (var k in o) n++;"
+       "trace(n + \" \" + o.hasOwnProperty(\"__proto__\") + \" \" + o.isPropertyEnumerable(\"__proto__\"));",
+       {"0 true false"}},
+      {"__proto__ listed last once unhidden",
+       8,
+       "function own(o) { ASSetPropFlags(o, null, 0, 1); var s = \"\"; for (var k in o) s += k + \",\"; return s; }"
+       "var o = new Object(); o.a = 1; o.b = 2; trace(own(o));",
+       {"b,a,__proto__,"}},
+      {"__proto__ is permanent",
+       8,
+       "var o = new Object(); trace(delete o.__proto__); trace(o.__proto__ == Object.prototype);",
+       {"false", "true"}},
+      {"__proto__ made deletable goes",
+       8,
+       "var o = new Object(); ASSetPropFlags(o, \"__proto__\", 0, 2); trace(delete o.__proto__); trace(o.toString);",
+       {"true", "undefined"}},
+      {"__proto__ made read-only keeps its link",
+       8,
+       "var o = new Object(); ASSetPropFlags(o, \"__proto__\", 4); o.__proto__ = null; "
+       "trace(o.__proto__ == Object.prototype);",
+       {"true"}},
+      {"a function's own constructor, prototype and __proto__",
+       8,
+       (std::string(kOwnNames) + "function f() {} trace(own(f)); trace(f.constructor == Function);").c_str(),
+       {"prototype,constructor,__proto__,", "true"}},
+      {"a native function has them too",
+       8,
+       "var m = Math.floor; trace(m.hasOwnProperty(\"prototype\") + \" \" + m.hasOwnProperty(\"constructor\") + \" \" "
+       "+ (m.prototype.constructor == m) + \" \" + (m.constructor == Function));",
+       {"true true true true"}},
+      {"a function's prototype and constructor are permanent",
+       8,
+       "function f() {} trace(delete f.prototype); trace(delete f.constructor); trace(delete f.prototype.constructor);",
+       {"false", "false", "false"}},
+      {"instances name their constructor in __constructor__ only from SWF 7",
+       7,
+       "function C() {} var o = new C(); trace(o.__constructor__ == C); trace(o.hasOwnProperty(\"constructor\"));",
+       {"true", "false"}},
+      {"and in constructor too in SWF 6",
+       6,
+       "function C() {} var o = new C(); trace(o.__constructor__ == C); trace(o.hasOwnProperty(\"constructor\"));",
+       {"true", "true"}},
+      {"SWF 5 does not see __constructor__",
+       5,
+       "function C() {} var o = new C(); trace(o.__constructor__);",
+       {"undefined"}},
+  });
+}
+
+TEST(ObjectModel, WhatEachVersionSees) {
+  runCases({
+      {"the methods SWF 6 brought",
+       5,
+       "var o = new Object(); trace(typeof o.addProperty); trace(typeof o.hasOwnProperty); trace(typeof o.watch);"
+       "trace(typeof o.isPropertyEnumerable); trace(typeof o.toString);",
+       {"undefined", "undefined", "undefined", "undefined", "function"}},
+      {"reached by number in SWF 5 too",
+       5,
+       "var o = new Object(); o.x = 1; o.h = ASnative(101, 5); trace(o.h(\"x\")); trace(o.h(\"y\"));",
+       {"true", "false"}},
+      {"the native table's Object entries",
+       8,
+       "var p = Object.prototype; trace((ASnative(101, 0) == p.watch) + \" \" + (ASnative(101, 2) == p.addProperty) + "
+       "\" \" + (ASnative(101, 4) == p.toString) + \" \" + (ASnative(101, 7) == p.isPropertyEnumerable));",
+       {"true true true true"}},
+      {"_global is an ordinary name in SWF 5",
+       5,
+       "trace(typeof _global); _global = 3; trace(_global);",
+       {"undefined", "3"}},
+      {"and the global object from SWF 6",
+       6,
+       "trace(typeof _global); trace(_global.Math == Math);",
+       {"object", "true"}},
+      {"isPropertyEnumerable looks only at the hidden flag",
+       6,
+       "var o = new Object(); o.a = 1; o.b = 2; o.c = 3; ASSetPropFlags(o, \"a\", 1024); ASSetPropFlags(o, \"b\", 256);"
+       "ASSetPropFlags(o, \"c\", 1); trace(o.isPropertyEnumerable(\"a\") + \" \" + o.isPropertyEnumerable(\"b\") + "
+       "\" \" + o.isPropertyEnumerable(\"c\"));",
+       {"true true false"}},
+  });
+}
+
+// for..in goes on to the prototype unless the object's __proto__ carries the flag of the
+// version after the movie's (any later version's flag in SWF 5).
+TEST(ObjectModel, EnumerationStopsAtAVersionFlaggedProto) {
+  const char* script =
+      "var p = {inherited: 1}; var o = {__proto__: p}; var s = \"\";"
+      "for (var i = 7; i < 14; i++) { var f = 1 << i; ASSetPropFlags(o, \"__proto__\", f, 0);"
+      "var found = false; for (var k in o) if (k == \"inherited\") found = true;"
+      "s += found ? \"y\" : \"n\"; ASSetPropFlags(o, \"__proto__\", 0, f); } trace(s);";
+  // Flags 128 to 8192, one at a time.
+  runCases({
+      {"SWF 5", 5, script, {"nyynynn"}},
+      {"SWF 6", 6, script, {"yyynyyy"}},
+      {"SWF 7", 7, script, {"yyyyyny"}},
+      {"SWF 8", 8, script, {"yyyyyyn"}},
+  });
+}
+
+TEST(ObjectModel, Resolve) {
+  const char* chain =
+      "var o = {__proto__: {}}; o.__resolve = %s; o.__proto__.__resolve = function (n) { return \"up:\" + n; };"
+      "trace(o.x);";
+  auto with = [&](const char* own) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, chain, own);
+    return std::string(buf);
+  };
+  const std::string undefinedOwn = with("undefined"), numberOwn = with("42"), objectOwn = with("new Object()"),
+                    functionOwn = with("function (n) { return \"own:\" + n; }");
+  runCases({
+      {"a function is called with the name", 6, functionOwn.c_str(), {"own:x"}},
+      {"the first __resolve decides up to SWF 6: undefined", 6, undefinedOwn.c_str(), {"undefined"}},
+      {"the first __resolve decides up to SWF 6: a number", 6, numberOwn.c_str(), {"undefined"}},
+      {"from SWF 7 a value that is no object is passed over: undefined", 7, undefinedOwn.c_str(), {"up:x"}},
+      {"from SWF 7 a value that is no object is passed over: a number", 8, numberOwn.c_str(), {"up:x"}},
+      {"an object that is no function ends the search", 7, objectOwn.c_str(), {"undefined"}},
+      {"a getter is not run: its stored value counts",
+       6,
+       "var o = {}; o.__resolve = function (n) { return \"stored:\" + n; };"
+       "o.addProperty(\"__resolve\", function () { trace(\"get\"); return null; }, null); trace(o.x);",
+       {"stored:x"}},
+      {"a with object answers through __resolve",
+       6,
+       "var o = {a: 1}; o.__resolve = function (n) { return \"r:\" + n; }; with (o) { trace(a); trace(missing); }",
+       {"1", "r:missing"}},
+  });
+}
+
+TEST(ObjectModel, PrototypeChainLength) {
+  // 256 prototypes above an object are followed; the 257th stops the script.
+  runCases({
+      {"256 prototypes are followed",
+       8,
+       "var o = {x: 42}; for (var i = 0; i < 256; i++) o = {__proto__: o}; trace(o.x);",
+       {"42"}},
+      {"the 257th stops the script",
+       8,
+       "trace(\"before\"); var o = {x: 42}; for (var i = 0; i < 257; i++) o = {__proto__: o}; trace(o.x); "
+       "trace(\"after\");",
+       {"before"}},
+  });
+}
+
+}  // namespace
+}  // namespace nlx::movie
