@@ -15,8 +15,8 @@ void Scope::trace(Tracer& t) {
   t.mark(parent);
 }
 
-// Every function has its own `constructor` (Function) and, unless it was made with one,
-// a `prototype` whose `constructor` is the function; both hidden and permanent.
+// Every function has its own `constructor` (Function); a script function also a
+// `prototype` whose `constructor` is the function; both hidden and permanent.
 void FunctionObject::makeDeferredProperties() {
   Vm& vm = *prototypeVm_;
   const uint16_t flags = kDontEnum | kDontDelete;
@@ -401,7 +401,7 @@ FunctionObject* Vm::newNative(NativeFn fn, Object* prototype) {
   auto* f = heap.make<FunctionObject>();
   f->proto = functionProto;
   f->native = fn;
-  f->deferOwnProperties(*this, prototype == nullptr);
+  f->deferOwnProperties(*this, false);  // a native method has no prototype of its own
   if (prototype) {
     f->setOwn(s_prototype, key(s_prototype), Value::object(prototype), kDontEnum | kDontDelete);
     prototype->setOwn(s_constructor, key(s_constructor), Value::object(f), kDontEnum | kDontDelete);
@@ -674,9 +674,14 @@ Completion Vm::setMember(Object* o, Str* name, const Value& v) {
     p->value = value;
     return Completion::Normal;
   }
-  Object* holder = nullptr;
-  Property* inherited = o->proto ? findProperty(o->proto, k, &holder) : nullptr;
-  if (inherited && inherited->isAccessor()) return runSetter(holder, inherited);
+  // A getter/setter pair anywhere up the prototypes takes the write, even behind a plain
+  // property of that name (one without a setter drops it).
+  int depth = 0;
+  for (Object* cur = o->proto; cur && depth < kPrototypeChainLimit; cur = cur->proto, ++depth) {
+    Property* inherited = cur->props.find(k);
+    if (inherited && inherited->isAccessor() && propertyVisible(inherited->flags, swfVersion))
+      return runSetter(cur, inherited);
+  }
   if (p) {  // an invisible own property gets replaced
     p->value = value;
     p->flags = 0;

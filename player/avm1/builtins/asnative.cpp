@@ -186,6 +186,13 @@ Completion asSetNativeAccessor(NativeCall& nc, Args a, Value& ret) {
 
 }  // namespace
 
+void setNativeTableEntry(Vm& vm, int category, int index, const Value& fn) {
+  Object* table = vm.getOwnValue(vm.extraRoots, kTableName).asObject();
+  if (!table) return;
+  Str* k = entryKey(vm, category, index);
+  table->setOwn(k, vm.key(k), fn);
+}
+
 void installNativeTable(Vm& vm) {
   Object* table = vm.heap.make<Object>(nullptr);
   vm.defineValue(vm.extraRoots, kTableName, Value::object(table), kDontEnum);

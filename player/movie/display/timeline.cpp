@@ -131,6 +131,12 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   levels[lvl] = root;
   execList.push_back(root);
   if (lvl == 0) vm->defaultThis = root;
+  // The first level's timeline names the player's version in `$version`, as getVersion().
+  if (lvl == 0) {
+    Value version;
+    vm->call(vm->getOwnValue(vm->global, u"getVersion"), nullptr, avm1::Args{}, version);
+    vm->setMember(root, vm->atom(u"$version"), version);
+  }
   // FlashVars become variables of the root timeline.
   if (lvl == 0 && !flashVars.empty()) {
     size_t pos = 0;

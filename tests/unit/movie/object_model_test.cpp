@@ -56,11 +56,11 @@ TEST(ObjectModel, PropertiesEveryObjectHas) {
        8,
        (std::string(kOwnNames) + "function f() {} trace(own(f)); trace(f.constructor == Function);").c_str(),
        {"prototype,constructor,__proto__,", "true"}},
-      {"a native function has them too",
+      {"a native method has its constructor but no prototype",
        8,
        "var m = Math.floor; trace(m.hasOwnProperty(\"prototype\") + \" \" + m.hasOwnProperty(\"constructor\") + \" \" "
-       "+ (m.prototype.constructor == m) + \" \" + (m.constructor == Function));",
-       {"true true true true"}},
+       "+ (m.constructor == Function));",
+       {"false true true"}},
       {"a function's prototype and constructor are permanent",
        8,
        "function f() {} trace(delete f.prototype); trace(delete f.constructor); trace(delete f.prototype.constructor);",
@@ -127,6 +127,46 @@ TEST(ObjectModel, EnumerationStopsAtAVersionFlaggedProto) {
       {"SWF 6", 6, script, {"yyynyyy"}},
       {"SWF 7", 7, script, {"yyyyyny"}},
       {"SWF 8", 8, script, {"yyyyyyn"}},
+  });
+}
+
+TEST(ObjectModel, AsBroadcasterInitialize) {
+  runCases({
+      {"takes addListener and removeListener as AsBroadcaster holds them",
+       6,
+       "AsBroadcaster.addListener = function () { trace(\"mine\"); }; var o = {}; AsBroadcaster.initialize(o);"
+       "o.addListener(1); trace(o.removeListener == AsBroadcaster.removeListener);",
+       {"mine", "true"}},
+      {"and broadcastMessage from the native table, a function of its own",
+       6,
+       "AsBroadcaster.broadcastMessage = null; var o = {}; var p = {}; AsBroadcaster.initialize(o);"
+       "AsBroadcaster.initialize(p); trace(typeof o.broadcastMessage); trace(o.broadcastMessage == p.broadcastMessage);"
+       "o.addListener({m: function (x) { trace(\"m \" + x); }}); trace(o.broadcastMessage(\"m\", 1));",
+       {"function", "false", "m 1", "true"}},
+      {"through the movie's ASnative",
+       6,
+       "_global.ASnative = null; var o = {}; AsBroadcaster.initialize(o); trace(typeof o.broadcastMessage);",
+       {"undefined"}},
+      {"hidden and permanent",
+       6,
+       "var o = {}; AsBroadcaster.initialize(o); var n = 0; for (var k in o) n++; trace(n);"
+       "trace(delete o._listeners); trace(delete o.addListener);",
+       {"0", "false", "false"}},
+  });
+}
+
+TEST(ObjectModel, SettersUpThePrototypes) {
+  runCases({
+      {"a setter behind a plain property takes the write",
+       6,
+       "var d = {}; d.addProperty(\"x\", function () { return 1; }, function (v) { trace(\"set \" + v); });"
+       "var b = {x: 10, __proto__: d}; var o = {__proto__: b}; o.x = 15; trace(o.x); trace(o.hasOwnProperty(\"x\"));",
+       {"set 15", "10", "false"}},
+      {"a getter without a setter drops it",
+       6,
+       "var c = {}; c.addProperty(\"x\", function () { return 1; }, null); var o = {__proto__: c}; o.x = 5;"
+       "trace(o.x); trace(o.hasOwnProperty(\"x\"));",
+       {"1", "false"}},
   });
 }
 
