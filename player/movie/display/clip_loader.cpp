@@ -101,9 +101,10 @@ bool loadTarget(PlayerImpl& p, Vm& vm, const Value& t, MovieClip*& clip, int& le
   clip = nullptr;
   level = -1;
   if (t.isNumber()) {
+    // A level number is read as a 32-bit integer: 2^32 - 1 names no level.
     if (!std::isfinite(t.n) || t.n < 0) return false;
-    level = static_cast<int>(t.n);
-    return true;
+    level = avm1::Vm::toInt32(t.n);
+    return level >= 0;
   }
   if (Object* o = t.asObject()) {
     clip = p.asClip(o);
