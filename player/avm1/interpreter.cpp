@@ -368,6 +368,8 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   ret = Value();
   bool constructing = constructNext;
   constructNext = false;
+  bool plainCall = plainCallNext;
+  plainCallNext = false;
   if (callDepth >= limits.maxRecursion) {
     stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) +
                u" levels of recursion were exceeded in one action list.");
@@ -425,7 +427,8 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   }
   Object* superObj = nullptr;
   bool needSuper = def->v2 ? !(def->flags & kSuppressSuper) : true;
-  if (needSuper) {
+  // SWF 5 code has no `super`.
+  if (needSuper && !plainCall && codeVersion >= 6) {
     auto* so = heap.make<SuperObject>();
     so->thisObj = f.thisObj;
     so->homeProto = f.homeProto;
@@ -1137,7 +1140,9 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           Value r;
           if (fn.isObject() && fn.o->kind == ObjKind::Super) {
             if (!callSuperConstructor(static_cast<SuperObject*>(fn.o), args, r)) goto handle_throw;
-          } else if ((keepLeftovers = true, !call(fn, self, args, r))) {
+          } else if ((keepLeftovers = true,
+                      plainCallNext = !from || from->kind == Scope::Target || from->kind == Scope::Global,
+                      !call(fn, self, args, r))) {
             goto handle_throw;
           }
           push(r);
@@ -1231,8 +1236,9 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
             break;
           }
           // A method found on the object itself has the object's prototype as its home,
-          // as if it had been found there.
-          Object* home = holder == self ? self->proto : holder;
+          // as if it had been found there. One called through super has the object its
+          // lookup started from, wherever further up it was found.
+          Object* home = obj->kind == ObjKind::Super ? lookupFrom : holder == self ? self->proto : holder;
           keepLeftovers = true;  // what the method leaves on the stack stays
           if (!call(fn, self, args, r, home)) goto handle_throw;
           push(r);

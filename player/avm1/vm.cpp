@@ -811,8 +811,12 @@ Completion Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object
   ret = Value();
   bool keep = keepLeftovers;
   keepLeftovers = false;
+  bool plainCall = plainCallNext;
+  plainCallNext = false;
   if (!fn.isObject() || !fn.o->isCallable()) return Completion::Normal;
   auto* f = static_cast<FunctionObject*>(fn.o);
+  // A method called on `super` (a conversion of it included) runs on its `this`.
+  if (self && self->kind == ObjKind::Super) self = static_cast<SuperObject*>(self)->thisObj;
   if (f->native) {
     ++unsafeDepth;
     NativeCall nc{*this, self};
@@ -822,6 +826,7 @@ Completion Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object
   }
   if (!f->code || !f->def) return Completion::Normal;
   keepLeftovers = keep;  // callScript takes it over
+  plainCallNext = plainCall;
   return callScript(f, self, args, ret, homeProto);
 }
 

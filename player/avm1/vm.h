@@ -311,6 +311,9 @@ class Vm {
   bool keepLeftovers = false;
   // Set by construct() for the script function it is about to run (see Frame::constructing).
   bool constructNext = false;
+  // Set by the interpreter for a function it calls by name (CallFunction): such a call
+  // runs without a `super`.
+  bool plainCallNext = false;
 
   // Garbage collection: hosts add their roots; collect() is safe between scripts.
   std::vector<std::function<void(Tracer&)>> rootProviders;

@@ -170,6 +170,31 @@ TEST(ObjectModel, SettersUpThePrototypes) {
   });
 }
 
+TEST(ObjectModel, Super) {
+  const char* chain =
+      "function One() {} function Two() {} function Three() {} function Four() {}"
+      "Two.prototype.__proto__ = One.prototype; Three.prototype.__proto__ = Two.prototype;"
+      "Four.prototype.__proto__ = Three.prototype;"
+      "One.prototype.foo = function () { super.foo(); trace(\"1\"); };"
+      "Four.prototype.foo = function () { super.foo(); trace(\"4\"); }; new Four().foo();";
+  runCases({
+      {"a function called by name has no super",
+       6,
+       "function f() { trace(typeof super); } f(); var o = {f: f}; o.f();",
+       {"undefined", "object"}},
+      {"SWF 5 has none at all", 5, "var o = {f: function () { trace(typeof super); }}; o.f();", {"undefined"}},
+      {"super converted runs toString on this",
+       6,
+       "var x = function () {}; x.m = function () { return \"\" + super; }; trace(x.m());",
+       {"[type Function]"}},
+      {"a method reached through super has the lookup's start as its home", 6, chain, {"1", "1", "1", "4"}},
+      {"SWF 5 sees no Function class, only its methods",
+       5,
+       "trace(typeof Function); trace(typeof (function () {}).call);",
+       {"undefined", "function"}},
+  });
+}
+
 TEST(ObjectModel, Resolve) {
   const char* chain =
       "var o = {__proto__: {}}; o.__resolve = %s; o.__proto__.__resolve = function (n) { return \"up:\" + n; };"
