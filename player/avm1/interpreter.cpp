@@ -247,11 +247,13 @@ struct Interp {
       NLX_TRY(vm.pending());
       return o ? vm.getMember(o, var, out) : Completion::Normal;
     }
-    // A bare slash path names a clip; when none is found the whole text is a plain name.
+    // A bare slash path names a clip, found from the timelines of the scope chain only
+    // (objects of `with` and a call's variables are passed over); when none is found the
+    // whole text is a plain name.
     Object* start = pathStart();
     Object* root = pathRoot(start);
     for (Scope* s = f.scope; s; s = s->parent) {
-      if (!s->obj) continue;
+      if (!s->obj || s->kind == Scope::With || s->kind == Scope::Local) continue;
       Object* o = vm.resolvePath(root, so(s), t, codeVersion() < 5, nullptr);
       NLX_TRY(vm.pending());
       if (o) {
@@ -298,6 +300,13 @@ struct Interp {
       if (s->kind != Scope::Global) last = s->obj;
     }
     return vm.setMember(last ? last : vm.global, name, v);
+  }
+
+  // A call's variable: a local named __proto__ is the variable object's prototype link,
+  // so the call's names are looked up through it too.
+  void defineLocal(Object* act, Str* name, const Value& v) {
+    if (vm.key(name) == vm.protoKey) vm.setProto(act, v);
+    else act->setOwn(name, vm.key(name), v);
   }
 
   Object* localScope() {
@@ -1090,7 +1099,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           Object* o = in.localScope();
           push(v);
           // In a function the name is taken as it is; on a timeline a path names its variable.
-          Completion ok = (o == f.activation) ? (o->setOwn(name, key(name), v), Completion::Normal)
+          Completion ok = (o == f.activation) ? (in.defineLocal(o, name, v), Completion::Normal)
                           : isPathName(name)  ? in.setVar(name, v)
                                               : setMember(o, name, v);
           pop();
@@ -1107,7 +1116,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
             name = var;
           }
           if (!hasOwnProperty(o, name)) {
-            if (o == f.activation) o->setOwn(name, key(name), Value());
+            if (o == f.activation) in.defineLocal(o, name, Value());
             else if (!setMember(o, name, Value())) goto handle_throw;
           }
           break;
