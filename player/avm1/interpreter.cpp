@@ -1312,7 +1312,8 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
             break;
           }
           size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
-          auto* a = heap.make<ArrayObject>(arrayProto);
+          auto* a = heap.make<ArrayObject>(nullptr);
+          linkClassPrototype(a, s_Array);
           a->items.reserve(n);
           for (size_t i = 0; i < n; ++i) a->items.push_back(pop());
           push(Value::object(a));
@@ -1325,7 +1326,8 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
             break;
           }
           size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
-          Object* o = newObject();
+          Object* o = heap.make<Object>(nullptr);
+          linkClassPrototype(o, s_Object);
           push(Value::object(o));  // rooted while the pairs are read
           Value holder = pop();
           for (size_t i = 0; i < n; ++i) {
@@ -1688,7 +1690,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         case op(Action::DefineFunction2): {
           const FunctionDef* def = f.code->functions[I.a].get();
           auto* fn = heap.make<FunctionObject>();
-          fn->proto = functionProto;
+          linkClassPrototype(fn, s_Function);
           fn->code = f.code;
           fn->def = def;
           fn->scope = f.scope;
@@ -1729,10 +1731,13 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           if (sub && sup) {
             Value sp;
             if (!getMember(sup, s_prototype, sp)) goto handle_throw;
+            // The new prototype names the superclass in __constructor__ only: its
+            // `constructor` is the one inherited from further up. The subclass's
+            // `prototype` keeps its flags.
             Object* p = heap.make<Object>(sp.asObject());
             p->setOwn(s___constructor__, key(s___constructor__), superV, kDontEnum);
-            p->setOwn(s_constructor, key(s_constructor), superV, kDontEnum);
-            sub->setOwn(s_prototype, key(s_prototype), Value::object(p), kDontEnum);
+            if (Property* own = sub->props.find(key(s_prototype))) own->value = Value::object(p);
+            else sub->setOwn(s_prototype, key(s_prototype), Value::object(p), kDontEnum | kDontDelete);
           }
           break;
         }

@@ -22,7 +22,8 @@ void FunctionObject::makeDeferredProperties() {
   const uint16_t flags = kDontEnum | kDontDelete;
   if (vm.functionCtor) setOwn(vm.s_constructor, vm.key(vm.s_constructor), Value::object(vm.functionCtor), flags);
   if (!wantsPrototype_) return;
-  Object* p = vm.newObject();
+  Object* p = vm.heap.make<Object>(nullptr);
+  vm.linkClassPrototype(p, vm.s_Object);
   p->setOwn(vm.s_constructor, vm.key(vm.s_constructor), Value::object(this), flags);
   setOwn(vm.s_prototype, vm.key(vm.s_prototype), Value::object(p), flags);
 }
@@ -73,6 +74,9 @@ Vm::Vm(int version, Host* h) : host(h), swfVersion(version) {
   s_function = a(u"function");
   s_movieclip = a(u"movieclip");
   s_onEnterFrame = a(u"onEnterFrame");
+  s_Object = a(u"Object");
+  s_Function = a(u"Function");
+  s_Array = a(u"Array");
   protoKey = key(s___proto__);
   installBuiltins();
 }
@@ -390,6 +394,18 @@ Value Vm::add(const Value& a, const Value& b) {
 // ---- objects ----
 
 Object* Vm::newObject(Object* proto) { return heap.make<Object>(proto ? proto : objectProto); }
+
+// The class and its `prototype` are read as stored, whatever flags hide them from the movie.
+void Vm::linkClassPrototype(Object* o, Str* className) {
+  Value protoValue;
+  Property* c = global->props.find(key(className));
+  if (c && !c->isAccessor() && c->value.isObject()) {
+    Property* p = c->value.o->props.find(key(s_prototype));
+    if (p && !p->isAccessor()) protoValue = p->value;
+  }
+  o->proto = protoValue.asObject();
+  if (!protoValue.isObject()) setProto(o, protoValue);
+}
 
 Object* Vm::newArray(const std::vector<Value>& items) {
   auto* a = heap.make<ArrayObject>(arrayProto);
@@ -939,10 +955,11 @@ void Vm::collect() {
     }
     for (auto& r : rootProviders) r(t);
     Str* names[] = {
-        s_length,  s_prototype, s_constructor, s___constructor__, s___proto__, s___resolve,   s_valueOf, s_toString,
-        s_this,    s__global,   s_arguments,   s_super,           s__root,     s__parent,     s_callee,  s_caller,
-        s_message, s_name,      s_empty,       s_undefined,       s_null,      s_true,        s_false,   s_number,
-        s_string,  s_boolean,   s_object,      s_function,        s_movieclip, s_onEnterFrame};
+        s_length,  s_prototype, s_constructor, s___constructor__, s___proto__, s___resolve,    s_valueOf, s_toString,
+        s_this,    s__global,   s_arguments,   s_super,           s__root,     s__parent,      s_callee,  s_caller,
+        s_message, s_name,      s_empty,       s_undefined,       s_null,      s_true,         s_false,   s_number,
+        s_string,  s_boolean,   s_object,      s_function,        s_movieclip, s_onEnterFrame, s_Object,  s_Function,
+        s_Array};
     for (Str* n : names) t.mark(n);
     t.mark(protoKey);
   });

@@ -199,6 +199,10 @@ class Vm {
 
   // Objects and properties.
   Object* newObject(Object* proto = nullptr);
+  // Links an object a script literal or definition makes ({}, [], function) to the
+  // `prototype` the global class of that name has now, even one a script put there (a
+  // value that is no object is kept as the object's __proto__).
+  void linkClassPrototype(Object* o, Str* className);
   Object* newArray(const std::vector<Value>& items = {});
   FunctionObject* newNative(NativeFn fn, Object* prototype = nullptr);
   void defineMethod(Object* o, std::u16string_view name, NativeFn fn, uint16_t flags = kDontEnum | kDontDelete);
@@ -340,7 +344,7 @@ class Vm {
   Str *s_length, *s_prototype, *s_constructor, *s___constructor__, *s___proto__, *s___resolve, *s_valueOf, *s_toString,
       *s_this, *s__global, *s_arguments, *s_super, *s__root, *s__parent, *s_callee, *s_caller, *s_message, *s_name,
       *s_empty, *s_undefined, *s_null, *s_true, *s_false, *s_number, *s_string, *s_boolean, *s_object, *s_function,
-      *s_movieclip, *s_onEnterFrame;
+      *s_movieclip, *s_onEnterFrame, *s_Object, *s_Function, *s_Array;
   Str* protoKey = nullptr;  // key(s___proto__): the version, and so the key, never changes
 
  private:

@@ -196,7 +196,8 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
   c->characterId = charId;
   c->kind = avm1::ObjKind::Display;
   c->createdTick = tick;
-  c->proto = movieClipProto;
+  // A new clip takes the prototype _global.MovieClip has now, one a script put there too.
+  vm->linkClassPrototype(c, vm->atom(u"MovieClip"));
   auto it = movie.characters.find(charId);
   if (it != movie.characters.end()) {
     const CharacterDef& cd = it->second;

@@ -195,6 +195,50 @@ TEST(ObjectModel, Super) {
   });
 }
 
+TEST(ObjectModel, LiteralsTakeTheClassPrototypeOfNow) {
+  runCases({
+      {"a function defined after Function is replaced",
+       6,
+       "var f = Function; _global.Function = function () {}; var x = function () {};"
+       "trace(x.__proto__ == f.prototype); trace(x.__proto__ == Function.prototype);",
+       {"false", "true"}},
+      {"an object literal and a function's prototype after Object is replaced",
+       6,
+       "var o = Object; _global.Object = function () {}; var z = {}; var y = function () {};"
+       "trace(z.__proto__ == Object.prototype); trace(y.prototype.__proto__ == Object.prototype);",
+       {"true", "true"}},
+      {"a prototype that is no object is kept as __proto__",
+       6,
+       "_global.Object.prototype = 23; var z = {}; trace(z.__proto__);",
+       {"23"}},
+      {"and none at all when the class is no object",
+       6,
+       "_global.Object = 42; var z = {}; trace(z.__proto__);",
+       {"undefined"}},
+      {"an array literal",
+       6,
+       "_global.Array = function () {}; Array.prototype.tag = \"new\"; trace([1, 2].tag);",
+       {"new"}},
+      {"a clip",
+       6,
+       "var m = MovieClip; _global.MovieClip = function () {}; createEmptyMovieClip(\"a\", 1);"
+       "trace(a.__proto__ == m.prototype); trace(a.__proto__ == MovieClip.prototype);",
+       {"false", "true"}},
+  });
+}
+
+TEST(ObjectModel, ExtendsNamesTheSuperclassInConstructorOnly) {
+  runCases({
+      {"constructor is inherited, __constructor__ own",
+       7,
+       "class A { function A() {} } class B extends A { function B() { super(); } }"
+       "class C extends B { function C() { super(); } }"
+       "trace(C.prototype.constructor == A); trace(C.prototype.__constructor__ == B);"
+       "trace(C.prototype.hasOwnProperty(\"constructor\"));",
+       {"true", "true", "false"}},
+  });
+}
+
 TEST(ObjectModel, Resolve) {
   const char* chain =
       "var o = {__proto__: {}}; o.__resolve = %s; o.__proto__.__resolve = function (n) { return \"up:\" + n; };"
