@@ -422,8 +422,10 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
     outer = tgt ? heap.make<Scope>(tgt, g, Scope::Target) : g;
   }
   f.scope = act || def->needsScope || outer != fn->scope ? heap.make<Scope>(act, outer, Scope::Local) : fn->scope;
-  int nregs = def->v2 ? def->registerCount : 4;
-  f.useRegisters(nregs < 4 ? 4 : nregs);
+  // A DefineFunction2 has the registers it asks for, even fewer than four; one asking for
+  // none gets the four every block has.
+  int nregs = def->v2 && def->registerCount > 0 ? def->registerCount : 4;
+  f.useRegisters(nregs);
   Guard g(*this, f);
 
   // A preloaded `arguments` is made even when the function also asks to suppress it.

@@ -121,6 +121,29 @@ TEST(Functions, RecursionWithRegisters) {
   EXPECT_EQ(run(a), std::vector<std::string>{"610"});
 }
 
+// A DefineFunction2 has exactly the registers it asks for; asking for none gives four.
+TEST(Functions, RegisterCountsBoundTheRegisters) {
+  struct Case {
+    uint8_t count;
+    int usable;
+  };
+  const Case cases[] = {{0, 4}, {1, 1}, {2, 2}, {3, 3}, {5, 5}};
+  for (const Case& c : cases) {
+    // Stores "hi" into r0 to r5, then traces each of them.
+    Asm body;
+    body.str("hi");
+    for (uint8_t r = 0; r < 6; ++r) body.withBody(0x87, {r});
+    body.op(0x17);  // Pop
+    for (uint8_t r = 0; r < 6; ++r) body.reg(r).trace();
+    Asm a;
+    a.function2("f", {}, c.count, kSuppressThis | kSuppressArguments | kSuppressSuper, body);
+    a.call("f", 0).op(0x17);
+    std::vector<std::string> want;
+    for (int r = 0; r < 6; ++r) want.push_back(r < c.usable ? "hi" : "undefined");
+    EXPECT_EQ(run(a), want) << "registers=" << int(c.count);
+  }
+}
+
 TEST(Exceptions, CatchFinallyAndUncaught) {
   // try { throw "boom" } catch (e) { trace(e) } finally { trace("finally") }; trace("after")
   Asm tryBody;
