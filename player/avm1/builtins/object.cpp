@@ -18,6 +18,18 @@ Completion objectCtor(NativeCall& nc, Args a, Value& ret) {
   return Completion::Normal;
 }
 
+// new Object(): the object `new` made (named after its constructor), or the argument
+// made an object.
+Completion objectConstruct(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
+  if (a.size() > 0 && !a[0].isNullish()) {
+    ret = Value::object(vm.toObject(a[0]));
+    return Completion::Normal;
+  }
+  ret = Value::object(nc.self ? nc.self : vm.newObject());
+  return Completion::Normal;
+}
+
 Completion objectToString(NativeCall& nc, Args, Value& ret) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
@@ -140,6 +152,7 @@ Completion unwatch(NativeCall& nc, Args a, Value& ret) {
 void installObjectBuiltins(Vm& vm) {
   Object* op = vm.objectProto;
   vm.objectCtor = vm.newNative(objectCtor, op);
+  vm.objectCtor->nativeConstruct = objectConstruct;
   // In the order of the player's native table (category 101); the methods SWF 6 brought
   // are hidden from SWF 5 movies.
   constexpr uint16_t kMethod = kDontEnum | kDontDelete;

@@ -175,6 +175,43 @@ TEST(Exceptions, CatchFinallyAndUncaught) {
   EXPECT_EQ(run(b), std::vector<std::string>{"Warning: Uncaught exception, x"});
 }
 
+// A Try whose flags leave out the catch or finally block still states sizes for both; a
+// block the flags do not ask for takes no room, so what follows the try block is then
+// the next block asked for. Each inner block throws its name; an outer try catches and
+// traces what comes out.
+TEST(Exceptions, BlocksTheFlagsLeaveOutTakeNoRoom) {
+  struct Case {
+    uint8_t flags;  // 1 catch, 2 finally
+    const char* out;
+  };
+  const Case cases[] = {{3, "Finally"}, {1, "Catch"}, {2, "Catch"}, {0, "Try"}};
+  auto tryAction = [](uint8_t flags, size_t trySize, size_t catchSize, size_t finallySize) {
+    std::vector<uint8_t> t{flags};
+    for (size_t v : {trySize, catchSize, finallySize}) {
+      t.push_back(static_cast<uint8_t>(v & 0xFF));
+      t.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    t.push_back('e');
+    t.push_back(0);
+    return t;
+  };
+  for (const Case& c : cases) {
+    Asm blocks[3];
+    const char* names[3] = {"Try", "Catch", "Finally"};
+    for (int b = 0; b < 3; ++b) blocks[b].str(names[b]).op(0x2A);
+    Asm inner;
+    inner.withBody(0x8F, tryAction(c.flags, blocks[0].size(), blocks[1].size(), blocks[2].size()));
+    for (const Asm& b : blocks) inner.bytes.insert(inner.bytes.end(), b.bytes.begin(), b.bytes.end());
+    Asm handler;
+    handler.getVar("e").trace();
+    Asm a;
+    a.withBody(0x8F, tryAction(1, inner.size(), handler.size(), 0));
+    a.bytes.insert(a.bytes.end(), inner.bytes.begin(), inner.bytes.end());
+    a.bytes.insert(a.bytes.end(), handler.bytes.begin(), handler.bytes.end());
+    EXPECT_EQ(run(a), std::vector<std::string>{c.out}) << "flags " << int(c.flags);
+  }
+}
+
 TEST(BadInput, ReportedAndSurvived) {
   struct Case {
     const char* what;
