@@ -38,7 +38,7 @@ TEST(ObjectModel, PropertiesEveryObjectHas) {
        8,
        "function own(o) { ASSetPropFlags(o, null, 0, 1); var s = \"\"; for (var k in o) s += k + \",\"; return s; }"
        "var o = new Object(); o.a = 1; o.b = 2; trace(own(o));",
-       {"b,a,__proto__,"}},
+       {"b,a,__constructor__,__proto__,"}},
       {"__proto__ is permanent",
        8,
        "var o = new Object(); trace(delete o.__proto__); trace(o.__proto__ == Object.prototype);",
@@ -73,6 +73,11 @@ TEST(ObjectModel, PropertiesEveryObjectHas) {
        6,
        "function C() {} var o = new C(); trace(o.__constructor__ == C); trace(o.hasOwnProperty(\"constructor\"));",
        {"true", "true"}},
+      {"new Object() too, in both",
+       6,
+       "var o = new Object(); trace(o.hasOwnProperty(\"__constructor__\") + \" \" + o.hasOwnProperty(\"constructor\"));"
+       "trace(new Object(o) == o);",
+       {"true true", "true"}},
       {"SWF 5 does not see __constructor__",
        5,
        "function C() {} var o = new C(); trace(o.__constructor__);",
