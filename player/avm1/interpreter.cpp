@@ -1090,9 +1090,12 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
               break;
             }
           }
-          bool found;
-          Object* holder = in.scopeLookup(name, key(name), found);
-          pushBool((found && holder ? deleteMember(holder, name) : false));
+          // The first object of the scope chain holding the name itself loses it: one
+          // that only inherits it is passed over, its prototypes are never touched.
+          Object* holder = nullptr;
+          for (Scope* s = f.scope; s && !holder; s = s->parent)
+            if (Object* o = s->obj ? in.so(s) : nullptr; o && hasOwnProperty(o, name)) holder = o;
+          pushBool(holder ? deleteMember(holder, name) : false);
           break;
         }
         case op(Action::DefineLocal): {

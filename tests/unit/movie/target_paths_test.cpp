@@ -60,5 +60,14 @@ TEST(ScopeChain, ACallsProtoVariableIsItsPrototype) {
             std::vector<std::string>{"6"});
 }
 
+// delete of a bare name takes it from the first object of the scope chain that holds it
+// itself; one that only inherits it is passed over and its prototypes keep theirs.
+TEST(ScopeChain, DeleteTakesTheNameFromItsFirstOwnHolder) {
+  EXPECT_EQ(traceOf(6,
+                    "x = 0; var o = {x: 1}; o.__proto__ = {x: 2}; with (o) { delete x; trace(x); trace(this.x);"
+                    "delete x; trace(x); trace(this.x); }"),
+            (std::vector<std::string>{"2", "0", "2", "undefined"}));
+}
+
 }  // namespace
 }  // namespace nlx::movie
