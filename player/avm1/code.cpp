@@ -303,6 +303,7 @@ class Decoder {
         b_->withEnds.push_back(0);
         markers_[next + size].push_back(Marker{OpWithEnd, id});
         emit(code, id);
+        b_->withStarts.push_back(static_cast<int32_t>(b_->code.size()));
         return;
       }
       case Action::DefineFunction:

@@ -302,6 +302,17 @@ struct Interp {
     return vm.setMember(last ? last : vm.global, name, v);
   }
 
+  // A jump out of a with body ends that with: its object leaves the scope chain.
+  void leaveWiths(int32_t target) {
+    const CodeBlock* c = f.code;
+    while (f.scope && f.scope->kind == Scope::With && f.scope->withId >= 0 &&
+           static_cast<size_t>(f.scope->withId) < c->withStarts.size()) {
+      const size_t id = static_cast<size_t>(f.scope->withId);
+      if (target >= c->withStarts[id] && target <= c->withEnds[id]) break;
+      f.scope = f.scope->parent;
+    }
+  }
+
   // A call's variable: a local named __proto__ is the variable object's prototype link,
   // so the call's names are looked up through it too.
   void defineLocal(Object* act, Str* name, const Value& v) {
@@ -654,6 +665,11 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
     args = Args{dst, n};
   };
   auto boolResult = [&](bool b) { return Value::boolean(b); };
+  // Where a jump lands, leaving the with bodies it jumps out of.
+  auto jumpTarget = [&](int32_t target) NLX_INLINE -> int32_t {
+    if (f.scope && f.scope->kind == Scope::With) in.leaveWiths(target);
+    return target;
+  };
   // The frame's constant pool, kept in locals: only ConstantPool changes it.
   const Value* poolData = f.pool ? f.pool->data() : nullptr;
   size_t poolSize = f.pool ? f.pool->size() : 0;
@@ -989,7 +1005,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         case op(Action::Jump): {
           if (I.b) report(u"jump out of the action block");
           bool backwards = I.a < pc;
-          pc = I.a;
+          pc = jumpTarget(I.a);
           if (backwards && !withinBudget()) return Completion::Abort;
           break;
         }
@@ -997,7 +1013,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           Value c = pop();
           if (truth(c)) {
             if (I.b) report(u"jump out of the action block");
-            pc = I.a;
+            pc = jumpTarget(I.a);
             if (!withinBudget()) return Completion::Abort;
           }
           break;
@@ -1007,7 +1023,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           const Insn& jump = code[pc++];
           if (!truth(c)) {
             if (jump.b) report(u"jump out of the action block");
-            pc = jump.a;
+            pc = jumpTarget(jump.a);
             if (!withinBudget()) return Completion::Abort;
           }
           break;
@@ -1447,7 +1463,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           pc += 2;
           if (!r) {
             if (jump.b) report(u"jump out of the action block");
-            pc = jump.a;
+            pc = jumpTarget(jump.a);
             if (!withinBudget()) return Completion::Abort;
           }
           break;
@@ -1658,7 +1674,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
               pc += 2;
               if (!less) {
                 if (jump.b) report(u"jump out of the action block");
-                pc = jump.a;
+                pc = jumpTarget(jump.a);
                 if (!withinBudget()) return Completion::Abort;
               }
               break;

@@ -212,6 +212,28 @@ TEST(Exceptions, BlocksTheFlagsLeaveOutTakeNoRoom) {
   }
 }
 
+// A jump from a with body to before the With ends that with: the object leaves the scope
+// chain, and running the With again puts it back once.
+TEST(With, AJumpOutOfTheBodyEndsIt) {
+  Asm a;
+  a.setVarTo("x", 0);
+  a.str("o").num(0).str("Object").op(0x40).op(0x1D);  // o = new Object()
+  a.getVar("o").str("x").num(-10).op(0x4F);           // o.x = -10
+  const size_t loop = a.size();
+  a.getVar("x").trace().getVar("o");
+  Asm body;
+  body.getVar("x").trace();
+  body.str("x").getVar("x").op(0x50).op(0x1D);  // x++ (o.x)
+  body.getVar("x").num(-8).op(0x48);            // x < -8
+  const size_t withAction = 5, branch = 5;
+  const size_t afterBranch = a.size() + withAction + body.size() + branch;
+  body.branchIf(static_cast<int16_t>(static_cast<long>(loop) - static_cast<long>(afterBranch)));
+  a.withBody(0x94, {static_cast<uint8_t>(body.size() & 0xFF), static_cast<uint8_t>(body.size() >> 8)});
+  a.bytes.insert(a.bytes.end(), body.bytes.begin(), body.bytes.end());
+  a.str("end").trace().getVar("x").trace();
+  EXPECT_EQ(run(a, 6), (std::vector<std::string>{"0", "-10", "0", "-9", "end", "0"}));
+}
+
 TEST(BadInput, ReportedAndSurvived) {
   struct Case {
     const char* what;
