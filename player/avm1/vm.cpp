@@ -42,7 +42,15 @@ void SuperObject::trace(Tracer& t) {
   t.mark(homeProto);
 }
 
-Vm::Vm(int version, Host* h) : host(h), swfVersion(version) {
+// A version flag on an object's __proto__ can cut lookups off there: in SWF 5 any later
+// version's flag, in SWF 6 that of SWF 7, from SWF 7 none (the player's behaviour).
+static uint16_t protoLookupStopFlags(int swfVersion) {
+  if (swfVersion <= 5) return kVersion6 | kVersion7 | kVersion8 | kVersion9;
+  if (swfVersion == 6) return kVersion7;
+  return 0;
+}
+
+Vm::Vm(int version, Host* h) : host(h), swfVersion(version), protoLookupStop_(protoLookupStopFlags(version)) {
   auto a = [this](const char16_t* s) { return heap.atom(s); };
   s_length = a(u"length");
   s_prototype = a(u"prototype");
@@ -446,7 +454,7 @@ void Vm::defineAccessor(Object* o, std::u16string_view name, NativeFn getter, Na
 
 Property* Vm::findProperty(Object* o, Str* k, Object** holder) {
   int depth = 0;
-  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = lookupProto(cur), ++depth) {
     Property* p = cur->props.find(k);
     if (p && propertyVisible(p->flags, swfVersion)) {
       if (holder) *holder = cur;
@@ -469,7 +477,7 @@ bool Vm::hasProperty(Object* o, Str* name) {
   Str* k = key(name);
   if (k == protoKey) return o->proto != nullptr;
   int depth = 0;
-  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = lookupProto(cur), ++depth) {
     Value tmp;
     if (cur->getVirtual(*this, k, tmp)) return true;
     Property* p = cur->props.find(k);
@@ -511,7 +519,7 @@ Completion Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool 
     return Completion::Normal;
   }
   int depth = 0;
-  for (Object* cur = o; cur; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur; cur = lookupProto(cur), ++depth) {
     if (depth > kPrototypeChainLimit) {
       // A chain this long (or a cycle) stops the whole action list.
       report(u"prototype chain too deep or cyclic");
@@ -535,7 +543,7 @@ Completion Vm::resolveMissing(Object* o, Str* name, Value& out, bool& handled) {
   out = Value();
   Str* rk = key(s___resolve);
   int depth = 0;
-  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = lookupProto(cur), ++depth) {
     Property* r = cur->props.find(rk);
     if (!r || !propertyVisible(r->flags, swfVersion)) continue;
     const bool object = r->value.isObject() && !r->value.o->isDisplayObject();
@@ -582,7 +590,7 @@ Completion Vm::getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& foun
     return Completion::Normal;
   }
   int depth = 0;
-  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = lookupProto(cur), ++depth) {
     if (cur->getVirtual(*this, k, out)) {
       found = true;
       return pending();
@@ -693,7 +701,7 @@ Completion Vm::setMember(Object* o, Str* name, const Value& v) {
   // A getter/setter pair anywhere up the prototypes takes the write, even behind a plain
   // property of that name (one without a setter drops it).
   int depth = 0;
-  for (Object* cur = o->proto; cur && depth < kPrototypeChainLimit; cur = cur->proto, ++depth) {
+  for (Object* cur = lookupProto(o); cur && depth < kPrototypeChainLimit; cur = lookupProto(cur), ++depth) {
     Property* inherited = cur->props.find(k);
     if (inherited && inherited->isAccessor() && propertyVisible(inherited->flags, swfVersion))
       return runSetter(cur, inherited);

@@ -141,6 +141,11 @@ class Vm {
   Host* host;
   ScriptLimits limits;
   int swfVersion;
+
+ private:
+  uint16_t protoLookupStop_;  // see lookupProto
+
+ public:
   bool caseSensitive() const { return swfVersion >= 7; }
 
   // Well-known objects.
@@ -209,6 +214,9 @@ class Vm {
   void defineValue(Object* o, std::u16string_view name, const Value& v, uint16_t flags = kDontEnum | kDontDelete);
   void defineAccessor(Object* o, std::u16string_view name, NativeFn getter, NativeFn setter,
                       uint16_t flags = kDontEnum | kDontDelete);
+  // The prototype lookups go on to from o (null where a version flag on o's __proto__
+  // cuts them off).
+  Object* lookupProto(Object* o) const { return (o->protoFlags & protoLookupStop_) ? nullptr : o->proto; }
   // Property holding `key` on o or its prototypes, visible to this movie's version.
   Property* findProperty(Object* o, Str* key, Object** holder = nullptr);
   bool hasProperty(Object* o, Str* name);

@@ -135,6 +135,21 @@ TEST(ObjectModel, EnumerationStopsAtAVersionFlaggedProto) {
   });
 }
 
+// A method is found through __proto__ unless a version flag on it cuts the lookup off:
+// in SWF 5 any later version's flag, in SWF 6 only SWF 7's, from SWF 7 none.
+TEST(ObjectModel, LookupsStopAtAVersionFlaggedProto) {
+  const char* script =
+      "var p = {test: function () { return 1; }}; var o = {__proto__: p}; var s = \"\";"
+      "for (var i = 7; i < 14; i++) { var f = 1 << i; ASSetPropFlags(o, \"__proto__\", f, 0);"
+      "s += o.test() == 1 ? \"y\" : \"n\"; ASSetPropFlags(o, \"__proto__\", 0, f); } trace(s);";
+  runCases({
+      {"SWF 5", 5, script, {"nyynynn"}},
+      {"SWF 6", 6, script, {"yyynyyy"}},
+      {"SWF 7", 7, script, {"yyyyyyy"}},
+      {"SWF 8", 8, script, {"yyyyyyy"}},
+  });
+}
+
 TEST(ObjectModel, AsBroadcasterInitialize) {
   runCases({
       {"takes addListener and removeListener as AsBroadcaster holds them",
