@@ -12,6 +12,7 @@
 
 #include "input_script.h"
 #include "movie_run.h"
+#include "nlx/common/version.h"
 #include "suite_runner.h"
 
 static const char kUsage[] =
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nlx-run: --viewport wants WIDTHxHEIGHT, e.g. 800x600\n");
         return 2;
       }
+    } else if (a == "--version") {
+      std::printf("nlx-run %s\n", nlx::common::kVersion);
+      return 0;
     } else if (a == "--help" || a == "-h") {
       std::printf("%s", kUsage);
       return 0;

@@ -10,6 +10,7 @@
 #include "nlx/forms/form.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/window_styles.h"
+#include "nlx/lock/restore_note.h"
 #include "nlx/platform/nested_loops.h"
 #include "nlx/platform/paths.h"
 #include "nlx/record/form_definition.h"
@@ -90,6 +91,9 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
   instanceHandle_ = instanceHandle;
   currentDirectory_ = platform::getCurrentDirectory();
   flash::removeStaleCodeFiles();  // what runs that ended without unloading left behind
+  // A kiosk that was killed left the taskbar hidden or the policy values set: whatever
+  // kind this project is, the desktop comes back first.
+  lock::restoreAfterEndedRuns();
 
   if (!loadSettingsRecord(getModulePath())) {
     std::u16string fallback = currentDirectory_;
@@ -98,6 +102,14 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
     if (!loadSettingsRecord(fallback)) return false;
   }
   takeProjectKind();
+  if (screensaverProject_) {
+    if (screensaverCommand_.request == screensaver::ScreensaverRequest::Invalid) return false;
+    // Asked for the settings: the dialog is the whole run.
+    if (screensaverCommand_.request == screensaver::ScreensaverRequest::Configure) {
+      screensaverHost_.runConfigureDialog(instanceHandle_, screensaverCommand_);
+      return true;
+    }
+  }
   registerFormWindowClass();
   // The control's code reaches the disk only once the password is given, and only inside
   // the run's own folder, which goes with the run.
@@ -109,9 +121,19 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
   createApplicationMenus();
   applyTitleAndMode();
   if (!registerBuiltInModules()) return false;
+  // The full-screen host comes after the password prompt, which it would cover.
+  if (screensaverProject_ && !prepareScreensaver(&hostWindow)) return false;
   if (!createFormsFromSettings(hostWindow)) return false;
   createSpeechVoice();
   setBridgeReady();
+  if (mainForm_ != nullptr) screensaverHost_.focusMovie(mainForm_->getControlWindow());
+  return true;
+}
+
+bool ProjectorApp::prepareScreensaver(HWND* hostWindow) {
+  screensaverHost_.onInput([this] { requestExit(0); });
+  if (!screensaverHost_.prepare(screensaverCommand_, instanceHandle_)) return false;
+  if (screensaverHost_.hostWindow() != nullptr) *hostWindow = screensaverHost_.hostWindow();
   return true;
 }
 
@@ -327,15 +349,17 @@ void ProjectorApp::loadRuntimeModules() {
   if (slash != std::u16string::npos) bridge_.loadRuntimeModules(executable.substr(0, slash));
 }
 
-// The built-in modules in their fixed order: Application, Library, Timer. Kiosk and
-// Screensaver modules would take their places before Library and before Timer.
+// The built-in modules in their fixed order: Application, Kiosk (kiosk projects only),
+// Library, Screensaver (screen-saver projects only), Timer. The Kiosk module loads the
+// lock library as it registers: without it a kiosk project does not start.
 bool ProjectorApp::registerBuiltInModules() {
-  if (!applicationModule_.registerMethods()) return false;
-  bridge_.registerModule(applicationModule_.name, &applicationModule_);
-  if (!libraryModule_.registerMethods()) return false;
-  bridge_.registerModule(libraryModule_.name, &libraryModule_);
-  if (!timerModule_.registerMethods()) return false;
-  bridge_.registerModule(timerModule_.name, &timerModule_);
+  sdk::PluginModule* const modules[] = {&applicationModule_, kioskProject_ ? &kioskModule_ : nullptr, &libraryModule_,
+                                        screensaverProject_ ? &screensaverModule_ : nullptr, &timerModule_};
+  for (sdk::PluginModule* module : modules) {
+    if (module == nullptr) continue;
+    if (!module->registerMethods()) return false;
+    bridge_.registerModule(module->name, module);
+  }
   return true;
 }
 
@@ -345,11 +369,15 @@ void ProjectorApp::setBridgeReady() { bridge_.setReady(true); }
 void ProjectorApp::releaseModules() {
   bridge_.stopCommandThread();
   bridge_.unloadRuntimeModules();
-  sdk::PluginModule* const builtIn[] = {&applicationModule_, &libraryModule_, &timerModule_};
+  sdk::PluginModule* const builtIn[] = {&applicationModule_, &kioskModule_, &libraryModule_, &screensaverModule_,
+                                        &timerModule_};
   for (sdk::PluginModule* module : builtIn) {
     bridge_.unregisterModule(module->name, module);
     module->releaseMethods();
   }
+  // Every exit comes through here: the desktop is given back before the library goes.
+  lockLibrary_.unload();
+  screensaverHost_.release();
 }
 
 void ProjectorApp::emptyBridge() {

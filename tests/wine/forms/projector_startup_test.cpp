@@ -80,6 +80,11 @@ TEST(ProjectorStartUp, CreatesTheFormsOfTheRecordAndRemovesTheTemporaryFolderAtS
 
   const std::u16string folder = app.temporaryFolder();
   EXPECT_EQ(fileBytes(folder + u"\\0.nlm"), "MZ");
+  // An ordinary project: no Kiosk or Screensaver module, and no lock library on disk.
+  EXPECT_FALSE(app.bridge().hasModule(u"nlx.Application.Kiosk"));
+  EXPECT_FALSE(app.bridge().hasModule(u"nlx.Application.Screensaver"));
+  EXPECT_TRUE(app.bridge().hasModule(u"nlx.Application.Library"));
+  EXPECT_FALSE(fileExists(folder + u"\\dwlGina2.dll"));
   ASSERT_EQ(app.forms().all().size(), 2u);
   nlx::forms::Form* main = app.mainForm();
   nlx::forms::Form* second = app.forms().all()[1];

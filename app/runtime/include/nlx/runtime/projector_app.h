@@ -13,12 +13,17 @@
 #include "nlx/bridge/command_bridge.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/form_set.h"
+#include "nlx/kiosk/kiosk_module.h"
+#include "nlx/kiosk/lock_library.h"
 #include "nlx/library/library_module.h"
 #include "nlx/record/settings_record.h"
 #include "nlx/runtime/record_carried_files.h"
 #include "nlx/runtime/runtime_application_host.h"
 #include "nlx/runtime/runtime_timer_host.h"
+#include "nlx/runtime/screensaver_host.h"
 #include "nlx/runtime/splash_window.h"
+#include "nlx/screensaver/screensaver_command_line.h"
+#include "nlx/screensaver/screensaver_module.h"
 #include "nlx/timer/timer_module.h"
 
 struct ITaskbarList;
@@ -64,8 +69,13 @@ class ProjectorApp {
   ProjectorApp(const ProjectorApp&) = delete;
   ProjectorApp& operator=(const ProjectorApp&) = delete;
 
-  // The start-up sequence; false at the first step that fails.
+  // The start-up sequence; false at the first step that fails. A screen-saver project
+  // follows the screen-saver command given before (full screen, preview or settings);
+  // its host window then takes the place of `hostWindow`.
   bool initialise(HINSTANCE instanceHandle, HWND hostWindow);
+  void setScreensaverCommand(const screensaver::ScreensaverCommand& command) { screensaverCommand_ = command; }
+  // A preview whose window has gone ends the run.
+  bool previewHostGone() const { return screensaverHost_.previewHostGone(); }
   // Replaces start-up's loading of the player control (BIN 135). Tests of the forms' own
   // behaviour keep the placeholder control with a loader that answers true; null restores
   // the real one.
@@ -107,6 +117,8 @@ class ProjectorApp {
   //     the bridge can still take their last calls;
   //  2. the modules: the command thread stops polling, the runtime-module libraries are
   //     unloaded and the built-in modules leave the bridge and release their methods;
+  //     the lock library puts back what it changed and is unloaded; a full-screen
+  //     saver's host window goes;
   //  3. the bridge: its registries emptied, no longer ready;
   //  4. the control code;
   //  5. the temporary folder, which held the modules' and movies' files.
@@ -135,6 +147,8 @@ class ProjectorApp {
   application::ApplicationModule& applicationModule() { return applicationModule_; }
   library::LibraryModule& libraryModule() { return libraryModule_; }
   timer::TimerModule& timerModule() { return timerModule_; }
+  kiosk::KioskModule& kioskModule() { return kioskModule_; }
+  const kiosk::LockLibrary& lockLibrary() const { return lockLibrary_; }
   bool isScreensaverProject() const { return screensaverProject_; }
   bool isKioskProject() const { return kioskProject_; }
 
@@ -163,6 +177,8 @@ class ProjectorApp {
   void unloadFlashControlCode();
 
   void registerFormWindowClass();
+  // The screen-saver command of a screen-saver project: false when it cannot be followed.
+  bool prepareScreensaver(HWND* hostWindow);
   void takeProjectKind();
   std::u16string flashVarsText() const;
   void takeMainFormOutOfTaskbar();
@@ -191,10 +207,16 @@ class ProjectorApp {
   RuntimeFormHost formHost_{*this};
   forms::FormHost* formHostInUse_ = &formHost_;
   uint32_t formCounter_ = 0;
-  forms::FormSet forms_;  // closed forms stay until shutdown
+  ScreensaverHost screensaverHost_;  // declared before the forms: they are made inside its window
+  forms::FormSet forms_;             // closed forms stay until shutdown
   // Declared after the forms, so it goes first: its timers stop before any form goes.
   RuntimeTimerHost timerHost_{forms_};
   timer::TimerModule timerModule_{&timerHost_};
+  // The lock library goes after the modules and before the temporary folder it lies in.
+  kiosk::LockLibrary lockLibrary_{temporaryFolder_};
+  kiosk::KioskModule kioskModule_{lockLibrary_};
+  screensaver::ScreensaverModule screensaverModule_;
+  screensaver::ScreensaverCommand screensaverCommand_;
   forms::Form* mainForm_ = nullptr;
   SplashWindow splash_;  // tells the main form: released before the forms go
 };
