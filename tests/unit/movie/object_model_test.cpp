@@ -208,10 +208,11 @@ TEST(ObjectModel, Super) {
        "var x = function () {}; x.m = function () { return \"\" + super; }; trace(x.m());",
        {"[type Function]"}},
       {"a method reached through super has the lookup's start as its home", 6, chain, {"1", "1", "1", "4"}},
-      {"SWF 5 sees no Function class, only its methods",
+      {"SWF 5 sees neither the Function class nor call and apply",
        5,
-       "trace(typeof Function); trace(typeof (function () {}).call);",
-       {"undefined", "function"}},
+       "trace(typeof Function); trace(typeof (function () {}).call); trace(typeof (function () {}).apply);",
+       {"undefined", "undefined", "undefined"}},
+      {"SWF 6 sees them", 6, "trace(typeof Function); trace(typeof (function () {}).call);", {"function", "function"}},
   });
 }
 
