@@ -65,7 +65,9 @@ void notify(Vm& vm, Object* loader, const char16_t* event, std::vector<Value> ar
 
 void PlayerImpl::processLoads() {
   answerFileDialogs(*this);
-  for (int round = 0; round < 64 && !pendingLoads.empty(); ++round) {
+  // The loads asked for so far; those the loaded movies ask for wait for the next frame,
+  // so a movie that loads itself again and again loads once per frame.
+  {
     std::vector<PendingLoad> batch;
     batch.swap(pendingLoads);
     for (PendingLoad& l : batch) {
