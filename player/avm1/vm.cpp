@@ -759,6 +759,7 @@ void Vm::enumerate(Object* o, std::vector<Str*>& out) {
   for (Object* cur = o; cur && chain.size() <= kPrototypeChainLimit; cur = cur->proto) {
     chain.push_back(cur);
     if (!enumerationFollowsProto(cur->protoFlags, swfVersion)) break;
+    if (cur->proto && cur->proto->kind == ObjKind::Display) break;  // a clip is no prototype
   }
   std::vector<Str*> names;  // in listing order
   std::vector<Str*> keys;   // lookup keys of `names`

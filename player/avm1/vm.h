@@ -216,7 +216,11 @@ class Vm {
                       uint16_t flags = kDontEnum | kDontDelete);
   // The prototype lookups go on to from o (null where a version flag on o's __proto__
   // cuts them off).
-  Object* lookupProto(Object* o) const { return (o->protoFlags & protoLookupStop_) ? nullptr : o->proto; }
+  // A display object is never a prototype: a chain reaching one ends there.
+  Object* lookupProto(Object* o) const {
+    Object* p = (o->protoFlags & protoLookupStop_) ? nullptr : o->proto;
+    return p && p->kind == ObjKind::Display ? nullptr : p;
+  }
   // Property holding `key` on o or its prototypes, visible to this movie's version.
   Property* findProperty(Object* o, Str* key, Object** holder = nullptr);
   bool hasProperty(Object* o, Str* name);

@@ -150,6 +150,16 @@ TEST(ObjectModel, LookupsStopAtAVersionFlaggedProto) {
   });
 }
 
+TEST(ObjectModel, AClipIsNoPrototype) {
+  runCases({
+      {"lookups and for..in stop before a clip",
+       6,
+       "this.foo = 42; var o = new Object(); o.__proto__ = this; trace(o.foo); trace(o.addProperty);"
+       "var n = 0; for (var k in o) n++; trace(n); trace(o.__proto__ == this);",
+       {"undefined", "undefined", "0", "true"}},
+  });
+}
+
 TEST(ObjectModel, AsBroadcasterInitialize) {
   runCases({
       {"takes addListener and removeListener as AsBroadcaster holds them",
