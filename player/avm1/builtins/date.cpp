@@ -60,6 +60,13 @@ double makeTime(const Parts& p) {
   return days * kMsPerDay + p.hours * 3600000 + p.minutes * 60000 + p.seconds * 1000 + p.ms;
 }
 
+// A time value is a whole number of milliseconds within 8.64e15 of 1970; anything else
+// (infinities, far-away years) is no time at all.
+double timeClip(double t) {
+  if (!std::isfinite(t) || std::fabs(t) > 8.64e15) return NAN;
+  return std::trunc(t) + 0.0;
+}
+
 PrimitiveObject* asDate(Object* o) {
   return o && o->kind == ObjKind::Date ? static_cast<PrimitiveObject*>(o) : nullptr;
 }
@@ -95,8 +102,8 @@ Completion dateConstruct(NativeCall& nc, Args a, Value& ret) {
     Value p = vm.toPrimitive(a[0]);
     t = vm.toNumber(p);
   } else t = timeFromArgs(vm, a);
-  auto* d =
-      vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.dateProto, ObjKind::Date, Value::number(t));
+  auto* d = vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.dateProto, ObjKind::Date,
+                                          Value::number(timeClip(t)));
   ret = Value::object(d);
   return Completion::Normal;
 }
@@ -209,7 +216,7 @@ Completion setField(NativeCall& nc, Args a, Value& ret) {
     case kMs: p.ms = v; break;
   }
   double t = (std::isnan(v)) ? NAN : makeTime(p);
-  d->value = Value::number(t);
+  d->value = Value::number(timeClip(t));
   ret = d->value;
   return Completion::Normal;
 }
@@ -219,7 +226,7 @@ Completion setTime(NativeCall& nc, Args a, Value& ret) {
   Object* self = nc.self;
   auto* d = asDate(self);
   if (!d) return Completion::Normal;
-  d->value = Value::number(vm.toNumber(a[0]));
+  d->value = Value::number(timeClip(vm.toNumber(a[0])));
   ret = d->value;
   return Completion::Normal;
 }
