@@ -29,7 +29,7 @@ run_suite() {
 }
 
 run_suite native build/host -j "$(nproc)"
-run_suite sanitizers build/asan -j "$(nproc)" -L unit
+run_suite sanitizers build/asan -j "$(nproc)" -L 'unit|sanitize'
 run_suite win32 build/win32 -j 2
 
 [ ${#failed_suites[@]} -gt 0 ] && echo "failing suites: ${failed_suites[*]}"

@@ -6,6 +6,10 @@
 
 namespace nlx::avm1 {
 
+// Puts a native into the player's numbered table (ASnative), for classes made outside
+// the machine; the table itself is made with the machine's built-ins.
+void setNativeTableEntry(Vm& vm, int category, int index, const Value& fn);
+
 // Arrays keep their elements densely; "length" and index names are computed properties.
 class ArrayObject : public Object {
  public:

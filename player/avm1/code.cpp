@@ -303,6 +303,7 @@ class Decoder {
         b_->withEnds.push_back(0);
         markers_[next + size].push_back(Marker{OpWithEnd, id});
         emit(code, id);
+        b_->withStarts.push_back(static_cast<int32_t>(b_->code.size()));
         return;
       }
       case Action::DefineFunction:
@@ -333,9 +334,10 @@ class Decoder {
         else d.catchName = heap_.atom(text(info.catchName));
         int32_t id = static_cast<int32_t>(b_->tries.size());
         b_->tries.push_back(d);
+        // A block the flags do not ask for takes no room, whatever size is written for it.
         size_t catchOff = next + info.trySize;
-        size_t finallyOff = catchOff + info.catchSize;
-        size_t endOff = finallyOff + info.finallySize;
+        size_t finallyOff = catchOff + (info.hasCatch ? info.catchSize : 0);
+        size_t endOff = finallyOff + (info.hasFinally ? info.finallySize : 0);
         markers_[catchOff].push_back(Marker{OpTryBodyEnd, id});
         markers_[finallyOff].push_back(Marker{OpCatchEnd, id});
         if (info.hasFinally) markers_[endOff].push_back(Marker{OpFinallyEnd, id});

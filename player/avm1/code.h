@@ -97,6 +97,7 @@ class CodeBlock : public Cell {
   std::vector<std::unique_ptr<FunctionDef>> functions;
   std::vector<TryDef> tries;
   std::vector<int32_t> withEnds;
+  std::vector<int32_t> withStarts;     // the first instruction of each with body
   std::vector<std::u16string> errors;  // problems found while decoding
   void trace(Tracer& t) override;
 };

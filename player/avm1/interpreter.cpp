@@ -100,6 +100,11 @@ struct Interp {
       bool found;
       ok = vm.getIfPresent(so(s), name, k, out, found);
       if (found || !ok) return s;
+      // An object a `with` put on the chain answers for names it lacks through __resolve.
+      if (s->kind == Scope::With) {
+        ok = vm.resolveMissing(s->obj, name, out, found);
+        if (found || !ok) return s;
+      }
     }
     out = Value();
     return nullptr;
@@ -162,6 +167,8 @@ struct Interp {
 
   Completion getPlainVar(Str* name, Value& out) {
     VarName kind = varName(name);
+    // SWF 5 code knows no _global: to it that is a name like any other.
+    if (kind == kGlobalVar && codeVersion() < 6) kind = kPlainVar;
     if (kind == kThisVar) {
       // A function that keeps `this` out of its names sees the timeline it belongs to
       // (nothing in SWF 5, where `this` is then an unknown name).
@@ -254,11 +261,13 @@ struct Interp {
       NLX_TRY(vm.pending());
       return o ? vm.getMember(o, var, out) : Completion::Normal;
     }
-    // A bare slash path names a clip; when none is found the whole text is a plain name.
+    // A bare slash path names a clip, found from the timelines of the scope chain only
+    // (objects of `with` and a call's variables are passed over); when none is found the
+    // whole text is a plain name.
     Object* start = pathStart();
     Object* root = pathRoot(start);
     for (Scope* s = f.scope; s; s = s->parent) {
-      if (!s->obj) continue;
+      if (!s->obj || s->kind == Scope::With || s->kind == Scope::Local) continue;
       Object* o = vm.resolvePath(root, so(s), t, codeVersion() < 5, nullptr);
       NLX_TRY(vm.pending());
       if (o) {
@@ -305,6 +314,24 @@ struct Interp {
       if (s->kind != Scope::Global) last = s->obj;
     }
     return vm.setMember(last ? last : vm.global, name, v);
+  }
+
+  // A jump out of a with body ends that with: its object leaves the scope chain.
+  void leaveWiths(int32_t target) {
+    const CodeBlock* c = f.code;
+    while (f.scope && f.scope->kind == Scope::With && f.scope->withId >= 0 &&
+           static_cast<size_t>(f.scope->withId) < c->withStarts.size()) {
+      const size_t id = static_cast<size_t>(f.scope->withId);
+      if (target >= c->withStarts[id] && target <= c->withEnds[id]) break;
+      f.scope = f.scope->parent;
+    }
+  }
+
+  // A call's variable: a local named __proto__ is the variable object's prototype link,
+  // so the call's names are looked up through it too.
+  void defineLocal(Object* act, Str* name, const Value& v) {
+    if (vm.key(name) == vm.protoKey) vm.setProto(act, v);
+    else act->setOwn(name, vm.key(name), v);
   }
 
   Object* localScope() {
@@ -375,6 +402,8 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   ret = Value();
   bool constructing = constructNext;
   constructNext = false;
+  bool plainCall = plainCallNext;
+  plainCallNext = false;
   if (callDepth >= limits.maxRecursion) {
     stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) +
                u" levels of recursion were exceeded in one action list.");
@@ -422,8 +451,10 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
     outer = tgt ? heap.make<Scope>(tgt, g, Scope::Target) : g;
   }
   f.scope = act || def->needsScope || outer != fn->scope ? heap.make<Scope>(act, outer, Scope::Local) : fn->scope;
-  int nregs = def->v2 ? def->registerCount : 4;
-  f.useRegisters(nregs < 4 ? 4 : nregs);
+  // A DefineFunction2 has the registers it asks for, even fewer than four; one asking for
+  // none gets the four every block has.
+  int nregs = def->v2 && def->registerCount > 0 ? def->registerCount : 4;
+  f.useRegisters(nregs);
   Guard g(*this, f);
 
   // A preloaded `arguments` is made even when the function also asks to suppress it.
@@ -436,7 +467,8 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   }
   Object* superObj = nullptr;
   bool needSuper = def->v2 ? !(def->flags & kSuppressSuper) : true;
-  if (needSuper) {
+  // SWF 5 code has no `super`.
+  if (needSuper && !plainCall && codeVersion >= 6) {
     auto* so = heap.make<SuperObject>();
     so->thisObj = f.thisObj;
     so->homeProto = f.homeProto;
@@ -656,6 +688,11 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
     args = Args{dst, n};
   };
   auto boolResult = [&](bool b) { return Value::boolean(b); };
+  // Where a jump lands, leaving the with bodies it jumps out of.
+  auto jumpTarget = [&](int32_t target) NLX_INLINE -> int32_t {
+    if (f.scope && f.scope->kind == Scope::With) in.leaveWiths(target);
+    return target;
+  };
   // The frame's constant pool, kept in locals: only ConstantPool changes it.
   const Value* poolData = f.pool ? f.pool->data() : nullptr;
   size_t poolSize = f.pool ? f.pool->size() : 0;
@@ -995,7 +1032,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         case op(Action::Jump): {
           if (I.b) report(u"jump out of the action block");
           bool backwards = I.a < pc;
-          pc = I.a;
+          pc = jumpTarget(I.a);
           if (backwards && !withinBudget()) return Completion::Abort;
           break;
         }
@@ -1003,7 +1040,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           Value c = pop();
           if (truth(c)) {
             if (I.b) report(u"jump out of the action block");
-            pc = I.a;
+            pc = jumpTarget(I.a);
             if (!withinBudget()) return Completion::Abort;
           }
           break;
@@ -1013,7 +1050,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           const Insn& jump = code[pc++];
           if (!truth(c)) {
             if (jump.b) report(u"jump out of the action block");
-            pc = jump.a;
+            pc = jumpTarget(jump.a);
             if (!withinBudget()) return Completion::Abort;
           }
           break;
@@ -1096,9 +1133,12 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
               break;
             }
           }
-          bool found;
-          Object* holder = in.scopeLookup(name, key(name), found);
-          pushBool((found && holder ? deleteMember(holder, name) : false));
+          // The first object of the scope chain holding the name itself loses it: one
+          // that only inherits it is passed over, its prototypes are never touched.
+          Object* holder = nullptr;
+          for (Scope* s = f.scope; s && !holder; s = s->parent)
+            if (Object* o = s->obj ? in.so(s) : nullptr; o && hasOwnProperty(o, name)) holder = o;
+          pushBool(holder ? deleteMember(holder, name) : false);
           break;
         }
         case op(Action::DefineLocal): {
@@ -1107,7 +1147,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           Object* o = in.localScope();
           push(v);
           // In a function the name is taken as it is; on a timeline a path names its variable.
-          Completion ok = (o == f.activation) ? (o->setOwn(name, key(name), v), Completion::Normal)
+          Completion ok = (o == f.activation) ? (in.defineLocal(o, name, v), Completion::Normal)
                           : isPathName(name)  ? in.setVar(name, v)
                                               : setMember(o, name, v);
           pop();
@@ -1124,7 +1164,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
             name = var;
           }
           if (!hasOwnProperty(o, name)) {
-            if (o == f.activation) o->setOwn(name, key(name), Value());
+            if (o == f.activation) in.defineLocal(o, name, Value());
             else if (!setMember(o, name, Value())) goto handle_throw;
           }
           break;
@@ -1157,7 +1197,9 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           Value r;
           if (fn.isObject() && fn.o->kind == ObjKind::Super) {
             if (!callSuperConstructor(static_cast<SuperObject*>(fn.o), args, r)) goto handle_throw;
-          } else if ((keepLeftovers = true, !call(fn, self, args, r))) {
+          } else if ((keepLeftovers = true,
+                      plainCallNext = !from || from->kind == Scope::Target || from->kind == Scope::Global,
+                      !call(fn, self, args, r))) {
             goto handle_throw;
           }
           push(r);
@@ -1252,8 +1294,9 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
             break;
           }
           // A method found on the object itself has the object's prototype as its home,
-          // as if it had been found there.
-          Object* home = holder == self ? self->proto : holder;
+          // as if it had been found there. One called through super has the object its
+          // lookup started from, wherever further up it was found.
+          Object* home = obj->kind == ObjKind::Super ? lookupFrom : holder == self ? self->proto : holder;
           keepLeftovers = true;  // what the method leaves on the stack stays
           if (!call(fn, self, args, r, home)) goto handle_throw;
           push(r);
@@ -1318,7 +1361,8 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
             break;
           }
           size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
-          auto* a = heap.make<ArrayObject>(arrayProto);
+          auto* a = heap.make<ArrayObject>(nullptr);
+          linkClassPrototype(a, s_Array);
           a->items.reserve(n);
           for (size_t i = 0; i < n; ++i) a->items.push_back(pop());
           push(Value::object(a));
@@ -1331,7 +1375,8 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
             break;
           }
           size_t n = nd < 0 ? 0 : static_cast<size_t>(nd);
-          Object* o = newObject();
+          Object* o = heap.make<Object>(nullptr);
+          linkClassPrototype(o, s_Object);
           push(Value::object(o));  // rooted while the pairs are read
           Value holder = pop();
           for (size_t i = 0; i < n; ++i) {
@@ -1446,7 +1491,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           pc += 2;
           if (!r) {
             if (jump.b) report(u"jump out of the action block");
-            pc = jump.a;
+            pc = jumpTarget(jump.a);
             if (!withinBudget()) return Completion::Abort;
           }
           break;
@@ -1670,7 +1715,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
               pc += 2;
               if (!less) {
                 if (jump.b) report(u"jump out of the action block");
-                pc = jump.a;
+                pc = jumpTarget(jump.a);
                 if (!withinBudget()) return Completion::Abort;
               }
               break;
@@ -1707,7 +1752,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         case op(Action::DefineFunction2): {
           const FunctionDef* def = f.code->functions[I.a].get();
           auto* fn = heap.make<FunctionObject>();
-          fn->proto = functionProto;
+          linkClassPrototype(fn, s_Function);
           fn->code = f.code;
           fn->def = def;
           fn->scope = f.scope;
@@ -1748,10 +1793,13 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           if (sub && sup) {
             Value sp;
             if (!getMember(sup, s_prototype, sp)) goto handle_throw;
+            // The new prototype names the superclass in __constructor__ only: its
+            // `constructor` is the one inherited from further up. The subclass's
+            // `prototype` keeps its flags.
             Object* p = heap.make<Object>(sp.asObject());
             p->setOwn(s___constructor__, key(s___constructor__), superV, kDontEnum);
-            p->setOwn(s_constructor, key(s_constructor), superV, kDontEnum);
-            sub->setOwn(s_prototype, key(s_prototype), Value::object(p), kDontEnum);
+            if (Property* own = sub->props.find(key(s_prototype))) own->value = Value::object(p);
+            else sub->setOwn(s_prototype, key(s_prototype), Value::object(p), kDontEnum | kDontDelete);
           }
           break;
         }

@@ -37,6 +37,10 @@ inline bool propertyVisible(uint16_t flags, int swfVersion) {
   return (flags & kVersionFlags) == 0 || propertyVisibleWithVersionFlags(flags, swfVersion);
 }
 
+// How many prototypes a lookup follows above the object itself; a longer chain (or a
+// cycle) stops the script.
+constexpr int kPrototypeChainLimit = 256;
+
 struct Property {
   Str* name = nullptr;  // as first written (enumeration shows this spelling)
   Str* key = nullptr;   // identity: the atom, or its folded twin for case-insensitive movies
@@ -155,6 +159,9 @@ class Object : public Cell {
   // A built-in class's state for an object made by a script subclass: the base
   // constructor, called through super(), hangs its native object here.
   Object* nativeData = nullptr;
+  // The flags of the own `__proto__` property, which every object with a prototype has:
+  // the link itself lives in `proto`.
+  uint16_t protoFlags = kDontEnum | kDontDelete;
   ObjKind kind = ObjKind::Plain;
 
   Object() = default;

@@ -1,6 +1,7 @@
 // Target paths: "clip1.clip2", "/a/b", "../x", "a:b:c" name display objects from a start
 // object. Every one of ':', '.' and '/' separates names, except that once a '/' has been
-// seen a '.' is part of the name; ".." (alone or before a '/') climbs to the parent.
+// seen a '.' is part of the name; ".." (alone, or before a '/' or ':', but never right
+// after a '.') climbs to the parent.
 // SWF 4 knows only '/'.
 #include <cstdlib>
 
@@ -51,13 +52,25 @@ Object* Vm::resolvePath(Object* root, Object* start, std::u16string_view path, b
     slash = true;
   }
   bool first = true;
+  char16_t separator = 0;  // the one before the name being read
   while (!path.empty()) {
     if (!cur) return nullptr;
     // Leading colons are skipped: "foo", ":foo" and ":::foo" are the same.
-    while (!swf4 && !path.empty() && path[0] == ':') path.remove_prefix(1);
-    if (path.size() >= 2 && path[0] == '.' && path[1] == '.' && (path.size() == 2 || path[2] == '/')) {
+    while (!swf4 && !path.empty() && path[0] == ':') {
+      path.remove_prefix(1);
+      separator = ':';
+    }
+    // ".." climbs to the parent when it is a whole name, unless a '.' came before it.
+    if (separator != '.' && path.size() >= 2 && path[0] == '.' && path[1] == '.' &&
+        (path.size() == 2 || path[2] == '/' || (path[2] == ':' && !swf4))) {
+      // After a parent step a '.' is part of the name, as after a '/'.
       slash = true;
-      path.remove_prefix(path.size() > 2 ? 3 : 2);
+      if (path.size() > 2) {
+        separator = path[2];
+        path.remove_prefix(3);
+      } else {
+        path.remove_prefix(2);
+      }
       cur = cur->displayParent();
       if (!cur) return nullptr;
       first = false;
@@ -73,6 +86,7 @@ Object* Vm::resolvePath(Object* root, Object* start, std::u16string_view path, b
       }
     }
     std::u16string_view name = path.substr(0, pos);
+    separator = pos < path.size() ? path[pos] : 0;
     path.remove_prefix(pos < path.size() ? pos + 1 : pos);
     Value v;
     int level = 0;

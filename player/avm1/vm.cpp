@@ -15,11 +15,17 @@ void Scope::trace(Tracer& t) {
   t.mark(parent);
 }
 
+// Every function has its own `constructor` (Function); a script function also a
+// `prototype` whose `constructor` is the function; both hidden and permanent.
 void FunctionObject::makeDeferredProperties() {
   Vm& vm = *prototypeVm_;
-  Object* p = vm.newObject();
-  p->setOwn(vm.s_constructor, vm.key(vm.s_constructor), Value::object(this), kDontEnum);
-  setOwn(vm.s_prototype, vm.key(vm.s_prototype), Value::object(p), kDontEnum);
+  const uint16_t flags = kDontEnum | kDontDelete;
+  if (vm.functionCtor) setOwn(vm.s_constructor, vm.key(vm.s_constructor), Value::object(vm.functionCtor), flags);
+  if (!wantsPrototype_) return;
+  Object* p = vm.heap.make<Object>(nullptr);
+  vm.linkClassPrototype(p, vm.s_Object);
+  p->setOwn(vm.s_constructor, vm.key(vm.s_constructor), Value::object(this), flags);
+  setOwn(vm.s_prototype, vm.key(vm.s_prototype), Value::object(p), flags);
 }
 
 void FunctionObject::trace(Tracer& t) {
@@ -36,7 +42,15 @@ void SuperObject::trace(Tracer& t) {
   t.mark(homeProto);
 }
 
-Vm::Vm(int version, Host* h) : host(h), swfVersion(version) {
+// A version flag on an object's __proto__ can cut lookups off there: in SWF 5 any later
+// version's flag, in SWF 6 that of SWF 7, from SWF 7 none (the player's behaviour).
+static uint16_t protoLookupStopFlags(int swfVersion) {
+  if (swfVersion <= 5) return kVersion6 | kVersion7 | kVersion8 | kVersion9;
+  if (swfVersion == 6) return kVersion7;
+  return 0;
+}
+
+Vm::Vm(int version, Host* h) : host(h), swfVersion(version), protoLookupStop_(protoLookupStopFlags(version)) {
   auto a = [this](const char16_t* s) { return heap.atom(s); };
   s_length = a(u"length");
   s_prototype = a(u"prototype");
@@ -68,6 +82,9 @@ Vm::Vm(int version, Host* h) : host(h), swfVersion(version) {
   s_function = a(u"function");
   s_movieclip = a(u"movieclip");
   s_onEnterFrame = a(u"onEnterFrame");
+  s_Object = a(u"Object");
+  s_Function = a(u"Function");
+  s_Array = a(u"Array");
   protoKey = key(s___proto__);
   installBuiltins();
 }
@@ -412,6 +429,18 @@ Value Vm::add(const Value& a, const Value& b) {
 
 Object* Vm::newObject(Object* proto) { return heap.make<Object>(proto ? proto : objectProto); }
 
+// The class and its `prototype` are read as stored, whatever flags hide them from the movie.
+void Vm::linkClassPrototype(Object* o, Str* className) {
+  Value protoValue;
+  Property* c = global->props.find(key(className));
+  if (c && !c->isAccessor() && c->value.isObject()) {
+    Property* p = c->value.o->props.find(key(s_prototype));
+    if (p && !p->isAccessor()) protoValue = p->value;
+  }
+  o->proto = protoValue.asObject();
+  if (!protoValue.isObject()) setProto(o, protoValue);
+}
+
 Object* Vm::newArray(const std::vector<Value>& items) {
   auto* a = heap.make<ArrayObject>(arrayProto);
   a->items = items;
@@ -422,6 +451,7 @@ FunctionObject* Vm::newNative(NativeFn fn, Object* prototype) {
   auto* f = heap.make<FunctionObject>();
   f->proto = functionProto;
   f->native = fn;
+  f->deferOwnProperties(*this, false);  // a native method has no prototype of its own
   if (prototype) {
     f->setOwn(s_prototype, key(s_prototype), Value::object(prototype), kDontEnum | kDontDelete);
     prototype->setOwn(s_constructor, key(s_constructor), Value::object(f), kDontEnum | kDontDelete);
@@ -450,7 +480,7 @@ void Vm::defineAccessor(Object* o, std::u16string_view name, NativeFn getter, Na
 
 Property* Vm::findProperty(Object* o, Str* k, Object** holder) {
   int depth = 0;
-  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = lookupProto(cur), ++depth) {
     Property* p = cur->props.find(k);
     if (p && propertyVisible(p->flags, swfVersion)) {
       if (holder) *holder = cur;
@@ -473,7 +503,7 @@ bool Vm::hasProperty(Object* o, Str* name) {
   Str* k = key(name);
   if (k == protoKey) return o->proto != nullptr;
   int depth = 0;
-  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = lookupProto(cur), ++depth) {
     Value tmp;
     if (cur->getVirtual(*this, k, tmp)) return true;
     Property* p = cur->props.find(k);
@@ -511,12 +541,12 @@ Completion Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool 
   if (!o) return Completion::Normal;
   Str* k = key(name);
   if (k == protoKey) {
-    out = protoValue(o);
+    if (propertyVisible(o->protoFlags, swfVersion)) out = protoValue(o);
     return Completion::Normal;
   }
   int depth = 0;
-  for (Object* cur = o; cur; cur = cur->proto, ++depth) {
-    if (depth >= 256) {
+  for (Object* cur = o; cur; cur = lookupProto(cur), ++depth) {
+    if (depth > kPrototypeChainLimit) {
       // A chain this long (or a cycle) stops the whole action list.
       report(u"prototype chain too deep or cyclic");
       aborted = true;
@@ -527,17 +557,25 @@ Completion Vm::getMemberAs(Object* o, Object* self, Str* name, Value& out, bool 
     if (p && propertyVisible(p->flags, swfVersion)) return readProperty(cur, self, k, p, out);
   }
   if (!useResolve) return Completion::Normal;
-  // Nothing found: a __resolve handler may supply the value. A __resolve that is not an
-  // object (a clip counts as none) is passed over for one further up; an object that is
-  // no function, or a getter/setter pair, ends the search.
+  bool handled;
+  return resolveMissing(o, name, out, handled);
+}
+
+// The first __resolve along the prototypes decides, by its stored value (a getter is not
+// run): a function is called with the name, anything else gives undefined. From SWF 7 a
+// plain value that is no object (a clip counts as none) is passed over instead.
+Completion Vm::resolveMissing(Object* o, Str* name, Value& out, bool& handled) {
+  handled = false;
+  out = Value();
   Str* rk = key(s___resolve);
-  depth = 0;
-  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+  int depth = 0;
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = lookupProto(cur), ++depth) {
     Property* r = cur->props.find(rk);
     if (!r || !propertyVisible(r->flags, swfVersion)) continue;
-    if (r->isAccessor()) return Completion::Normal;
-    if (!r->value.isObject() || r->value.o->isDisplayObject()) continue;
-    if (!r->value.o->isCallable()) return Completion::Normal;
+    const bool object = r->value.isObject() && !r->value.o->isDisplayObject();
+    if (swfVersion >= 7 && !r->isAccessor() && !object) continue;
+    if (!object || !r->value.o->isCallable()) return Completion::Normal;
+    handled = true;
     Value arg = Value::string(name);
     Value fn = r->value;
     return call(fn, o, Args{&arg, 1}, out);
@@ -578,7 +616,7 @@ Completion Vm::getIfPresent(Object* o, Str* name, Str* k, Value& out, bool& foun
     return Completion::Normal;
   }
   int depth = 0;
-  for (Object* cur = o; cur && depth < 256; cur = cur->proto, ++depth) {
+  for (Object* cur = o; cur && depth <= kPrototypeChainLimit; cur = lookupProto(cur), ++depth) {
     if (cur->getVirtual(*this, k, out)) {
       found = true;
       return pending();
@@ -599,8 +637,10 @@ void Vm::setProto(Object* o, const Value& v) {
   Str* k = key(s___proto__);
   o->proto = v.asObject();
   if (v.isObject()) o->props.erase(k);
-  else o->setOwn(s___proto__, k, v, kDontEnum);
+  else o->setOwn(s___proto__, k, v, o->protoFlags);
 }
+
+bool Vm::hasOwnProto(Object* o) { return o->proto != nullptr || o->props.find(protoKey) != nullptr; }
 
 Value Vm::protoValue(Object* o) {
   if (o->proto) return Value::object(o->proto);
@@ -679,7 +719,7 @@ Completion Vm::setMember(Object* o, Str* name, const Value& v) {
     }
   }
   if (k == key(s___proto__)) {
-    setProto(o, value);
+    if (!(o->protoFlags & kReadOnly) || !hasOwnProto(o)) setProto(o, value);
     return Completion::Normal;
   }
   if (o->setVirtual(*this, k, value)) return pending();
@@ -707,9 +747,14 @@ Completion Vm::setMember(Object* o, Str* name, const Value& v) {
     p->value = value;
     return Completion::Normal;
   }
-  Object* holder = nullptr;
-  Property* inherited = o->proto ? findProperty(o->proto, k, &holder) : nullptr;
-  if (inherited && inherited->isAccessor()) return runSetter(holder, inherited);
+  // A getter/setter pair anywhere up the prototypes takes the write, even behind a plain
+  // property of that name (one without a setter drops it).
+  int depth = 0;
+  for (Object* cur = lookupProto(o); cur && depth < kPrototypeChainLimit; cur = lookupProto(cur), ++depth) {
+    Property* inherited = cur->props.find(k);
+    if (inherited && inherited->isAccessor() && propertyVisible(inherited->flags, swfVersion))
+      return runSetter(cur, inherited);
+  }
   if (p) {  // an invisible own property gets replaced
     p->value = value;
     p->flags = 0;
@@ -726,8 +771,10 @@ bool Vm::deleteMember(Object* o, Str* name) {
   bool deleted = false;
   if (o->deleteVirtual(*this, k, deleted)) return deleted;
   if (k == key(s___proto__)) {
-    // Deleting __proto__ cuts the prototype link (and drops a value stored there).
+    // Deleting __proto__ cuts the prototype link (and drops a value stored there), unless
+    // the property is permanent, as it is from the start.
     bool had = o->proto != nullptr || o->props.find(k) != nullptr;
+    if (had && (o->protoFlags & kDontDelete)) return false;
     o->proto = nullptr;
     o->props.erase(k);
     return had;
@@ -740,11 +787,29 @@ bool Vm::deleteMember(Object* o, Str* name) {
   return true;
 }
 
+// Whether for..in goes on from an object to its prototype: a version flag on the object's
+// __proto__ stops it. Only the flag of the version after the movie's counts (all of them
+// in SWF 5), which is how the player behaves.
+static bool enumerationFollowsProto(uint16_t protoFlags, int swfVersion) {
+  uint16_t stopping = 0;
+  if (swfVersion <= 5) stopping = kVersion6 | kVersion7 | kVersion8 | kVersion9;
+  else if (swfVersion == 6) stopping = kVersion7;
+  else if (swfVersion == 7) stopping = kVersion8;
+  else if (swfVersion == 8) stopping = kVersion9;
+  else if (swfVersion == 9) stopping = kVersion10;
+  return (protoFlags & stopping) == 0;
+}
+
 // for..in lists the prototype's names before the object's own (the deepest prototype
-// first); a name the object has itself, enumerable or not, hides the prototype's.
+// first); a name the object has itself, enumerable or not, hides the prototype's. Each
+// object's own names come newest first, its __proto__ (the oldest) last.
 void Vm::enumerate(Object* o, std::vector<Str*>& out) {
   std::vector<Object*> chain;
-  for (Object* cur = o; cur && chain.size() < 256; cur = cur->proto) chain.push_back(cur);
+  for (Object* cur = o; cur && chain.size() <= kPrototypeChainLimit; cur = cur->proto) {
+    chain.push_back(cur);
+    if (!enumerationFollowsProto(cur->protoFlags, swfVersion)) break;
+    if (cur->proto && cur->proto->kind == ObjKind::Display) break;  // a clip is no prototype
+  }
   std::vector<Str*> names;  // in listing order
   std::vector<Str*> keys;   // lookup keys of `names`
   for (size_t level = chain.size(); level-- > 0;) {
@@ -765,6 +830,10 @@ void Vm::enumerate(Object* o, std::vector<Str*>& out) {
       if (!own.insert(k).second) continue;
       ownNames.push_back(v);
       ownKeys.push_back(k);
+    }
+    if (cur->proto && own.insert(protoKey).second && !(cur->protoFlags & kDontEnum)) {
+      ownNames.push_back(s___proto__);
+      ownKeys.push_back(protoKey);
     }
     size_t kept = 0;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -816,8 +885,12 @@ Completion Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object
   ret = Value();
   bool keep = keepLeftovers;
   keepLeftovers = false;
+  bool plainCall = plainCallNext;
+  plainCallNext = false;
   if (!fn.isObject() || !fn.o->isCallable()) return Completion::Normal;
   auto* f = static_cast<FunctionObject*>(fn.o);
+  // A method called on `super` (a conversion of it included) runs on its `this`.
+  if (self && self->kind == ObjKind::Super) self = static_cast<SuperObject*>(self)->thisObj;
   if (f->native) {
     ++unsafeDepth;
     NativeCall nc{*this, self};
@@ -827,6 +900,7 @@ Completion Vm::call(const Value& fn, Object* self, Args args, Value& ret, Object
   }
   if (!f->code || !f->def) return Completion::Normal;
   keepLeftovers = keep;  // callScript takes it over
+  plainCallNext = plainCall;
   return callScript(f, self, args, ret, homeProto);
 }
 
@@ -863,9 +937,9 @@ Completion Vm::construct(const Value& ctor, Args args, Value& ret) {
     for (Object* p = proto; p && !obj && depth < 256; p = p->proto, ++depth) obj = p->newInstance(*this, proto);
   }
   if (!obj) obj = heap.make<Object>(proto);
-  // Instances name their constructor in __constructor__ from SWF 6, and in constructor
-  // up to SWF 6.
-  if (swfVersion >= 6) obj->setOwn(s___constructor__, key(s___constructor__), ctor, kDontEnum);
+  // Instances name their constructor in __constructor__ (seen from SWF 6 on), and in
+  // constructor up to SWF 6.
+  obj->setOwn(s___constructor__, key(s___constructor__), ctor, kDontEnum | kVersion6);
   if (swfVersion < 7) obj->setOwn(s_constructor, key(s_constructor), ctor, kDontEnum);
   if (f->native || f->nativeConstruct) {
     NativeFn fn = f->nativeConstruct ? f->nativeConstruct : f->native;
@@ -942,10 +1016,11 @@ void Vm::collect() {
     }
     for (auto& r : rootProviders) r(t);
     Str* names[] = {
-        s_length,  s_prototype, s_constructor, s___constructor__, s___proto__, s___resolve,   s_valueOf, s_toString,
-        s_this,    s__global,   s_arguments,   s_super,           s__root,     s__parent,     s_callee,  s_caller,
-        s_message, s_name,      s_empty,       s_undefined,       s_null,      s_true,        s_false,   s_number,
-        s_string,  s_boolean,   s_object,      s_function,        s_movieclip, s_onEnterFrame};
+        s_length,  s_prototype, s_constructor, s___constructor__, s___proto__, s___resolve,    s_valueOf, s_toString,
+        s_this,    s__global,   s_arguments,   s_super,           s__root,     s__parent,      s_callee,  s_caller,
+        s_message, s_name,      s_empty,       s_undefined,       s_null,      s_true,         s_false,   s_number,
+        s_string,  s_boolean,   s_object,      s_function,        s_movieclip, s_onEnterFrame, s_Object,  s_Function,
+        s_Array};
     for (Str* n : names) t.mark(n);
     t.mark(protoKey);
   });

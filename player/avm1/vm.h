@@ -63,14 +63,19 @@ class FunctionObject : public Object {
   // A script function's `prototype` (an object whose `constructor` is the function) is
   // made the first time anything looks at the function's own properties: closures made
   // by the thousand are called and dropped without that.
-  void deferPrototype(Vm& vm) {
+  // Its own `constructor` and (with wantsPrototype) `prototype` are made the first time
+  // anything looks at the function's properties.
+  void deferOwnProperties(Vm& vm, bool wantsPrototype) {
     prototypeVm_ = &vm;
+    wantsPrototype_ = wantsPrototype;
     props.defer(this);
   }
+  void deferPrototype(Vm& vm) { deferOwnProperties(vm, true); }
   void makeDeferredProperties() override;
 
  private:
   Vm* prototypeVm_ = nullptr;
+  bool wantsPrototype_ = false;
 };
 
 // `super` inside a method. homeProto is the prototype the running method or constructor
@@ -136,6 +141,11 @@ class Vm {
   Host* host;
   ScriptLimits limits;
   int swfVersion;
+
+ private:
+  uint16_t protoLookupStop_;  // see lookupProto
+
+ public:
   bool caseSensitive() const { return swfVersion >= 7; }
 
   // Well-known objects.
@@ -212,12 +222,23 @@ class Vm {
 
   // Objects and properties.
   Object* newObject(Object* proto = nullptr);
+  // Links an object a script literal or definition makes ({}, [], function) to the
+  // `prototype` the global class of that name has now, even one a script put there (a
+  // value that is no object is kept as the object's __proto__).
+  void linkClassPrototype(Object* o, Str* className);
   Object* newArray(const std::vector<Value>& items = {});
   FunctionObject* newNative(NativeFn fn, Object* prototype = nullptr);
   void defineMethod(Object* o, std::u16string_view name, NativeFn fn, uint16_t flags = kDontEnum | kDontDelete);
   void defineValue(Object* o, std::u16string_view name, const Value& v, uint16_t flags = kDontEnum | kDontDelete);
   void defineAccessor(Object* o, std::u16string_view name, NativeFn getter, NativeFn setter,
                       uint16_t flags = kDontEnum | kDontDelete);
+  // The prototype lookups go on to from o (null where a version flag on o's __proto__
+  // cuts them off).
+  // A display object is never a prototype: a chain reaching one ends there.
+  Object* lookupProto(Object* o) const {
+    Object* p = (o->protoFlags & protoLookupStop_) ? nullptr : o->proto;
+    return p && p->kind == ObjKind::Display ? nullptr : p;
+  }
   // Property holding `key` on o or its prototypes, visible to this movie's version.
   Property* findProperty(Object* o, Str* key, Object** holder = nullptr);
   bool hasProperty(Object* o, Str* name);
@@ -227,6 +248,8 @@ class Vm {
   // Lookup that starts at `start` but runs getters with `self` (super member reads).
   Completion getMemberAs(Object* start, Object* self, Str* name, Value& out, bool useResolve);
   Completion getMemberOf(const Value& v, Str* name, Value& out);
+  // For a name `o` lacks: what its __resolve handler gives (handled tells whether one ran).
+  Completion resolveMissing(Object* o, Str* name, Value& out, bool& handled);
   // hasProperty and, when it holds, getMember in one walk: found tells which. k is
   // key(name), for callers that ask many objects.
   Completion getIfPresent(Object* o, Str* name, Value& out, bool& found) {
@@ -238,6 +261,8 @@ class Vm {
   // The value under __proto__: the prototype, or a non-object a script stored there.
   void setProto(Object* o, const Value& v);
   Value protoValue(Object* o);
+  // Whether o has its own __proto__ property (a link, or a value stored there).
+  bool hasOwnProto(Object* o);
   // Own enumerable names, then the prototypes', as for..in visits them.
   void enumerate(Object* o, std::vector<Str*>& out);
   Value getOwnValue(Object* o, std::u16string_view name);  // plain get without scripts
@@ -323,6 +348,9 @@ class Vm {
   // Set for the script function about to run when it is called without any `this` (a
   // timer given a function): its `this` reads undefined.
   bool nextCallHasNoThis = false;
+  // Set by the interpreter for a function it calls by name (CallFunction): such a call
+  // runs without a `super`.
+  bool plainCallNext = false;
 
   // Garbage collection: hosts add their roots; collect() is safe between scripts.
   std::vector<std::function<void(Tracer&)>> rootProviders;
@@ -349,7 +377,7 @@ class Vm {
   Str *s_length, *s_prototype, *s_constructor, *s___constructor__, *s___proto__, *s___resolve, *s_valueOf, *s_toString,
       *s_this, *s__global, *s_arguments, *s_super, *s__root, *s__parent, *s_callee, *s_caller, *s_message, *s_name,
       *s_empty, *s_undefined, *s_null, *s_true, *s_false, *s_number, *s_string, *s_boolean, *s_object, *s_function,
-      *s_movieclip, *s_onEnterFrame;
+      *s_movieclip, *s_onEnterFrame, *s_Object, *s_Function, *s_Array;
   Str* protoKey = nullptr;  // key(s___proto__): the version, and so the key, never changes
 
  private:

@@ -34,6 +34,10 @@ const NativeEntry kEntries[] = {
 
 // Methods of a class prototype in the table.
 const NativeEntry kPrototypeEntries[] = {
+    {101, 0, u"Object", u"watch"},         {101, 1, u"Object", u"unwatch"},
+    {101, 2, u"Object", u"addProperty"},   {101, 3, u"Object", u"valueOf"},
+    {101, 4, u"Object", u"toString"},      {101, 5, u"Object", u"hasOwnProperty"},
+    {101, 6, u"Object", u"isPrototypeOf"}, {101, 7, u"Object", u"isPropertyEnumerable"},
     {103, 0, u"Date", u"getFullYear"},
     {103, 1, u"Date", u"getYear"},
     {103, 2, u"Date", u"getMonth"},
@@ -76,6 +80,12 @@ const NativeEntry kPrototypeEntries[] = {
     {301, 2, u"LoadVars", u"sendAndLoad"},
     {301, 3, u"LoadVars", u"decode"},
 };
+
+// The table takes a method whatever version flag hides it from the movie.
+Value storedValue(Vm& vm, Object* o, const char16_t* name) {
+  Property* p = o ? o->props.find(vm.key(name)) : nullptr;
+  return p && !p->isAccessor() ? p->value : Value();
+}
 
 const char16_t kTableName[] = u"ASnative table";
 
@@ -227,6 +237,12 @@ Completion asSetNativeAccessor(NativeCall& nc, Args a, Value& ret) {
 
 }  // namespace
 
+void setNativeTableEntry(Vm& vm, int category, int index, const Value& fn) {
+  auto* table = static_cast<NativeTable*>(vm.getOwnValue(vm.extraRoots, kTableName).asObject());
+  if (!table) return;
+  table->entries[NativeTable::slot(category, index)] = fn;
+}
+
 void installNativeTable(Vm& vm) {
   auto* table = vm.heap.make<NativeTable>();
   vm.defineValue(vm.extraRoots, kTableName, Value::object(table), kDontEnum);
@@ -237,9 +253,9 @@ void installNativeTable(Vm& vm) {
     if (fn.isObject()) put(e.category, e.index, fn);
   }
   for (const NativeEntry& e : kPrototypeEntries) {
-    Object* ctor = vm.getOwnValue(vm.global, e.holder).asObject();
-    Object* proto = ctor ? vm.getOwnValue(ctor, u"prototype").asObject() : nullptr;
-    Value fn = proto ? vm.getOwnValue(proto, e.name) : Value();
+    Object* ctor = storedValue(vm, vm.global, e.holder).asObject();
+    Object* proto = ctor ? storedValue(vm, ctor, u"prototype").asObject() : nullptr;
+    Value fn = storedValue(vm, proto, e.name);
     if (fn.isObject()) put(e.category, e.index, fn);
   }
   put(100, 4, Value::object(vm.newNative(nativeTrace)));

@@ -54,8 +54,10 @@ Completion functionApply(NativeCall& nc, Args a, Value& ret) {
 void installFunctionBuiltins(Vm& vm) {
   Object* fp = vm.functionProto;
   vm.functionCtor = vm.newNative(functionCtor, fp);
-  vm.defineMethod(fp, u"call", functionCall);
-  vm.defineMethod(fp, u"apply", functionApply);
+  // call and apply came with SWF 6: SWF 5 movies do not see them.
+  vm.defineMethod(fp, u"call", functionCall, kDontEnum | kDontDelete | kVersion6);
+  vm.defineMethod(fp, u"apply", functionApply, kDontEnum | kDontDelete | kVersion6);
+  // SWF 5 movies do not see the Function class, only its functions.
   vm.defineValue(vm.global, u"Function", Value::object(vm.functionCtor), kDontEnum | kVersion6);
   // Functions made before Function existed get their prototype link now.
   vm.objectCtor->proto = fp;

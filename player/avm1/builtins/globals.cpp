@@ -217,10 +217,18 @@ Completion gASSetPropFlags(NativeCall& nc, Args a, Value& ret) {
   if (!o) return Completion::Normal;
   int set = vm.toInt(a[2]);
   int clear = vm.toInt(a[3]);
-  auto apply = [&](Property& p) { p.flags = static_cast<uint16_t>((p.flags & ~clear) | set); };
+  auto change = [&](uint16_t& flags) { flags = static_cast<uint16_t>((flags & ~clear) | set); };
+  auto apply = [&](Property& p) { change(p.flags); };
+  // __proto__ is a property like the others, its flags kept beside the link.
+  Str* protoKey = vm.key(vm.s___proto__);
+  auto applyProto = [&] {
+    change(o->protoFlags);
+    if (Property* p = o->props.find(protoKey)) p->flags = o->protoFlags;
+  };
   if (a[1].isNull()) {
     for (auto& p : o->props.entries())
-      if (p.alive) apply(p);
+      if (p.alive && p.key != protoKey) apply(p);
+    applyProto();
     return Completion::Normal;
   }
   std::vector<Str*> names;
@@ -236,8 +244,10 @@ Completion gASSetPropFlags(NativeCall& nc, Args a, Value& ret) {
       pos = c + 1;
     }
   }
-  for (Str* n : names)
-    if (Property* p = o->props.find(vm.key(n))) apply(*p);
+  for (Str* n : names) {
+    if (vm.key(n) == protoKey) applyProto();
+    else if (Property* p = o->props.find(vm.key(n))) apply(*p);
+  }
   return Completion::Normal;
 }
 

@@ -18,6 +18,18 @@ Completion objectCtor(NativeCall& nc, Args a, Value& ret) {
   return Completion::Normal;
 }
 
+// new Object(): the object `new` made (named after its constructor), or the argument
+// made an object.
+Completion objectConstruct(NativeCall& nc, Args a, Value& ret) {
+  Vm& vm = nc.vm;
+  if (a.size() > 0 && !a[0].isNullish()) {
+    ret = Value::object(vm.toObject(a[0]));
+    return Completion::Normal;
+  }
+  ret = Value::object(nc.self ? nc.self : vm.newObject());
+  return Completion::Normal;
+}
+
 Completion objectToString(NativeCall& nc, Args, Value& ret) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
@@ -52,8 +64,13 @@ Completion isPropertyEnumerable(NativeCall& nc, Args a, Value& ret) {
   ret = Value::boolean(false);
   if (!self || a.size() == 0) return Completion::Normal;
   Str* k = vm.key(vm.toStr(a[0]));
+  if (k == vm.protoKey) {
+    ret = Value::boolean(vm.hasOwnProto(self) && !(self->protoFlags & kDontEnum));
+    return Completion::Normal;
+  }
   Property* p = self->props.find(k);
-  if (p) ret = Value::boolean(!(p->flags & kDontEnum) && propertyVisible(p->flags, vm.swfVersion));
+  // Only the hidden flag counts: a property kept from this version is still enumerable.
+  if (p) ret = Value::boolean(!(p->flags & kDontEnum));
   else {
     Value tmp;
     if (self->getVirtual(vm, k, tmp)) ret = Value::boolean(true);
@@ -135,15 +152,20 @@ Completion unwatch(NativeCall& nc, Args a, Value& ret) {
 void installObjectBuiltins(Vm& vm) {
   Object* op = vm.objectProto;
   vm.objectCtor = vm.newNative(objectCtor, op);
-  vm.defineMethod(op, u"toString", objectToString);
-  vm.defineMethod(op, u"toLocaleString", objectToString);
-  vm.defineMethod(op, u"valueOf", objectValueOf);
-  vm.defineMethod(op, u"hasOwnProperty", hasOwnProperty);
-  vm.defineMethod(op, u"isPropertyEnumerable", isPropertyEnumerable);
-  vm.defineMethod(op, u"isPrototypeOf", isPrototypeOf);
-  vm.defineMethod(op, u"addProperty", addProperty);
-  vm.defineMethod(op, u"watch", watch);
-  vm.defineMethod(op, u"unwatch", unwatch);
+  vm.objectCtor->nativeConstruct = objectConstruct;
+  // In the order of the player's native table (category 101); the methods SWF 6 brought
+  // are hidden from SWF 5 movies.
+  constexpr uint16_t kMethod = kDontEnum | kDontDelete;
+  constexpr uint16_t kSix = kMethod | kVersion6;
+  vm.defineMethod(op, u"watch", watch, kSix);
+  vm.defineMethod(op, u"unwatch", unwatch, kSix);
+  vm.defineMethod(op, u"addProperty", addProperty, kSix);
+  vm.defineMethod(op, u"valueOf", objectValueOf, kMethod);
+  vm.defineMethod(op, u"toString", objectToString, kMethod);
+  vm.defineMethod(op, u"hasOwnProperty", hasOwnProperty, kSix);
+  vm.defineMethod(op, u"isPrototypeOf", isPrototypeOf, kSix);
+  vm.defineMethod(op, u"isPropertyEnumerable", isPropertyEnumerable, kSix);
+  vm.defineMethod(op, u"toLocaleString", objectToString, kMethod);
   vm.defineValue(vm.global, u"Object", Value::object(vm.objectCtor), kDontEnum);
 }
 

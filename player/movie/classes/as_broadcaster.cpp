@@ -94,13 +94,30 @@ Completion nothing(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
 }  // namespace
 
+// What the player's AsBroadcaster.initialize does: broadcastMessage is the native the
+// movie's ASnative gives for (101, 12), a function of its own for each object;
+// addListener and removeListener are whatever AsBroadcaster holds at the time.
 void makeBroadcaster(Vm& vm, Object* o) {
-  vm.defineValue(o, u"_listeners", Value::object(vm.newArray()), avm1::kDontEnum);
-  Object* bc = vm.getOwnValue(vm.global, u"AsBroadcaster").asObject();
-  for (const char16_t* n : {u"addListener", u"removeListener", u"broadcastMessage"}) {
-    Value f = bc ? vm.getOwnValue(bc, n) : Value();
-    vm.defineValue(o, n, f, avm1::kDontEnum);
+  Value asNative, broadcast;
+  if (vm.getMember(vm.global, vm.atom(u"ASnative"), asNative)) {
+    Value numbers[2] = {Value::number(101), Value::number(12)};
+    vm.call(asNative, nullptr, Args{numbers, 2}, broadcast);
   }
+  if (Object* f = broadcast.asObject(); f && f->kind == avm1::ObjKind::Function) {
+    auto* fn = static_cast<avm1::FunctionObject*>(f);
+    if (fn->native) broadcast = Value::object(vm.newNative(fn->native));
+  }
+  Value bc, add, remove;
+  if (vm.getMember(vm.global, vm.atom(u"AsBroadcaster"), bc) && bc.isObject()) {
+    vm.getMember(bc.o, vm.atom(u"addListener"), add);
+    vm.getMember(bc.o, vm.atom(u"removeListener"), remove);
+  }
+  // Hidden, permanent and unseen by SWF 5, as the player's own script sets them.
+  constexpr uint16_t kFlags = avm1::kDontEnum | avm1::kDontDelete | avm1::kVersion6;
+  vm.defineValue(o, u"broadcastMessage", broadcast, kFlags);
+  vm.defineValue(o, u"addListener", add, kFlags);
+  vm.defineValue(o, u"removeListener", remove, kFlags);
+  vm.defineValue(o, u"_listeners", Value::object(vm.newArray()), kFlags);
 }
 
 void installAsBroadcaster(Vm& vm) {
@@ -110,6 +127,7 @@ void installAsBroadcaster(Vm& vm) {
   vm.defineMethod(bc, u"addListener", addListener);
   vm.defineMethod(bc, u"removeListener", removeListener);
   vm.defineMethod(bc, u"broadcastMessage", broadcastMessage);
+  avm1::setNativeTableEntry(vm, 101, 12, Value::object(vm.newNative(broadcastMessage)));
   vm.defineValue(vm.global, u"AsBroadcaster", Value::object(bc), avm1::kDontEnum);
 }
 

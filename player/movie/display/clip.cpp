@@ -164,7 +164,7 @@ bool MovieClip::getVirtual(Vm& vm, Str* key, Value& out) {
     return true;
   }
   if (!key->text.empty() && key->text[0] == '_') {
-    if (key == vm.key(vm.s__global)) {
+    if (key == vm.key(vm.s__global) && vm.swfVersion >= 6) {  // SWF 5 knows no _global
       out = Value::object(vm.global);
       return true;
     }

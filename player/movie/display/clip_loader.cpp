@@ -65,7 +65,9 @@ void notify(Vm& vm, Object* loader, const char16_t* event, std::vector<Value> ar
 
 void PlayerImpl::processLoads() {
   answerFileDialogs(*this);
-  for (int round = 0; round < 64 && !pendingLoads.empty(); ++round) {
+  // The loads asked for so far; those the loaded movies ask for wait for the next frame,
+  // so a movie that loads itself again and again loads once per frame.
+  {
     std::vector<PendingLoad> batch;
     batch.swap(pendingLoads);
     for (PendingLoad& l : batch) {
@@ -101,9 +103,10 @@ bool loadTarget(PlayerImpl& p, Vm& vm, const Value& t, MovieClip*& clip, int& le
   clip = nullptr;
   level = -1;
   if (t.isNumber()) {
+    // A level number is read as a 32-bit integer: 2^32 - 1 names no level.
     if (!std::isfinite(t.n) || t.n < 0) return false;
-    level = static_cast<int>(t.n);
-    return true;
+    level = avm1::Vm::toInt32(t.n);
+    return level >= 0;
   }
   if (Object* o = t.asObject()) {
     clip = p.asClip(o);
@@ -126,6 +129,13 @@ bool queueLoad(PlayerImpl& p, Object* loader, MovieClip* clip, int level, const 
     level = clip->level < 0 ? 0 : clip->level;
     clip = nullptr;
   }
+  // A later script load into the same place replaces one that has not started: only the
+  // last one asked for before the loads run plays there (movies that load each other into
+  // levels every frame would otherwise multiply their loads).
+  if (!loader)
+    std::erase_if(p.pendingLoads, [&](const PlayerImpl::PendingLoad& l) {
+      return !l.loader && l.clip == clip && (clip || l.level == level);
+    });
   p.pendingLoads.push_back({loader, clip, level, url});
   return true;
 }

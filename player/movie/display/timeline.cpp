@@ -111,6 +111,10 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   for (auto& w : def->warnings) error(avm1::utf8ToUtf16(w));
   if (first) setSandboxType(movie, url);
   MovieDef& d = *def;
+  // Kept from here on: unload handlers of the levels it replaces may collect garbage, and
+  // its action blocks must survive that.
+  def->source = std::make_shared<const std::vector<uint8_t>>(bytes);
+  movies.push_back(std::move(def));
   // Replace an existing level; a movie loaded into level 0 replaces every level.
   bool replaced = false;
   for (auto it = levels.begin(); it != levels.end();) {
@@ -123,8 +127,6 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
     replaced = true;
   }
   if (replaced) runQueue();
-  def->source = std::make_shared<const std::vector<uint8_t>>(bytes);
-  movies.push_back(std::move(def));
   // Level 0 gives the stage its size, frame rate and background.
   if (lvl == 0) stageMovie = &d;
   auto* root = vm->heap.make<MovieClip>();
@@ -197,7 +199,8 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
   c->characterId = charId;
   c->kind = avm1::ObjKind::Display;
   c->createdTick = tick;
-  c->proto = movieClipProto;
+  // A new clip takes the prototype _global.MovieClip has now, one a script put there too.
+  vm->linkClassPrototype(c, vm->atom(u"MovieClip"));
   auto it = movie.characters.find(charId);
   if (it != movie.characters.end()) {
     const CharacterDef& cd = it->second;

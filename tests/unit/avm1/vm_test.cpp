@@ -121,6 +121,29 @@ TEST(Functions, RecursionWithRegisters) {
   EXPECT_EQ(run(a), std::vector<std::string>{"610"});
 }
 
+// A DefineFunction2 has exactly the registers it asks for; asking for none gives four.
+TEST(Functions, RegisterCountsBoundTheRegisters) {
+  struct Case {
+    uint8_t count;
+    int usable;
+  };
+  const Case cases[] = {{0, 4}, {1, 1}, {2, 2}, {3, 3}, {5, 5}};
+  for (const Case& c : cases) {
+    // Stores "hi" into r0 to r5, then traces each of them.
+    Asm body;
+    body.str("hi");
+    for (uint8_t r = 0; r < 6; ++r) body.withBody(0x87, {r});
+    body.op(0x17);  // Pop
+    for (uint8_t r = 0; r < 6; ++r) body.reg(r).trace();
+    Asm a;
+    a.function2("f", {}, c.count, kSuppressThis | kSuppressArguments | kSuppressSuper, body);
+    a.call("f", 0).op(0x17);
+    std::vector<std::string> want;
+    for (int r = 0; r < 6; ++r) want.push_back(r < c.usable ? "hi" : "undefined");
+    EXPECT_EQ(run(a), want) << "registers=" << int(c.count);
+  }
+}
+
 TEST(Exceptions, CatchFinallyAndUncaught) {
   // try { throw "boom" } catch (e) { trace(e) } finally { trace("finally") }; trace("after")
   Asm tryBody;
@@ -150,6 +173,65 @@ TEST(Exceptions, CatchFinallyAndUncaught) {
   Asm b;
   b.str("x").op(0x2A).str("not reached").trace();
   EXPECT_EQ(run(b), std::vector<std::string>{"Warning: Uncaught exception, x"});
+}
+
+// A Try whose flags leave out the catch or finally block still states sizes for both; a
+// block the flags do not ask for takes no room, so what follows the try block is then
+// the next block asked for. Each inner block throws its name; an outer try catches and
+// traces what comes out.
+TEST(Exceptions, BlocksTheFlagsLeaveOutTakeNoRoom) {
+  struct Case {
+    uint8_t flags;  // 1 catch, 2 finally
+    const char* out;
+  };
+  const Case cases[] = {{3, "Finally"}, {1, "Catch"}, {2, "Catch"}, {0, "Try"}};
+  auto tryAction = [](uint8_t flags, size_t trySize, size_t catchSize, size_t finallySize) {
+    std::vector<uint8_t> t{flags};
+    for (size_t v : {trySize, catchSize, finallySize}) {
+      t.push_back(static_cast<uint8_t>(v & 0xFF));
+      t.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    t.push_back('e');
+    t.push_back(0);
+    return t;
+  };
+  for (const Case& c : cases) {
+    Asm blocks[3];
+    const char* names[3] = {"Try", "Catch", "Finally"};
+    for (int b = 0; b < 3; ++b) blocks[b].str(names[b]).op(0x2A);
+    Asm inner;
+    inner.withBody(0x8F, tryAction(c.flags, blocks[0].size(), blocks[1].size(), blocks[2].size()));
+    for (const Asm& b : blocks) inner.bytes.insert(inner.bytes.end(), b.bytes.begin(), b.bytes.end());
+    Asm handler;
+    handler.getVar("e").trace();
+    Asm a;
+    a.withBody(0x8F, tryAction(1, inner.size(), handler.size(), 0));
+    a.bytes.insert(a.bytes.end(), inner.bytes.begin(), inner.bytes.end());
+    a.bytes.insert(a.bytes.end(), handler.bytes.begin(), handler.bytes.end());
+    EXPECT_EQ(run(a), std::vector<std::string>{c.out}) << "flags " << int(c.flags);
+  }
+}
+
+// A jump from a with body to before the With ends that with: the object leaves the scope
+// chain, and running the With again puts it back once.
+TEST(With, AJumpOutOfTheBodyEndsIt) {
+  Asm a;
+  a.setVarTo("x", 0);
+  a.str("o").num(0).str("Object").op(0x40).op(0x1D);  // o = new Object()
+  a.getVar("o").str("x").num(-10).op(0x4F);           // o.x = -10
+  const size_t loop = a.size();
+  a.getVar("x").trace().getVar("o");
+  Asm body;
+  body.getVar("x").trace();
+  body.str("x").getVar("x").op(0x50).op(0x1D);  // x++ (o.x)
+  body.getVar("x").num(-8).op(0x48);            // x < -8
+  const size_t withAction = 5, branch = 5;
+  const size_t afterBranch = a.size() + withAction + body.size() + branch;
+  body.branchIf(static_cast<int16_t>(static_cast<long>(loop) - static_cast<long>(afterBranch)));
+  a.withBody(0x94, {static_cast<uint8_t>(body.size() & 0xFF), static_cast<uint8_t>(body.size() >> 8)});
+  a.bytes.insert(a.bytes.end(), body.bytes.begin(), body.bytes.end());
+  a.str("end").trace().getVar("x").trace();
+  EXPECT_EQ(run(a, 6), (std::vector<std::string>{"0", "-10", "0", "-9", "end", "0"}));
 }
 
 TEST(BadInput, ReportedAndSurvived) {

@@ -1,6 +1,6 @@
-// A script function's `prototype` is made only when something first looks at the
-// function's own properties; every way of looking must find it as if it had always
-// been there, first among the function's own properties.
+// A script function's `prototype` (and its own `constructor`) is made only when something
+// first looks at the function's own properties; every way of looking must find them as if
+// they had always been there, the oldest of the function's own properties after __proto__.
 #include <gtest/gtest.h>
 
 #include "avm1/text.h"
@@ -29,16 +29,19 @@ TEST(FunctionPrototype, FoundByEveryWayOfLooking) {
        "var f = function () {}; var n = 0; for (var k in f) n++;"
        "trace(f.hasOwnProperty(\"prototype\") + \" \" + n + \" \" + typeof f.prototype);",
        {"true 0 object"}},
-      {"first own property when a member is added before any read",
+      {"among the first own properties when a member is added before any read",
        "var f = function () {}; f.a = 1; ASSetPropFlags(f, null, 0, 1);"
        "var s = \"\"; for (var k in f) s += k + \",\"; trace(s);",
-       {"a,prototype,"}},
+       {"a,prototype,constructor,__proto__,"}},
       {"replaced before any read",
        "var f = function () {}; var q = {tag: \"q\"}; f.prototype = q; trace((f.prototype === q) + \" \" + "
        "f.prototype.tag);",
        {"true q"}},
-      {"deleted before any read",
+      {"permanent, even before any read",
        "var f = function () {}; trace(delete f.prototype); trace(f.prototype);",
+       {"false", "[object Object]"}},
+      {"deleted once made deletable",
+       "var f = function () {}; ASSetPropFlags(f, \"prototype\", 0, 2); trace(delete f.prototype); trace(f.prototype);",
        {"true", "undefined"}},
       {"used by new without a read first",
        "function C() { this.x = 1; } var o = new C(); trace((o.__proto__ === C.prototype) + \" \" + (o instanceof C));",
