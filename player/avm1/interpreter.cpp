@@ -4,6 +4,7 @@
 
 #include "builtin_types.h"
 #include "frame.h"
+#include "machine_stack.h"
 #include "text.h"
 
 // The stack helpers of the interpreter loop must be inlined: the loop is too large for the
@@ -359,13 +360,22 @@ struct Interp {
 
 Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven) {
   ret = Value();
-  bool constructing = constructNext;
-  constructNext = false;
   if (callDepth >= limits.maxRecursion) {
     stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) +
                u" levels of recursion were exceeded in one action list.");
     return Completion::Abort;
   }
+  if (machine_stack::nearFloor()) {
+    // The thread's stack is nearly used up: deeper calls go on on a fresh one.
+    Completion done = Completion::Abort;
+    auto goOn = [&] { done = callScript(fn, self, args, ret, homeProto, homeGiven); };
+    if (machine_stack::runOnFreshStack(goOn)) return done;
+    stopScript(utf8ToUtf16(std::to_string(callDepth)) +
+               u" levels of recursion used up the player's stack in one action list.");
+    return Completion::Abort;
+  }
+  bool constructing = constructNext;
+  constructNext = false;
   const FunctionDef* def = fn->def;
   Frame f;
   f.code = fn->code;
@@ -586,6 +596,11 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
     maybeCollect();
     if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() <= limits.timeoutSeconds)
       return true;
+    if (host && host->extendScriptTime()) {
+      // The period starts when the host answered: asking may have taken a while.
+      runStart_ = std::chrono::steady_clock::now();
+      return true;
+    }
     stopScript(u"script time limit exceeded");
     return false;
   };

@@ -94,6 +94,8 @@ class Host {
   virtual void error(const std::u16string& text) {}
   // A script limit (time or recursion depth) stopped the running action list.
   virtual void scriptStopped(const std::u16string& why) {}
+  // A script has run past its time-out: true gives it another period, false stops it.
+  virtual bool extendScriptTime() { return false; }
   virtual Object* level(int n) { return nullptr; }
   // Timeline control on a clip (null target: the action does nothing).
   virtual void gotoFrame(Object* clip, int frame0, bool play) {}

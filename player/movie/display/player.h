@@ -75,6 +75,9 @@ class Player {
   std::function<void(const std::u16string&)> onError;
   // A script limit (time or recursion depth) stopped a script; also reported to onError.
   std::function<void(const std::u16string&)> onScriptStopped;
+  // A script has run past the movie's time-out; it gets the URL of the movie the script
+  // belongs to. True lets the script run another period; false (or no callback) stops it.
+  std::function<bool(const std::u16string& movieUrl)> onScriptTimeout;
   // The host's clipboard, for copy, cut and paste in text fields and System.setClipboard.
   std::function<std::u16string()> onClipboardRead;
   std::function<void(const std::u16string&)> onClipboardWrite;

@@ -158,6 +158,7 @@ class PlayerImpl : public avm1::Host {
   void trace(const std::u16string& text) override;
   void error(const std::u16string& text) override;
   void scriptStopped(const std::u16string& why) override;
+  bool extendScriptTime() override;
   avm1::Object* level(int n) override;
   void gotoFrame(avm1::Object* clip, int frame0, bool play) override;
   void gotoFrameValue(avm1::Vm& vm, avm1::Object* clip, const avm1::Value& frame, bool play, int bias) override;

@@ -661,6 +661,18 @@ void PlayerImpl::scriptStopped(const std::u16string& why) {
   if (owner_.onScriptStopped) owner_.onScriptStopped(why);
 }
 
+bool PlayerImpl::extendScriptTime() {
+  if (!owner_.onScriptTimeout) return false;
+  // The movie the running script came from: the nearest clip a movie file was loaded into.
+  const MovieDef* movie = stageMovie;
+  for (MovieClip* c = asClip(vm->currentTarget()); c; c = c->parent)
+    if (c->movie) {
+      movie = c->movie;
+      break;
+    }
+  return owner_.onScriptTimeout(movie ? movie->url : std::u16string());
+}
+
 avm1::Object* PlayerImpl::level(int n) {
   auto it = levels.find(n);
   return it == levels.end() ? nullptr : it->second;

@@ -13,7 +13,7 @@
 //                             waits until no visible form window has that title
 //   window_probe resize TITLE WIDTH HEIGHT
 //                             gives the form window with that title a new outer size
-//   window_probe box FORM CAPTION TEXT ok|cancel [MS]
+//   window_probe box FORM CAPTION TEXT ok|cancel|yes|no [MS]
 //                             waits for a message box with that caption whose text
 //                             holds TEXT, shown by the process whose visible form
 //                             window is titled FORM; prints box|caption|text and
@@ -188,7 +188,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"box" && argc >= 6) {
     const std::wstring button = argv[5];
-    const int id = button == L"ok" ? IDOK : button == L"cancel" ? IDCANCEL : 0;
+    const int id = button == L"ok"       ? IDOK
+                   : button == L"cancel" ? IDCANCEL
+                   : button == L"yes"    ? IDYES
+                   : button == L"no"     ? IDNO
+                                         : 0;
     if (id == 0) return 2;
     std::wstring shown;
     HWND box = nullptr;
@@ -203,7 +207,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::fputs(
       "usage: window_probe list | close TITLE | wait TITLE [MS] | gone TITLE [MS] |\n"
-      "       resize TITLE WIDTH HEIGHT | box FORM CAPTION TEXT ok|cancel [MS]\n",
+      "       resize TITLE WIDTH HEIGHT | box FORM CAPTION TEXT ok|cancel|yes|no [MS]\n",
       stderr);
   return 2;
 }
