@@ -120,6 +120,13 @@ long addResourceHandler(ControlCode* code, ResourceHandler handler, void* parame
   return code->addHandler(handler, parameter);
 }
 
+void setScriptMemory(ControlCode* code, unsigned megabytes) {
+  if (!code) return;
+  auto set = reinterpret_cast<SetScriptMemoryFunction>(
+      reinterpret_cast<void*>(GetProcAddress(code->module, kExportSetScriptMemory)));
+  if (set) set(megabytes);
+}
+
 long callFunction(HWND control, const wchar_t* request, wchar_t* buffer, long length) {
   TextOutPayload p{request, buffer, length, E_FAIL};
   if (!control || !request) return E_FAIL;

@@ -1,10 +1,13 @@
 // The action interpreter: runs decoded blocks and function bodies.
 #include <cmath>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 #include "builtin_types.h"
 #include "frame.h"
 #include "machine_stack.h"
+#include "memory_budget.h"
 #include "text.h"
 
 // The stack helpers of the interpreter loop must be inlined: the loop is too large for the
@@ -30,6 +33,13 @@ const char16_t* const kPropertyNames[] = {
 size_t countOnStack(double count, size_t available) {
   if (!(count > 0)) return 0;
   return count >= static_cast<double>(available) ? available : static_cast<size_t>(count);
+}
+
+// A number popped as an index or a length, cut to +-bound (NaN gives 0), so converting
+// it to an integer is always defined.
+int64_t wholeNumberWithin(double d, double bound) {
+  if (!(d == d)) return 0;
+  return static_cast<int64_t>(d < -bound ? -bound : d > bound ? bound : d);
 }
 
 bool isPathName(const std::u16string& s) {
@@ -526,9 +536,22 @@ bool Vm::runBlock(CodeBlock* code, Object* clip) {
       aborted = false;
       throwing = false;
     }
-    maybeCollect();
+    afterOutermostScript();
   }
   return ok == Completion::Normal;
+}
+
+void Vm::afterOutermostScript() {
+  if (!ranOutOfMemory) {
+    maybeCollect();
+    return;
+  }
+  // A script stopped for want of memory: its garbage goes now, and the accessor nesting it
+  // left counted is forgotten.
+  ranOutOfMemory = false;
+  accessorDepth_.clear();
+  memory_budget::Suspended collecting;
+  if (unsafeDepth == 0) collect();
 }
 
 void Vm::runTimers(double now) {
@@ -552,7 +575,7 @@ void Vm::runTimers(double now) {
     if (!aborted) reportUncaught();
     throwing = false;
     aborted = false;
-    maybeCollect();
+    afterOutermostScript();
   }
 }
 
@@ -577,6 +600,24 @@ Completion Vm::setVariable(std::u16string_view name, const Value& v) {
 }
 
 Completion Vm::runFrame(Frame& f, Value& ret) {
+  // Memory running out (the budget or the system) stops the script like a script limit.
+  // What was left half done below this frame is put right here: the natives' nesting count.
+  int unsafeAtStart = unsafeDepth;
+  try {
+    memory_budget::ScriptRunning running;
+    return runFrameCode(f, ret);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {}
+  unsafeDepth = unsafeAtStart;
+  memory_budget::Suspended reporting;
+  if (!aborted) {
+    stopScript(u"out of memory: the script was stopped");
+    ranOutOfMemory = true;
+  }
+  return Completion::Abort;
+}
+
+Completion Vm::runFrameCode(Frame& f, Value& ret) {
   Interp in{*this, f};
   ValueStack& st = stack;
   // Kept in locals so the compiler can hold them in registers across calls.
@@ -799,9 +840,9 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           double cnt = popNum();
           double idx = popNum();
           Str* s = toStr(pop());
-          long i = std::isnan(idx) ? 0 : static_cast<long>(idx) - 1;
-          long n = std::isnan(cnt) ? 0 : static_cast<long>(cnt);
-          long len = static_cast<long>(s->text.size());
+          int64_t i = wholeNumberWithin(idx, 1e12) - 1;
+          int64_t n = wholeNumberWithin(cnt, 1e12);
+          int64_t len = static_cast<int64_t>(s->text.size());
           if (i < 0) i = 0;
           if (i > len) i = len;
           if (n < 0 || i + n > len) n = len - i;
@@ -1739,7 +1780,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         case op(Action::ImplementsOp): {
           Value c = pop();
           double nd = popNum();
-          size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
+          size_t n = countOnStack(nd, st.size() - base);
           auto* list = heap.make<ArrayObject>(arrayProto);
           for (size_t i = 0; i < n; ++i) list->items.push_back(pop());
           Object* ctor = c.asObject();

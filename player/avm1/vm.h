@@ -246,6 +246,8 @@ class Vm {
   bool throwing = false;
   Value thrown;
   bool aborted = false;  // script limit hit: the whole action list stops
+  // Memory ran out in a script since the outermost one began: garbage goes at its end.
+  bool ranOutOfMemory = false;
   // Neither an error nor a script limit has stopped the running script.
   bool scriptGoesOn() const { return !throwing && !aborted; }
   // The flags as a completion: what a conversion that ran script left behind.
@@ -364,6 +366,9 @@ class Vm {
   friend struct Interp;
   struct Guard;
   Completion runFrame(Frame& f, Value& ret);
+  Completion runFrameCode(Frame& f, Value& ret);
+  // Garbage collection after a script the host started, forced after memory ran out.
+  void afterOutermostScript();
   // homeGiven: homeProto is the method's home even when null (a home at the chain's top).
   Completion callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto,
                         bool homeGiven = false);

@@ -1,5 +1,6 @@
 #include "nlx/runtime/projector_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <objbase.h>
 #include <shobjidl.h>
@@ -305,6 +306,7 @@ bool ProjectorApp::loadFlashControlCode() {
   if (controlCodeLoader_ != nullptr) return controlCodeLoader_();
   if (!flash::loadControlCode(temporaryFolder_)) return false;
   controlCodeLoaded_ = true;
+  flash::setScriptMemory(flash::controlCode(), static_cast<unsigned>(std::max(settings_.scriptMemoryMiB, 0)));
   flash::useKitFormControls();
   return true;
 }

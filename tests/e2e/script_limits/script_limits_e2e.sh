@@ -8,13 +8,14 @@
 #                    (yes: stop it, no: let it go on); empty when no question may come
 #   expected         the traced lines
 #   expected_status  the projector's exit status
+#   project_keys     further keys of the project file (JSON, each followed by a comma)
 set -uo pipefail
 case_name=$1
 source "$(dirname "$0")/../bridge/e2e_common.sh" "$2" temp
 
 title="Limits $case_name"
 caption="$title - Script running slowly"
-answer="" body="" expected="" expected_status=""
+answer="" body="" expected="" expected_status="" project_keys=""
 
 # The endless loop runs past its second: the question names the movie (the form's title,
 # the movie file having a temporary name), "yes" stops the script and the movie goes on
@@ -67,11 +68,52 @@ _root.onEnterFrame = function () {
   expected_status=7
 }
 
+# An array grown without end runs out of the default memory budget: the script stops,
+# the movie goes on and, once it lets the array go, has its memory back.
+case_memory_exhausted() {
+  body='var a = [];
+var frames = 0;
+_root.onEnterFrame = function () {
+  frames++;
+  if (frames == 2) {
+    trace("stopped past " + (a.length > 1000000 ? "a million" : a.length) + " items");
+    a = null;
+    var b = [];
+    for (var i = 0; i < 100000; i++) b.push(i);
+    trace("memory back: " + b.length);
+    nlx.Application.exitWithCode(8);
+  }
+};
+trace("before");
+while (true) a.push(1);'
+  expected=$'before\nstopped past a million items\nmemory back: 100000'
+  expected_status=8
+}
+
+# The project's budget reaches the player: 32 MiB stop an array of 4 million items
+# (64 MiB), which the default budget lets through.
+case_memory_project_budget() {
+  project_keys='"scriptMemoryMiB": 32,'
+  body='var a = [];
+var frames = 0;
+_root.onEnterFrame = function () {
+  frames++;
+  if (frames == 2) {
+    trace("built: " + (a.length == 4000000));
+    nlx.Application.exitWithCode(9);
+  }
+};
+trace("before");
+for (var i = 0; i < 4000000; i++) a.push(i);'
+  expected=$'before\nbuilt: false'
+  expected_status=9
+}
+
 "case_$case_name" || { echo "unknown case $case_name"; exit 2; }
 
 printf '#movie version=8 fps=20\n%s\n' "$body" >"$work/movie.as"
 cat >"$work/limits.json" <<JSON
-{"title": "$title", "forms": [{"name": "main", "movie": "movie.swf", "title": "$title", "width": 240, "height": 120}]}
+{"title": "$title", $project_keys "forms": [{"name": "main", "movie": "movie.swf", "title": "$title", "width": 240, "height": 120}]}
 JSON
 compile_and_pack limits
 

@@ -37,6 +37,9 @@ bool transparencyAvailable();
 // Adds a handler the control asks for every resource the movie loads; answers the
 // registration value (0 on failure).
 long addResourceHandler(ControlCode* code, ResourceHandler handler, void* parameter);
+// Sets the memory budget of the scripts of every movie the code plays, in MiB (0: the
+// control's default); code without the export keeps its own.
+void setScriptMemory(ControlCode* code, unsigned megabytes);
 
 // The control's CallFunction: the answer is copied into `buffer` (at most `length`
 // characters, the last one a terminator), or with a null buffer its length is answered.
