@@ -9,6 +9,8 @@
 //   window_probe wait TITLE [MS]
 //                             waits until a visible form window has that title and
 //                             prints its list line; status 1 when none came in time
+//   window_probe kill TITLE       ends the process whose visible form window has that
+//                             title at once, as a crash or the task manager would
 //   window_probe gone TITLE [MS]
 //                             waits until no visible form window has that title
 //   window_probe resize TITLE WIDTH HEIGHT
@@ -176,6 +178,15 @@ int wmain(int argc, wchar_t** argv) {
     printListLine("form", window);
     return 0;
   }
+  if (command == L"kill" && argc >= 3) {
+    HWND window = findVisibleForm(argv[2]);
+    if (window == nullptr) return 1;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processOf(window));
+    if (process == nullptr) return 1;
+    const bool ended = TerminateProcess(process, 99) && WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended ? 0 : 1;
+  }
   if (command == L"gone" && argc >= 3) {
     return waitFor(waitArgument(argc, argv, 3), [&] { return findVisibleForm(argv[2]) == nullptr; }) ? 0 : 1;
   }
@@ -206,7 +217,7 @@ int wmain(int argc, wchar_t** argv) {
     return PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0) ? 0 : 1;
   }
   std::fputs(
-      "usage: window_probe list | close TITLE | wait TITLE [MS] | gone TITLE [MS] |\n"
+      "usage: window_probe list | close TITLE | kill TITLE | wait TITLE [MS] | gone TITLE [MS] |\n"
       "       resize TITLE WIDTH HEIGHT | box FORM CAPTION TEXT ok|cancel|yes|no [MS]\n",
       stderr);
   return 2;

@@ -19,10 +19,6 @@ struct ControlCode;  // one loaded copy of the control's code
 // path when empty) and loads it; null when the bytes are empty, cannot be written or are
 // no loadable control.
 ControlCode* loadCodeFromMemory(const uint8_t* bytes, size_t size, const std::u16string& folder = {});
-// Deletes the code files earlier runs left behind when they ended without unloading: in
-// the user's temporary path, and in the private folders of runs ("wrd*.~lk"). A file
-// still loaded by a running projector is in use and stays.
-void removeStaleCodeFiles();
 // Unloads the code and deletes its temporary file. Every control window must be gone.
 void unloadCode(ControlCode* code);
 

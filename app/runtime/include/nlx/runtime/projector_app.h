@@ -19,6 +19,7 @@
 #include "nlx/runtime/runtime_application_host.h"
 #include "nlx/runtime/runtime_timer_host.h"
 #include "nlx/runtime/splash_window.h"
+#include "nlx/temp/temporary_folder.h"
 #include "nlx/timer/timer_module.h"
 
 struct ITaskbarList;
@@ -145,7 +146,7 @@ class ProjectorApp {
   // The record's title until a movie sets another.
   const std::u16string& applicationTitle() const { return applicationTitle_; }
   void setApplicationTitle(const std::u16string& title) { applicationTitle_ = title; }
-  const std::u16string& temporaryFolder() const { return temporaryFolder_; }
+  const std::u16string& temporaryFolder() const { return temporaryFolder_.path(); }
   const std::u16string& startDirectory() const { return currentDirectory_; }
 
  private:
@@ -170,7 +171,7 @@ class ProjectorApp {
 
   HINSTANCE instanceHandle_ = nullptr;
   std::u16string currentDirectory_;
-  std::u16string temporaryFolder_;
+  temp::TemporaryFolder temporaryFolder_;
   std::u16string applicationTitle_;
   bool screensaverProject_ = false;
   bool kioskProject_ = false;
