@@ -12,9 +12,13 @@ namespace nlx::avm1 {
 namespace {
 
 const double kMsPerDay = 86400000.0;
+// Times further than this from 1970 are no dates: their calendar parts are NaN.
+const double kLargestTime = 8.64e15;
 
 double daysFromCivil(double y, double m, double d) {  // m 0-based, may overflow
   y += std::floor(m / 12);
+  // Beyond any date (or not a number): converting to an integer would be undefined.
+  if (!(std::fabs(y) <= 1e9) || !std::isfinite(m) || !std::isfinite(d)) return NAN;
   m = std::fmod(m, 12);
   if (m < 0) m += 12;
   long long yy = static_cast<long long>(y) - (m < 2 ? 1 : 0);
@@ -32,6 +36,7 @@ struct Parts {
 
 Parts split(double t) {
   Parts p{};
+  if (!(std::fabs(t) <= kLargestTime)) return Parts{NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
   double days = std::floor(t / kMsPerDay);
   double rem = t - days * kMsPerDay;
   long long z = static_cast<long long>(days) + 719468;
@@ -121,7 +126,7 @@ Completion dateToString(NativeCall& nc, Args, Value& ret) {
     return Completion::Normal;
   }
   double t = d->value.n;
-  if (std::isnan(t)) {
+  if (!(std::fabs(t) <= kLargestTime)) {
     ret = vm.atomValue(u"Invalid Date");
     return Completion::Normal;
   }

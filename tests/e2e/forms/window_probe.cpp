@@ -11,6 +11,9 @@
 //                             prints its list line; status 1 when none came in time
 //   window_probe kill TITLE       ends the process whose visible form window has that
 //                             title at once, as a crash or the task manager would
+//   window_probe usage TITLE      what the process whose visible form window has that title
+//                             holds: usage|handles|GDI objects|USER objects|working set KiB|
+//                             private bytes KiB
 //   window_probe gone TITLE [MS]
 //                             waits until no visible form window has that title
 //   window_probe resize TITLE WIDTH HEIGHT
@@ -24,6 +27,7 @@
 // Tests running side by side share the prefix, so a box is told apart by the process
 // that shows it as well as by its caption and text.
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -187,6 +191,22 @@ int wmain(int argc, wchar_t** argv) {
     CloseHandle(process);
     return ended ? 0 : 1;
   }
+  if (command == L"usage" && argc >= 3) {
+    HWND window = findVisibleForm(argv[2]);
+    if (window == nullptr) return 1;
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processOf(window));
+    if (process == nullptr) return 1;
+    DWORD handles = 0;
+    GetProcessHandleCount(process, &handles);
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+    std::printf("usage|%lu|%lu|%lu|%lu|%lu\n", handles, GetGuiResources(process, GR_GDIOBJECTS),
+                GetGuiResources(process, GR_USEROBJECTS), static_cast<unsigned long>(memory.WorkingSetSize >> 10),
+                static_cast<unsigned long>(memory.PrivateUsage >> 10));
+    CloseHandle(process);
+    return 0;
+  }
   if (command == L"gone" && argc >= 3) {
     return waitFor(waitArgument(argc, argv, 3), [&] { return findVisibleForm(argv[2]) == nullptr; }) ? 0 : 1;
   }
@@ -217,7 +237,7 @@ int wmain(int argc, wchar_t** argv) {
     return PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0) ? 0 : 1;
   }
   std::fputs(
-      "usage: window_probe list | close TITLE | kill TITLE | wait TITLE [MS] | gone TITLE [MS] |\n"
+      "usage: window_probe list | close TITLE | kill TITLE | usage TITLE | wait TITLE [MS] | gone TITLE [MS] |\n"
       "       resize TITLE WIDTH HEIGHT | box FORM CAPTION TEXT ok|cancel|yes|no [MS]\n",
       stderr);
   return 2;
