@@ -14,6 +14,8 @@ run "virtual machine against duk and node --jitless" "$host/tests/bench/vm/vm_be
 run "script library command, headless" "$host/tests/bench/library_path/library_path_bench"
 
 win32=${NLX_WIN32_BUILD:-build/win32}
+run "record marker scan, the shipped Windows build (Wine)" \
+  scripts/wine-exec.sh "$win32/tests/bench/marker_scan/marker_scan_bench.exe"
 run "player control (Wine)" scripts/wine-exec.sh "$win32/tests/bench/control/control_bench.exe"
 run "shape region (Wine)" scripts/wine-exec.sh "$win32/tests/bench/region/region_bench.exe"
 run "timer ticks: multimedia timer service against SetTimer (Wine)" \

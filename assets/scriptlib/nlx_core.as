@@ -171,7 +171,13 @@
       if (known) return known;
     }
     if (name.substr(0, 2) == "__") return undefined;
-    if (table) return table[name] = namespaceCommand(this, name);
+    if (table) {
+      // Kept as a hidden member too, so later reads find it without asking the resolver.
+      var made = table[name] = namespaceCommand(this, name);
+      this[name] = made;
+      ASSetPropFlags(this, name, 1);
+      return made;
+    }
     if (isFormsObject(this)) {
       refreshForms();
       if (own(this, name)) return this[name];
@@ -190,12 +196,16 @@
     var createsForm = full == "nlx.Application.createForm";
     // The names the call reads, one scope up instead of two.
     var lib = nlx, ei = EI, read = readAnswer;
+    // A player may do the quoting, the call and the reading of a plain answer in one
+    // native step; on others the script below does them.
+    var native = typeof ei._callCommand == "function" ? ei._callCommand : undefined;
     return function () {
       var count = arguments.length;
       var last = arguments[count - 1];
       if (createsForm || last === lib.SYNC || last === lib.ASYNC) return callOn(target, name, arguments);
       if (_level0.nlx === undefined) _level0.nlx = lib;
       if (!lib.__hasEI) return undefined;
+      if (native) return native(full, lib.formid, arguments, read);
       var block = "";
       // The common single text argument without characters to replace is quoted as it is.
       if (count == 1 && typeof last == "string" && last.indexOf(",") < 0 && last.indexOf("\"") < 0 &&

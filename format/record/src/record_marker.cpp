@@ -5,6 +5,7 @@
 #include <new>
 
 #include "nlx/record/file_stream.h"
+#include "nlx/record/marker_pair_search.h"
 
 namespace nlx::record {
 
@@ -59,28 +60,6 @@ struct ByteScan {
   }
 };
 
-// The first index p >= from with data[p], data[p + 1] equal to the marker's first two bytes,
-// or last when there is none before it (last + 1 <= size). Sixteen positions at a time.
-size_t findPair(const uint8_t* data, size_t from, size_t last, uint8_t first, uint8_t second) {
-  typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-  size_t i = from;
-  while (i + 32 <= last) {
-    Bytes16 a0, b0, a1, b1;
-    std::memcpy(&a0, data + i, 16);
-    std::memcpy(&b0, data + i + 1, 16);
-    std::memcpy(&a1, data + i + 16, 16);
-    std::memcpy(&b1, data + i + 17, 16);
-    const Bytes16 hits = (Bytes16)((a0 == first) & (b0 == second)) | (Bytes16)((a1 == first) & (b1 == second));
-    uint64_t halves[2];
-    std::memcpy(halves, &hits, 16);
-    if (halves[0] | halves[1]) break;
-    i += 32;
-  }
-  for (; i < last; ++i)
-    if (data[i] == first && data[i + 1] == second) return i;
-  return last;
-}
-
 }  // namespace
 
 // The scan keeps the byte-by-byte semantics exactly while testing most of the file sixteen
@@ -111,7 +90,7 @@ bool findRecordMarker(FileStream& stream) {
       // Here the count is 0 and data[clean - 1] (if any) lies outside the marker.
       const size_t last = got - 1;  // pairs start before the block's last byte
       size_t p = clean;
-      while ((p = findPair(data, p, last, marker[0], marker[1])) < last) {
+      while ((p = findMarkerPair(data, p, last, marker[0], marker[1])) < last) {
         size_t from = p;
         while (from > clean && !outside[data[from - 1]]) --from;
         scan.matched = 0;

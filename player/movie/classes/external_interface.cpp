@@ -3,6 +3,7 @@
 #include "class_installers.h"
 #include "display/external_xml.h"
 #include "display/player_impl.h"
+#include "external_call.h"
 
 namespace nlx::movie {
 
@@ -36,7 +37,9 @@ Completion eiAddCallback(NativeCall& nc, Args a, Value& r) {
   return Completion::Normal;
 }
 
-Completion eiCall(NativeCall& nc, Args a, Value& r) {
+}  // namespace
+
+Completion externalCall(NativeCall& nc, Args a, Value& r) {
   Vm& vm = nc.vm;
   r = Value::null();
   PlayerImpl* current = playerOf(nc);
@@ -70,16 +73,15 @@ Completion eiCall(NativeCall& nc, Args a, Value& r) {
   return Completion::Normal;
 }
 
-}  // namespace
-
 void installExternalInterface(Vm& vm) {
   Object* external = flashPackage(vm, u"external");
   Object* eiproto = vm.newObject();
   auto* ei = vm.newNative(nothing, eiproto);
   vm.defineAccessor(ei, u"available", eiAvailable, nullptr);
   vm.defineMethod(ei, u"addCallback", eiAddCallback);
-  vm.defineMethod(ei, u"call", eiCall);
+  vm.defineMethod(ei, u"call", externalCall);
   installExternalInterfaceHelpers(vm, ei);
+  installLibraryCommandCall(vm, ei);
   vm.defineValue(external, u"ExternalInterface", Value::object(ei), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "nlx/record/record_marker.h"
+#include "nlx/record/marker_pair_search.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,29 @@ TEST(RecordMarker, BlockScanAgreesWithTheByteRule) {
   }
   EXPECT_GT(found, 30);
   EXPECT_LT(found, 270);
+}
+
+// Every way of searching for the marker's first pair finds the same first index, wherever
+// the pair falls against the word and vector widths and the end of the range.
+TEST(RecordMarker, PairSearchesAgree) {
+  using record::PairSearch;
+  std::mt19937 random(11);
+  const uint8_t alphabet[] = {0x14, 0x09, 0x13, 0x00};
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<uint8_t> bytes(2 + random() % 300);
+    // Mostly bytes that are not the pair, with lone first or second bytes as decoys.
+    for (auto& b : bytes) b = random() % 8 == 0 ? alphabet[random() % 4] : 0x55;
+    if (random() % 3) {
+      const size_t at = random() % (bytes.size() - 1);
+      bytes[at] = 0x14, bytes[at + 1] = 0x09;
+    }
+    const size_t from = random() % bytes.size();
+    const size_t last = from + random() % (bytes.size() - from);
+    const size_t expected = record::findMarkerPair(bytes.data(), from, last, 0x14, 0x09, PairSearch::Bytes);
+    for (const PairSearch how : {PairSearch::Words, PairSearch::Sse2})
+      ASSERT_EQ(record::findMarkerPair(bytes.data(), from, last, 0x14, 0x09, how), expected)
+          << "round " << round << " search " << static_cast<int>(how);
+  }
 }
 
 }  // namespace

@@ -86,15 +86,21 @@ TEST(LibraryTree, BuiltFromTheDescription) {
                                               ",Application,Extensions,Forms,Test,Widget", "0"));
 }
 
+// The library's commands take the player's native command call when it has one and do
+// the same steps in script otherwise: both roads must send and read the same.
+const char* const kCommandRoads[] = {"", "flash.external.ExternalInterface._callCommand = undefined;"};
+
 TEST(LibraryCalls, SynchronousCallsEncodeArgumentsAndDecodeAnswers) {
-  LibraryHarness h;
-  h.test.handle(u"echo", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return quotedJoin(a); });
-  h.test.answer(u"number", u"42.5");
-  h.test.answer(u"flag", u"true");
-  h.test.answer(u"list", u"[\"x\",\"y\"]");
-  h.test.answer(u"path", u"\"C:\\t\"");
-  h.test.answer(u"nothing", u"");
-  ASSERT_TRUE(h.start(R"(
+  for (const char* road : kCommandRoads) {
+    SCOPED_TRACE(road);
+    LibraryHarness h;
+    h.test.handle(u"echo", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return quotedJoin(a); });
+    h.test.answer(u"number", u"42.5");
+    h.test.answer(u"flag", u"true");
+    h.test.answer(u"list", u"[\"x\",\"y\"]");
+    h.test.answer(u"path", u"\"C:\\t\"");
+    h.test.answer(u"nothing", u"");
+    ASSERT_TRUE(h.start(road + std::string(R"(
     trace(nlx.Test.echo('a,b', 5, 'say "hi" & <bye>'));
     trace(nlx.Test.number() + 1);
     trace(typeof nlx.Test.flag());
@@ -104,24 +110,27 @@ TEST(LibraryCalls, SynchronousCallsEncodeArgumentsAndDecodeAnswers) {
     trace(nlx.Test.nothing());
     trace(nlx.Test.echo(nlx.SYNC));
     trace(nlx.Test.echo('', 'x', nlx.SYNC));
-  )"));
-  EXPECT_THAT(utf8(h.traceLines),
-              ElementsAre("a,b;5;say \"hi\" & <bye>", "43.5", "boolean", "2y", "C:\\t", "undefined", "", ";x"));
-  EXPECT_THAT(utf8(h.test.calls), ElementsAre("echo[a,b][5][say \"hi\" & <bye>]", "number", "flag", "list", "path",
-                                              "nothing", "echo[]", "echo[][x]"));
-  // The block as it left the movie: escapes of the library, entities of the control.
-  EXPECT_EQ(utf8(h.requests[4]),
-            "<invoke name=\"nlx.Test.echo\" returntype=\"xml\"><arguments><string>000001</string>"
-            "<string>&lt;{fern}&gt;&quot;a@co@b&quot;,&quot;5&quot;,&quot;say @dq@hi@dq@ @amp@ &lt;bye&gt;&quot;"
-            "</string></arguments></invoke>");
+  )")));
+    EXPECT_THAT(utf8(h.traceLines),
+                ElementsAre("a,b;5;say \"hi\" & <bye>", "43.5", "boolean", "2y", "C:\\t", "undefined", "", ";x"));
+    EXPECT_THAT(utf8(h.test.calls), ElementsAre("echo[a,b][5][say \"hi\" & <bye>]", "number", "flag", "list", "path",
+                                                "nothing", "echo[]", "echo[][x]"));
+    // The block as it left the movie: escapes of the library, entities of the control.
+    EXPECT_EQ(utf8(h.requests[4]),
+              "<invoke name=\"nlx.Test.echo\" returntype=\"xml\"><arguments><string>000001</string>"
+              "<string>&lt;{fern}&gt;&quot;a@co@b&quot;,&quot;5&quot;,&quot;say @dq@hi@dq@ @amp@ &lt;bye&gt;&quot;"
+              "</string></arguments></invoke>");
+  }
 }
 
 // A namespace hands out each command function once: kept, it still calls its own object's
 // command, and it never shows among the namespace's members.
 TEST(LibraryCalls, CommandFunctionsOfNamespacesAreMadeOnceAndStayTheirs) {
-  LibraryHarness h;
-  h.test.handle(u"echo", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return quotedJoin(a); });
-  ASSERT_TRUE(h.start(R"(
+  for (const char* road : kCommandRoads) {
+    SCOPED_TRACE(road);
+    LibraryHarness h;
+    h.test.handle(u"echo", [](sdk::FormBase&, const std::vector<std::u16string>& a) { return quotedJoin(a); });
+    ASSERT_TRUE(h.start(road + std::string(R"(
     var kept = nlx.Test.echo;
     trace(kept === nlx.Test.echo);
     trace(kept === nlx.Test.Deep.Inner.echo);
@@ -131,12 +140,13 @@ TEST(LibraryCalls, CommandFunctionsOfNamespacesAreMadeOnceAndStayTheirs) {
     var seen = "";
     for (var k in nlx.Test) if (k == "echo") seen = k;
     trace("seen:" + seen);
-  )"));
-  EXPECT_THAT(utf8(h.traceLines), ElementsAre("true", "false", "later;2", "x,y|say \"a\" & b|7|", "seen:"));
-  EXPECT_THAT(h.commandNames(), ::testing::IsSupersetOf({u"nlx.Test.echo", u"nlx.Test.Deep.Inner.echo"}));
-  // One text argument is quoted like any list of arguments.
-  EXPECT_THAT(utf8(h.test.calls), ::testing::Contains("echo[x,y]"));
-  EXPECT_NE(utf8(h.requests.back()).find("&lt;{fern}&gt;&quot;&quot;</string>"), std::string::npos);
+  )")));
+    EXPECT_THAT(utf8(h.traceLines), ElementsAre("true", "false", "later;2", "x,y|say \"a\" & b|7|", "seen:"));
+    EXPECT_THAT(h.commandNames(), ::testing::IsSupersetOf({u"nlx.Test.echo", u"nlx.Test.Deep.Inner.echo"}));
+    // One text argument is quoted like any list of arguments.
+    EXPECT_THAT(utf8(h.test.calls), ::testing::Contains("echo[x,y]"));
+    EXPECT_NE(utf8(h.requests.back()).find("&lt;{fern}&gt;&quot;&quot;</string>"), std::string::npos);
+  }
 }
 
 TEST(LibraryCalls, AsynchronousCallsGoToFsCommandWithCallbacks) {
@@ -366,6 +376,33 @@ TEST(LibraryValueNotation, StringAnswers) {
   ASSERT_TRUE(h.start(source));
   ASSERT_EQ(h.traceLines.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(utf8(h.traceLines[i]), cases[i].traced) << cases[i].literal;
+}
+
+// Answers read as a command's result, on both roads: the plain quoted text the native
+// call reads itself and everything it hands to the library's reader.
+TEST(LibraryValueNotation, CommandAnswers) {
+  struct Case {
+    const char16_t* answer;
+    const char* traced;  // "[value]type"
+  };
+  const Case cases[] = {
+      {u"\"plain\"", "[plain]string"}, {u"\"a@q@b@q@\"", "[a\"b\"]string"},
+      {u"\"\"", "[]string"},           {u"\"C:\\temp\"", "[C:\\temp]string"},  // a path: the reader undoes the doubled backslash
+      {u"\"", "[undefined]undefined"}, {u"[1,\"y\"]", "[1,y]object"},
+      {u"12", "[12]number"},           {u"", "[undefined]undefined"},
+  };
+  for (const char* road : kCommandRoads) {
+    SCOPED_TRACE(road);
+    LibraryHarness h;
+    std::string source = road;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      h.test.answer(u"a" + avm1::utf8ToUtf16(std::to_string(i)), cases[i].answer);
+      source += "var v = nlx.Test.a" + std::to_string(i) + "('x'); trace('[' + v + ']' + typeof v);\n";
+    }
+    ASSERT_TRUE(h.start(source));
+    ASSERT_EQ(h.traceLines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(utf8(h.traceLines[i]), cases[i].traced) << i;
+  }
 }
 
 TEST(LibraryFlash9, AnnouncesItselfAndTakesEventsThroughItsCallback) {
