@@ -101,7 +101,8 @@ bool loadTarget(PlayerImpl& p, Vm& vm, const Value& t, MovieClip*& clip, int& le
   clip = nullptr;
   level = -1;
   if (t.isNumber()) {
-    if (!std::isfinite(t.n) || t.n < 0) return false;
+    // Level numbers are whole numbers an int holds.
+    if (!(t.n >= 0 && t.n <= 2147483647.0)) return false;
     level = static_cast<int>(t.n);
     return true;
   }
