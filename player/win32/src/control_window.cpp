@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "avm1/memory_budget.h"
 #include "clipboard_text.h"
 #include "movie/display/keyboard_state.h"
 #include "nlx/control/control_messages.h"
@@ -60,6 +61,10 @@ bool parseColourText(const std::u16string& t, uint32_t& rgb) {
 }
 
 LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The scripts' memory budget holds for scripts only: a message that reaches the control
+  // from inside one (the host answering an ExternalInterface call) is the control's own
+  // work, and any script it runs takes the budget up again.
+  avm1::memory_budget::Suspended controlsOwnWork;
   auto* control = reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
     control = new ControlWindow(window);
