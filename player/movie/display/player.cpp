@@ -58,6 +58,11 @@ Player::~Player() = default;
 
 void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
 void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
+void Player::capScriptTime(double seconds) {
+  impl_->scriptTimeCap = seconds;
+  if (impl_->vm && seconds > 0 && impl_->vm->limits.timeoutSeconds > seconds)
+    impl_->vm->limits.timeoutSeconds = seconds;
+}
 void Player::setViewportSize(double width, double height) {
   movie::setViewportSize(*impl_, width, height);
   if (impl_->vm) impl_->runQueue();

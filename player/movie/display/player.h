@@ -84,6 +84,9 @@ class Player {
 
   void setFlashVars(const std::u16string& query);  // "a=1&b=two", before load
   void setBaseUrl(const std::u16string& url);
+  // The longest any script may run, whatever the movies' own time-outs (for hosts that
+  // play many unknown movies, such as the fuzzers); 0 leaves the movies' limits.
+  void capScriptTime(double seconds);
   // Size of the area the movie is shown in, in pixels (the movie's own size until set).
   void setViewportSize(double width, double height);
   // Loads a movie into level 0. False (with onError) when the bytes are no movie.

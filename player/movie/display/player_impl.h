@@ -31,6 +31,7 @@ class PlayerImpl : public avm1::Host {
   std::map<int, MovieClip*> levels;
   std::u16string flashVars;
   std::u16string baseUrl;
+  double scriptTimeCap = 0;  // seconds the host lets any script run at most (0: the movies' own limits)
   long tick = 0;
   double timeMs = 0;
   double pendingMs = 0;

@@ -101,6 +101,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
       }
     }
   }
+  if (scriptTimeCap > 0 && vm->limits.timeoutSeconds > scriptTimeCap) vm->limits.timeoutSeconds = scriptTimeCap;
   parseMovieDefinition(*this, *def, movie);
   for (auto& w : def->warnings) error(avm1::utf8ToUtf16(w));
   if (first) setSandboxType(movie, url);

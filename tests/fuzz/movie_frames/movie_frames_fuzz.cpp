@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nlx::movie::Player player;
   // Loads of other files find nothing; ExternalInterface calls get no answer.
   player.onResourceRequest = [](const std::u16string&, std::vector<uint8_t>&) { return false; };
+  player.capScriptTime(0.05);
   if (!player.load(std::vector<uint8_t>(data, data + size), u"file:///fuzz.swf")) return 0;
   using Event = nlx::movie::InputEvent;
   const Event::Kind kinds[] = {Event::MouseMove, Event::MouseDown, Event::MouseUp, Event::KeyDown, Event::KeyUp};
