@@ -371,8 +371,7 @@ struct Interp {
 Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven) {
   ret = Value();
   if (callDepth >= limits.maxRecursion) {
-    stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) +
-               u" levels of recursion were exceeded in one action list.");
+    stopForRecursion();
     return Completion::Abort;
   }
   if (machine_stack::nearFloor()) {
@@ -380,8 +379,7 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
     Completion done = Completion::Abort;
     auto goOn = [&] { done = callScript(fn, self, args, ret, homeProto, homeGiven); };
     if (machine_stack::runOnFreshStack(goOn)) return done;
-    stopScript(utf8ToUtf16(std::to_string(callDepth)) +
-               u" levels of recursion used up the player's stack in one action list.");
+    stopForStack();
     return Completion::Abort;
   }
   bool constructing = constructNext;
@@ -492,11 +490,35 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   return ok;
 }
 
+void Vm::stopForRecursion() {
+  stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) +
+             u" levels of recursion were exceeded in one action list.");
+}
+
+void Vm::stopForStack() {
+  stopScript(utf8ToUtf16(std::to_string(callDepth)) +
+             u" levels of recursion used up the player's stack in one action list.");
+}
+
 bool Vm::runBlock(CodeBlock* code, Object* clip) {
   if (!code) return true;
+  bool outermost = frameTop == nullptr;
+  if (!outermost) {
+    // A block run from a script (a frame called by call()) nests like a function call.
+    if (callDepth >= limits.maxRecursion) {
+      stopForRecursion();
+      return false;
+    }
+    if (machine_stack::nearFloor()) {
+      bool done = false;
+      auto goOn = [&] { done = runBlock(code, clip); };
+      if (machine_stack::runOnFreshStack(goOn)) return done;
+      stopForStack();
+      return false;
+    }
+  }
   if (!code->errors.empty())
     for (auto& e : code->errors) report(e);
-  bool outermost = frameTop == nullptr;
   if (outermost) {
     runStart_ = std::chrono::steady_clock::now();
     aborted = false;
@@ -1080,6 +1102,8 @@ Completion Vm::runFrameCode(Frame& f, Value& ret) {
               keepLeftovers = true;
               host->callFrame(*this, clip, frame);
               keepLeftovers = false;
+              // A script limit stopped the frame: the whole action list stops.
+              if (aborted) goto handle_throw;
             }
           }
           if (in.baseRemoved()) {

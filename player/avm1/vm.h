@@ -367,6 +367,9 @@ class Vm {
   struct Guard;
   Completion runFrame(Frame& f, Value& ret);
   Completion runFrameCode(Frame& f, Value& ret);
+  // Stop the running action list for too deep recursion, or for the machine stack.
+  void stopForRecursion();
+  void stopForStack();
   // Garbage collection after a script the host started, forced after memory ran out.
   void afterOutermostScript();
   // homeGiven: homeProto is the method's home even when null (a home at the chain's top).
