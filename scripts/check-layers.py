@@ -28,6 +28,9 @@ LAYERS = [
     # File formats, portable: shared by the tools and the runtime.
     ("format/swf", ["format/swf"], ["common"]),
     ("format/record", ["format/record"], ["common"]),
+    # The lock library of kiosk projects: its portable rules, the shell and policy undoing the
+    # runtime links too, and the library itself. It stands on nothing of the tree.
+    ("lock", ["lock"], []),
     # Windows services under the runtime. The temporary folder writes the record's carried
     # files, so the platform may read the record format.
     ("platform/win32", ["platform/win32"], ["common", "format/record"]),
@@ -46,11 +49,11 @@ LAYERS = [
     ("flash", ["flash"],
      ["common", "format/record", "platform/win32", "player/win32", "forms/control", "forms"]),
     ("modules", ["modules"],
-     ["common", "sdk", "format/record", "platform/win32", "bridge/wire", "bridge", "forms/control",
+     ["common", "sdk", "lock", "format/record", "platform/win32", "bridge/wire", "bridge", "forms/control",
       "forms", "flash"]),
     ("assets", ["assets"], []),
     ("app", ["app"],
-     ["common", "sdk", "format/record", "platform/win32", "bridge/wire", "bridge", "forms/control",
+     ["common", "sdk", "lock", "format/record", "platform/win32", "bridge/wire", "bridge", "forms/control",
       "forms", "flash", "modules", "assets"]),
     # Programs beside the runtime: the packer, the compiler and the headless player.
     ("tools", ["tools"],

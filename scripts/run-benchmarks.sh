@@ -20,6 +20,8 @@ run "player control (Wine)" scripts/wine-exec.sh "$win32/tests/bench/control/con
 run "shape region (Wine)" scripts/wine-exec.sh "$win32/tests/bench/region/region_bench.exe"
 run "timer ticks: multimedia timer service against SetTimer (Wine)" \
   scripts/wine-exec.sh "$win32/tests/bench/timer/timer_bench.exe"
+run "launch to first frame and memory: projectors against a bare window (Wine)" \
+  bash tests/bench/launch/run_launch.sh "$host" "$win32"
 run "command path: movie, script library, control, bridge, module (Wine)" \
   bash tests/bench/command_path/run_command_path.sh "$host" "$win32"
 

@@ -35,6 +35,9 @@ class KitFormControl : public forms::FormControl {
     return send(kMsgLoadMovieFromMemory, &p, p.result);
   }
   forms::ResultCode setMovie(const std::u16string& url) override { return text(kMsgSetMovie, url); }
+  forms::ResultCode playNextFrameSoon() override {
+    return window_ != nullptr && PostMessageW(window_, kMsgRenderFrame, 0, 0) ? S_OK : E_FAIL;
+  }
   forms::ResultCode loadMovie(int level, const std::u16string& url) override {
     LoadMoviePayload p{level, wide(url), E_FAIL};
     return send(kMsgLoadMovie, &p, p.result);

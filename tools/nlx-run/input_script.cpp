@@ -241,8 +241,14 @@ bool parseInputScript(const std::string& text, InputBatches& batches, std::strin
     } else if (type == "SetClipboardText") {
       e.kind = InputEvent::ClipboardText;
       e.text = common::utf8ToUtf16(o["text"].text);
+    } else if (type == "ImePreedit") {
+      // The composition and the caret in it: "cursor" is [begin, end] of the IME's own selection.
+      e.kind = InputEvent::ImePreedit;
+      e.text = common::utf8ToUtf16(o["text"].text);
+      const std::vector<double>& cursor = o["cursor"].numbers;
+      e.preeditCursor = cursor.empty() ? -1 : static_cast<int>(cursor.back());
     } else {
-      continue;  // IME events: no part of the player takes them
+      continue;
     }
     batches.back().push_back(e);
   }

@@ -19,6 +19,7 @@
 
 #include "avm1/text.h"
 #include "input_script.h"
+#include "nlx/common/version.h"
 #include "player.h"
 
 namespace fs = std::filesystem;
@@ -265,6 +266,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nlx-run: --viewport wants WIDTHxHEIGHT, e.g. 800x600\n");
         return 2;
       }
+    } else if (a == "--version") {
+      std::printf("nlx-run %s\n", nlx::common::kVersion);
+      return 0;
     } else if (a == "--help" || a == "-h") {
       std::printf(
           "usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH] [--input EVENTS.json]\n       "

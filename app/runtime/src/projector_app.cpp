@@ -11,6 +11,7 @@
 #include "nlx/forms/form.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/window_styles.h"
+#include "nlx/lock/restore_note.h"
 #include "nlx/platform/nested_loops.h"
 #include "nlx/platform/paths.h"
 #include "nlx/record/form_definition.h"
@@ -60,6 +61,10 @@ void RuntimeFormHost::unregisterForm(uint32_t id) {
   app_.forms().close(id);
 }
 void RuntimeFormHost::mainFormClosed() { platform::endThreadMessageLoops(app_.exitCode()); }
+menus::ApplicationMenus* RuntimeFormHost::applicationMenus() { return &app_.applicationMenus(); }
+forms::Form* RuntimeFormHost::mainForm() { return app_.mainForm(); }
+bool RuntimeFormHost::minimiseApplication(uint32_t formId) { return app_.minimise(formId); }
+void RuntimeFormHost::mainWindowRestored() { app_.keepMainFormOutOfTaskbar(); }
 // The runtime-module libraries go with the main window: nothing may poll or call them
 // once the window their movies answered to is gone.
 void RuntimeFormHost::mainWindowDestroyed() {
@@ -91,6 +96,9 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
   instanceHandle_ = instanceHandle;
   currentDirectory_ = platform::getCurrentDirectory();
   temp::removeAbandonedTemporaryFolders();  // what killed runs left behind
+  // A kiosk that was killed left the taskbar hidden or the policy values set: whatever
+  // kind this project is, the desktop comes back first.
+  lock::restoreAfterEndedRuns();
 
   if (!loadSettingsRecord(getModulePath())) {
     std::u16string fallback = currentDirectory_;
@@ -99,6 +107,14 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
     if (!loadSettingsRecord(fallback)) return false;
   }
   takeProjectKind();
+  if (screensaverProject_) {
+    if (screensaverCommand_.request == screensaver::ScreensaverRequest::Invalid) return false;
+    // Asked for the settings: the dialog is the whole run.
+    if (screensaverCommand_.request == screensaver::ScreensaverRequest::Configure) {
+      screensaverHost_.runConfigureDialog(instanceHandle_, screensaverCommand_);
+      return true;
+    }
+  }
   registerFormWindowClass();
   // The control's code reaches the disk only once the password is given, and only inside
   // the run's own folder, which goes with the run.
@@ -110,9 +126,19 @@ bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
   createApplicationMenus();
   applyTitleAndMode();
   if (!registerBuiltInModules()) return false;
+  // The full-screen host comes after the password prompt, which it would cover.
+  if (screensaverProject_ && !prepareScreensaver(&hostWindow)) return false;
   if (!createFormsFromSettings(hostWindow)) return false;
   createSpeechVoice();
   setBridgeReady();
+  if (mainForm_ != nullptr) screensaverHost_.focusMovie(mainForm_->getControlWindow());
+  return true;
+}
+
+bool ProjectorApp::prepareScreensaver(HWND* hostWindow) {
+  screensaverHost_.onInput([this] { requestExit(0); });
+  if (!screensaverHost_.prepare(screensaverCommand_, instanceHandle_)) return false;
+  if (screensaverHost_.hostWindow() != nullptr) *hostWindow = screensaverHost_.hostWindow();
   return true;
 }
 
@@ -227,8 +253,8 @@ void ProjectorApp::takeMainFormOutOfTaskbar() {
     ShowWindow(window, SW_HIDE);
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
     ShowWindow(window, SW_SHOW);
-  } else if (taskbarList_ != nullptr) {
-    taskbarList_->DeleteTab(window);
+  } else {
+    keepMainFormOutOfTaskbar();
   }
 }
 
@@ -291,6 +317,10 @@ void ProjectorApp::shutDown() {
   splash_.release();
   removeTrayIcon();
   deleteAllForms();
+  applicationMenus_.destroy();
+  // Only now: an owner takes the windows it owns with it.
+  if (taskbarOwner_ != nullptr) DestroyWindow(taskbarOwner_);
+  taskbarOwner_ = nullptr;
   releaseModules();
   emptyBridge();
   unloadFlashControlCode();
@@ -326,15 +356,17 @@ void ProjectorApp::loadRuntimeModules() {
   if (slash != std::u16string::npos) bridge_.loadRuntimeModules(executable.substr(0, slash));
 }
 
-// The built-in modules in their fixed order: Application, Library, Timer. Kiosk and
-// Screensaver modules would take their places before Library and before Timer.
+// The built-in modules in their fixed order: Application, Kiosk (kiosk projects only),
+// Library, Screensaver (screen-saver projects only), Timer. The Kiosk module loads the
+// lock library as it registers: without it a kiosk project does not start.
 bool ProjectorApp::registerBuiltInModules() {
-  if (!applicationModule_.registerMethods()) return false;
-  bridge_.registerModule(applicationModule_.name, &applicationModule_);
-  if (!libraryModule_.registerMethods()) return false;
-  bridge_.registerModule(libraryModule_.name, &libraryModule_);
-  if (!timerModule_.registerMethods()) return false;
-  bridge_.registerModule(timerModule_.name, &timerModule_);
+  sdk::PluginModule* const modules[] = {&applicationModule_, kioskProject_ ? &kioskModule_ : nullptr, &libraryModule_,
+                                        screensaverProject_ ? &screensaverModule_ : nullptr, &timerModule_};
+  for (sdk::PluginModule* module : modules) {
+    if (module == nullptr) continue;
+    if (!module->registerMethods()) return false;
+    bridge_.registerModule(module->name, module);
+  }
   return true;
 }
 
@@ -344,11 +376,15 @@ void ProjectorApp::setBridgeReady() { bridge_.setReady(true); }
 void ProjectorApp::releaseModules() {
   bridge_.stopCommandThread();
   bridge_.unloadRuntimeModules();
-  sdk::PluginModule* const builtIn[] = {&applicationModule_, &libraryModule_, &timerModule_};
+  sdk::PluginModule* const builtIn[] = {&applicationModule_, &kioskModule_, &libraryModule_, &screensaverModule_,
+                                        &timerModule_};
   for (sdk::PluginModule* module : builtIn) {
     bridge_.unregisterModule(module->name, module);
     module->releaseMethods();
   }
+  // Every exit comes through here: the desktop is given back before the library goes.
+  lockLibrary_.unload();
+  screensaverHost_.release();
 }
 
 void ProjectorApp::emptyBridge() {
@@ -385,13 +421,80 @@ void ProjectorApp::noteCommand(std::u16string_view request) {
   splash_.deliverNotice();
 }
 
-// ---- Steps and operations whose subsystems come later ------------------------------
-// Each keeps its place in the sequence above and answers success until its subsystem
-// exists: menus and tray, and speech.
+// ---- Menus, the tray icon, minimising ---------------------------------------------------
 
-void ProjectorApp::createApplicationMenus() {}
+// Menus that cannot be made leave the tray and context menus out; the start-up goes on.
+void ProjectorApp::createApplicationMenus() {
+  applicationMenus_.create();
+  std::vector<uint8_t> customIcon;
+  if (!settings_.trayIcon(customIcon)) customIcon.clear();
+  applicationMenus_.trayIcon().configure(LoadIconW(instanceHandle_, MAKEINTRESOURCEW(NLX_ICON_APPLICATION)),
+                                         std::move(customIcon), temporaryFolder_.path());
+}
+
+void ProjectorApp::removeTrayIcon() { applicationMenus_.trayIcon().remove(); }
+
+void ProjectorApp::addStartupTrayIcon() { applicationMenus_.trayIcon().addAtStart(mainForm_->formWindow()); }
+
+bool ProjectorApp::minimise(uint32_t formId) {
+  if (minimiseToTray_ && mainForm_ != nullptr) {
+    HWND window = mainForm_->formWindow();
+    if (!applicationMenus_.trayIcon().putInTray(window)) {
+      MessageBoxW(GetDesktopWindow(), L"Unable to Set Tray Icon", L"ERROR", MB_OK);
+      return false;
+    }
+    ShowWindow(window, SW_MINIMIZE);
+    ShowWindow(window, SW_HIDE);
+    mainForm_->raiseMinimize();
+    return true;
+  }
+  // The main form's own minimise already tells its movie that the application went.
+  if (formId == 0) {
+    if (mainForm_ != nullptr) mainForm_->minimize();
+    return false;
+  }
+  if (sdk::FormBase* form = forms_.findForm(formId)) form->minimize();
+  if (mainForm_ != nullptr) {
+    mainForm_->raiseScriptEvent(u"onAppMinimize", u"true", u"");
+    mainForm_->raiseScriptEvent(u"nlx.__dispatchEvent", u"AppMinimize{}Application{}{}status<{f}>true", u"{}");
+  }
+  return false;
+}
+
+// Each form's restore tells its movie; the main form's also tells it that the
+// application came back.
+void ProjectorApp::restoreAll() {
+  for (const auto& [id, form] : forms_.reachableForms()) form->restore();
+  keepMainFormOutOfTaskbar();
+}
+
+// A window with an owner gets no taskbar button from any shell; the owner is a hidden
+// window of its own, so the main form keeps behaving as a top-level window. The shell
+// looks again when the window is shown, so a shown window is hidden around the change.
+void ProjectorApp::keepMainFormOutOfTaskbar() {
+  if (mainForm_ == nullptr || settings_.showInTaskbar) return;
+  HWND window = mainForm_->formWindow();
+  // A child window (a screen saver's preview) has no button and no owner to change.
+  const bool topLevel = (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0;
+  if (topLevel && !mainForm_->transparent && !(mainForm_->flags() & forms::form_flag::kNoBorder) &&
+      GetWindow(window, GW_OWNER) == nullptr) {
+    if (taskbarOwner_ == nullptr)
+      taskbarOwner_ =
+          CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instanceHandle_, nullptr);
+    if (taskbarOwner_ != nullptr) {
+      const bool shown = IsWindowVisible(window) != FALSE;
+      if (shown) ShowWindow(window, SW_HIDE);
+      SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(taskbarOwner_));
+      if (shown) ShowWindow(window, SW_SHOWNA);
+    }
+  }
+  if (taskbarList_ != nullptr) taskbarList_->DeleteTab(window);
+}
+
+// ---- Steps whose subsystems come later ------------------------------------------------
+// Each keeps its place in the sequence above and answers success until its subsystem
+// exists: speech.
+
 void ProjectorApp::createSpeechVoice() {}
-void ProjectorApp::removeTrayIcon() {}
-void ProjectorApp::addStartupTrayIcon() {}
 
 }  // namespace nlx::runtime

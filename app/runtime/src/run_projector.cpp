@@ -10,6 +10,9 @@ int runProjector(HINSTANCE instanceHandle, void (*prepare)(ProjectorApp& app)) {
   // The composition root: everything the projector runs on lives in here and is gone
   // again, in shutDown's order, before this function returns.
   ProjectorApp app;
+  // Windows starts a screen saver with /s, /p or /c; only a screen-saver project follows them.
+  app.setScreensaverCommand(screensaver::parseScreensaverArguments(
+      screensaver::argumentsOfCommandLine(reinterpret_cast<const char16_t*>(GetCommandLineW()))));
   if (prepare != nullptr) prepare(app);
   if (!app.initialise(instanceHandle, nullptr)) {
     app.shutDown();  // forms first, while the control code and the bridge still exist
@@ -24,7 +27,7 @@ int runProjector(HINSTANCE instanceHandle, void (*prepare)(ProjectorApp& app)) {
     // so no further frame) may run.
     const auto closeFinished = [&app] { return app.hasMainForm() && app.mainFormCloseFinished(); };
     MSG message;
-    while (!closeFinished() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (!closeFinished() && !app.previewHostGone() && GetMessageW(&message, nullptr, 0, 0) > 0) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

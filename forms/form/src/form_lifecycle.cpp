@@ -158,6 +158,8 @@ bool Form::loadScriptVersion2Movie(record::FormDefinition& definition, const std
   if (!record::FileStream::writeFile(moviePath, patched.data(), librarySize)) return false;
 
   if (movie_.control().setMovie(moviePath) < 0) return false;
+  // The library only shakes hands and loads the movie: its first frame comes at once.
+  movie_.control().playNextFrameSoon();
   if (movie_.window() != nullptr) movie_.control().setScale(scaleText(flags_, true));
   movie_.control().setBackgroundColor(
       static_cast<int32_t>(swapRedBlue(static_cast<uint32_t>(definition.backgroundColor) & 0x00FFFFFF)));

@@ -18,6 +18,17 @@ constexpr IID kSpeechVoiceInterface = {0x6C44DF74, 0x72B9, 0x4992, {0xA1, 0xEC, 
 // The packed 32-bit layout the print dialog expects.
 static_assert(sizeof(PRINTDLGW) == 66 && sizeof(DOCINFOW) == 20);
 
+// The print dialog's library is loaded by the first print, not at start: it costs Wine
+// several megabytes of resident memory that most projectors never use.
+using PrintDialogFunction = BOOL(WINAPI*)(PRINTDLGW*);
+PrintDialogFunction printDialog() {
+  static const PrintDialogFunction function = [] {
+    HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return library ? reinterpret_cast<PrintDialogFunction>(GetProcAddress(library, "PrintDlgW")) : nullptr;
+  }();
+  return function;
+}
+
 }  // namespace
 
 void speakText(const std::u16string& text) {
@@ -41,7 +52,8 @@ void printText(const std::u16string& text, bool showDialog, HWND owner, HINSTANC
   dialog.hInstance = instance;
   dialog.nCopies = 1;
   dialog.Flags = showDialog ? PD_RETURNDC : (PD_RETURNDC | PD_RETURNDEFAULT);
-  if (!PrintDlgW(&dialog)) return;
+  const PrintDialogFunction showPrintDialog = printDialog();
+  if (showPrintDialog == nullptr || !showPrintDialog(&dialog)) return;
   // Only the device context is used; the dialog's settings blocks are ours to free.
   if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
   if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);

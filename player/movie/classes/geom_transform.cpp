@@ -223,7 +223,9 @@ void setClipMatrix(MovieClip& c, const double m[6]) {
   c.xscale = sx * 100;
   c.yscale = sy * 100;
   c.rotation = sx != 0 ? std::atan2(m[1], m[0]) * 180 / M_PI : 0;
-  double skew = (std::atan2(-m[2], m[3]) - std::atan2(m[1], m[0])) * 180 / M_PI;
+  // A mirror is in the negative y scale already: the skew is that of the y axis it scales.
+  double yAxis = sy < 0 ? std::atan2(m[2], -m[3]) : std::atan2(-m[2], m[3]);
+  double skew = (yAxis - std::atan2(m[1], m[0])) * 180 / M_PI;
   while (skew <= -180) skew += 360;
   while (skew > 180) skew -= 360;
   c.skew = std::fabs(skew) < 1e-9 ? 0 : skew;

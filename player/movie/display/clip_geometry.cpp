@@ -49,8 +49,10 @@ struct Affine {
 
 // A clip's placement in its parent: scale, rotation, then offset (twips).
 Affine placement(const MovieClip& m) {
-  double r = m.rotation * M_PI / 180, sx = m.xscale / 100, sy = m.yscale / 100;
-  return {sx * std::cos(r), sx * std::sin(r), -sy * std::sin(r), sy * std::cos(r), m.xTwips, m.yTwips};
+  // The y axis turns by the skew beyond the rotation, as the renderer draws it.
+  double r = m.rotation * M_PI / 180, ry = (m.rotation + m.skew) * M_PI / 180;
+  double sx = m.xscale / 100, sy = m.yscale / 100;
+  return {sx * std::cos(r), sx * std::sin(r), -sy * std::sin(ry), sy * std::cos(ry), m.xTwips, m.yTwips};
 }
 
 // From the clip's space to the stage's, through its level root's placement too.

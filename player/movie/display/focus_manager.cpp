@@ -5,6 +5,7 @@
 
 #include "drawing.h"
 #include "player_impl.h"
+#include "text_field_input.h"
 
 namespace nlx::movie {
 
@@ -87,11 +88,16 @@ void changeFocus(PlayerImpl& p, MovieClip* next) {
   Vm& vm = *p.vm;
   MovieClip* old = p.focus;
   if (old == next) return;
+  // A composition the field loses the focus with stays as typed.
+  if (p.composition.field) endComposition(p, true);
   p.focus = next;
   p.focusRectShown = false;
   // The field's selection is unknown while the focus events run; then all its text is selected.
   MovieClip* field = next && next->displayKind == MovieClip::Text ? next : nullptr;
   if (field) field->textState.selBegin = field->textState.selEnd = field->textState.selCaret = -1;
+  // A field that loses the focus keeps no selection: what is put in it later goes to its start.
+  if (old && old->displayKind == MovieClip::Text)
+    old->textState.selBegin = old->textState.selEnd = old->textState.selCaret = 0;
   if (old) callIfFunction(vm, old, u"onKillFocus", asValue(next));
   if (next) callIfFunction(vm, next, u"onSetFocus", asValue(old));
   Value args[3] = {vm.atomValue(u"onSetFocus"), asValue(old), asValue(next)};

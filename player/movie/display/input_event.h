@@ -55,7 +55,8 @@ struct InputEvent {
     TextInput,
     TextControl,
     MouseLeave,
-    ClipboardText
+    ClipboardText,
+    ImePreedit
   } kind;
   enum Button { Left, Middle, Right };
   double x = 0, y = 0;                      // stage pixels (mouse events)
@@ -65,7 +66,8 @@ struct InputEvent {
   int charCode = 0;                         // KeyDown: the character the key makes (Key.getAscii), 0 for none
   char32_t codePoint = 0;                   // TextInput: the character typed
   TextCommand command = TextCommand::None;  // TextControl
-  std::u16string text = {};                 // ClipboardText: what the clipboard now holds
+  std::u16string text = {};                 // ClipboardText: what the clipboard now holds; ImePreedit: the composition
+  int preeditCursor = -1;                   // ImePreedit: the caret within the composition, -1 at its end
   int toggles = -1;                         // KeyDown, KeyUp: KeyToggle bits of Caps, Num and Scroll Lock; -1 unknown
 };
 

@@ -8,6 +8,7 @@
 #include "external_xml.h"
 #include "focus_manager.h"
 #include "player_impl.h"
+#include "text_field_input.h"
 
 namespace nlx::movie {
 
@@ -211,6 +212,7 @@ void Player::input(const InputEvent& event) {
     case InputEvent::TextControl:
     case InputEvent::FocusIn:
     case InputEvent::FocusOut: impl_->keyInput(event); break;
+    case InputEvent::ImePreedit: composeInFocusedField(*impl_, event.text, event.preeditCursor); break;
     case InputEvent::ClipboardText:
       // A host without a clipboard of its own leaves the text with the player.
       if (onClipboardWrite) onClipboardWrite(event.text);
@@ -232,8 +234,9 @@ namespace {
 
 // What the control needs to draw a text field: the box and the format of its first
 // character (or of new text when it has none).
-void describeTextField(MovieClip& f, DisplayItem& it) {
+void describeTextField(PlayerImpl& p, MovieClip& f, DisplayItem& it) {
   const TextFieldState& s = f.textState;
+  describeEditing(p, f, it);
   it.isTextField = true;
   it.textWidth = s.widthTwips / 20.0;
   it.textHeight = s.heightTwips / 20.0;
@@ -305,7 +308,7 @@ std::vector<DisplayItem> Player::snapshot() {
           it.ratio = ch->ratio;
           it.drawing = publishedDrawing(ch->drawing);
           it.text = ch->text;
-          if (ch->displayKind == MovieClip::Text) describeTextField(*ch, it);
+          if (ch->displayKind == MovieClip::Text) describeTextField(*impl_, *ch, it);
           // Copies: the list grows while the children are walked.
           std::u16string childPath = it.path;
           ColorTransform childColor = it.color;

@@ -52,9 +52,27 @@ struct DisplayItem {
   bool bold = false, italic = false;
   std::u16string font;
   std::u16string align;  // "left", "center", "right" or "justify"
+  // Editing, in character indices into `text`: the selection while the field has the
+  // focus, the caret of a focused input field (-1: none), the text the IME is composing
+  // (part of `text`, preeditLength characters from preeditBegin), and the scrolled view:
+  // the first character shown (where line `scroll` starts) and hscroll in pixels.
+  int selBegin = 0, selEnd = 0, caret = -1;
+  int preeditBegin = 0, preeditLength = 0;
+  int firstShown = 0, hscroll = 0;
   // The focus rectangle, last and without a path: x, y, textWidth, textHeight in stage pixels, in borderColor.
   bool isFocusRect = false;
   bool operator==(const DisplayItem&) const = default;
+};
+
+// One entry of the right-click menu as the player offers it: a movie's custom item, or
+// a built-in command the player carries out itself.
+struct ContextMenuEntry {
+  enum Kind { Custom, Play, Rewind, Forward, Back, Cut, Copy, Paste, Delete, SelectAll } kind = Custom;
+  std::u16string caption;
+  bool separatorBefore = false;
+  bool enabled = true;
+  bool checked = false;  // Play while the movie plays
+  bool operator==(const ContextMenuEntry&) const = default;
 };
 
 class Player {
@@ -125,6 +143,14 @@ class Player {
   // the movie hid the pointer (Mouse.hide).
   bool pointerOverButton();
   bool cursorHidden() const;
+  // The right-click menu for a stage point (pixels): the menu of the clip, button or
+  // field under it (the nearest holder of a `menu` up its parents, else the level's),
+  // after that ContextMenu's onSelect has run; a selectable field offers its editing
+  // commands instead of the movie commands. The player keeps it until the next call.
+  std::vector<ContextMenuEntry> openContextMenu(double x, double y);
+  // Carries out entry `index` of the menu opened last (a custom item's onSelect runs in
+  // the movie); any other index just closes it.
+  void chooseContextMenuEntry(int index);
   std::vector<DisplayItem> snapshot();
   // The bytes of loaded movie `index` (0 the first, then in load order); null past the end.
   std::shared_ptr<const std::vector<uint8_t>> movieSource(int index) const;

@@ -53,6 +53,12 @@ class PlayerImpl : public avm1::Host {
   MovieClip* focus = nullptr;  // holder of the keyboard focus
   // A clip that is removed or hidden gives up the focus, telling the listeners.
   void dropFocus(MovieClip* c);
+  // The IME's composition: shown in the field as provisional text until it is committed,
+  // replaced by the next one, or kept when the field loses the focus.
+  struct Composition {
+    MovieClip* field = nullptr;
+    int begin = 0, length = 0;
+  } composition;
   avm1::Object* keyObject = nullptr;
   KeyboardState keyboard;
   bool focusRectShown = false;  // Tab gave the focus: its rectangle is drawn
@@ -98,6 +104,19 @@ class PlayerImpl : public avm1::Host {
   bool pointerOverButton();
   // Shows a button's state (swf::ButtonRecord::kUp, kOver, kDown) as its children.
   void showButtonState(MovieClip* button, uint8_t state);
+
+  // The right-click menu open now: whose menu it is, the ContextMenu object, and for each
+  // entry its custom item (null for the player's own commands).
+  struct OpenContextMenu {
+    MovieClip* under = nullptr;  // what the pointer was on
+    MovieClip* owner = nullptr;
+    MovieClip* field = nullptr;  // the selectable field the editing commands act on
+    avm1::Object* menu = nullptr;
+    std::vector<ContextMenuEntry> entries;
+    std::vector<avm1::Object*> items;
+  } contextMenu;
+  std::vector<ContextMenuEntry> openContextMenu(double x, double y);
+  void chooseContextMenuEntry(int index);
 
   struct QueuedAction {
     MovieClip* clip;

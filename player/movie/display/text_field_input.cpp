@@ -156,7 +156,68 @@ bool scrollFieldByWheel(MovieClip& f, Vm& vm, int delta) {
   return true;
 }
 
-void typeIntoField(PlayerImpl& p, MovieClip& f, const std::u16string& chars) { insert(p, f, chars); }
+void typeIntoField(PlayerImpl& p, MovieClip& f, const std::u16string& chars) {
+  // What the IME commits comes as typed characters in place of its composition.
+  if (p.composition.field == &f) endComposition(p, false);
+  insert(p, f, chars);
+}
+
+void endComposition(PlayerImpl& p, bool keep) {
+  PlayerImpl::Composition c = std::exchange(p.composition, {});
+  MovieClip* f = c.field;
+  if (!f || f->removed || c.length == 0) return;
+  if (keep) {
+    reportChange(p, *f);
+    return;
+  }
+  EditState s = editStateOf(*f, *p.vm);
+  int n = static_cast<int>(s.text.size());
+  int begin = std::clamp(c.begin, 0, n), end = std::clamp(c.begin + c.length, begin, n);
+  s.text.erase(static_cast<size_t>(begin), static_cast<size_t>(end - begin));
+  s.caret = s.anchor = begin;
+  setTextFieldText(*f, *p.vm, s.text);
+  keepSelection(*f, s);
+}
+
+void composeInFocusedField(PlayerImpl& p, const std::u16string& text, int cursor) {
+  MovieClip* f = p.focus;
+  if (p.composition.field && p.composition.field != f) p.composition = {};
+  if (!f || f->removed || f->displayKind != MovieClip::Text || !f->textState.input) return;
+  bool continuing = p.composition.field == f;
+  if (continuing) endComposition(p, false);
+  if (text.empty()) return;
+  EditState s = editStateOf(*f, *p.vm);
+  // A new composition takes the selection's place.
+  if (!continuing) replaceSelection(s, u"");
+  int begin = s.caret;
+  s.text.insert(static_cast<size_t>(begin), text);
+  int length = static_cast<int>(text.size());
+  s.caret = s.anchor = begin + (cursor < 0 ? length : std::clamp(cursor, 0, length));
+  setTextFieldText(*f, *p.vm, s.text);
+  keepSelection(*f, s);
+  showCaret(*f, s.text, s.caret);
+  p.composition = {f, begin, length};
+}
+
+void describeEditing(PlayerImpl& p, MovieClip& f, DisplayItem& it) {
+  const TextFieldState& ts = f.textState;
+  int n = static_cast<int>(it.text.size());
+  if (p.focus == &f) {
+    it.selBegin = std::clamp(ts.selBegin, 0, n);
+    it.selEnd = std::clamp(ts.selEnd, it.selBegin, n);
+    if (ts.input) it.caret = std::clamp(ts.selCaret, 0, n);
+  }
+  if (p.composition.field == &f) {
+    it.preeditBegin = std::clamp(p.composition.begin, 0, n);
+    it.preeditLength = std::clamp(p.composition.length, 0, n - it.preeditBegin);
+  }
+  if (ts.scroll > 1) {
+    std::vector<int> lines = fieldLines(f, it.text);
+    size_t line = std::min(lines.size(), static_cast<size_t>(ts.scroll)) - 1;
+    if (!lines.empty()) it.firstShown = std::clamp(lines[line], 0, n);
+  }
+  it.hscroll = ts.hscroll;
+}
 
 bool pageField(PlayerImpl& p, MovieClip& f, int code) {
   if (code != vk::kPageUp && code != vk::kPageDown) return false;

@@ -24,6 +24,19 @@ void editFieldByCommand(PlayerImpl& p, MovieClip& field, TextCommand command);
 // end of the selection (Shift+click, dragging).
 void placeCaretAt(PlayerImpl& p, MovieClip& field, double stageX, double stageY, bool extend);
 
+// The IME composes `text` in the focused input field: it replaces the composition before
+// it (or, for a new one, the selection) as provisional text, with the caret `cursor`
+// characters into it (-1: at its end); empty text ends it. Neither changes the field
+// for onChanged.
+void composeInFocusedField(PlayerImpl& p, const std::u16string& text, int cursor);
+// Ends the composition: `keep` leaves its text in the field as typed (the field loses the
+// focus: onChanged runs), otherwise it goes (the IME commits it as typed characters).
+void endComposition(PlayerImpl& p, bool keep);
+
+// What a renderer needs to show the field's editing: selection, caret, the IME's
+// composition and the scrolled view (DisplayItem's editing members).
+void describeEditing(PlayerImpl& p, MovieClip& field, DisplayItem& item);
+
 // Lines of the field's text as it is laid out, and how many fit in the box.
 std::vector<int> fieldLines(MovieClip& field, const std::u16string& text);
 int visibleLineCount(const MovieClip& field);

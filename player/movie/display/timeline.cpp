@@ -60,6 +60,12 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
       t.mark(mouse.menuOver);
       t.mark(mouse.dragged);
       t.mark(mouse.selecting);
+      t.mark(composition.field);
+      t.mark(contextMenu.under);
+      t.mark(contextMenu.owner);
+      t.mark(contextMenu.field);
+      t.mark(contextMenu.menu);
+      for (auto* o : contextMenu.items) t.mark(o);
       t.mark(movieClipProto);
       t.mark(textFieldProto);
       t.mark(buttonProto);

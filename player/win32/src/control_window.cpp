@@ -1,5 +1,6 @@
 #include "control_window.h"
 
+#include <imm.h>
 #include <windowsx.h>
 
 #include <cmath>
@@ -19,7 +20,10 @@ namespace nlx::control {
 namespace {
 
 constexpr UINT_PTR kFrameTimer = 1;
+constexpr UINT_PTR kCaretTimer = 2;
+constexpr UINT kCaretBlinkMs = 530;  // half a blink, as edit controls have it
 constexpr UINT kMenuAbout = 1;
+constexpr UINT kMenuFirstEntry = 100;  // the movie's menu entries, in order
 // FSCommand reaches the parent with this code; the runtime does not act on it.
 constexpr UINT kNotifyFsCommand = 5115;
 struct FsCommandNotification {
@@ -129,7 +133,10 @@ long ControlWindow::setReturnValue(const wchar_t* value) {
   return S_OK;
 }
 
-ControlWindow::~ControlWindow() { KillTimer(window_, kFrameTimer); }
+ControlWindow::~ControlWindow() {
+  KillTimer(window_, kFrameTimer);
+  KillTimer(window_, kCaretTimer);
+}
 
 HWND ControlWindow::notifyTarget() const {
   if (notifyTarget_ && IsWindow(notifyTarget_)) return notifyTarget_;
@@ -315,6 +322,7 @@ void ControlWindow::redraw(bool force) {
   StageState now = stage();
   if (!(now == drawnStage_)) force = true;
   std::vector<movie::DisplayItem> items = player_ ? player_->snapshot() : std::vector<movie::DisplayItem>();
+  blinkCaret(items);
   // Nothing moved: the last picture still stands.
   if (!force && drawn_ && items == shown_) return;
   shown_ = std::move(items);
@@ -399,6 +407,7 @@ void ControlWindow::deliverKey(movie::InputEvent::Kind kind, int virtualKey) {
       edit.command = command;
       player_->input(edit);
     }
+    restartBlink();
   }
   redraw(false);
 }
@@ -417,18 +426,90 @@ void ControlWindow::deliverChar(wchar_t unit) {
   }
   pendingHighSurrogate_ = 0;
   player_->input(e);
+  restartBlink();
   redraw(false);
+}
+
+void ControlWindow::blinkCaret(std::vector<movie::DisplayItem>& items) {
+  bool any = false;
+  // The caret shows only while the control has the keyboard, and half of each blink.
+  bool on = caretOn_ && GetFocus() == window_;
+  for (movie::DisplayItem& it : items) {
+    any = any || it.caret >= 0;
+    if (!on) it.caret = -1;
+  }
+  if (any && !blinking_) blinking_ = SetTimer(window_, kCaretTimer, kCaretBlinkMs, nullptr) != 0;
+  if (!any && blinking_) {
+    KillTimer(window_, kCaretTimer);
+    blinking_ = false;
+  }
+}
+
+void ControlWindow::restartBlink() {
+  caretOn_ = true;
+  if (blinking_) SetTimer(window_, kCaretTimer, kCaretBlinkMs, nullptr);
+}
+
+void ControlWindow::compose(LPARAM lParam) {
+  HIMC context = ImmGetContext(window_);
+  if (!context) return;
+  auto read = [&](DWORD kind) {
+    LONG bytes = ImmGetCompositionStringW(context, kind, nullptr, 0);
+    std::u16string t(bytes > 0 ? static_cast<size_t>(bytes) / sizeof(wchar_t) : 0, u'\0');
+    if (bytes > 0) ImmGetCompositionStringW(context, kind, t.data(), static_cast<DWORD>(bytes));
+    return t;
+  };
+  // The committed text is typed, in place of the composition; a new composition follows it.
+  if (lParam & GCS_RESULTSTR)
+    for (char16_t unit : read(GCS_RESULTSTR)) deliverChar(static_cast<wchar_t>(unit));
+  if ((lParam & GCS_COMPSTR) && player_) {
+    movie::InputEvent e{movie::InputEvent::ImePreedit};
+    e.text = read(GCS_COMPSTR);
+    if (lParam & GCS_CURSORPOS) e.preeditCursor = ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0);
+    player_->input(e);
+    restartBlink();
+    redraw(false);
+  }
+  ImmReleaseContext(window_, context);
 }
 
 void ControlWindow::showContextMenu(LPARAM lParam) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return;
+  // The movie's menu for the point: its entries take the commands 1..n, About comes last.
+  std::vector<movie::ContextMenuEntry> entries;
+  if (player_) {
+    render::StageLayout l = layout();
+    entries = player_->openContextMenu((GET_X_LPARAM(lParam) - l.offsetX) / (l.scaleX ? l.scaleX : 1),
+                                       (GET_Y_LPARAM(lParam) - l.offsetY) / (l.scaleY ? l.scaleY : 1));
+  }
+  UINT added = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const movie::ContextMenuEntry& e = entries[i];
+    if (e.separatorBefore && added) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    // An ampersand in a caption is shown, not taken as a mnemonic.
+    std::wstring caption;
+    for (char16_t c : e.caption) {
+      if (c == u'&') caption += L'&';
+      caption += static_cast<wchar_t>(c);
+    }
+    UINT flags = MF_STRING | (e.enabled ? 0 : MF_GRAYED) | (e.checked ? MF_CHECKED : 0);
+    AppendMenuW(menu, flags, kMenuFirstEntry + i, caption.c_str());
+    ++added;
+  }
+  if (added) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING, kMenuAbout, L"About nlx player");
   POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ClientToScreen(window_, &at);
   UINT chosen = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
   DestroyMenu(menu);
+  // Frames went on while the menu was open; the player may even have been replaced.
+  if (player_) {
+    bool entry = chosen >= kMenuFirstEntry && chosen < kMenuFirstEntry + entries.size();
+    player_->chooseContextMenuEntry(entry ? static_cast<int>(chosen - kMenuFirstEntry) : -1);
+    redraw(false);
+  }
   if (chosen == kMenuAbout) MessageBoxW(window_, L"nlx player", L"About", MB_OK);
 }
 
@@ -454,6 +535,10 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_TIMER:
       if (wParam == kFrameTimer) tick();
+      if (wParam == kCaretTimer) {
+        caretOn_ = !caretOn_;
+        redraw(false);
+      }
       return 0;
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1;
@@ -490,6 +575,7 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       deliver(movie::InputEvent::MouseUp, lParam);
       return 0;
     case WM_RBUTTONUP:
+      // The host may show a menu of its own instead (kMsgContextMenu with 0).
       if (contextMenu_ == 1) showContextMenu(lParam);
       return 0;
     case WM_MOUSEWHEEL: {
@@ -515,7 +601,23 @@ LRESULT ControlWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: deliverChar(static_cast<wchar_t>(wParam)); return 0;
     // What the IME commits; answered here so no WM_CHAR repeats it.
     case WM_IME_CHAR: deliverChar(static_cast<wchar_t>(wParam)); return 0;
-    case WM_SETFOCUS: deliver(movie::InputEvent::FocusIn, 0); return 0;
+    // The movie shows the composition itself, at the field's caret: the IME's own
+    // composition window stays hidden, and its text comes as it changes.
+    case WM_IME_SETCONTEXT:
+      return DefWindowProcW(window_, message, wParam, lParam & ~static_cast<LPARAM>(ISC_SHOWUICOMPOSITIONWINDOW));
+    case WM_IME_STARTCOMPOSITION: return 0;
+    case WM_IME_COMPOSITION: compose(lParam); return 0;
+    case WM_IME_ENDCOMPOSITION:
+      if (player_) {
+        movie::InputEvent e{movie::InputEvent::ImePreedit};
+        player_->input(e);
+        redraw(false);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      restartBlink();
+      deliver(movie::InputEvent::FocusIn, 0);
+      return 0;
     case WM_KILLFOCUS:
       shiftDown_ = controlDown_ = altDown_ = false;
       deliver(movie::InputEvent::FocusOut, 0);

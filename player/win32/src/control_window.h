@@ -55,6 +55,14 @@ class ControlWindow {
   // A character typed (WM_CHAR, WM_IME_CHAR), surrogate halves joined first.
   void deliverChar(wchar_t unit);
   void showContextMenu(LPARAM lParam);
+  // The IME's composition changed (WM_IME_COMPOSITION's flags): its committed text is
+  // typed, its composition string shown in the focused field.
+  void compose(LPARAM lParam);
+  // Hides the carets of a snapshot in the off half of a blink or while another window has
+  // the keyboard; runs the blink timer while a caret is there.
+  void blinkCaret(std::vector<movie::DisplayItem>& items);
+  // Typing shows the caret at once and starts its blink again.
+  void restartBlink();
   std::u16string externalCall(const std::u16string& request);
   void fsCommand(const std::u16string& command, const std::u16string& args);
   HWND notifyTarget() const;
@@ -102,7 +110,8 @@ class ControlWindow {
   bool askingAboutScript_ = false;
   wchar_t pendingHighSurrogate_ = 0;
   bool shiftDown_ = false, controlDown_ = false, altDown_ = false;
-  bool trackingLeave_ = false;  // TrackMouseEvent will send WM_MOUSELEAVE
+  bool trackingLeave_ = false;
+  bool caretOn_ = true, blinking_ = false;  // TrackMouseEvent will send WM_MOUSELEAVE
   bool answerPending_ = false;
   std::u16string answeredRequest_, pendingAnswer_;
 };

@@ -1,5 +1,7 @@
 #include "text_painter.h"
 
+#include "text_edit_painter.h"
+
 #include <cmath>
 
 namespace nlx::control {
@@ -36,25 +38,35 @@ bool transformed(uint32_t rgb, const movie::ColorTransform& c, Gdiplus::Color& o
 }
 
 // Line breaks as the movie writes them (\r, \n or both) become the \n GDI+ expects; an
-// empty line gets a space, since some GDI+ builds drop empty lines.
-std::wstring displayText(const std::u16string& text) {
+// empty line gets a space, since some GDI+ builds drop empty lines. `positions` gets the
+// drawn index of each character and of the end.
+std::wstring displayText(std::u16string_view text, std::vector<int>* positions = nullptr) {
   std::wstring out;
   out.reserve(text.size() + 8);
+  if (positions) positions->clear();
   auto lineBreak = [&out] {
     if (out.empty() || out.back() == L'\n') out.push_back(L' ');
     out.push_back(L'\n');
   };
+  auto mark = [&](size_t count) {
+    if (positions) positions->insert(positions->end(), count, static_cast<int>(out.size()));
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
     if (c == u'\r') {
+      bool pair = i + 1 < text.size() && text[i + 1] == u'\n';
       lineBreak();
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (positions) positions->insert(positions->end(), pair ? 2 : 1, static_cast<int>(out.size()) - 1);
+      if (pair) ++i;
     } else if (c == u'\n') {
       lineBreak();
+      if (positions) positions->push_back(static_cast<int>(out.size()) - 1);
     } else {
+      mark(1);
       out.push_back(static_cast<wchar_t>(c));
     }
   }
+  mark(1);
   return out;
 }
 
@@ -147,13 +159,18 @@ void TextPainter::draw(Gdiplus::Graphics& g, const movie::DisplayItem& item, con
                                            static_cast<Gdiplus::REAL>(std::max(0.0, h - 1))));
     }
   }
-  if (item.text.empty()) return;
+  // An empty field still shows its caret.
+  if (item.text.empty() && item.caret < 0) return;
   double size = std::isfinite(item.fontSizePx) ? std::clamp(item.fontSizePx, 1.0, 720.0) : 12;
   const Gdiplus::Font* f = font(item.font, size, item.bold, item.italic);
   Gdiplus::Color ink;
   if (!f || !transformed(boxed ? item.textColor : 0, color, ink)) return;
   Gdiplus::SolidBrush brush(ink);
-  std::wstring text = displayText(item.text);
+  // A scrolled field shows its text from the first line in view.
+  DrawnText drawn;
+  size_t first = std::min(item.text.size(), static_cast<size_t>(std::max(0, item.firstShown)));
+  drawn.text = displayText(std::u16string_view(item.text).substr(first), &drawn.positions);
+  const std::wstring& text = drawn.text;
 
   // Text sits inside a two-pixel gutter; a box too narrow for that shows none.
   Gdiplus::StringFormat format(Gdiplus::StringFormat::GenericTypographic());
@@ -169,11 +186,21 @@ void TextPainter::draw(Gdiplus::Graphics& g, const movie::DisplayItem& item, con
   }
   if (w <= 4 || h <= 4) return;
   Gdiplus::RectF layout(2, 2, static_cast<Gdiplus::REAL>(w - 4), static_cast<Gdiplus::REAL>(h - 4));
+  // Scrolled sideways: by hscroll, and further while the caret would be past the right edge.
+  double shift = std::clamp(static_cast<double>(item.hscroll), 0.0, 100000.0);
+  layout.X -= static_cast<Gdiplus::REAL>(shift);
+  layout.Width += static_cast<Gdiplus::REAL>(shift);
+  double more = caretScroll(g, item, drawn, *f, format, layout);
+  layout.X -= static_cast<Gdiplus::REAL>(more);
+  layout.Width += static_cast<Gdiplus::REAL>(more);
   Gdiplus::GraphicsState saved = g.Save();
   g.SetClip(Gdiplus::RectF(0, 0, static_cast<Gdiplus::REAL>(w), static_cast<Gdiplus::REAL>(h)),
             Gdiplus::CombineModeIntersect);
   // Lines below the box are never drawn: the layout stops at its bottom.
   g.DrawString(text.c_str(), static_cast<INT>(text.size()), f, layout, &format, &brush);
+  Gdiplus::Color paper(255, 255, 255, 255);
+  if (item.background) transformed(item.backgroundColor, color, paper);
+  paintEditing(g, item, drawn, *f, format, layout, ink, paper);
   g.Restore(saved);
 }
 

@@ -107,6 +107,18 @@ std::vector<Program> programs() {
                    "function main(){ var a = []; for (var i = 0; i < 200000; i++) a.push(i * 7919 % 100003); a.sort(); "
                    "return a.length; } print(main());"});
   }
+  {
+    // Number-keyed reads and writes of a dense array: the keys never need to be text.
+    Asm fill = Asm().reg(2).reg(1).reg(1).op(0x4F);
+    Asm turn = cat({Asm().reg(3).reg(2).reg(1).num(1000).op(0x3F).op(0x4E).op(0x47), store(3),
+                    Asm().reg(2).reg(1).num(1000).op(0x3F).reg(1).op(0x4F)});
+    Asm fn = cat({Asm().num(0), store(1), Asm().num(0).op(0x42), store(2), countedLoop(1, 1000, fill), Asm().num(0),
+                  store(1), Asm().num(0), store(3), countedLoop(1, 1000000, turn), Asm().reg(3).op(0x3E)});
+    out.push_back({"array index read/write (1M)", program(fn, 4),
+                   "function main(){ var a = []; for (var i = 0; i < 1000; i++) a[i] = i; var s = 0; "
+                   "for (var j = 0; j < 1000000; j++) { s = s + a[j % 1000]; a[j % 1000] = j; } return s; } "
+                   "print(main());"});
+  }
   return out;
 }
 

@@ -617,3 +617,89 @@ Selection.setFocus(field);
 
 }  // namespace
 }  // namespace nlx::movie
+
+namespace nlx::movie {
+namespace {
+
+// What the IME composes shows in the focused field as provisional text; the committed
+// characters take its place, and a field that loses the focus keeps it as typed.
+TEST_F(Keys, ImeCompositionIsProvisionalTextUntilCommittedOrLeft) {
+  load(R"(
+createTextField("f", 1, 0, 0, 200, 40);
+f.type = "input";
+f.text = "ab";
+f.onChanged = function() { trace("changed " + f.text); };
+Selection.setFocus(f);
+Selection.setSelection(1, 2);
+createTextField("g", 2, 0, 100, 200, 40);
+g.type = "input";
+)");
+  auto compose = [&](const std::u16string& text, int cursor = -1) {
+    InputEvent e{InputEvent::ImePreedit};
+    e.text = text;
+    e.preeditCursor = cursor;
+    player.input(e);
+  };
+  auto editing = [&] {
+    for (const DisplayItem& it : player.snapshot())
+      if (it.path == u"_level0.f")
+        return avm1::utf16ToUtf8(it.text) + " caret " + std::to_string(it.caret) + " preedit " +
+               std::to_string(it.preeditBegin) + "+" + std::to_string(it.preeditLength);
+    return std::string("no field");
+  };
+  // The first composition takes the selection's place; the next ones replace it.
+  compose(u"k");
+  compose(u"ka", 1);
+  EXPECT_EQ(var(u"f.text"), "aka");
+  EXPECT_EQ(editing(), "aka caret 2 preedit 1+2");
+  EXPECT_EQ(take(), std::vector<std::string>{});
+  // The commit comes as typed characters in its place.
+  type(u"\u304B");
+  EXPECT_EQ(var(u"f.text"), "a\xE3\x81\x8B");
+  EXPECT_EQ(take(), std::vector<std::string>{"changed a\xE3\x81\x8B"});
+  EXPECT_EQ(editing(), "a\xE3\x81\x8B caret 2 preedit 0+0");
+  // An empty composition takes its text away again.
+  compose(u"x");
+  compose(u"");
+  EXPECT_EQ(var(u"f.text"), "a\xE3\x81\x8B");
+  // Leaving the field keeps what was being composed, as a change.
+  compose(u"z");
+  click(10, 110);
+  EXPECT_EQ(var(u"f.text"), "a\xE3\x81\x8Bz");
+  EXPECT_EQ(take(), std::vector<std::string>{"changed a\xE3\x81\x8Bz"});
+  // A composition without a focused input field goes nowhere.
+  click(300, 300);
+  compose(u"q");
+  EXPECT_EQ(var(u"g.text"), "");
+}
+
+// The snapshot tells a renderer the focused field's selection and caret and the view a
+// scrolled field shows.
+TEST_F(Keys, SnapshotCarriesSelectionCaretAndScroll) {
+  load(R"(
+createTextField("f", 1, 0, 0, 200, 40);
+f.type = "input";
+f.multiline = true;
+f.text = "one\rtwo\rthree\rfour";
+f.scroll = 3;
+createTextField("d", 2, 0, 100, 200, 40);
+d.text = "dynamic";
+Selection.setFocus(f);
+Selection.setSelection(4, 7);
+)");
+  auto item = [&](const char16_t* path) {
+    for (const DisplayItem& it : player.snapshot())
+      if (it.path == path)
+        return std::to_string(it.selBegin) + "-" + std::to_string(it.selEnd) + " caret " + std::to_string(it.caret) +
+               " from " + std::to_string(it.firstShown);
+    return std::string("no field");
+  };
+  EXPECT_EQ(item(u"_level0.f"), "4-7 caret 7 from 8");
+  EXPECT_EQ(item(u"_level0.d"), "0-0 caret -1 from 0");
+  // A selectable dynamic field shows its selection but no caret.
+  click(10, 110);
+  EXPECT_EQ(item(u"_level0.f"), "0-0 caret -1 from 8");
+}
+
+}  // namespace
+}  // namespace nlx::movie

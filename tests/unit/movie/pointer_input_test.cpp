@@ -70,6 +70,64 @@ TEST(PointerHitTest, ShapeFlagFollowsFillsHolesAndStrokes) {
   }
 }
 
+// Rotated, skewed and nested placements: the pointer and hitTest find the shape where
+// it is drawn, not where its untransformed box would be.
+TEST(PointerHitTest, RotatedAndSkewedPlacements) {
+  const char* script = R"(
+function box(mc, w, h) {
+  mc.beginFill(0xFF0000); mc.moveTo(0, 0); mc.lineTo(w, 0); mc.lineTo(w, h); mc.lineTo(0, h); mc.lineTo(0, 0); mc.endFill();
+}
+// A 100 x 20 bar turned a quarter: it covers x 180..200, y 100..200.
+createEmptyMovieClip("bar", 1);
+box(bar, 100, 20);
+bar._x = 200; bar._y = 100; bar._rotation = 90;
+// A 20 x 20 square sheared by x' = x + y at (100, 300).
+createEmptyMovieClip("shear", 2);
+box(shear, 20, 20);
+shear.transform.matrix = new flash.geom.Matrix(1, 0, 1, 1, 100, 300);
+// A child scaled twice across inside a parent turned by 45 degrees at (300, 300).
+createEmptyMovieClip("turned", 3);
+turned._x = 300; turned._y = 300; turned._rotation = 45;
+turned.createEmptyMovieClip("wide", 1);
+box(turned.wide, 20, 10);
+turned.wide._xscale = 200;
+var names = ["bar", "shear", "turned"];
+for (var i = 0; i < names.length; ++i) {
+  var mc = this[names[i]];
+  mc.onPress = function() { trace("press " + this._name); };
+}
+function probe(x, y) {
+  var hits = [];
+  for (var i = 0; i < names.length; ++i) if (_root[names[i]].hitTest(x, y, true)) hits.push(names[i]);
+  trace(hits.join(","));
+}
+)";
+  struct Case {
+    double x, y;
+    const char* hit;  // hitTest's clips and the clip pressed, "" for none
+  } cases[] = {
+      {190, 150, "bar"},    {250, 110, ""},  // where the bar lies, where it lay before turning
+      {198, 195, "bar"},    {202, 150, ""},  // just inside and beside its far edge
+      {125, 310, "shear"},  {105, 310, ""},  // inside the parallelogram, inside only its box
+      {135, 318, "shear"},  {101, 318, ""},  //
+      {310, 320, "turned"}, {330, 305, ""},  // the child along the 45 degree diagonal, beside it
+      {322, 329, "turned"}, {340, 340, ""},  // near its doubled width's end, past it
+  };
+  for (const Case& c : cases) {
+    Session s(script);
+    std::string at = std::to_string(c.x) + ", " + std::to_string(c.y);
+    s.move(c.x, c.y);
+    s.down(c.x, c.y);
+    s.up(c.x, c.y);
+    std::vector<std::string> heard = s.take();
+    std::vector<std::string> want;
+    if (*c.hit) want.push_back(std::string("press ") + c.hit);
+    EXPECT_EQ(heard, want) << at;
+    Session t(std::string(script) + "probe(" + at + ");");
+    EXPECT_EQ(t.take(), std::vector<std::string>{c.hit}) << at;
+  }
+}
+
 // A drawn clip acting as a button, telling each of its events.
 const char* kButtonClip = R"(
 createEmptyMovieClip("b", 1);
@@ -310,6 +368,31 @@ TEST(PointerRemoval, EventsMeetingRemovedClipsDoNoHarm) {
     std::vector<std::string> heard = s.take();
     EXPECT_NE(std::find(heard.begin(), heard.end(), "gone"), heard.end()) << c.name;
   }
+}
+
+// A handler stopped by the script time-out leaves the player taking input: the
+// events after it, and the ones queued behind it, still reach the movie.
+TEST(PointerRemoval, InputGoesOnAfterAScriptTimeOut) {
+  Session s(std::string("#scriptlimits recursion=256 timeout=1\n") + kButtonClip + R"(
+b.onPress = function() { trace("press"); while (true) {} };
+b.onRelease = function() { trace("release"); };
+var keys = {};
+keys.onKeyDown = function() { trace("key " + Key.getCode()); while (true) {} };
+Key.addListener(keys);
+)");
+  int stopped = 0;
+  s.player.onScriptStopped = [&](const std::u16string&) { ++stopped; };
+  s.take();
+  s.move(60, 60);
+  s.down(60, 60);
+  InputEvent key{InputEvent::KeyDown};
+  key.keyCode = 65;
+  s.player.input(key);
+  s.up(60, 60);
+  s.player.advanceFrame();
+  s.move(60, 60);
+  EXPECT_EQ(s.take(), (std::vector<std::string>{"onRollOver", "press", "key 65", "release"}));
+  EXPECT_EQ(stopped, 2);
 }
 
 }  // namespace

@@ -244,6 +244,33 @@ TEST_F(PackProgramTest, OutputIsTheRuntimeFollowedByTheRecord) {
   EXPECT_EQ(record.forms[0]->backgroundColor, 0x302010);  // red in the low byte
 }
 
+TEST_F(PackProgramTest, AScreenSaverIsWrittenAsScr) {
+  const struct {
+    const char* kind;
+    const char* asked;
+    const char* written;
+  } cases[] = {
+      {"screensaver", "saver.exe", "saver.scr"},
+      {"screensaver", "SAVER.EXE", "SAVER.scr"},
+      {"screensaver", "saver", "saver.scr"},
+      {"screensaver", "saver.scr", "saver.scr"},
+      {"screensaver", "saver.bin", "saver.bin"},
+      {"kiosk", "kiosk.exe", "kiosk.exe"},
+      {"ordinary", "plain", "plain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.asked);
+    json content = minimalProject();
+    content["kind"] = c.kind;
+    const Result r = build(project(content), dir_ / c.asked);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / c.written));
+    EXPECT_NE(r.out.find((dir_ / c.written).string()), std::string::npos) << r.out;
+    if (std::string(c.asked) != c.written) EXPECT_FALSE(fs::exists(dir_ / c.asked));
+    fs::remove(dir_ / c.written);
+  }
+}
+
 TEST_F(PackProgramTest, SecretsAreHiddenUnlessAskedFor) {
   const auto out = dir_ / "full.exe";
   ASSERT_EQ(build(project(fullProject()), out).status, 0);

@@ -1,6 +1,7 @@
 // The facts the description's constants come from, read from the running system, and
 // the process's bridge answering the handshake's description with them.
 #include "nlx/api/windows_system_facts.h"
+#include "nlx/api/read_ahead_system_facts.h"
 
 #include <windows.h>
 
@@ -55,6 +56,17 @@ TEST(WindowsSystemFactsTest, ScreenTemporaryPathAndSpecialFolders) {
   EXPECT_EQ(constants.at(u"System.Paths.windows"), windows + u"\\");
   EXPECT_EQ(constants.at(u"System.Paths.temp"), facts.temporaryPath());
   EXPECT_EQ(constants.at(u"Application.filename"), u"api_wine_test.exe");
+}
+
+// Folders read ahead on their own thread are the ones the shell gives when asked, for
+// every row of the description and for an identifier it does not list.
+TEST(WindowsSystemFactsTest, ReadAheadFoldersAreTheShellsOwn) {
+  const api::WindowsSystemFacts direct;
+  const api::ReadAheadSystemFacts readAhead;
+  for (const api::SpecialFolderRow& row : api::specialFolderRows())
+    EXPECT_EQ(readAhead.specialFolder(row.csidl), direct.specialFolder(row.csidl)) << "csidl " << row.csidl;
+  EXPECT_EQ(readAhead.specialFolder(0x7fff), u"");
+  EXPECT_EQ(api::computeApiConstants(readAhead), api::computeApiConstants(direct));
 }
 
 TEST(CommandBridgeDescriptionTest, InitialiseAnswersWithThisProgramsFolderBackslashesDoubled) {

@@ -71,6 +71,11 @@ TEST(ProjectorAppStartUp, ReadsTheFallbackRecordAndTakesTitleKindAndVariables) {
   EXPECT_EQ(app.startDirectory(), folder);
   EXPECT_EQ(app.applicationTitle(), u"Kiosk \u00E9t\u00E9");
   EXPECT_EQ(app.projectMode(), 2);
+  // A kiosk: its module is there, with the lock library written into the run's folder.
+  EXPECT_TRUE(app.bridge().hasModule(u"nlx.Application.Kiosk"));
+  EXPECT_FALSE(app.bridge().hasModule(u"nlx.Application.Screensaver"));
+  EXPECT_TRUE(app.lockLibrary().loaded());
+  EXPECT_EQ(app.lockLibrary().libraryPath(), app.temporaryFolder() + u"\\dwlGina2.dll");
   EXPECT_EQ(app.globalVariable(u"a"), u"x y");
   EXPECT_EQ(app.globalVariable(u"b"), u"2");
   EXPECT_EQ(app.globalVariable(u"token"), u"nlx_notfound");
@@ -89,7 +94,10 @@ TEST(ProjectorAppStartUp, ReadsTheFallbackRecordAndTakesTitleKindAndVariables) {
 
   app.requestExit(3);
   EXPECT_EQ(app.exitCode(), 3);
+  const std::u16string libraryPath = app.lockLibrary().libraryPath();
   app.shutDown();
+  EXPECT_FALSE(app.lockLibrary().loaded());
+  EXPECT_EQ(GetFileAttributesW(w(libraryPath)), INVALID_FILE_ATTRIBUTES) << "gone with the run's folder";
   app.shutDown();  // repeatable, as at process exit
   DeleteFileW(w(beside));
   nlx::platform::deleteFolderTree(folder);

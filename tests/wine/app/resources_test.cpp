@@ -26,7 +26,7 @@ TEST(LoadResource, MissingAndEmptyResourcesFailAndLeaveTheOutputs) {
   const uint8_t* data = nullptr;
   size_t size = 7;
   EXPECT_FALSE(loadResource(139, &data, &size));  // present, 0 bytes
-  EXPECT_FALSE(loadResource(140, &data, &size));  // absent
+  EXPECT_FALSE(loadResource(141, &data, &size));  // absent
   EXPECT_EQ(data, nullptr);
   EXPECT_EQ(size, 7u);
 }

@@ -151,6 +151,61 @@ stop();
   EXPECT_EQ(shot.count(0, 0, 200, 100, inkOf(RGB(255, 0, 0), 90)), 0);
 }
 
+// A scrolled field shows its text from the line `scroll` names.
+TEST_F(TextTest, ScrolledFieldStartsAtItsScrollLine) {
+  auto ink = inkOf(RGB(255, 0, 0), 90);
+  const char* lines = "t.multiline = true; t.text = \"\\r\\rHHHH\";";
+  ScreenGrab top = show(compileMovie(fieldMovie(lines, 30)));
+  EXPECT_EQ(top.count(10, 10, 180, 30, ink), 0);
+  form_.reset();
+  ScreenGrab scrolled = show(compileMovie(fieldMovie(std::string(lines) + " t.scroll = 3;", 30)));
+  EXPECT_GT(scrolled.count(10, 10, 180, 30, ink), 20);
+}
+
+// A focused input field: its selection in inverted colours (the text's colour behind the
+// background's), its caret blinking while the control has the keyboard and gone once
+// another window takes it.
+TEST_F(TextTest, FocusedInputFieldShowsSelectionAndBlinkingCaret) {
+  auto focused = [&](const std::string& setup) {
+    form_.reset();
+    show(compileMovie(fieldMovie("t.type = \"input\"; " + setup + " Selection.setFocus(t);")));
+    SetForegroundWindow(form_->window());
+    SetFocus(form_->controlWindow());
+    pump(100);
+  };
+  auto red = inkOf(RGB(255, 0, 0), 90);
+  auto white = inkOf(RGB(255, 255, 255), 60);
+  auto black = inkOf(RGB(0, 0, 0), 90);  // an empty field's text colour
+  focused("t.text = \"HHHH\";");         // gaining the focus selects all
+  ScreenGrab selected(left_, top_, 200, 100);
+  focused("t.text = \"\";");
+  // The caret of an empty field stands at its left gutter; it shows in some looks and not in others.
+  int on = 0, off = 0;
+  for (int i = 0; i < 14; ++i) {
+    ScreenGrab look(left_, top_, 200, 100);
+    (look.count(10, 10, 6, 40, black) >= 10 ? on : off)++;
+    pump(100);
+  }
+  EXPECT_GT(on, 0);
+  EXPECT_GT(off, 0);
+  // Selected text: white letters on a red band, nothing red beyond the text.
+  EXPECT_GT(selected.count(12, 12, 60, 20, red), 400);
+  EXPECT_GT(selected.count(12, 12, 60, 20, white), 20);
+  EXPECT_EQ(selected.count(120, 10, 70, 40, red), 0);
+  // Another window has the keyboard: no caret in any look.
+  HostWindow other(400, 400, 50, 50);
+  SetForegroundWindow(other.window());
+  SetFocus(other.window());
+  pump(700);
+  int shown = 0;
+  for (int i = 0; i < 8; ++i) {
+    ScreenGrab look(left_, top_, 200, 100);
+    shown += look.count(10, 10, 6, 40, black) >= 10;
+    pump(100);
+  }
+  EXPECT_EQ(shown, 0);
+}
+
 // A layered, transparent control draws text with per-pixel alpha: the text shows over
 // the window below, and the empty stage lets that window through.
 TEST_F(TextTest, LayeredControlShowsTextOverTheWindowBelow) {

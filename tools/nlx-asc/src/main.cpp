@@ -9,6 +9,8 @@
 #include "lexer.h"
 #include "movie_builder.h"
 #include "movie_dump.h"
+#include "nlx/common/version.h"
+#include "nlx/swf/movie_reader.h"
 #include "parser.h"
 
 namespace {
@@ -51,6 +53,20 @@ int dump(const std::string& path) {
   return 0;
 }
 
+// What a written movie is, for the line that reports it: version, stage, rate, frames, size.
+std::string describeMovie(const std::vector<uint8_t>& bytes) {
+  nlx::swf::Movie movie;
+  std::string error;
+  if (!nlx::swf::readMovie(bytes, movie, error)) return std::to_string(bytes.size()) + " bytes";
+  const nlx::swf::Header& h = movie.header;
+  char text[160];
+  std::snprintf(text, sizeof text, "SWF %d%s, %dx%d, %g fps, %d frame%s, %zu bytes", h.version,
+                h.compressed ? " compressed" : "", static_cast<int>((h.frameRect.xMax - h.frameRect.xMin) / 20),
+                static_cast<int>((h.frameRect.yMax - h.frameRect.yMin) / 20), h.frameRate(), h.frameCount,
+                h.frameCount == 1 ? "" : "s", bytes.size());
+  return text;
+}
+
 bool parseNumber(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
@@ -64,6 +80,10 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "--dump") return dump(args[1]);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("nlx-asc %s\n", nlx::common::kVersion);
     return 0;
   }
   std::string source, output;
@@ -134,5 +154,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot write file\n", output.c_str());
     return 1;
   }
+  std::printf("nlx-asc: wrote %s (%s)\n", output.c_str(), describeMovie(movie).c_str());
   return 0;
 }

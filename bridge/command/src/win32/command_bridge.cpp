@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "nlx/api/api_describer.h"
-#include "nlx/api/windows_system_facts.h"
+#include "nlx/api/read_ahead_system_facts.h"
 #include "nlx/platform/debugger_output.h"
 #include "nlx/platform/message_box.h"
 
@@ -17,8 +17,9 @@ CommandBridge::CommandBridge() {
   // One line per command, written only while a debugger or monitor receives it.
   setTraceSink([](const std::u16string& line) { platform::writeDebuggerLine(line); },
                [] { return platform::debuggerOutputListened(); });
-  // `nlx.initialise` answers the description with this machine's values of the moment.
-  api::installApiDescriber(*this, std::make_shared<api::WindowsSystemFacts>());
+  // `nlx.initialise` answers the description with this machine's values; the special
+  // folders are read from now on, while the projector opens its windows.
+  api::installApiDescriber(*this, std::make_shared<api::ReadAheadSystemFacts>());
 }
 
 CommandBridge::~CommandBridge() { unloadRuntimeModules(); }

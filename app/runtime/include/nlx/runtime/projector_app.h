@@ -13,12 +13,18 @@
 #include "nlx/bridge/command_bridge.h"
 #include "nlx/forms/form_host.h"
 #include "nlx/forms/form_set.h"
+#include "nlx/kiosk/kiosk_module.h"
+#include "nlx/kiosk/lock_library.h"
 #include "nlx/library/library_module.h"
+#include "nlx/menus/application_menus.h"
 #include "nlx/record/settings_record.h"
 #include "nlx/runtime/record_carried_files.h"
 #include "nlx/runtime/runtime_application_host.h"
 #include "nlx/runtime/runtime_timer_host.h"
+#include "nlx/runtime/screensaver_host.h"
 #include "nlx/runtime/splash_window.h"
+#include "nlx/screensaver/screensaver_command_line.h"
+#include "nlx/screensaver/screensaver_module.h"
 #include "nlx/temp/temporary_folder.h"
 #include "nlx/timer/timer_module.h"
 
@@ -36,8 +42,8 @@ inline constexpr char16_t kNotFound[] = u"nlx_notfound";
 class ProjectorApp;
 
 // What forms ask of the application: the project kind, the splash of a transparent main
-// form, the end of the application, and the command bridge; menus and tray keep the
-// forms' default answers until they exist.
+// form, the end of the application, the command bridge, the application's menus and tray
+// icon, and minimising.
 class RuntimeFormHost : public forms::FormHost {
  public:
   explicit RuntimeFormHost(ProjectorApp& app) : app_(app) {}
@@ -51,6 +57,10 @@ class RuntimeFormHost : public forms::FormHost {
   // Ends the loops running on the main thread (menu loops, message boxes, modal forms,
   // drags) and the outer one.
   void mainFormClosed() override;
+  menus::ApplicationMenus* applicationMenus() override;
+  forms::Form* mainForm() override;
+  bool minimiseApplication(uint32_t formId) override;
+  void mainWindowRestored() override;
 
  private:
   ProjectorApp& app_;
@@ -65,8 +75,13 @@ class ProjectorApp {
   ProjectorApp(const ProjectorApp&) = delete;
   ProjectorApp& operator=(const ProjectorApp&) = delete;
 
-  // The start-up sequence; false at the first step that fails.
+  // The start-up sequence; false at the first step that fails. A screen-saver project
+  // follows the screen-saver command given before (full screen, preview or settings);
+  // its host window then takes the place of `hostWindow`.
   bool initialise(HINSTANCE instanceHandle, HWND hostWindow);
+  void setScreensaverCommand(const screensaver::ScreensaverCommand& command) { screensaverCommand_ = command; }
+  // A preview whose window has gone ends the run.
+  bool previewHostGone() const { return screensaverHost_.previewHostGone(); }
   // Replaces start-up's loading of the player control (BIN 135). Tests of the forms' own
   // behaviour keep the placeholder control with a loader that answers true; null restores
   // the real one.
@@ -98,6 +113,18 @@ class ProjectorApp {
   int projectMode() const;
   void requestExit(int code);
   void closeMainForm();
+  // Minimises the form `formId` (every form for 0, the main form's id), or the whole
+  // application into the tray when the movie asked for that; then the main form's movie
+  // hears the minimise. True when the application went to the tray.
+  bool minimise(uint32_t formId);
+  void setMinimiseToTray(bool toTray) { minimiseToTray_ = toTray; }
+  bool minimiseToTray() const { return minimiseToTray_; }
+  // Restores every form, from the taskbar or from the tray; the tray icon stays.
+  void restoreAll();
+  // showInTaskbar false: the main window has no taskbar button, also once it is shown
+  // again after minimising or the tray.
+  void keepMainFormOutOfTaskbar();
+  menus::ApplicationMenus& applicationMenus() { return applicationMenus_; }
   void bringMainFormToFront();
   void releaseMainFormFromFront();
   // Releases what the start-up created, in this order, also after a start-up that
@@ -108,9 +135,13 @@ class ProjectorApp {
   //     the bridge can still take their last calls;
   //  2. the modules: the command thread stops polling, the runtime-module libraries are
   //     unloaded and the built-in modules leave the bridge and release their methods;
+  //     the lock library puts back what it changed and is unloaded; a full-screen
+  //     saver's host window goes;
   //  3. the bridge: its registries emptied, no longer ready;
   //  4. the control code;
   //  5. the temporary folder, which held the modules' and movies' files.
+  // The tray icon goes first of all, before the window it belongs to; the application's
+  // menus after the forms.
   void shutDown();
   void deleteAllForms();
 
@@ -136,6 +167,8 @@ class ProjectorApp {
   application::ApplicationModule& applicationModule() { return applicationModule_; }
   library::LibraryModule& libraryModule() { return libraryModule_; }
   timer::TimerModule& timerModule() { return timerModule_; }
+  kiosk::KioskModule& kioskModule() { return kioskModule_; }
+  const kiosk::LockLibrary& lockLibrary() const { return lockLibrary_; }
   bool isScreensaverProject() const { return screensaverProject_; }
   bool isKioskProject() const { return kioskProject_; }
 
@@ -164,6 +197,8 @@ class ProjectorApp {
   void unloadFlashControlCode();
 
   void registerFormWindowClass();
+  // The screen-saver command of a screen-saver project: false when it cannot be followed.
+  bool prepareScreensaver(HWND* hostWindow);
   void takeProjectKind();
   std::u16string flashVarsText() const;
   void takeMainFormOutOfTaskbar();
@@ -181,6 +216,9 @@ class ProjectorApp {
   ITaskbarList* taskbarList_ = nullptr;
   ControlCodeLoader controlCodeLoader_ = nullptr;
   bool controlCodeLoaded_ = false;
+  bool minimiseToTray_ = false;
+  HWND taskbarOwner_ = nullptr;               // the hidden owner that keeps the main form out of the taskbar
+  menus::ApplicationMenus applicationMenus_;  // outlives the forms that use it
 
   // Declared in the order they depend on each other, so that even without shutDown the
   // members go in its order: the forms before the modules, the modules before the bridge.
@@ -192,10 +230,16 @@ class ProjectorApp {
   RuntimeFormHost formHost_{*this};
   forms::FormHost* formHostInUse_ = &formHost_;
   uint32_t formCounter_ = 0;
-  forms::FormSet forms_;  // closed forms stay until shutdown
+  ScreensaverHost screensaverHost_;  // declared before the forms: they are made inside its window
+  forms::FormSet forms_;             // closed forms stay until shutdown
   // Declared after the forms, so it goes first: its timers stop before any form goes.
   RuntimeTimerHost timerHost_{forms_};
   timer::TimerModule timerModule_{&timerHost_};
+  // The lock library goes after the modules and before the temporary folder it lies in.
+  kiosk::LockLibrary lockLibrary_{temporaryFolder_.path()};
+  kiosk::KioskModule kioskModule_{lockLibrary_};
+  screensaver::ScreensaverModule screensaverModule_;
+  screensaver::ScreensaverCommand screensaverCommand_;
   forms::Form* mainForm_ = nullptr;
   SplashWindow splash_;  // tells the main form: released before the forms go
 };

@@ -49,6 +49,10 @@ class FormControl {
   virtual ResultCode setContextMenu(int enabled) = 0;
   virtual ResultCode loadMovieFromMemory(const uint8_t* bytes, size_t size) = 0;  // copied
   virtual ResultCode setMovie(const std::u16string& url) = 0;
+  // Plays the movie's next frame as soon as the message loop runs instead of one frame
+  // interval after the load: the script library's first frame, which only hands over to
+  // the form's own movie, need not hold up its start.
+  virtual ResultCode playNextFrameSoon() = 0;
   virtual ResultCode loadMovie(int level, const std::u16string& url) = 0;
   virtual ResultCode gotoFrame(int frame) = 0;
   virtual ResultCode gotoLabel(const std::u16string& target, const std::u16string& label) = 0;

@@ -26,6 +26,7 @@ class PlaceholderControl : public FormControl {
   ResultCode setContextMenu(int enabled) override;
   ResultCode loadMovieFromMemory(const uint8_t* bytes, size_t size) override;
   ResultCode setMovie(const std::u16string& url) override;
+  ResultCode playNextFrameSoon() override { return refusing_ ? -1 : 0; }  // plays nothing
   ResultCode loadMovie(int level, const std::u16string& url) override;
   ResultCode gotoFrame(int frame) override;
   ResultCode gotoLabel(const std::u16string& target, const std::u16string& label) override;

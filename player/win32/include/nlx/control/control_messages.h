@@ -12,14 +12,19 @@ namespace nlx::flash {
 
 // Messages with a fixed meaning for the control.
 inline constexpr UINT kMsgLoadMovieFromMemory = 5122;  // BytesPayload
-inline constexpr UINT kMsgContextMenu = 5125;          // NumberPayload, 16-bit value, 1 = enabled
-inline constexpr UINT kMsgGotoFrame = 5385;            // NumberPayload
-inline constexpr UINT kMsgLoadMovie = 5392;            // LoadMoviePayload
-inline constexpr UINT kMsgGotoLabel = 5396;            // TwoTextPayload: target, label
-inline constexpr UINT kMsgSetVariable = 5406;          // TwoTextPayload: name, value
-inline constexpr UINT kMsgGetVariable = 5408;          // TextOutPayload
-inline constexpr UINT kMsgSetScaleMode = 5429;         // NumberPayload
-inline constexpr UINT kMsgSetAlignMode = 5431;         // NumberPayload
+// NumberPayload, a 16-bit value: 1, the control shows the movie's right-click menu (its
+// ContextMenu's custom items, the movie commands, a field's editing commands, About) at
+// the pointer; any other value, it shows none on a right click, so a host that has a menu
+// of its own for the control (the runtime's context-menu slot) sends 0 while that menu
+// exists and 1 once it is gone. A control starts with 0; forms send 1 when they are made.
+inline constexpr UINT kMsgContextMenu = 5125;
+inline constexpr UINT kMsgGotoFrame = 5385;     // NumberPayload
+inline constexpr UINT kMsgLoadMovie = 5392;     // LoadMoviePayload
+inline constexpr UINT kMsgGotoLabel = 5396;     // TwoTextPayload: target, label
+inline constexpr UINT kMsgSetVariable = 5406;   // TwoTextPayload: name, value
+inline constexpr UINT kMsgGetVariable = 5408;   // TextOutPayload
+inline constexpr UINT kMsgSetScaleMode = 5429;  // NumberPayload
+inline constexpr UINT kMsgSetAlignMode = 5431;  // NumberPayload
 inline constexpr UINT kMsgSetBackgroundColor =
     5433;  // NumberPayload, 0x00RRGGBB (a Windows colour value with red and blue exchanged)
 inline constexpr UINT kMsgSetMovie = 5438;       // TextPayload
@@ -32,7 +37,7 @@ inline constexpr UINT kMsgSetFlashVars = 5482;   // TextPayload
 inline constexpr UINT kMsgCallFunction = 5600;         // TextOutPayload: request in, answer out
 inline constexpr UINT kMsgSetReturnValue = 5601;       // TextPayload
 inline constexpr UINT kMsgSetTransparentAlpha = 5602;  // NumberPayload, low byte
-inline constexpr UINT kMsgRenderFrame = 5603;          // no payload: advance one frame and draw it
+inline constexpr UINT kMsgRenderFrame = 5603;          // no payload: advance one frame and draw it (may be posted)
 
 // The control reports a movie's ExternalInterface call to its parent or owner as
 // WM_NOTIFY with this code; the request text pointer follows the header.
