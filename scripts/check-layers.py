@@ -55,9 +55,13 @@ LAYERS = [
     ("app", ["app"],
      ["common", "sdk", "lock", "format/record", "platform/win32", "bridge/wire", "bridge", "forms/control",
       "forms", "flash", "modules", "assets"]),
-    # Programs beside the runtime: the packer, the compiler and the headless player.
+    # Programs beside the runtime: the packer, the compiler, the headless player, the API
+    # reference writer and the off-screen renderer, which draws with the control's own code.
+    # They use the portable parts of the bridge and the modules (the headless player answers
+    # commands with them), never the Windows runtime.
     ("tools", ["tools"],
-     ["common", "format/swf", "format/record", "player/avm1", "player/movie", "player/render"]),
+     ["common", "sdk", "format/swf", "format/record", "player/avm1", "player/movie", "player/render",
+      "player/win32", "bridge/wire", "bridge", "modules"]),
     # Tests may reach any layer they test.
     ("tests", ["tests"], ["*"]),
 ]

@@ -90,6 +90,9 @@ Completion loadMethod(NativeCall& nc, Args a, Value& ret);
 Completion sendAndLoadMethod(NativeCall& nc, Args a, Value& ret);
 Completion bytesLoadedMethod(NativeCall& nc, Args a, Value& ret);
 Completion bytesTotalMethod(NativeCall& nc, Args a, Value& ret);
+// addRequestHeader(name, value) or (["name", "value", ...]): the pairs go onto the
+// object's _customHeaders array, through its push.
+Completion addRequestHeaderMethod(NativeCall& nc, Args a, Value& ret);
 
 // Index named by a property key ("0", "17"), or -1.
 long arrayIndex(const Str* key);

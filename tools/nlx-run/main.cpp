@@ -1,9 +1,12 @@
-// nlx-run: plays a movie headless and prints its trace output; with --conformance runs
-// a folder of trace tests and reports which fail.
+// nlx-run: plays a movie headless and prints its trace output; with --project plays a
+// project's form through the script library, answering the desktop API's portable
+// commands; with --conformance runs a folder of trace tests and reports which fail.
 //
 // Exit status: 0 played, 1 the movie could not be played, 2 bad arguments, 3 a script
-// limit (time or recursion depth) stopped a script.
+// limit (time or recursion depth) stopped a script; a project's movie that quits with
+// exitWithCode ends the run with its code (project_run.h).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +24,8 @@
 #include "input_script.h"
 #include "nlx/common/version.h"
 #include "player.h"
+#include "project_run.h"
+#include "trace_lines.h"
 
 namespace fs = std::filesystem;
 using nlx::avm1::utf16ToUtf8;
@@ -36,6 +41,7 @@ static bool readFile(const fs::path& p, std::vector<uint8_t>& out) {
 // Size of the window the movie plays in; 0 keeps the movie's own size.
 struct Viewport {
   double width = 0, height = 0;
+  double scale = 1;  // device pixels per pixel: the screen the movie is told of is this much smaller
 };
 
 // How a run ended.
@@ -48,25 +54,18 @@ struct RunOutcome {
 using LineSink = std::function<void(const std::string&)>;
 
 // Plays `frames` frames; after each one the player gets that frame's batch of input.
+// How a carriage return in a trace prints: as a line break (the avm1 suite's expected
+// output is written so) or as itself, as the player writes it (a single run's output).
+using nlx::run::CarriageReturns;
+
 static RunOutcome runMovie(const fs::path& file, int frames, const std::string& flashVars, bool printErrors,
-                           const LineSink& emit, Viewport view = {}, const nlx::run::InputBatches& input = {}) {
+                           const LineSink& emit, Viewport view = {}, const nlx::run::InputBatches& input = {},
+                           CarriageReturns returns = CarriageReturns::BreakLines) {
   RunOutcome outcome;
   std::vector<uint8_t> bytes;
   if (!readFile(file, bytes)) return outcome;
   nlx::movie::Player player;
-  player.onTrace = [&](const std::u16string& t) {
-    // A trace with line breaks prints as several lines.
-    std::string s = utf16ToUtf8(t);
-    std::replace(s.begin(), s.end(), '\r', '\n');
-    std::stringstream ss(s);
-    std::string line;
-    if (s.empty()) {
-      emit("");
-      return;
-    }
-    while (std::getline(ss, line)) emit(line);
-    if (!s.empty() && s.back() == '\n') emit("");
-  };
+  player.onTrace = [&](const std::u16string& t) { nlx::run::emitTraceLines(t, emit, returns); };
   player.onScriptStopped = [&outcome](const std::u16string&) { outcome.scriptStopped = true; };
   // fscommand("quit") ends the run as it closes a projector window.
   bool quit = false;
@@ -87,7 +86,10 @@ static RunOutcome runMovie(const fs::path& file, int frames, const std::string& 
   };
   player.setBaseUrl(utf8ToUtf16(dir.string()));
   if (!flashVars.empty()) player.setFlashVars(utf8ToUtf16(flashVars));
-  if (view.width > 0 && view.height > 0) player.setViewportSize(view.width, view.height);
+  if (view.width > 0 && view.height > 0) {
+    player.setViewportSize(view.width, view.height);
+    player.setScreenResolution(std::round(view.width / view.scale), std::round(view.height / view.scale));
+  }
   if (!player.load(bytes, utf8ToUtf16("file:///" + fs::absolute(file).string()))) return outcome;
   outcome.loaded = true;
   size_t batch = 0;
@@ -133,6 +135,7 @@ static Viewport viewportFromToml(const fs::path& toml) {
     };
     v.width = number("width");
     v.height = number("height");
+    if (double scale = number("scale_factor"); scale > 0) v.scale = scale;
   }
   return v;
 }
@@ -253,6 +256,7 @@ static int conformance(const fs::path& dir, bool verbose) {
 
 int main(int argc, char** argv) {
   std::string movie, flashVars, confDir, inputFile;
+  nlx::run::ProjectRunOptions project;
   int frames = 1;
   Viewport view;
   for (int i = 1; i < argc; ++i) {
@@ -261,7 +265,13 @@ int main(int argc, char** argv) {
     else if (a == "--flashvars" && i + 1 < argc) flashVars = argv[++i];
     else if (a == "--conformance" && i + 1 < argc) confDir = argv[++i];
     else if (a == "--input" && i + 1 < argc) inputFile = argv[++i];
-    else if (a == "--viewport" && i + 1 < argc) {
+    else if (a == "--project" && i + 1 < argc) project.projectFile = argv[++i];
+    else if (a == "--form" && i + 1 < argc) project.formName = argv[++i];
+    else if (a == "--" && !project.projectFile.empty()) {
+      // The rest is the projector's command line.
+      project.arguments.assign(argv + i + 1, argv + argc);
+      break;
+    } else if (a == "--viewport" && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%lfx%lf", &view.width, &view.height) != 2 || view.width <= 0 || view.height <= 0) {
         std::fprintf(stderr, "nlx-run: --viewport wants WIDTHxHEIGHT, e.g. 800x600\n");
         return 2;
@@ -271,10 +281,25 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--help" || a == "-h") {
       std::printf(
-          "usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH] [--input EVENTS.json]\n       "
-          "nlx-run --conformance DIR\n");
+          "usage: nlx-run MOVIE.swf [--frames N] [--flashvars TEXT] [--viewport WxH] [--input EVENTS.json]\n"
+          "       nlx-run --project PROJECT.json [--form NAME] [--frames N] [--input EVENTS.json] [-- ARGUMENTS...]\n"
+          "       nlx-run --conformance DIR\n");
       return 0;
     } else movie = a;
+  }
+  const LineSink print = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  if (!project.projectFile.empty()) {
+    project.frames = frames;
+    std::string inputError;
+    if (!inputFile.empty() && !nlx::run::readInputScript(inputFile, project.input, inputError)) {
+      std::fprintf(stderr, "nlx-run: %s\n", inputError.c_str());
+      return 2;
+    }
+    return nlx::run::runProject(
+        project, print, [](const std::string& problem) { std::fprintf(stderr, "nlx-run: %s\n", problem.c_str()); });
   }
   if (!confDir.empty()) return conformance(confDir, false);
   if (movie.empty()) {
@@ -287,11 +312,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nlx-run: %s\n", inputError.c_str());
     return 2;
   }
-  const LineSink print = [](const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-  };
-  const RunOutcome outcome = runMovie(movie, frames, flashVars, true, print, view, input);
+  const RunOutcome outcome = runMovie(movie, frames, flashVars, true, print, view, input, CarriageReturns::AsWritten);
   if (!outcome.loaded) {
     std::fprintf(stderr, "nlx-run: cannot play %s\n", movie.c_str());
     return 1;

@@ -33,7 +33,8 @@ const NativeEntry kEntries[] = {
 
 // Methods of a class prototype in the table.
 const NativeEntry kPrototypeEntries[] = {
-    {103, 16, u"Date", u"getTime"},
+    {103, 16, u"Date", u"getTime"},        {301, 0, u"LoadVars", u"load"},   {301, 1, u"LoadVars", u"send"},
+    {301, 2, u"LoadVars", u"sendAndLoad"}, {301, 3, u"LoadVars", u"decode"},
 };
 
 const char16_t kTableName[] = u"ASnative table";

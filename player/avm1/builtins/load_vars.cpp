@@ -102,7 +102,7 @@ void installLoadVarsBuiltins(Vm& vm) {
   vm.defineMethod(proto, u"load", loadMethod);
   vm.defineMethod(proto, u"send", returnsFalse);
   vm.defineMethod(proto, u"sendAndLoad", sendAndLoadMethod);
-  vm.defineMethod(proto, u"addRequestHeader", noop);
+  vm.defineMethod(proto, u"addRequestHeader", addRequestHeaderMethod);
   vm.defineMethod(proto, u"getBytesLoaded", bytesLoadedMethod);
   vm.defineMethod(proto, u"getBytesTotal", bytesTotalMethod);
   vm.defineValue(proto, u"contentType", vm.atomValue(u"application/x-www-form-urlencoded"), kDontEnum);

@@ -1,6 +1,8 @@
 // Loading text for XML.load and LoadVars.load: the host reads the file, and the text is
 // handed to the object's onData on the next timer round, as the player delivers it after
 // the script that asked has finished.
+#include <cmath>
+
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
 
@@ -40,7 +42,9 @@ bool startTextLoad(Vm& vm, Object* target, const std::u16string& url) {
   std::vector<uint8_t> bytes;
   bool ok = vm.host && vm.host->readResource(url, bytes);
   vm.setMember(target, vm.atom(u"loaded"), Value::boolean(false));
+  // A new load forgets the size of the last: it is known again once bytes arrive.
   vm.defineValue(target, u"_bytesLoaded", Value::number(0), kDontEnum);
+  vm.defineValue(target, u"_bytesTotal", Value(), kDontEnum);
   Vm::Timer t{};
   t.id = -1;  // not one of the ids setInterval hands out
   t.fn = Value::object(vm.newNative(deliverLoad));
@@ -71,16 +75,56 @@ Completion sendAndLoadMethod(NativeCall& nc, Args a, Value& ret) {
 }
 
 Completion bytesLoadedMethod(NativeCall& nc, Args, Value& ret) {
-  Vm& vm = nc.vm;
-  Object* self = nc.self;
-  if (self) ret = vm.getOwnValue(self, u"_bytesLoaded");
-  return Completion::Normal;
+  if (!nc.self) return Completion::Normal;
+  return nc.vm.getMember(nc.self, nc.vm.atom(u"_bytesLoaded"), ret);
 }
 
 Completion bytesTotalMethod(NativeCall& nc, Args, Value& ret) {
+  if (!nc.self) return Completion::Normal;
+  return nc.vm.getMember(nc.self, nc.vm.atom(u"_bytesTotal"), ret);
+}
+
+namespace {
+
+// One name and value, both texts, handed to _customHeaders.push; the array is made
+// (hidden and permanent) the first time. Anything else than texts is left out.
+Completion pushHeader(Vm& vm, Object* self, const Value& name, const Value& value) {
+  if (!name.isString() || !value.isString()) return Completion::Normal;
+  Str* listName = vm.atom(u"_customHeaders");
+  Value list;
+  NLX_TRY(vm.getMember(self, listName, list));
+  if (list.isUndefined()) {
+    Value arrayCtor = vm.getOwnValue(vm.global, u"Array");
+    NLX_TRY(vm.construct(arrayCtor, Args{}, list));
+    vm.defineValue(self, u"_customHeaders", list, kDontEnum | kDontDelete);
+  }
+  Object* o = list.asObject();
+  if (!o) return Completion::Normal;
+  Value pair[2] = {name, value}, ignored;
+  return vm.callMethod(o, vm.atom(u"push"), Args{pair, 2}, ignored);
+}
+
+}  // namespace
+
+Completion addRequestHeaderMethod(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
-  if (self) ret = vm.getOwnValue(self, u"_bytesTotal");
+  if (!self || a.size() == 0) return Completion::Normal;
+  if (a.size() >= 2) return pushHeader(vm, self, a[0], a[1]);
+  Object* pairs = a[0].asObject();
+  if (!pairs || pairs->kind != ObjKind::Array) return Completion::Normal;
+  Value lengthValue;
+  NLX_TRY(vm.getMember(pairs, vm.s_length, lengthValue));
+  double length = vm.toNumber(lengthValue);
+  NLX_TRY(vm.pending());
+  // An odd count means a name without its value: the whole list is refused.
+  if (!(length >= 0) || std::fmod(length, 2.0) != 0 || length > 1e7) return Completion::Normal;
+  for (double i = 0; i < length; i += 2) {
+    Value name, value;
+    NLX_TRY(vm.getMember(pairs, vm.toStr(Value::number(i)), name));
+    NLX_TRY(vm.getMember(pairs, vm.toStr(Value::number(i + 1)), value));
+    NLX_TRY(pushHeader(vm, self, name, value));
+  }
   return Completion::Normal;
 }
 

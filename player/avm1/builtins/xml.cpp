@@ -17,7 +17,6 @@ Completion xmlCtor(NativeCall& nc, Args a, Value& ret) {
     Value c = vm.getOwnValue(self, ck->text);
     if (!c.isUndefined()) doc->setOwn(ck, vm.key(ck), c, kDontEnum);
   }
-  if (vm.swfVersion >= 8) doc->idMap = vm.newObject();
   ret = Value::object(doc);
   if (a.size() > 0 && !a[0].isNullish()) parseInto(vm, doc, vm.toText(a[0]));
   return vm.throwing ? Completion::Throw : Completion::Normal;
@@ -64,15 +63,13 @@ Completion setDocTypeDecl(NativeCall& nc, Args a, Value&) {
   if (auto* n = asNode(self)) n->docTypeDecl = a[0].isUndefined() ? nullptr : vm.toStr(a[0]);
   return Completion::Normal;
 }
-Completion getIdMap(NativeCall& nc, Args, Value& ret) {
-  Object* self = nc.self;
-  if (auto* n = asNode(self); n && n->idMap) ret = Value::object(n->idMap);
+Completion getStatus(NativeCall& nc, Args, Value& ret) {
+  if (auto* n = asNode(nc.self)) ret = Value::number(n->status);
   return Completion::Normal;
 }
-Completion setIdMap(NativeCall& nc, Args a, Value&) {
-  Object* self = nc.self;
-  if (auto* n = asNode(self)) n->idMap = a[0].asObject();
-  return Completion::Normal;
+Completion setStatus(NativeCall& nc, Args a, Value&) {
+  if (auto* n = asNode(nc.self)) n->status = nc.vm.toNumber(a[0]);
+  return nc.vm.throwing ? Completion::Throw : Completion::Normal;
 }
 
 Completion noop(NativeCall& nc, Args, Value&) { return Completion::Normal; }
@@ -102,27 +99,37 @@ Completion onData(NativeCall& nc, Args a, Value&) {
 }  // namespace
 
 void installXmlBuiltins(Vm& vm) {
-  // XML inherits from XMLNode, so XMLNode is made first.
+  // XML inherits from XMLNode, so XMLNode is made first. The prototype is an XMLNode's
+  // kind: it has a hidden __constructor__ and no constructor of its own, and its methods
+  // are plain, enumerable properties, as the player's own class script leaves them.
   installXmlNodeBuiltins(vm);
   Object* nodeProto = vm.xmlNodeProto;
   constexpr uint16_t kAcc = kDontEnum | kDontDelete;
   Object* proto = vm.newObject(nodeProto);
   vm.xmlProto = proto;
   FunctionObject* ctor = vm.newNative(xmlCtor, proto);
-  vm.defineMethod(proto, u"createElement", createElement);
-  vm.defineMethod(proto, u"createTextNode", createTextNode);
-  vm.defineMethod(proto, u"parseXML", parseXML);
-  vm.defineMethod(proto, u"load", loadMethod);
-  vm.defineMethod(proto, u"send", returnsFalse);
-  vm.defineMethod(proto, u"sendAndLoad", sendAndLoadMethod);
-  vm.defineMethod(proto, u"addRequestHeader", noop);
-  vm.defineMethod(proto, u"getBytesLoaded", bytesLoadedMethod);
-  vm.defineMethod(proto, u"getBytesTotal", bytesTotalMethod);
-  vm.defineMethod(proto, u"onLoad", noop);
-  vm.defineMethod(proto, u"onData", onData);
+  proto->props.erase(vm.key(vm.s_constructor));
+  Value nodeCtor = vm.getOwnValue(vm.global, u"XMLNode");
+  proto->setOwn(vm.s___constructor__, vm.key(vm.s___constructor__), nodeCtor, kDontEnum);
+  // The script-defined methods carry a prototype object of their own.
+  auto scripted = [&](const char16_t* name, NativeFn fn) {
+    Str* n = vm.atom(name);
+    proto->setOwn(n, vm.key(n), Value::object(vm.newNative(fn, vm.newObject())), 0);
+  };
+  scripted(u"addRequestHeader", addRequestHeaderMethod);
+  vm.defineMethod(proto, u"createElement", createElement, 0);
+  vm.defineMethod(proto, u"createTextNode", createTextNode, 0);
+  scripted(u"getBytesLoaded", bytesLoadedMethod);
+  scripted(u"getBytesTotal", bytesTotalMethod);
+  vm.defineMethod(proto, u"load", loadMethod, 0);
+  scripted(u"onData", onData);
+  scripted(u"onLoad", noop);
+  vm.defineMethod(proto, u"parseXML", parseXML, 0);
+  vm.defineMethod(proto, u"send", returnsFalse, 0);
+  vm.defineMethod(proto, u"sendAndLoad", sendAndLoadMethod, 0);
   vm.defineAccessor(proto, u"xmlDecl", getXmlDecl, setXmlDecl, kAcc);
   vm.defineAccessor(proto, u"docTypeDecl", getDocTypeDecl, setDocTypeDecl, kAcc);
-  vm.defineAccessor(proto, u"idMap", getIdMap, setIdMap, kAcc | kVersion8);
+  vm.defineAccessor(proto, u"status", getStatus, setStatus, kAcc);
   vm.defineValue(proto, u"ignoreWhite", Value::boolean(false), kDontEnum);
   vm.defineValue(proto, u"contentType", vm.atomValue(u"application/x-www-form-urlencoded"), kDontEnum);
   vm.defineValue(vm.global, u"XML", Value::object(ctor), kDontEnum);

@@ -11,7 +11,8 @@ namespace {
 Completion nodeCtor(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
-  if (a.size() < 2) {
+  // Without a type and a text no node is made: the object stays a plain one.
+  if (a.size() < 2 || a[0].isUndefined() || a[1].isUndefined()) {
     ret = Value::object(self);
     return Completion::Normal;
   }
@@ -53,8 +54,8 @@ Completion getNodeName(NativeCall& nc, Args, Value& ret) {
 Completion setNodeName(NativeCall& nc, Args a, Value&) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
-  // Assigning undefined leaves the name as it was.
-  if (auto* n = asNode(self); n && !a[0].isUndefined()) n->name = a[0].isNull() ? nullptr : vm.toStr(a[0]);
+  // Assigning undefined leaves the name as it was; anything else becomes text.
+  if (auto* n = asNode(self); n && !a[0].isUndefined()) n->name = vm.toStr(a[0]);
   return Completion::Normal;
 }
 Completion getNodeValue(NativeCall& nc, Args, Value& ret) {
@@ -116,30 +117,34 @@ Completion getPreviousSibling(NativeCall& nc, Args, Value& ret) {
   return Completion::Normal;
 }
 
-// Prefix and local name split an element name at its first colon.
+// Prefix and local name split an element name at its first colon, unless nothing follows
+// that colon: then the whole name is the local name.
+size_t prefixEnd(const std::u16string& name) {
+  size_t c = name.find(u':');
+  return c == std::u16string::npos || c + 1 == name.size() ? std::u16string::npos : c;
+}
+
 Completion getPrefix(NativeCall& nc, Args, Value& ret) {
   Vm& vm = nc.vm;
-  Object* self = nc.self;
-  auto* n = asNode(self);
+  auto* n = asNode(nc.self);
   if (!n) return Completion::Normal;
   if (!n->name) {
     ret = Value::null();
     return Completion::Normal;
   }
-  size_t c = n->name->text.find(u':');
+  size_t c = prefixEnd(n->name->text);
   ret = vm.strValue(c == std::u16string::npos ? u"" : n->name->text.substr(0, c));
   return Completion::Normal;
 }
 Completion getLocalName(NativeCall& nc, Args, Value& ret) {
   Vm& vm = nc.vm;
-  Object* self = nc.self;
-  auto* n = asNode(self);
+  auto* n = asNode(nc.self);
   if (!n) return Completion::Normal;
   if (!n->name) {
     ret = Value::null();
     return Completion::Normal;
   }
-  size_t c = n->name->text.find(u':');
+  size_t c = prefixEnd(n->name->text);
   ret = c == std::u16string::npos ? Value::string(n->name) : vm.strValue(n->name->text.substr(c + 1));
   return Completion::Normal;
 }
@@ -167,7 +172,7 @@ Completion getNamespaceURI(NativeCall& nc, Args, Value& ret) {
     ret = Value::null();
     return Completion::Normal;
   }
-  size_t c = n->name->text.find(u':');
+  size_t c = prefixEnd(n->name->text);
   std::u16string prefix = c == std::u16string::npos ? u"" : n->name->text.substr(0, c);
   if (!lookupNamespace(vm, n, prefix, ret)) ret = vm.strValue(u"");
   return Completion::Normal;
@@ -178,7 +183,7 @@ Completion getNamespaceForPrefix(NativeCall& nc, Args a, Value& ret) {
   Object* self = nc.self;
   auto* n = asNode(self);
   if (!n) return Completion::Normal;
-  if (!lookupNamespace(vm, n, a.size() ? vm.toText(a[0]) : u"", ret)) ret = Value::null();
+  if (a.size() == 0 || !lookupNamespace(vm, n, vm.toText(a[0]), ret)) ret = Value::null();
   return Completion::Normal;
 }
 
@@ -262,10 +267,7 @@ Completion nodeToString(NativeCall& nc, Args, Value& ret) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
   auto* n = asNode(self);
-  if (!n) {
-    ret = vm.atomValue(u"[object Object]");
-    return Completion::Normal;
-  }
+  if (!n) return Completion::Normal;  // an object that is no node has no text
   std::u16string out;
   writeNode(vm, n, out, 0);
   ret = vm.strValue(std::move(out));
@@ -278,7 +280,8 @@ void installXmlNodeBuiltins(Vm& vm) {
   Object* nodeProto = vm.newObject();
   vm.xmlNodeProto = nodeProto;
   FunctionObject* nodeCtorFn = vm.newNative(nodeCtor, nodeProto);
-  constexpr uint16_t kAcc = kDontEnum | kDontDelete;
+  // Every member of XMLNode.prototype is a plain, enumerable property.
+  constexpr uint16_t kAcc = 0;
   vm.defineAccessor(nodeProto, u"nodeType", getNodeType, nullptr, kAcc);
   vm.defineAccessor(nodeProto, u"nodeName", getNodeName, setNodeName, kAcc);
   vm.defineAccessor(nodeProto, u"nodeValue", getNodeValue, setNodeValue, kAcc);
@@ -289,17 +292,17 @@ void installXmlNodeBuiltins(Vm& vm) {
   vm.defineAccessor(nodeProto, u"lastChild", getLastChild, nullptr, kAcc);
   vm.defineAccessor(nodeProto, u"nextSibling", getNextSibling, nullptr, kAcc);
   vm.defineAccessor(nodeProto, u"previousSibling", getPreviousSibling, nullptr, kAcc);
-  vm.defineAccessor(nodeProto, u"prefix", getPrefix, nullptr, kAcc | kVersion8);
-  vm.defineAccessor(nodeProto, u"localName", getLocalName, nullptr, kAcc | kVersion8);
-  vm.defineAccessor(nodeProto, u"namespaceURI", getNamespaceURI, nullptr, kAcc | kVersion8);
-  vm.defineMethod(nodeProto, u"appendChild", appendChild);
-  vm.defineMethod(nodeProto, u"insertBefore", insertBefore);
-  vm.defineMethod(nodeProto, u"removeNode", removeNode);
-  vm.defineMethod(nodeProto, u"cloneNode", cloneNode);
-  vm.defineMethod(nodeProto, u"hasChildNodes", hasChildNodes);
-  vm.defineMethod(nodeProto, u"toString", nodeToString);
-  vm.defineMethod(nodeProto, u"getNamespaceForPrefix", getNamespaceForPrefix, kDontEnum | kDontDelete | kVersion8);
-  vm.defineMethod(nodeProto, u"getPrefixForNamespace", getPrefixForNamespace, kDontEnum | kDontDelete | kVersion8);
+  vm.defineAccessor(nodeProto, u"prefix", getPrefix, nullptr, kAcc);
+  vm.defineAccessor(nodeProto, u"localName", getLocalName, nullptr, kAcc);
+  vm.defineAccessor(nodeProto, u"namespaceURI", getNamespaceURI, nullptr, kAcc);
+  vm.defineMethod(nodeProto, u"appendChild", appendChild, 0);
+  vm.defineMethod(nodeProto, u"insertBefore", insertBefore, 0);
+  vm.defineMethod(nodeProto, u"removeNode", removeNode, 0);
+  vm.defineMethod(nodeProto, u"cloneNode", cloneNode, 0);
+  vm.defineMethod(nodeProto, u"hasChildNodes", hasChildNodes, 0);
+  vm.defineMethod(nodeProto, u"toString", nodeToString, 0);
+  vm.defineMethod(nodeProto, u"getNamespaceForPrefix", getNamespaceForPrefix, 0);
+  vm.defineMethod(nodeProto, u"getPrefixForNamespace", getPrefixForNamespace, 0);
   vm.defineValue(vm.global, u"XMLNode", Value::object(nodeCtorFn), kDontEnum);
 }
 

@@ -117,6 +117,7 @@ std::u16string unescapeText(std::u16string_view s) {
     else if (ent == u"gt") c = '>';
     else if (ent == u"quot") c = '"';
     else if (ent == u"apos") c = '\'';
+    else if (ent == u"nbsp") c = 0xA0;
     else if (ent.size() > 1 && ent[0] == '#') {
       bool hex = ent[1] == 'x' || ent[1] == 'X';
       size_t start = hex ? 2 : 1;
@@ -198,6 +199,9 @@ namespace {
 
 bool isXmlSpace(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Not a status of the player's: a script the parse ran threw or was stopped.
+constexpr int kScriptFailed = 1;
+
 struct Parser {
   Vm& vm;
   XmlNodeObject* doc;
@@ -210,10 +214,36 @@ struct Parser {
 
   XmlNodeObject* top() { return open.back(); }
 
+  // ignoreWhite is read once, before the parse: a script that changes it during the
+  // parse (a setter on the id map) changes nothing until the next.
   void addText(std::u16string text, bool raw) {
     if (ignoreWhite && std::all_of(text.begin(), text.end(), isXmlSpace)) return;
     auto* t = makeNode(vm, nullptr, kTextNode, vm.str(raw ? std::move(text) : unescapeText(text)));
     insertChild(vm, top(), t, nullptr);
+  }
+
+  // An element with an id is set, as a script would set it, on the document itself
+  // (SWF 7 and older) or on the document's idMap, an object made on the first id when
+  // the document has none (SWF 8).
+  int registerId(XmlNodeObject* el) {
+    Value id = vm.getOwnValue(el->attributes, u"id");
+    if (id.isUndefined()) return 0;
+    Object* target = doc;
+    if (vm.swfVersion >= 8) {
+      Value map;
+      Str* mapName = vm.atom(u"idMap");
+      if (vm.getMember(doc, mapName, map) != Completion::Normal) return kScriptFailed;
+      if (map.isUndefined()) {
+        map = Value::object(vm.newObject());
+        if (vm.setMember(doc, mapName, map) != Completion::Normal) return kScriptFailed;
+      }
+      if (!map.isObject()) return 0;  // a script put something else there: ids go nowhere
+      target = map.o;
+    }
+    Str* idName = vm.toStr(id);
+    if (vm.throwing || vm.setMember(target, vm.atom(idName->text), Value::object(el)) != Completion::Normal)
+      return kScriptFailed;
+    return 0;
   }
 
   // Reads an element start tag at pos ('<' already seen); returns a status code.
@@ -251,7 +281,7 @@ struct Parser {
       char16_t q = s[i++];
       size_t end = s.find(q, i);
       if (end == std::u16string_view::npos) return -8;
-      attrs.emplace_back(vm.atom(attrName), vm.strValue(unescapeText(s.substr(i, end - i))));
+      attrs.emplace_back(vm.atom(unescapeText(attrName)), vm.strValue(unescapeText(s.substr(i, end - i))));
       i = end + 1;
     }
     // The player keeps attributes newest first, so for..in and toString show them in
@@ -264,13 +294,7 @@ struct Parser {
       if (attrs[k].first) el->attributes->setOwn(attrs[k].first, vm.key(attrs[k].first), attrs[k].second);
     pos = i;
     insertChild(vm, top(), el, nullptr);
-    if (doc->idMap) {
-      Value id = vm.getOwnValue(el->attributes, u"id");
-      if (!id.isUndefined()) {
-        Str* idName = vm.atom(vm.toStr(id));
-        doc->idMap->setOwn(idName, vm.key(idName), Value::object(el));
-      }
-    }
+    if (int status = registerId(el); status != 0) return status;
     if (!selfClosing) {
       if (open.size() >= kMaxXmlDepth) return -6;
       open.push_back(el);
@@ -345,10 +369,10 @@ void parseInto(Vm& vm, XmlNodeObject* doc, const std::u16string& text) {
   doc->xmlDecl = nullptr;
   doc->docTypeDecl = nullptr;
   Value iw;
-  vm.getMember(doc, vm.atom(u"ignoreWhite"), iw);
+  if (vm.getMember(doc, vm.atom(u"ignoreWhite"), iw) != Completion::Normal) return;
   Parser p{vm, doc, text, vm.toBoolean(iw), 0, {}};
   int status = p.run();
-  vm.setMember(doc, vm.atom(u"status"), Value::number(status));
+  if (status != kScriptFailed) doc->status = status;
 }
 
 }  // namespace nlx::avm1

@@ -23,7 +23,7 @@ class XmlNodeObject : public Object {
   // Document nodes (XML objects) only:
   Str* xmlDecl = nullptr;
   Str* docTypeDecl = nullptr;
-  Object* idMap = nullptr;
+  double status = 0;  // the last parse's status code
 
   explicit XmlNodeObject(Object* p) : Object(p) { kind = ObjKind::XmlNode; }
   void trace(Tracer& t) override {
@@ -35,7 +35,6 @@ class XmlNodeObject : public Object {
     t.mark(childArray);
     t.mark(xmlDecl);
     t.mark(docTypeDecl);
-    t.mark(idMap);
     for (auto* c : children) t.mark(c);
   }
 };

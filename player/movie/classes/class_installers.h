@@ -14,6 +14,7 @@ void installTextFieldClass(PlayerImpl& p);
 void installButtonClass(PlayerImpl& p);
 void installClipGeometry(PlayerImpl& p, avm1::Object* movieClipProto);
 void installClipDrawing(PlayerImpl& p, avm1::Object* movieClipProto);
+void installClipBitmaps(PlayerImpl& p, avm1::Object* movieClipProto);
 void installClipBlendMode(PlayerImpl& p, avm1::Object* movieClipProto);
 void installClipDrag(PlayerImpl& p, avm1::Object* proto);
 void installTextSnapshot(PlayerImpl& p, avm1::Object* movieClipProto);
@@ -33,6 +34,11 @@ void installAccessibility(avm1::Vm& vm);
 void installIme(avm1::Vm& vm, avm1::Object* system);
 void installColorClass(avm1::Vm& vm);
 void installSharedObject(avm1::Vm& vm);
+// Gives one of the player's single objects the constructor `new Object()` would and makes
+// every member it has hidden, permanent and read-only.
+void sealBuiltInObject(avm1::Vm& vm, avm1::Object* o);
+// Writes every shared object the movies opened to its file.
+void flushSharedObjects(PlayerImpl& p);
 // Object.registerClass.
 void installRegisterClass(avm1::Vm& vm);
 void installSelection(PlayerImpl& p);

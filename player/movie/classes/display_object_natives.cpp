@@ -26,7 +26,10 @@ Completion displayObjectDepth(NativeCall& nc, Args, Value& r) {
 Completion displayObjectToString(NativeCall& nc, Args, Value& r) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
+  // Anything else (the prototype itself, an object made with `new TextField`) reads as
+  // a plain object does.
   if (auto* c = clipOf(self)) r = vm.strValue(c->targetPath());
+  else r = vm.atomValue(u"[object Object]");
   return Completion::Normal;
 }
 

@@ -51,7 +51,8 @@ Completion ctConstruct(NativeCall& nc, Args a, Value& r) {
   Field order[] = {&ColorTransform::redMultiplier,   &ColorTransform::greenMultiplier, &ColorTransform::blueMultiplier,
                    &ColorTransform::alphaMultiplier, &ColorTransform::redOffset,       &ColorTransform::greenOffset,
                    &ColorTransform::blueOffset,      &ColorTransform::alphaOffset};
-  for (size_t i = 0; i < 8 && i < a.size(); ++i) {
+  // Fewer than eight numbers leave the identity transform as it is.
+  for (size_t i = 0; i < 8 && a.size() >= 8; ++i) {
     ct->value.*order[i] = vm.toNumber(a[i]);
     NLX_TRY(vm.pending());
   }
@@ -127,9 +128,10 @@ Completion ctToString(NativeCall& nc, Args, Value& r) {
   return s.result();
 }
 
+// The numbers and rgb are there for SWF 8 movies only; older ones see the methods alone.
 template <size_t... I>
 void defineFields(Vm& vm, Object* proto, std::index_sequence<I...>) {
-  (vm.defineAccessor(proto, kFields[I].name, getField<I>, setField<I>, 0), ...);
+  (vm.defineAccessor(proto, kFields[I].name, getField<I>, setField<I>, avm1::kVersion8), ...);
 }
 
 }  // namespace
@@ -144,7 +146,7 @@ void installColorTransformClass(Vm& vm) {
   auto* ctor = vm.newNative(ctConstruct, proto);
   ctor->nativeConstruct = ctConstruct;
   defineFields(vm, proto, std::make_index_sequence<8>{});
-  vm.defineAccessor(proto, u"rgb", getRgb, setRgb, 0);
+  vm.defineAccessor(proto, u"rgb", getRgb, setRgb, avm1::kVersion8);
   vm.defineMethod(proto, u"concat", ctConcat, 0);
   vm.defineMethod(proto, u"toString", ctToString, 0);
   vm.defineValue(flashPackage(vm, u"geom"), u"ColorTransform", Value::object(ctor), 0);

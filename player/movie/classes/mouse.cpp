@@ -34,6 +34,7 @@ void installMouse(PlayerImpl& p) {
   makeBroadcaster(vm, mouse);
   vm.defineMethod(mouse, u"show", mouseShow);
   vm.defineMethod(mouse, u"hide", mouseHide);
+  sealBuiltInObject(vm, mouse);
   vm.defineValue(vm.global, u"Mouse", Value::object(mouse), avm1::kDontEnum);
   p.mouseObject = mouse;
 }

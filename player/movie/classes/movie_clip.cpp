@@ -210,6 +210,13 @@ Completion mcBytes(NativeCall& nc, Args, Value& r) {
   return Completion::Normal;
 }
 
+// getSWFVersion(): the version of the movie the clip came from; -1 for anything else.
+Completion mcGetSwfVersion(NativeCall& nc, Args, Value& r) {
+  MovieClip* c = clipOf(nc.self);
+  r = Value::number(c && c->player ? c->player->movieOf(c).version : -1);
+  return Completion::Normal;
+}
+
 // setMask(clip or path): the clip shows only where its mask draws; null, undefined or
 // an unknown target takes the mask away.
 Completion mcSetMask(NativeCall& nc, Args a, Value& r) {
@@ -314,7 +321,6 @@ void installMovieClipClass(PlayerImpl& p) {
                  {u"nextFrame", mcNextFrame},
                  {u"prevFrame", mcPrevFrame},
                  {u"getDepth", displayObjectDepth},
-                 {u"createEmptyMovieClip", mcCreateEmptyMovieClip},
                  {u"createTextField", mcCreateTextField},
                  {u"attachMovie", mcAttachMovie},
                  {u"duplicateMovieClip", mcDuplicateMovieClip},
@@ -329,6 +335,7 @@ void installMovieClipClass(PlayerImpl& p) {
                  {u"globalToLocal", mcGlobalToLocal},
                  {u"getBytesLoaded", mcBytes},
                  {u"getBytesTotal", mcBytes},
+                 {u"getSWFVersion", mcGetSwfVersion},
                  {u"unloadMovie", mcUnloadMovie},
                  {u"getURL", mcGetURL},
                  {u"setMask", mcSetMask},
@@ -343,8 +350,11 @@ void installMovieClipClass(PlayerImpl& p) {
                  {u"loadVariables", displayObjectNothing},
                  {u"attachAudio", displayObjectNothing}};
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
+  // createEmptyMovieClip came with SWF 6: older movies do not see it.
+  vm.defineMethod(proto, u"createEmptyMovieClip", mcCreateEmptyMovieClip, avm1::kDontEnum | avm1::kVersion6);
   installClipGeometry(p, proto);
   installClipDrawing(p, proto);
+  installClipBitmaps(p, proto);
   installClipBlendMode(p, proto);
   installClipDrag(p, proto);
   vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);

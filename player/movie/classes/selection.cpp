@@ -132,6 +132,7 @@ void installSelection(PlayerImpl& p) {
   vm.defineMethod(sel, u"getEndIndex", selEnd, avm1::kDontEnum);
   vm.defineMethod(sel, u"getCaretIndex", selCaret, avm1::kDontEnum);
   vm.defineMethod(sel, u"setSelection", selSetSelection, avm1::kDontEnum);
+  sealBuiltInObject(vm, sel);
   vm.defineValue(vm.global, u"Selection", Value::object(sel), avm1::kDontEnum);
   if (p.textFieldProto) vm.defineMethod(p.textFieldProto, u"replaceSel", tfReplaceSel, avm1::kDontEnum);
 }

@@ -5,6 +5,7 @@
 // load() is refused.
 #include <cmath>
 
+#include "avm1/text.h"
 #include "avm1/vm.h"
 #include "class_installers.h"
 
@@ -362,6 +363,42 @@ Completion transform(NativeCall& nc, Args a, Value& r) {
 
 Completion styleSheetCtor(NativeCall& nc, Args, Value&) { return Completion::Normal; }
 
+// parseColor(value): the value as text, "#RRGGBB", as the colour's number; else null.
+Completion parseColor(NativeCall& nc, Args a, Value& r) {
+  r = Value::null();
+  if (a.size() == 0 || a[0].isUndefined()) return Completion::Normal;
+  std::u16string t = nc.vm.toText(a[0]);
+  NLX_TRY(nc.vm.pending());
+  if (t.size() != 7 || t[0] != u'#') return Completion::Normal;
+  uint32_t c = 0;
+  for (size_t i = 1; i < 7; ++i) {
+    char16_t h = t[i] >= u'A' && t[i] <= u'Z' ? static_cast<char16_t>(t[i] + 32) : t[i];
+    int d = h >= u'0' && h <= u'9' ? h - u'0' : h >= u'a' && h <= u'f' ? h - u'a' + 10 : -1;
+    if (d < 0) return Completion::Normal;
+    c = c * 16 + static_cast<uint32_t>(d);
+  }
+  r = Value::number(c);
+  return Completion::Normal;
+}
+
+// parseCSSFontFamily(name): the CSS generic families become the player's device fonts
+// (mono, sans-serif and serif, in any case); other texts stay as they are, objects are
+// read as text, and other values come back unchanged.
+Completion parseCSSFontFamily(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
+  r = a.size() ? a[0] : Value();
+  if (r.isObject()) {
+    r = Value::string(vm.toStr(r));
+    NLX_TRY(vm.pending());
+  }
+  if (!r.isString()) return Completion::Normal;
+  std::u16string folded = avm1::foldText(r.s->text);
+  if (folded == u"mono") r = vm.atomValue(u"_typewriter");
+  else if (folded == u"sans-serif") r = vm.atomValue(u"_sans");
+  else if (folded == u"serif") r = vm.atomValue(u"_serif");
+  return Completion::Normal;
+}
+
 }  // namespace
 
 void installStyleSheetClass(Vm& vm, Object* textFieldCtor) {
@@ -374,6 +411,8 @@ void installStyleSheetClass(Vm& vm, Object* textFieldCtor) {
   vm.defineMethod(proto, u"load", refuse, kFixed);
   vm.defineMethod(proto, u"parseCSS", parseCSS, kFixed);
   vm.defineMethod(proto, u"parse", parseCSS, kFixed);
+  vm.defineMethod(proto, u"parseColor", parseColor, kFixed);
+  vm.defineMethod(proto, u"parseCSSFontFamily", parseCSSFontFamily, kFixed);
   vm.defineMethod(proto, u"setStyle", setStyle, kFixed);
   vm.defineMethod(proto, u"transform", transform, kFixed);
   vm.defineValue(textFieldCtor, u"StyleSheet", Value::object(ctor), avm1::kDontEnum | avm1::kVersion7);

@@ -1,5 +1,6 @@
-// System: capabilities as the projector's player reports them, System.security, and
-// the host clipboard, and the settings calls, which change nothing here.
+// System: capabilities as the Windows Flash 9 player reports them, System.security, the
+// host clipboard, and the settings calls, which change nothing here.
+#include "avm1/text.h"
 #include "class_installers.h"
 #include "display/player_impl.h"
 
@@ -28,22 +29,85 @@ Completion setClipboard(NativeCall& nc, Args a, Value& r) {
   return Completion::Normal;
 }
 
+// The capabilities of the Windows Flash 9 player the projector stands in for, in the
+// order the player defines them, with serverString built from them as the player does.
+void defineCapabilities(Vm& vm, Object* caps, double screenX, double screenY) {
+  const char16_t* version = u"WIN 9,0,115,0";
+  struct Flag {
+    const char16_t* name;
+    bool value;
+    const char16_t* code;
+  };
+  const Flag flags[] = {
+      {u"hasAudio", true, u"A"},
+      {u"hasStreamingAudio", true, u"SA"},
+      {u"hasStreamingVideo", true, u"SV"},
+      {u"hasEmbeddedVideo", true, u"EV"},
+      {u"hasMP3", true, u"MP3"},
+      {u"hasAudioEncoder", true, u"AE"},
+      {u"hasVideoEncoder", true, u"VE"},
+      {u"hasAccessibility", true, u"ACC"},
+      {u"hasPrinting", true, u"PR"},
+      {u"hasScreenPlayback", false, u"SP"},
+      {u"hasScreenBroadcast", false, u"SB"},
+      {u"isDebugger", false, u"DEB"},
+  };
+  auto escaped = [&](const std::u16string& t) {
+    Value out, arg = vm.strValue(t);
+    Value fn = vm.getOwnValue(vm.global, u"escape");
+    if (vm.call(fn, vm.global, Args{&arg, 1}, out) != Completion::Normal) vm.clearAbort();
+    return vm.toText(out);
+  };
+  std::u16string server;
+  auto add = [&](const std::u16string& code, const std::u16string& value) {
+    server += (server.empty() ? u"" : u"&") + code + u"=" + value;
+  };
+  for (const Flag& f : flags) {
+    vm.defineValue(caps, f.name, Value::boolean(f.value), 0);
+    add(f.code, f.value ? u"t" : u"f");
+  }
+  std::u16string resolution = avm1::numberToText(screenX) + u"x" + avm1::numberToText(screenY);
+  add(u"V", escaped(version));
+  add(u"M", escaped(u"Adobe Windows"));
+  add(u"R", resolution);
+  add(u"DP", u"72");
+  add(u"COL", u"color");
+  add(u"AR", u"1.0");
+  add(u"OS", escaped(u"Windows XP"));
+  add(u"L", u"en");
+  add(u"IME", u"t");
+  add(u"PT", u"ActiveX");
+  add(u"AVD", u"f");
+  add(u"LFD", u"f");
+  add(u"WD", u"f");
+  vm.defineValue(caps, u"language", vm.atomValue(u"en"), 0);
+  vm.defineValue(caps, u"manufacturer", vm.atomValue(u"Adobe Windows"), 0);
+  vm.defineValue(caps, u"os", vm.atomValue(u"Windows XP"), 0);
+  vm.defineValue(caps, u"pixelAspectRatio", Value::number(1), 0);
+  vm.defineValue(caps, u"playerType", vm.atomValue(u"ActiveX"), 0);
+  vm.defineValue(caps, u"screenColor", vm.atomValue(u"color"), 0);
+  vm.defineValue(caps, u"screenDPI", Value::number(72), 0);
+  vm.defineValue(caps, u"screenResolutionX", Value::number(screenX), 0);
+  vm.defineValue(caps, u"screenResolutionY", Value::number(screenY), 0);
+  vm.defineValue(caps, u"serverString", vm.strValue(server), 0);
+  vm.defineValue(caps, u"version", vm.atomValue(version), 0);
+  vm.defineValue(caps, u"hasIME", Value::boolean(true), 0);
+  vm.defineValue(caps, u"avHardwareDisable", Value::boolean(false), 0);
+  vm.defineValue(caps, u"localFileReadDisable", Value::boolean(false), 0);
+  vm.defineValue(caps, u"windowlessDisable", Value::boolean(false), 0);
+}
+
 }  // namespace
 
 Object* installSystem(Vm& vm) {
+  PlayerImpl* p = playerOf(vm);
   Object* system = vm.newObject();
   Object* caps = vm.newObject();
-  vm.defineValue(caps, u"os", vm.atomValue(u"Windows XP"), avm1::kDontDelete);
-  vm.defineValue(caps, u"version", vm.atomValue(u"WIN 9,0,115,0"), avm1::kDontDelete);
-  vm.defineValue(caps, u"playerType", vm.atomValue(u"ActiveX"), avm1::kDontDelete);
-  vm.defineValue(caps, u"manufacturer", vm.atomValue(u"Adobe Windows"), avm1::kDontDelete);
-  vm.defineValue(caps, u"language", vm.atomValue(u"en"), avm1::kDontDelete);
-  vm.defineValue(caps, u"screenResolutionX", Value::number(1024), avm1::kDontDelete);
-  vm.defineValue(caps, u"screenResolutionY", Value::number(768), avm1::kDontDelete);
-  vm.defineValue(caps, u"hasAudio", Value::boolean(true), avm1::kDontDelete);
-  vm.defineValue(caps, u"isDebugger", Value::boolean(false), avm1::kDontDelete);
+  defineCapabilities(vm, caps, p ? p->screenWidth : 1024, p ? p->screenHeight : 768);
   vm.defineValue(system, u"capabilities", Value::object(caps), avm1::kDontDelete);
   vm.defineValue(system, u"useCodepage", Value::boolean(false), avm1::kDontDelete);
+  // exactSettings: true for SWF 7 and later movies, false for older ones.
+  vm.defineValue(system, u"exactSettings", Value::boolean(vm.swfVersion >= 7), avm1::kDontDelete);
   vm.defineMethod(system, u"setClipboard", setClipboard);
   vm.defineMethod(system, u"showSettings", nothing);
   Object* security = vm.newObject();

@@ -185,9 +185,14 @@ Completion setFormatField(NativeCall& nc, Args a, Value&) {
   return Completion::Normal;
 }
 
+// kerning and letterSpacing came with SWF 8: older movies do not see them.
+constexpr uint16_t accessorFlags(int i) {
+  return i == kFmtKerning || i == kFmtLetterSpacing ? avm1::kDontEnum | avm1::kVersion8 : avm1::kDontEnum;
+}
+
 template <int... I>
 void defineFormatAccessors(Vm& vm, Object* proto, std::integer_sequence<int, I...>) {
-  (vm.defineAccessor(proto, kFields[I].name, getFormatField<I>, setFormatField<I>, avm1::kDontEnum), ...);
+  (vm.defineAccessor(proto, kFields[I].name, getFormatField<I>, setFormatField<I>, accessorFlags(I)), ...);
 }
 
 // The format a script hands to a text field: a TextFormat's own values, or the fields a
@@ -323,6 +328,74 @@ Completion tfSetNewTextFormat(NativeCall& nc, Args a, Value&) {
   return Completion::Normal;
 }
 
+// replaceText(begin, end, text): the characters from begin up to end give way to the
+// text, which takes the format new text takes; the other characters keep theirs.
+Completion tfReplaceText(NativeCall& nc, Args a, Value&) {
+  Vm& vm = nc.vm;
+  MovieClip* f = fieldOf(nc.self);
+  if (!f || a.size() < 3) return Completion::Normal;
+  double b = vm.toNumber(a[0]);
+  NLX_TRY(vm.pending());
+  double e = vm.toNumber(a[1]);
+  NLX_TRY(vm.pending());
+  std::u16string with = vm.toText(a[2]);
+  NLX_TRY(vm.pending());
+  std::u16string text = textFieldText(*f, vm);
+  if (!(b >= 0) || !(e >= b) || b > static_cast<double>(text.size())) return Completion::Normal;
+  size_t begin = static_cast<size_t>(b);
+  size_t end = static_cast<size_t>(std::min(e, static_cast<double>(text.size())));
+  std::vector<TextFormatValues> formats = charFormats(*f, vm);
+  setTextFieldText(*f, vm, text.substr(0, begin) + with + text.substr(end));
+  formats.erase(formats.begin() + static_cast<long>(begin), formats.begin() + static_cast<long>(end));
+  formats.insert(formats.begin() + static_cast<long>(begin), with.size(), f->textState.newFormat);
+  f->textState.charFormats = std::move(formats);
+  return Completion::Normal;
+}
+
+// Width and height in pixels of a text laid out in one line per line break, with the
+// same metric text fields use.
+void measureText(const std::u16string& text, const TextFormatValues& fmt, double& width, double& height) {
+  double size = fmt.v[kFmtSize].set ? std::max(0.0, fmt.v[kFmtSize].number) : 12;
+  double spacing = fmt.v[kFmtLetterSpacing].set ? fmt.v[kFmtLetterSpacing].number : 0;
+  width = height = 0;
+  if (text.empty()) return;
+  double line = 0;
+  int lines = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' || text[i] == u'\n') {
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      width = std::max(width, line);
+      line = 0;
+      ++lines;
+      continue;
+    }
+    line += size * 0.5 + spacing;
+  }
+  width = std::round(std::max(width, line));
+  height = std::round(size * 1.15) * lines;
+}
+
+// getTextExtent(text[, width]): the size the text would take in this format.
+Completion tfmtGetTextExtent(NativeCall& nc, Args a, Value& r) {
+  Vm& vm = nc.vm;
+  auto* t = formatStore(nc.self);
+  if (!t) return Completion::Normal;
+  std::u16string text = a.size() ? vm.toText(a[0]) : u"";
+  NLX_TRY(vm.pending());
+  double width, height;
+  measureText(text, t->values, width, height);
+  double size = t->values.v[kFmtSize].set ? std::max(0.0, t->values.v[kFmtSize].number) : 12;
+  Object* o = vm.newObject();
+  vm.setMember(o, vm.atom(u"width"), Value::number(width));
+  vm.setMember(o, vm.atom(u"height"), Value::number(height));
+  vm.setMember(o, vm.atom(u"ascent"), Value::number(text.empty() ? 0 : std::round(size * 0.9)));
+  vm.setMember(o, vm.atom(u"descent"), Value::number(text.empty() ? 0 : std::round(size * 0.25)));
+  vm.setMember(o, vm.atom(u"textFieldWidth"), Value::number(width + 4));
+  vm.setMember(o, vm.atom(u"textFieldHeight"), Value::number(height + 4));
+  r = Value::object(o);
+  return Completion::Normal;
+}
+
 }  // namespace
 
 // A fixed metric stands in for font outlines, so layouts are the same on every machine:
@@ -393,11 +466,13 @@ void installTextFormat(PlayerImpl& p, Object* textFieldProto) {
   Object* proto = vm.newObject();
   auto* ctor = vm.newNative(textFormatCtor, proto);
   defineFormatAccessors(vm, proto, std::make_integer_sequence<int, kFmtFieldCount>{});
+  vm.defineMethod(proto, u"getTextExtent", tfmtGetTextExtent, avm1::kDontEnum);
   vm.defineValue(vm.global, u"TextFormat", Value::object(ctor), avm1::kDontEnum);
   vm.defineMethod(textFieldProto, u"getTextFormat", tfGetTextFormat, avm1::kDontEnum);
   vm.defineMethod(textFieldProto, u"setTextFormat", tfSetTextFormat, avm1::kDontEnum);
   vm.defineMethod(textFieldProto, u"getNewTextFormat", tfGetNewTextFormat, avm1::kDontEnum);
   vm.defineMethod(textFieldProto, u"setNewTextFormat", tfSetNewTextFormat, avm1::kDontEnum);
+  vm.defineMethod(textFieldProto, u"replaceText", tfReplaceText, avm1::kDontEnum | avm1::kVersion7);
 }
 
 }  // namespace nlx::movie

@@ -183,6 +183,42 @@ void sizeInParent(const MovieClip& m, double& width, double& height) {
   height = e.valid ? std::round(e.yMax - e.yMin) / 20.0 : 0;
 }
 
+// The scales that give the clip the asked width (or height) in its parent while the
+// other side stays as it is: two equations in the two scales for a turned clip, one
+// scale alone for an upright one. A clip turned by 45 degrees grows evenly.
+void setSizeInParent(MovieClip& m, bool width, double value) {
+  if (!std::isfinite(value) || value < 0) return;
+  Extent e = localExtent(m, true);
+  double w = e.valid ? (e.xMax - e.xMin) / 20 : 0, h = e.valid ? (e.yMax - e.yMin) / 20 : 0;
+  // A clip that shows nothing has no size to scale from: the player sets the scale to 0.
+  if ((width ? w : h) == 0 && std::abs(std::sin(m.rotation * M_PI / 180)) < 1e-9) {
+    (width ? m.xscale : m.yscale) = 0;
+    return;
+  }
+  double r = m.rotation * M_PI / 180, c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
+  double sx = std::abs(m.xscale) / 100, sy = std::abs(m.yscale) / 100;
+  if (s < 1e-9) {
+    double size = width ? w : h;
+    if (size > 0) (width ? sx : sy) = value / size;
+  } else {
+    double pw = c * sx * w + s * sy * h, ph = s * sx * w + c * sy * h;
+    (width ? pw : ph) = value;
+    double det = w * h * (c * c - s * s);
+    if (std::abs(det) > 1e-9) {
+      sx = (pw * c * h - s * h * ph) / det;
+      sy = (c * w * ph - s * w * pw) / det;
+    } else {
+      double now = width ? c * sx * w + s * sy * h : s * sx * w + c * sy * h;
+      if (now <= 0) return;
+      sx *= value / now;
+      sy *= value / now;
+    }
+    if (sx < 0 || sy < 0) return;
+  }
+  m.xscale = std::copysign(sx * 100, m.xscale);
+  m.yscale = std::copysign(sy * 100, m.yscale);
+}
+
 void installClipGeometry(PlayerImpl& p, Object* proto) {
   Vm& vm = *p.vm;
   struct M {

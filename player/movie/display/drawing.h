@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "bitmap_pixels.h"
 #include "nlx/swf/shape_tags.h"
+
+namespace nlx::avm1 {
+class Object;
+}
 
 namespace nlx::movie {
 
@@ -51,6 +57,9 @@ struct DrawnShape {
   uint64_t version = 0;                   // counts changes, so unchanged drawings are shared
   std::shared_ptr<const ScriptDrawing> published;
   uint64_t publishedVersion = 0;
+  // beginBitmapFill's BitmapData objects, by fill bitmap id - 1: their pixels are shown
+  // as they are at each frame.
+  std::vector<avm1::Object*> bitmaps;
 };
 
 // Recording: each call adds to the shape records at the pen, which the caller moves after.
@@ -67,6 +76,8 @@ class MovieClip;
 // The clip's extent with strokes as its parent sees it (what _width and _height read), in
 // pixels; 0 by 0 when it shows nothing.
 void sizeInParent(const MovieClip& m, double& width, double& height);
+// _width and _height set: the clip's scales change so it takes that size in its parent.
+void setSizeInParent(MovieClip& m, bool width, double value);
 // Whether the stage point (twips) lies within the clip's extent on the stage.
 bool coversStagePoint(const MovieClip& m, double xTwips, double yTwips);
 // The clip's placement matrix (a b c d tx ty, translation in pixels), alone or joined

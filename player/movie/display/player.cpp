@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "avm1/text.h"
+#include "bitmap_data.h"
 #include "classes/class_installers.h"
 #include "classes/stage.h"
 #include "external_xml.h"
@@ -55,7 +56,10 @@ void PlayerImpl::installClasses() {
 }
 
 Player::Player() : impl_(std::make_unique<PlayerImpl>(*this)) {}
-Player::~Player() = default;
+// Shared objects are written out when the player goes, as a closing movie's are.
+Player::~Player() {
+  if (impl_->vm) flushSharedObjects(*impl_);
+}
 
 void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
 void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
@@ -63,6 +67,11 @@ void Player::capScriptTime(double seconds) {
   impl_->scriptTimeCap = seconds;
   if (impl_->vm && seconds > 0 && impl_->vm->limits.timeoutSeconds > seconds)
     impl_->vm->limits.timeoutSeconds = seconds;
+}
+void Player::setSharedObjectFolder(const std::u16string& folder) { impl_->sharedObjectFolder = folder; }
+void Player::setScreenResolution(double width, double height) {
+  impl_->screenWidth = width;
+  impl_->screenHeight = height;
 }
 void Player::setViewportSize(double width, double height) {
   movie::setViewportSize(*impl_, width, height);
@@ -97,6 +106,17 @@ bool Player::backgroundColor(uint32_t& rgb) const {
   rgb = impl_->stageMovie->background;
   return true;
 }
+
+void PlayerImpl::setQuality(const std::u16string& name) {
+  std::u16string upper;
+  for (char16_t c : name) upper += c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  if (upper == u"AUTOLOW") upper = u"LOW";
+  if (upper == u"AUTOHIGH") upper = u"HIGH";
+  if (upper == u"LOW" || upper == u"MEDIUM" || upper == u"HIGH" || upper == u"BEST") quality = upper;
+}
+
+std::u16string Player::quality() const { return impl_->quality; }
+void Player::setQuality(const std::u16string& name) { impl_->setQuality(name); }
 
 std::u16string Player::scaleMode() const { return impl_->stage.scaleMode; }
 
@@ -181,8 +201,39 @@ std::u16string PlayerImpl::resolveUrl(const std::u16string& url) const {
   return full + url;
 }
 
+namespace {
+
+// A local file named by a URL: the query and fragment are no part of the file's name,
+// escapes of ASCII characters stand for them, and an escaped NUL ends the name.
+std::u16string localFileName(const std::u16string& url) {
+  if (url.find(u"://") != std::u16string::npos) return url;
+  std::u16string name = url.substr(0, std::min(url.find(u'?'), url.find(u'#')));
+  auto hex = [](char16_t c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  std::u16string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '%' && i + 2 < name.size() && hex(name[i + 1]) >= 0 && hex(name[i + 2]) >= 0) {
+      char16_t c = static_cast<char16_t>(hex(name[i + 1]) * 16 + hex(name[i + 2]));
+      if (c == 0) break;
+      if (c < 0x80) {  // bytes of longer UTF-8 sequences stay as written
+        out.push_back(c);
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(name[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
 bool PlayerImpl::readResource(const std::u16string& url, std::vector<uint8_t>& bytes) {
-  std::u16string full = resolveUrl(url);
+  std::u16string full = localFileName(resolveUrl(url));
   if (url.empty() || !owner_.onResourceRequest || !owner_.onResourceRequest(full, bytes)) {
     error(u"cannot load " + full);
     return false;
@@ -282,6 +333,19 @@ static ColorTransform ownColorTransform(const MovieClip& c) {
   return t;
 }
 
+// The pixels an attached bitmap shows now; the last copy stands while they are unchanged.
+static std::shared_ptr<const BitmapPixels> shownBitmap(MovieClip& c) {
+  const BitmapDataObject* b = c.attachedBitmap ? liveBitmapData(c.attachedBitmap) : nullptr;
+  if (!b) return c.shownBitmap = nullptr;
+  const BitmapPixels* last = c.shownBitmap.get();
+  if (last && last->width == b->width && last->height == b->height && last->pixels == b->pixels &&
+      last->smoothing == c.bitmapSmoothing)
+    return c.shownBitmap;
+  auto now = std::make_shared<BitmapPixels>();
+  now->width = b->width, now->height = b->height, now->pixels = b->pixels, now->smoothing = c.bitmapSmoothing;
+  return c.shownBitmap = now;
+}
+
 std::vector<DisplayItem> Player::snapshot() {
   std::vector<DisplayItem> out;
   // Paths grow from the parent's, as targetPath() would build them one by one.
@@ -302,11 +366,14 @@ std::vector<DisplayItem> Player::snapshot() {
           it.alpha = ch->alpha;
           it.visible = ch->visible;
           it.color = ownColorTransform(*ch).then(outer);
+          it.blendMode = ch->blendMode;
+          it.filters = ch->filters;
           it.isMask = ch->isClipMask;
           it.clipDepth = ch->clipDepth;
           if (ch->maskClip && !ch->maskClip->removed) it.maskPath = ch->maskClip->targetPath();
           it.ratio = ch->ratio;
           it.drawing = publishedDrawing(ch->drawing);
+          it.bitmap = shownBitmap(*ch);
           it.text = ch->text;
           if (ch->displayKind == MovieClip::Text) describeTextField(*impl_, *ch, it);
           // Copies: the list grows while the children are walked.

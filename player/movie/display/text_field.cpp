@@ -155,6 +155,15 @@ std::u16string textFieldText(MovieClip& f, Vm& vm) {
   return f.text;
 }
 
+std::u16string textFieldHtml(MovieClip& f, Vm& vm) {
+  std::u16string text = textFieldText(f, vm);
+  TextFieldState& s = f.textState;
+  if (!s.html) return text;
+  ensureTextFormats(s);
+  if (s.charFormats.size() != text.size()) s.charFormats.resize(text.size(), s.newFormat);
+  return formattedTextToHtml(text, s.charFormats, s.newFormat);
+}
+
 void setTextFieldText(MovieClip& f, Vm& vm, const std::u16string& text) {
   f.text = text;
   f.textState.charFormats.clear();  // new text takes the new-text format
@@ -192,8 +201,8 @@ void syncTextFieldVariable(MovieClip& f, Vm& vm) {
 bool getTextFieldProperty(MovieClip& f, Vm& vm, Str* key, Value& out) {
   TextFieldState& s = f.textState;
   switch (textPropIndex(vm, key)) {
-    case kText:
-    case kHtmlText: out = vm.strValue(textFieldText(f, vm)); return true;
+    case kText: out = vm.strValue(textFieldText(f, vm)); return true;
+    case kHtmlText: out = vm.strValue(textFieldHtml(f, vm)); return true;
     case kVariable: out = f.variable.empty() ? Value::null() : vm.strValue(f.variable); return true;
     case kType: out = vm.atomValue(s.input ? u"input" : u"dynamic"); return true;
     case kBackground: out = Value::boolean(s.background); return true;
@@ -235,13 +244,21 @@ bool setTextFieldProperty(MovieClip& f, Vm& vm, Str* key, const Value& v) {
     case kText: setTextFieldText(f, vm, vm.toText(v)); return true;
     case kHtmlText: {
       std::u16string t = vm.toText(v);
-      setTextFieldText(f, vm, s.html ? htmlToText(t, s.condenseWhite, s.multiline) : t);
+      if (!s.html) {
+        setTextFieldText(f, vm, t);
+        return true;
+      }
+      ensureTextFormats(s);
+      FormattedText h = htmlToFormattedText(t, s.condenseWhite, s.multiline, s.newFormat);
+      setTextFieldText(f, vm, h.text);
+      s.charFormats = std::move(h.formats);
       return true;
     }
     case kVariable:
       f.variable = v.isUndefined() || v.isNull() ? u"" : vm.toText(v);
-      // Another variable starts again from the field's first text.
-      if (f.text != s.initialText) {
+      // A field the timeline placed starts again from its tag's text for another
+      // variable; one a script made keeps the text it has.
+      if (f.fromTimeline && f.text != s.initialText) {
         f.text = s.initialText;
         s.charFormats.clear();
       }

@@ -54,6 +54,8 @@ bool setTextFieldProperty(MovieClip& field, avm1::Vm& vm, avm1::Str* key, const 
 // The text shown: the bound variable's value when it has one, else the field's own text.
 std::u16string textFieldText(MovieClip& field, avm1::Vm& vm);
 void setTextFieldText(MovieClip& field, avm1::Vm& vm, const std::u16string& text);
+// htmlText: the text with its formats as HTML for an HTML field, the plain text for others.
+std::u16string textFieldHtml(MovieClip& field, avm1::Vm& vm);
 // Binds the field to its variable: an existing variable keeps its value, a missing one
 // takes the field's text when there is any.
 void bindTextFieldVariable(MovieClip& field, avm1::Vm& vm);

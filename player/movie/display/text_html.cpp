@@ -3,7 +3,10 @@
 // runs of white space made one space.
 #include "text_html.h"
 
+#include <cmath>
 #include <cstdint>
+
+#include "avm1/text.h"
 
 namespace nlx::movie {
 
@@ -65,14 +68,151 @@ size_t decodeEntity(const std::u16string& s, size_t i, char16_t& out) {
 
 }  // namespace
 
-std::u16string htmlToText(const std::u16string& html, bool condenseWhite, bool multiline) {
-  std::u16string out;
-  auto breakLine = [&] { out.push_back(u'\r'); };
+namespace {
+
+// name="value", name='value' or name=value pairs of a tag, names in lower case.
+std::vector<std::pair<std::u16string, std::u16string>> tagAttributes(const std::u16string& tag) {
+  std::vector<std::pair<std::u16string, std::u16string>> out;
+  size_t i = 0;
+  while (i < tag.size() && !isSpace(tag[i])) ++i;  // the name
+  while (i < tag.size()) {
+    while (i < tag.size() && (isSpace(tag[i]) || tag[i] == u'/')) ++i;
+    std::u16string name;
+    while (i < tag.size() && !isSpace(tag[i]) && tag[i] != u'=' && tag[i] != u'/') name.push_back(lower(tag[i++]));
+    while (i < tag.size() && isSpace(tag[i])) ++i;
+    std::u16string value;
+    if (i < tag.size() && tag[i] == u'=') {
+      ++i;
+      while (i < tag.size() && isSpace(tag[i])) ++i;
+      if (i < tag.size() && (tag[i] == u'"' || tag[i] == u'\'')) {
+        char16_t q = tag[i++];
+        while (i < tag.size() && tag[i] != q) value.push_back(tag[i++]);
+        ++i;
+      } else {
+        while (i < tag.size() && !isSpace(tag[i])) value.push_back(tag[i++]);
+      }
+    }
+    if (!name.empty()) out.emplace_back(std::move(name), std::move(value));
+  }
+  return out;
+}
+
+double numberOf(const std::u16string& t, bool& ok) {
+  std::string s = avm1::utf16ToUtf8(t);
+  char* end = nullptr;
+  double d = std::strtod(s.c_str(), &end);
+  ok = end && end != s.c_str();
+  return d;
+}
+
+void setNumber(TextFormatValues& f, int field, double n) {
+  f.v[field].set = true;
+  f.v[field].number = n;
+}
+void setText(TextFormatValues& f, int field, std::u16string t) {
+  f.v[field].set = true;
+  f.v[field].text = std::move(t);
+}
+
+// What an opening tag does to the current format.
+void applyTag(const std::u16string& name, const std::u16string& tag, TextFormatValues& f) {
+  if (name == u"b") setNumber(f, kFmtBold, 1);
+  else if (name == u"i") setNumber(f, kFmtItalic, 1);
+  else if (name == u"u") setNumber(f, kFmtUnderline, 1);
+  else if (name == u"li") setNumber(f, kFmtBullet, 1);
+  for (auto& [attr, value] : tagAttributes(tag)) {
+    bool ok;
+    if (name == u"font") {
+      if (attr == u"face") setText(f, kFmtFont, value);
+      else if (attr == u"size") {
+        double d = numberOf(value, ok);
+        if (!ok) continue;
+        bool relative = !value.empty() && (value[0] == u'+' || value[0] == u'-');
+        setNumber(f, kFmtSize, std::max(0.0, std::trunc(relative ? f.v[kFmtSize].number + d : d)));
+      } else if (attr == u"color" && value.size() > 1 && value[0] == u'#') {
+        uint32_t c = 0;
+        for (size_t k = 1; k < value.size() && k < 7; ++k) {
+          char16_t h = lower(value[k]);
+          int d = h >= u'0' && h <= u'9' ? h - u'0' : h >= u'a' && h <= u'f' ? h - u'a' + 10 : -1;
+          if (d < 0) break;
+          c = c * 16 + static_cast<uint32_t>(d);
+        }
+        setNumber(f, kFmtColor, c);
+      } else if (attr == u"letterspacing") {
+        double d = numberOf(value, ok);
+        if (ok) setNumber(f, kFmtLetterSpacing, d);
+      } else if (attr == u"kerning") {
+        double d = numberOf(value, ok);
+        if (ok) setNumber(f, kFmtKerning, d != 0 ? 1 : 0);
+      }
+    } else if (name == u"a") {
+      if (attr == u"href") setText(f, kFmtUrl, value);
+      else if (attr == u"target") setText(f, kFmtTarget, value);
+    } else if (name == u"p") {
+      if (attr == u"align") {
+        std::u16string a;
+        for (char16_t c : value) a.push_back(lower(c));
+        if (a == u"left" || a == u"right" || a == u"center" || a == u"justify") setText(f, kFmtAlign, a);
+      }
+    } else if (name == u"textformat") {
+      const std::pair<const char16_t*, int> numbers[] = {{u"leftmargin", kFmtLeftMargin},
+                                                         {u"rightmargin", kFmtRightMargin},
+                                                         {u"indent", kFmtIndent},
+                                                         {u"blockindent", kFmtBlockIndent},
+                                                         {u"leading", kFmtLeading}};
+      for (auto [n, field] : numbers) {
+        if (attr != n) continue;
+        double d = numberOf(value, ok);
+        if (ok) setNumber(f, field, std::trunc(d));
+      }
+      if (attr == u"tabstops") {
+        f.v[kFmtTabStops].set = true;
+        f.v[kFmtTabStops].list.clear();
+        size_t pos = 0;
+        while (pos < value.size()) {
+          size_t comma = value.find(u',', pos);
+          if (comma == std::u16string::npos) comma = value.size();
+          double d = numberOf(value.substr(pos, comma - pos), ok);
+          if (ok) f.v[kFmtTabStops].list.push_back(std::trunc(d));
+          pos = comma + 1;
+        }
+      }
+    }
+  }
+}
+
+bool formatsTag(const std::u16string& name) {
+  return name == u"b" || name == u"i" || name == u"u" || name == u"font" || name == u"a" || name == u"p" ||
+         name == u"li" || name == u"textformat";
+}
+
+}  // namespace
+
+FormattedText htmlToFormattedText(const std::u16string& html, bool condenseWhite, bool multiline,
+                                  const TextFormatValues& base) {
+  FormattedText r;
+  std::u16string& out = r.text;
+  std::vector<TextFormatValues>& formats = r.formats;
+  TextFormatValues current = base;
+  // Open formatting tags with the format from before each: a closing tag goes back to it.
+  std::vector<std::pair<std::u16string, TextFormatValues>> open;
+  auto put = [&](char16_t c) {
+    out.push_back(c);
+    formats.push_back(current);
+  };
+  auto cut = [&](size_t n) {
+    out.resize(n);
+    formats.resize(n);
+  };
+  // A single-line field makes no line of a break tag.
+  auto breakLine = [&] {
+    if (multiline) put(u'\r');
+  };
   // With condenseWhite a run of text between tags that is only white space shows nothing.
   size_t runStart = 0;
   bool runHasText = false;
   auto endRun = [&] {
-    if (condenseWhite && !runHasText) out.resize(runStart);
+    if (condenseWhite && !runHasText) cut(runStart);
   };
   for (size_t i = 0; i < html.size(); ++i) {
     char16_t c = html[i];
@@ -81,13 +221,27 @@ std::u16string htmlToText(const std::u16string& html, bool condenseWhite, bool m
       size_t end = html.find(u'>', i);
       if (end == std::u16string::npos) break;  // an unfinished tag ends the text
       bool closing;
-      std::u16string name = tagName(html.substr(i + 1, end - i - 1), closing);
+      std::u16string tag = html.substr(i + 1, end - i - 1);
+      std::u16string name = tagName(tag, closing);
       i = end;
       if (name == u"br" || name == u"sbr") {
         breakLine();
       } else if (name == u"p" || name == u"li") {
         // A paragraph's end breaks the line; so does a new one after unfinished text.
         if (closing || (!out.empty() && out.back() != u'\r')) breakLine();
+      }
+      if (formatsTag(name)) {
+        if (!closing) {
+          open.emplace_back(name, current);
+          applyTag(name, tag, current);
+        } else {
+          for (size_t k = open.size(); k-- > 0;) {
+            if (open[k].first != name) continue;
+            current = open[k].second;
+            open.resize(k);
+            break;
+          }
+        }
       }
       runStart = out.size();
       runHasText = false;
@@ -96,22 +250,148 @@ std::u16string htmlToText(const std::u16string& html, bool condenseWhite, bool m
     if (c == u'&') {
       char16_t e;
       if (size_t n = decodeEntity(html, i, e)) {
-        out.push_back(e);
+        put(e);
         i += n - 1;
         runHasText = true;
         continue;
       }
     }
     if (condenseWhite && isSpace(c)) {
-      if (out.empty() || out.back() != u' ') out.push_back(u' ');
+      if (out.empty() || out.back() != u' ') put(u' ');
       continue;
     }
-    out.push_back(c == u'\n' ? u'\r' : c);
+    put(c == u'\n' ? u'\r' : c);
     runHasText = true;
   }
   endRun();
   // A single-line field leaves out the break that ends the last paragraph.
-  if (!multiline && !out.empty() && out.back() == u'\r') out.pop_back();
+  if (!multiline && !out.empty() && out.back() == u'\r') cut(out.size() - 1);
+  return r;
+}
+
+std::u16string htmlToText(const std::u16string& html, bool condenseWhite, bool multiline) {
+  return htmlToFormattedText(html, condenseWhite, multiline, TextFormatValues{}).text;
+}
+
+namespace {
+
+std::u16string numberText(double d) { return avm1::numberToText(d); }
+
+std::u16string colorText(double c) {
+  static const char16_t digits[] = u"0123456789ABCDEF";
+  uint32_t v = static_cast<uint32_t>(c) & 0xFFFFFF;
+  std::u16string out = u"#";
+  for (int shift = 20; shift >= 0; shift -= 4) out.push_back(digits[(v >> shift) & 15]);
+  return out;
+}
+
+std::u16string escapeHtml(char16_t c) {
+  switch (c) {
+    case u'&': return u"&amp;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+    case u'"': return u"&quot;";
+    default: return std::u16string(1, c);
+  }
+}
+
+std::u16string upper(std::u16string t) {
+  for (char16_t& c : t)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  return t;
+}
+
+bool same(const TextFormatValues& a, const TextFormatValues& b, int field) { return a.v[field] == b.v[field]; }
+
+// The FONT attributes of `f`; with `than`, only those that differ from it.
+std::u16string fontAttributes(const TextFormatValues& f, const TextFormatValues* than) {
+  std::u16string out;
+  auto differs = [&](int field) { return f.v[field].set && (!than || !same(f, *than, field)); };
+  if (differs(kFmtFont)) out += u" FACE=\"" + f.v[kFmtFont].text + u"\"";
+  if (differs(kFmtSize)) out += u" SIZE=\"" + numberText(f.v[kFmtSize].number) + u"\"";
+  if (differs(kFmtColor)) out += u" COLOR=\"" + colorText(f.v[kFmtColor].number) + u"\"";
+  if (differs(kFmtLetterSpacing)) out += u" LETTERSPACING=\"" + numberText(f.v[kFmtLetterSpacing].number) + u"\"";
+  if (differs(kFmtKerning)) out += u" KERNING=\"" + numberText(f.v[kFmtKerning].number) + u"\"";
+  return out;
+}
+
+bool flag(const TextFormatValues& f, int field) { return f.v[field].set && f.v[field].number != 0; }
+
+void writeRun(std::u16string& out, const std::u16string& chars, const TextFormatValues& f,
+              const TextFormatValues& outer) {
+  std::u16string font = fontAttributes(f, &outer);
+  std::u16string close;
+  if (!font.empty()) {
+    out += u"<FONT" + font + u">";
+    close = u"</FONT>" + close;
+  }
+  if (f.v[kFmtUrl].set && !f.v[kFmtUrl].text.empty()) {
+    out += u"<A HREF=\"" + f.v[kFmtUrl].text + u"\" TARGET=\"" + (f.v[kFmtTarget].set ? f.v[kFmtTarget].text : u"") +
+           u"\">";
+    close = u"</A>" + close;
+  }
+  const std::pair<int, const char16_t*> styles[] = {{kFmtBold, u"B"}, {kFmtItalic, u"I"}, {kFmtUnderline, u"U"}};
+  for (auto [field, tag] : styles) {
+    if (!flag(f, field)) continue;
+    out += u"<" + std::u16string(tag) + u">";
+    close = u"</" + std::u16string(tag) + u">" + close;
+  }
+  out += chars;
+  out += close;
+}
+
+void writeParagraph(std::u16string& out, const std::u16string& text, const std::vector<TextFormatValues>& formats,
+                    size_t begin, size_t end, const TextFormatValues& first) {
+  std::u16string layout;
+  const std::pair<int, const char16_t*> spacing[] = {{kFmtLeftMargin, u"LEFTMARGIN"},
+                                                     {kFmtRightMargin, u"RIGHTMARGIN"},
+                                                     {kFmtIndent, u"INDENT"},
+                                                     {kFmtBlockIndent, u"BLOCKINDENT"},
+                                                     {kFmtLeading, u"LEADING"}};
+  for (auto [field, name] : spacing)
+    if (first.v[field].set && first.v[field].number != 0)
+      layout += u" " + std::u16string(name) + u"=\"" + numberText(first.v[field].number) + u"\"";
+  if (first.v[kFmtTabStops].set && !first.v[kFmtTabStops].list.empty()) {
+    layout += u" TABSTOPS=\"";
+    for (size_t k = 0; k < first.v[kFmtTabStops].list.size(); ++k)
+      layout += (k ? u"," : u"") + numberText(first.v[kFmtTabStops].list[k]);
+    layout += u"\"";
+  }
+  if (!layout.empty()) out += u"<TEXTFORMAT" + layout + u">";
+  bool bullet = flag(first, kFmtBullet);
+  if (bullet) out += u"<LI>";
+  else out += u"<P ALIGN=\"" + upper(first.v[kFmtAlign].set ? first.v[kFmtAlign].text : u"left") + u"\">";
+  out += u"<FONT" + fontAttributes(first, nullptr) + u">";
+  size_t i = begin;
+  while (i < end) {
+    size_t j = i;
+    std::u16string chars;
+    while (j < end && formats[j] == formats[i]) chars += escapeHtml(text[j++]);
+    writeRun(out, chars, formats[i], first);
+    i = j;
+  }
+  out += u"</FONT>";
+  out += bullet ? u"</LI>" : u"</P>";
+  if (!layout.empty()) out += u"</TEXTFORMAT>";
+}
+
+}  // namespace
+
+std::u16string formattedTextToHtml(const std::u16string& text, const std::vector<TextFormatValues>& formats,
+                                   const TextFormatValues& trailing) {
+  std::u16string out;
+  if (text.empty()) return out;  // an empty field has no paragraph to write
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    size_t end = text.find(u'\r', begin);
+    bool last = end == std::u16string::npos;
+    if (last) end = text.size();
+    if (last && begin == end && begin > 0) break;  // nothing after the final break
+    const TextFormatValues& first = begin < formats.size() ? formats[begin] : trailing;
+    writeParagraph(out, text, formats, begin, std::min(end, formats.size()), first);
+    if (last) break;
+    begin = end + 1;
+  }
   return out;
 }
 

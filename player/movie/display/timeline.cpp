@@ -138,6 +138,9 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
   levels[lvl] = root;
   execList.push_back(root);
   if (lvl == 0) vm->defaultThis = root;
+  // Every level's timeline holds the player's version in the variable $version.
+  avm1::Str* versionName = vm->atom(u"$version");
+  root->setOwn(versionName, vm->key(versionName), vm->atomValue(u"WIN 9,0,115,0"), 0);
   // FlashVars become variables of the root timeline.
   if (lvl == 0 && !flashVars.empty()) {
     size_t pos = 0;
@@ -243,7 +246,12 @@ MovieClip* PlayerImpl::createClip(MovieClip* parent, const MovieDef& movie, uint
           ts.newFormat.v[field].number = twips / 20.0;
         }
       }
-      if (ts.html) c->text = htmlToText(c->text, false, ts.multiline);
+      if (ts.html) {
+        ensureTextFormats(ts);
+        FormattedText h = htmlToFormattedText(c->text, false, ts.multiline, ts.newFormat);
+        c->text = h.text;
+        ts.charFormats = std::move(h.formats);
+      }
       ts.initialText = c->text;
     } else if (cd.kind == CharacterDef::Button) {
       c->displayKind = MovieClip::Button;
@@ -285,23 +293,27 @@ void PlayerImpl::constructClip(MovieClip* c, avm1::Object* ctor) {
   vm->call(cv, c, avm1::Args{}, r);
 }
 
-void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
-  if (init) {
-    // Made by script: properties of the init object (through the class's setters), then
-    // the constructor, all before the call returns.
-    avm1::Object* ctor = applyRegisteredClass(c);
-    std::vector<Str*> keys;
-    vm->enumerate(init, keys);
-    // Copied in the order they were added: the reverse of for..in's order.
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-      Str* k = *it;
-      Value v;
-      if (vm->getMember(init, k, v)) vm->setMember(c, k, v);
-    }
-    if (ctor) constructClip(c, ctor);
-  } else if (applyRegisteredClass(c)) {
-    enqueue(kConstruct, {c, nullptr, vm->atom(u"\x01construct")});
+namespace {
+
+// attachMovie's init object: its properties (through the class's setters) in the order
+// they were added, the reverse of for..in's order.
+void copyInitObject(avm1::Vm& vm, avm1::Object* init, MovieClip* c) {
+  std::vector<Str*> keys;
+  vm.enumerate(init, keys);
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    Value v;
+    if (vm.getMember(init, *it, v)) vm.setMember(c, *it, v);
   }
+}
+
+}  // namespace
+
+void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
+  avm1::Object* ctor = applyRegisteredClass(c);
+  if (!init && ctor) enqueue(kConstruct, {c, nullptr, vm->atom(u"\x01construct")});
+  // Up to SWF 6 the init object reaches the clip before its first frame's objects do.
+  bool initFirst = init && vm->swfVersion < 7;
+  if (initFirst) copyInitObject(*vm, init, c);
   // A new clip shows its first frame at once: load handlers, then that frame's tags.
   queueEvent(c, swf::clip_event::kLoad, u"onLoad");
   if (c->displayKind == MovieClip::Clip && c->def) {
@@ -318,6 +330,12 @@ void PlayerImpl::initClip(MovieClip* c, bool queueActions, avm1::Object* init) {
         if (it->second.buttonPartStates[i] & swf::ButtonRecord::kUp)
           placeObject(c, it->second.buttonParts[i], queueActions);
   }
+  if (!init) return;
+  // Made by script: from SWF 7 once the first frame's objects are there (so _width and
+  // the like measure them), the init object's properties, then the constructor, all
+  // before the call returns.
+  if (!initFirst) copyInitObject(*vm, init, c);
+  if (ctor) constructClip(c, ctor);
 }
 
 namespace {
@@ -347,6 +365,7 @@ void applyPlacedLook(MovieClip& c, const swf::PlaceObject& p) {
   }
   if (p.ratio) c.ratio = *p.ratio;
   if (p.blendMode && *p.blendMode > 0) c.blendMode = *p.blendMode;
+  if (!p.filters.empty()) c.filters = std::make_shared<const std::vector<swf::Filter>>(p.filters);
 }
 
 }  // namespace

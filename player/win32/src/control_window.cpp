@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cwchar>
 
 #include "avm1/memory_budget.h"
@@ -148,6 +149,15 @@ namespace {
 
 constexpr const char16_t* kScaleModeNames[] = {u"showAll", u"noBorder", u"exactFit", u"noScale"};
 
+// Local shared objects live under the user's application data, where the Flash player
+// keeps its own; without that folder they last as long as the movie.
+std::u16string sharedObjectFolder() {
+  const wchar_t* appData = _wgetenv(L"APPDATA");
+  if (!appData || !*appData) return {};
+  return std::u16string(reinterpret_cast<const char16_t*>(appData)) +
+         u"\\Macromedia\\Flash Player\\#SharedObjects\\nlx";
+}
+
 std::u16string scaleModeName(int32_t mode) {
   return mode >= 0 && mode < 4 ? kScaleModeNames[mode] : kScaleModeNames[render::kShowAll];
 }
@@ -162,32 +172,13 @@ std::u16string alignLetters(int32_t bits) {
   return letters;
 }
 
-int32_t alignBits(const std::u16string& letters) {
-  int32_t bits = 0;
-  for (char16_t c : letters) {
-    if (c == u'L') bits |= render::kAlignLeft;
-    if (c == u'T') bits |= render::kAlignTop;
-    if (c == u'R') bits |= render::kAlignRight;
-    if (c == u'B') bits |= render::kAlignBottom;
-  }
-  return bits;
-}
-
 }  // namespace
 
-ControlWindow::StageState ControlWindow::stage() const {
+StageState ControlWindow::stage() const {
+  if (player_) return stageOf(*player_);
   StageState s;
-  if (!player_) {
-    s.scaleMode = scaleMode_;
-    s.alignMode = alignMode_;
-    return s;
-  }
-  // The movie in level 0 and its scripts decide; the host's settings reach them through the player.
-  s.width = player_->movieWidth();
-  s.height = player_->movieHeight();
-  render::scaleModeFromText(player_->scaleMode(), s.scaleMode);
-  s.alignMode = alignBits(player_->align());
-  s.hasBackground = player_->backgroundColor(s.background);
+  s.scaleMode = scaleMode_;
+  s.alignMode = alignMode_;
   return s;
 }
 
@@ -251,6 +242,8 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
     return fetchResource(u, base_, out);
   };
   if (!flashVars_.empty()) player->setFlashVars(flashVars_);
+  player->setSharedObjectFolder(sharedObjectFolder());
+  player->setScreenResolution(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   player->setScaleMode(scaleModeName(scaleMode_));
   player->setAlign(alignLetters(alignMode_));
   RECT client{};
@@ -334,6 +327,7 @@ void ControlWindow::redraw(bool force) {
   uint32_t background = hasBackground_ ? background_ : now.hasBackground ? now.background : 0xFFFFFF;
   // Only a layered window can show what lies below it; any other window gets the background.
   if (player_) arts_.update(*player_, shown_);
+  if (player_) renderer_.setQuality(player_->quality());
   RECT changed =
       renderer_.draw(shown_, arts_, layout(), transparent_ && layered_ ? nullptr : &background, force || !drawn_);
   drawn_ = true;

@@ -10,16 +10,17 @@ root="$(cd "$(dirname "$0")/../../.." && pwd)"
 pack="$root/dist/host/nlx-pack"
 asc="$root/dist/host/nlx-asc"
 run="$root/dist/host/nlx-run"
-for needed in "$pack" "$asc" "$run" "$root/dist/win32/projector.exe" "$root/dist/win32/nlx-pack.exe"; do
+apidoc="$root/dist/host/nlx-apidoc"
+for needed in "$pack" "$asc" "$run" "$apidoc" "$root/dist/win32/projector.exe" "$root/dist/win32/nlx-pack.exe"; do
   [ -f "$needed" ] || { echo "missing $needed: build the host and win32 builds first"; exit 1; }
 done
 rm -rf "$work"; mkdir -p "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for tool in "$pack" "$asc" "$run"; do
+for tool in "$pack" "$asc" "$run" "$apidoc"; do
   line=$("$tool" --version)
-  [[ "$line" =~ ^nlx-(pack|asc|run)\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$(basename "$tool") --version said: $line"
+  [[ "$line" =~ ^nlx-(pack|asc|run|apidoc)\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$(basename "$tool") --version said: $line"
 done
 
 app="$work/My App"

@@ -11,10 +11,10 @@ namespace nlx::avm1 {
 namespace {
 
 struct Doc {
-  Vm vm{8};
+  Vm vm;
   Value doc;
 
-  explicit Doc(const std::u16string& text, bool ignoreWhite = false) {
+  explicit Doc(const std::u16string& text, bool ignoreWhite = false, int version = 8) : vm(version) {
     Value ctor = vm.getOwnValue(vm.global, u"XML");
     EXPECT_TRUE(vm.construct(ctor, {}, doc));
     if (ignoreWhite) vm.setMember(doc.o, vm.atom(u"ignoreWhite"), Value::boolean(true));
@@ -98,6 +98,132 @@ TEST(Xml, DeepDocumentsStopInsteadOfOverflowing) {
   Doc d(deep);
   EXPECT_NE(d.status(), 0);
   EXPECT_FALSE(d.str().empty());
+}
+
+TEST(Xml, TenMegabytesOfMalformedTextEndWithAStatus) {
+  struct {
+    const char16_t* start;
+    const char16_t* unit;  // repeated to 10 MB after the start
+    int status;
+  } cases[] = {{u"", u"<a x='1' <<>&&;;", -6},
+               {u"", u"</a>", -10},
+               {u"<a b=\"", u"x&<>", -8},
+               {u"<a>", u"<![CDATA[", -2},
+               {u"<a><!--", u"- -> <", -5}};
+  for (auto& c : cases) {
+    std::u16string text = c.unit;
+    while (text.size() < 10000000) text += text;
+    Doc d(c.start + text);
+    EXPECT_EQ(d.status(), c.status) << utf16ToUtf8(c.unit);
+  }
+}
+
+TEST(Xml, NamesSplitIntoPrefixAndLocalNameAtTheFirstColonThatHasTextAfterIt) {
+  struct {
+    const char16_t* name;
+    const char* prefix;
+    const char* localName;
+  } cases[] = {
+      {u"a:b", "a", "b"},   {u"ab", "", "ab"},  {u":", "", ":"},    {u":b", "", "b"}, {u"a:", "", "a:"},
+      {u"a::b", "a", ":b"}, {u"a::", "a", ":"}, {u"::b", "", ":b"}, {u"::", "", ":"},
+  };
+  for (int version : {6, 8}) {
+    Doc d(u"<x/>", false, version);
+    Value x = d.get(d.doc, u"firstChild");
+    for (auto& c : cases) {
+      d.vm.setMember(x.o, d.vm.atom(u"nodeName"), d.vm.strValue(c.name));
+      EXPECT_EQ(d.text(d.get(x, u"prefix")), c.prefix) << utf16ToUtf8(c.name) << " v" << version;
+      EXPECT_EQ(d.text(d.get(x, u"localName")), c.localName) << utf16ToUtf8(c.name) << " v" << version;
+    }
+    // A name set to null is the text "null"; undefined leaves the name alone.
+    d.vm.setMember(x.o, d.vm.atom(u"nodeName"), Value::null());
+    d.vm.setMember(x.o, d.vm.atom(u"nodeName"), Value());
+    EXPECT_TRUE(d.get(x, u"nodeName").isString());
+    EXPECT_EQ(d.text(d.get(x, u"localName")), "null");
+    // The document and text nodes have no name at all.
+    EXPECT_TRUE(d.get(d.doc, u"prefix").isNull());
+  }
+}
+
+TEST(Xml, ElementsWithAnIdAreSetOnTheDocumentOrItsIdMap) {
+  const char16_t* text = u"<a id='1'><b id='two'/><c/></a>";
+  Doc old(text, false, 7);
+  EXPECT_EQ(old.text(old.get(old.get(old.doc, u"1"), u"nodeName")), "a");
+  EXPECT_EQ(old.text(old.get(old.get(old.doc, u"two"), u"nodeName")), "b");
+  EXPECT_TRUE(old.get(old.doc, u"idMap").isUndefined());
+
+  Doc now(text, false, 8);
+  EXPECT_TRUE(now.get(now.doc, u"1").isUndefined());
+  Value map = now.get(now.doc, u"idMap");
+  ASSERT_TRUE(map.isObject());
+  EXPECT_EQ(now.text(now.get(now.get(map, u"two"), u"nodeName")), "b");
+  // An idMap the script set to something else than an object takes no ids.
+  now.vm.setMember(now.doc.o, now.vm.atom(u"idMap"), Value::number(2));
+  Value s = now.vm.strValue(text), ignored;
+  now.vm.callMethod(now.doc.o, now.vm.atom(u"parseXML"), Args{&s, 1}, ignored);
+  EXPECT_EQ(now.vm.toNumber(now.get(now.doc, u"idMap")), 2);
+}
+
+TEST(Xml, EntitiesInNamesAndValuesAndTheStatusIsNoEnumerableProperty) {
+  Doc d(u"<r &amp;='&amp;' n='&nbsp;'/>");
+  Value r = d.get(d.doc, u"firstChild");
+  EXPECT_EQ(d.text(d.get(d.get(r, u"attributes"), u"&")), "&");
+  EXPECT_EQ(d.vm.toText(d.get(d.get(r, u"attributes"), u"n")), u"\u00a0");
+  std::vector<Str*> names;
+  d.vm.enumerate(d.doc.o, names);
+  for (Str* n : names) EXPECT_NE(n->text, u"status");
+}
+
+TEST(Xml, NodeConstructorNeedsATypeAndAText) {
+  Vm vm(7);
+  Value ctor = vm.getOwnValue(vm.global, u"XMLNode");
+  struct {
+    Value type, text;
+    const char* out;  // toString, or "" when no node was made
+  } cases[] = {
+      {Value::number(1), vm.strValue(u"e"), "<e />"},
+      {Value::number(3), vm.strValue(u"a&b"), "a&amp;b"},
+      {Value::null(), vm.strValue(u"v"), "v"},
+      {Value::boolean(true), vm.strValue(u"v"), "<v />"},
+      {Value::number(1), Value::null(), "<null />"},
+      {Value(), vm.strValue(u"v"), ""},
+      {Value::number(1), Value(), ""},
+  };
+  for (auto& c : cases) {
+    Value args[2] = {c.type, c.text}, node, r;
+    ASSERT_TRUE(vm.construct(ctor, Args{args, 2}, node));
+    vm.callMethod(node.o, vm.atom(u"toString"), {}, r);
+    EXPECT_EQ(r.isUndefined() ? "" : utf16ToUtf8(vm.toText(r)), c.out) << c.out;
+  }
+}
+
+TEST(Xml, RequestHeadersGoOntoTheCustomHeadersArrayInPairsOfTexts) {
+  Vm vm(7);
+  for (const char16_t* cls : {u"XML", u"LoadVars"}) {
+    Value ctor = vm.getOwnValue(vm.global, cls), o, ignored;
+    ASSERT_TRUE(vm.construct(ctor, {}, o));
+    auto add = [&](std::vector<Value> args) {
+      vm.callMethod(o.o, vm.atom(u"addRequestHeader"), Args{args.data(), args.size()}, ignored);
+      Value list;
+      vm.getMember(o.o, vm.atom(u"_customHeaders"), list);
+      return list.isUndefined() ? std::string("-") : utf16ToUtf8(vm.toText(list));
+    };
+    auto array = [&](std::vector<const char16_t*> items) {
+      Value a = Value::object(vm.newArray());
+      for (size_t i = 0; i < items.size(); ++i)
+        vm.setMember(a.o, vm.toStr(Value::number(static_cast<double>(i))), vm.strValue(items[i]));
+      return a;
+    };
+    EXPECT_EQ(add({vm.strValue(u"K")}), "-");
+    EXPECT_EQ(add({vm.strValue(u"K"), vm.strValue(u"V")}), "K,V");
+    EXPECT_EQ(add({vm.strValue(u"K"), Value::number(1)}), "K,V");
+    EXPECT_EQ(add({array({u"A", u"B", u"C", u"D"})}), "K,V,A,B,C,D");
+    EXPECT_EQ(add({array({u"odd"})}), "K,V,A,B,C,D");
+    EXPECT_EQ(add({vm.strValue(u"E"), vm.strValue(u"F"), vm.strValue(u"G")}), "K,V,A,B,C,D,E,F");
+    std::vector<Str*> names;
+    vm.enumerate(o.o, names);
+    for (Str* n : names) EXPECT_NE(n->text, u"_customHeaders") << utf16ToUtf8(cls);
+  }
 }
 
 struct Files : Host {

@@ -72,5 +72,30 @@ TEST(ClipGeometry, BoundsAndHits) {
   for (const Case& c : cases) EXPECT_EQ(traceOf(std::string(kBox) + c.script), c.expected) << c.what;
 }
 
+TEST(ClipGeometry, SettingWidthAndHeightScalesTheClip) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* out;  // _width _height _xscale _yscale
+  } cases[] = {
+      {"upright", "c._width = 200; c._height = 25;", "200 25 200 50"},
+      {"mirrored keeps its mirror", "c._xscale = -100; c._width = 50;", "50 50 -50 100"},
+      {"turned a quarter keeps its height", "c._rotation = 90; c._width = 100;", "100 100 100 200"},
+      {"NaN and negative sizes change nothing", "c._width = NaN; c._height = -5;", "100 50 100 100"},
+      {"an empty clip takes a scale of 0",
+       "var e = _root.createEmptyMovieClip(\"e\", 2); e._width = 10; "
+       "trace(e._xscale + \" \" + e._yscale);",
+       "100 50 100 100"},
+  };
+  for (const Case& c : cases) {
+    auto lines = traceOf(std::string(kBox) +
+                         "c.beginFill(0); c.moveTo(0, 0); c.lineTo(100, 0); c.lineTo(100, 50); c.lineTo(0, 50); "
+                         "c.endFill();\n" +
+                         c.script + "\ntrace(c._width + \" \" + c._height + \" \" + c._xscale + \" \" + c._yscale);");
+    EXPECT_EQ(lines.back(), c.out) << c.what;
+    if (std::string(c.what).find("empty") != std::string::npos) EXPECT_EQ(lines.front(), "0 100") << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace nlx::movie

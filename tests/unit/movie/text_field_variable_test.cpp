@@ -53,5 +53,26 @@ TEST(TextFieldVariable, EitherSideGivesTheText) {
   }
 }
 
+// A field a script made keeps its text when bound to a variable that is not there; an
+// object that is no clip gives its value once, when the field is bound, and takes the
+// field's text when the field changes.
+TEST(TextFieldVariable, ScriptMadeFieldsKeepTheirTextForAMissingVariable) {
+  auto lines = traceOf(R"(
+    createTextField("t", 1, 0, 0, 50, 50);
+    var o = new Object();
+    o.v = 4;
+    t.variable = "o.v";
+    o.v = 5;
+    trace(t.text);
+    t.text = "6";
+    trace(o.v);
+    t.variable = "missing.v";
+    trace(t.text);
+    t.variable = "o.w";
+    trace(t.text);
+  )");
+  EXPECT_EQ(lines, (std::vector<std::string>{"4", "6", "6", "6"}));
+}
+
 }  // namespace
 }  // namespace nlx::movie

@@ -115,5 +115,69 @@ TEST(TextFormat, SnapshotCarriesAFieldsBoxLookAndFirstCharacterFormat) {
   EXPECT_EQ(plain.borderColor, 0x445566u);
 }
 
+TEST(TextFormat, VersionsSeeTheMembersOfTheirTime) {
+  struct Case {
+    int version;
+    const char* out;
+  } cases[] = {{6, "  undefined"},
+               {7, "undefined undefined function"},
+               {8, "0 false function"}};  // SWF 6 writes undefined as ""
+  for (const Case& c : cases) {
+    auto lines = traceOf(c.version, R"(
+      createTextField("t", 1, 0, 0, 100, 20);
+      var f = t.getTextFormat();
+      trace(String(f.letterSpacing) + " " + String(f.kerning) + " " + typeof(t.replaceText));
+    )");
+    EXPECT_EQ(lines, std::vector<std::string>{c.out}) << c.version;
+  }
+}
+
+TEST(TextFormat, ReplaceTextKeepsTheFormatsAroundTheReplacedRange) {
+  auto lines = traceOf(R"(
+    createTextField("t", 1, 0, 0, 100, 20);
+    t.text = "abcd";
+    var bold = new TextFormat(); bold.bold = true;
+    t.setTextFormat(3, 4, bold);
+    t.replaceText(1, 3, "XYZ");
+    trace(t.text + " " + t.getTextFormat(4).bold + " " + t.getTextFormat(1).bold);
+    t.replaceText(5, 5, "!");
+    trace(t.text);
+    t.replaceText(3, 1, "no");
+    t.replaceText(-1, 2, "no");
+    t.replaceText(99, 100, "no");
+    trace(t.text);
+  )");
+  EXPECT_EQ(lines, (std::vector<std::string>{"aXYZd true false", "aXYZd!", "aXYZd!"}));
+}
+
+TEST(TextFormat, TextExtentUsesTheFieldMetric) {
+  auto lines = traceOf(R"(
+    var f = new TextFormat(); f.size = 20;
+    var e = f.getTextExtent("");
+    trace(e.width + " " + e.height);
+    e = f.getTextExtent("abcd");
+    trace(e.width + " " + e.height + " " + e.textFieldWidth + " " + e.textFieldHeight);
+    e = f.getTextExtent("ab\rcdef");
+    trace(e.width + " " + e.height);
+  )");
+  EXPECT_EQ(lines, (std::vector<std::string>{"0 0", "40 23 44 27", "40 46"}));
+}
+
+TEST(TextFormat, HtmlTextOfAnHtmlFieldCarriesTheFormats) {
+  auto lines = traceOf(R"(
+    createTextField("t", 1, 0, 0, 100, 20);
+    t.html = true;
+    t.htmlText = "a<b>b</b>";
+    trace(t.text + " " + t.getTextFormat(1).bold + " " + t.getTextFormat(0).bold);
+    trace(t.htmlText);
+    t.html = false;
+    trace(t.htmlText);
+  )");
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab true false",
+                                             "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"12\" "
+                                             "COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">a<B>b</B></FONT></P>",
+                                             "ab"}));
+}
+
 }  // namespace
 }  // namespace nlx::movie

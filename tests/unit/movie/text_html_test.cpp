@@ -12,12 +12,16 @@ TEST(HtmlToText, TagsBreaksEntitiesAndWhiteSpace) {
     const char* html;
     bool condense;
     const char* text;
+    bool multiline = false;
   };
   const Case cases[] = {
       {"<p align=\"left\"></p>", false, ""},
-      {"<P>line 1</P><P>line 2</P>", false, "line 1\rline 2"},
-      {"a<br>b<BR/>c", false, "a\rb\rc"},
-      {"open<p>next", false, "open\rnext"},
+      {"<P>line 1</P><P>line 2</P>", false, "line 1\rline 2\r", true},
+      {"a<br>b<BR/>c", false, "a\rb\rc", true},
+      {"open<p>next", false, "open\rnext", true},
+      // A single-line field makes no lines of break tags.
+      {"<P>line 1</P><P>line 2</P>", false, "line 1line 2"},
+      {"a<br>b<BR/>c", false, "abc"},
       {"<b>bold</b> <font face=\"x\">face</font>", false, "bold face"},
       {"&amp;&lt;&gt;&quot;&apos;", false, "&<>\"'"},
       {"&#65;&#x42;&#X63;", false, "ABc"},
@@ -31,7 +35,7 @@ TEST(HtmlToText, TagsBreaksEntitiesAndWhiteSpace) {
       {"cut <b", false, "cut "},
   };
   for (const Case& c : cases) {
-    std::u16string got = htmlToText(avm1::utf8ToUtf16(c.html), c.condense, false);
+    std::u16string got = htmlToText(avm1::utf8ToUtf16(c.html), c.condense, c.multiline);
     EXPECT_EQ(avm1::utf16ToUtf8(got), c.text) << c.html;
   }
 }
@@ -43,6 +47,50 @@ TEST(HtmlToText, OnlyMultilineFieldsKeepTheLastParagraphBreak) {
   EXPECT_EQ(htmlToText(u"<p>a</p>", false, true), u"a\r");
   EXPECT_EQ(htmlToText(u"<p></p>", false, true), u"\r");
   EXPECT_EQ(htmlToText(u"a\nb", false, true), u"a\rb");
+}
+
+// The formats tags give, read back as the player writes htmlText.
+TEST(HtmlFormats, TagsGiveFormatsAndHtmlTextWritesThemBack) {
+  const char* open = "<FONT FACE=\"Times New Roman\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">";
+  struct Case {
+    const char* html;
+    bool multiline;
+    std::string out;  // with $ for the paragraph's outer FONT tag
+  };
+  const Case cases[] = {
+      {"a", false, "<P ALIGN=\"LEFT\">$a</FONT></P>"},
+      {"a<b>b</b>", false, "<P ALIGN=\"LEFT\">$a<B>b</B></FONT></P>"},
+      {"a<u>b<b>c</b>d</u>e", false, "<P ALIGN=\"LEFT\">$a<U>b</U><B><U>c</U></B><U>d</U>e</FONT></P>"},
+      {"a<font size='10' color='#ff0000'>b</font>", false,
+       "<P ALIGN=\"LEFT\">$a<FONT SIZE=\"10\" COLOR=\"#FF0000\">b</FONT></FONT></P>"},
+      // The outer FONT is the first character's; a relative size adds to the current one.
+      {"<font size='+2'>a</font>b", false,
+       "<P ALIGN=\"LEFT\"><FONT FACE=\"Times New Roman\" SIZE=\"14\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+       "KERNING=\"0\">a<FONT SIZE=\"12\">b</FONT></FONT></P>"},
+      {"<p align='right'>a</p>b", true, "<P ALIGN=\"RIGHT\">$a</FONT></P><P ALIGN=\"LEFT\">$b</FONT></P>"},
+      {"<li>a</li>", true, "<LI>$a</FONT></LI>"},
+      {"<textformat indent='10' leading='2'>a</textformat>", false,
+       "<TEXTFORMAT INDENT=\"10\" LEADING=\"2\"><P ALIGN=\"LEFT\">$a</FONT></P></TEXTFORMAT>"},
+      {"<a href='u' target='t'>x</a>", false, "<P ALIGN=\"LEFT\">$<A HREF=\"u\" TARGET=\"t\">x</A></FONT></P>"},
+      {"&lt;&amp;", false, "<P ALIGN=\"LEFT\">$&lt;&amp;</FONT></P>"},
+      {"<b>a</i>b", false, "<P ALIGN=\"LEFT\">$<B>ab</B></FONT></P>"},  // a stray closing tag changes nothing
+  };
+  TextFormatValues base = defaultTextFormat(12, 0);
+  for (const Case& c : cases) {
+    FormattedText t = htmlToFormattedText(avm1::utf8ToUtf16(c.html), false, c.multiline, base);
+    ASSERT_EQ(t.text.size(), t.formats.size()) << c.html;
+    std::string want = c.out;
+    for (size_t at; (at = want.find('$')) != std::string::npos;) want.replace(at, 1, open);
+    EXPECT_EQ(avm1::utf16ToUtf8(formattedTextToHtml(t.text, t.formats, base)), want) << c.html;
+  }
+}
+
+TEST(HtmlFormats, CondensedWhiteSpaceKeepsOneFormatPerCharacter) {
+  FormattedText t = htmlToFormattedText(u" <b> </b> a  <i>b</i> ", true, false, defaultTextFormat(12, 0));
+  EXPECT_EQ(t.text, u" a b");
+  ASSERT_EQ(t.formats.size(), t.text.size());
+  EXPECT_EQ(t.formats[3].v[kFmtItalic].number, 1);
+  EXPECT_EQ(t.formats[1].v[kFmtItalic].number, 0);
 }
 
 }  // namespace

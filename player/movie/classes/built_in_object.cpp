@@ -1,0 +1,16 @@
+// The player's single objects (Mouse, Selection): made like `new Object()`, with the
+// constructor that gives them, and every member hidden, permanent and read-only.
+#include "class_installers.h"
+
+namespace nlx::movie {
+
+void sealBuiltInObject(avm1::Vm& vm, avm1::Object* o) {
+  constexpr uint16_t kSealed = avm1::kDontEnum | avm1::kDontDelete | avm1::kReadOnly;
+  avm1::Value objectCtor = vm.getOwnValue(vm.global, u"Object");
+  if (!o->props.find(vm.key(vm.s_constructor)))
+    o->setOwn(vm.s_constructor, vm.key(vm.s_constructor), objectCtor, kSealed);
+  for (auto& p : o->props.entries())
+    if (p.alive) p.flags |= kSealed;
+}
+
+}  // namespace nlx::movie
