@@ -82,6 +82,11 @@ class PrimitiveObject : public Object {
 // valueOf of the Number and Boolean wrappers: the wrapped value, or the object itself.
 Completion primitiveValueOf(NativeCall& nc, Args a, Value& ret);
 
+// The first case functions of String, reached only by number (ASnative 102): they
+// change ASCII letters alone.
+Completion asciiToUpperCase(NativeCall& nc, Args a, Value& ret);
+Completion asciiToLowerCase(NativeCall& nc, Args a, Value& ret);
+
 // Loading text for XML and LoadVars: starts reading `url` through the host and hands
 // the text (undefined when it failed) to target.onData on the next timer round.
 bool startTextLoad(Vm& vm, Object* target, const std::u16string& url);

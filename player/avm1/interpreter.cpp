@@ -404,6 +404,10 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   f.pc = def->start;
   f.end = def->end;
   f.thisObj = self ? self : defaultThis;
+  if (nextCallHasNoThis) {
+    nextCallHasNoThis = false;
+    f.thisReplaced = true;
+  }
   f.callee = fn;
   f.homeProto = homeProto || homeGiven ? homeProto : (self ? self->proto : nullptr);
   f.pool = fn->pool;
@@ -466,7 +470,8 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
       if (r < f.nregs) f.regs[r] = v;
       ++r;
     };
-    if (def->flags & kPreloadThis) setReg(def->flags & kSuppressThis ? Value() : Value::object(f.thisObj));
+    if (def->flags & kPreloadThis)
+      setReg(def->flags & kSuppressThis || f.thisReplaced ? f.thisValue : Value::object(f.thisObj));
     if (def->flags & kPreloadArguments) setReg(Value::object(f.argumentsObj));
     if (def->flags & kPreloadSuper) setReg(superObj ? Value::object(superObj) : Value());
     Object* tgt = fn->definingTarget;
@@ -606,7 +611,11 @@ void Vm::runTimers(double now) {
       Value fn;
       if (getMember(t.self, t.method, fn)) call(fn, t.self, Args{t.args.data(), t.args.size()}, r);
     } else {
+      // A function given alone runs with `this` undefined.
+      auto* fo = t.fn.isObject() && t.fn.o->kind == ObjKind::Function ? static_cast<FunctionObject*>(t.fn.o) : nullptr;
+      nextCallHasNoThis = !t.self && fo && fo->code;
       call(t.fn, t.self ? t.self : defaultThis, Args{t.args.data(), t.args.size()}, r);
+      nextCallHasNoThis = false;
     }
     if (!aborted) reportUncaught();
     throwing = false;
@@ -887,8 +896,9 @@ Completion Vm::runFrameCode(Frame& f, Value& ret) {
         }
         case op(Action::Pop): pop(); break;
         case op(Action::ToInteger): {
+          // int(): the 32-bit integer of the number, wrapping as the bit operators do.
           double d = popNum();
-          pushNum((std::isnan(d) ? 0 : (std::isinf(d) ? d : std::trunc(d))));
+          pushNum(toInt32(d));
           break;
         }
         case OpPoolGetVariable:
@@ -933,6 +943,7 @@ Completion Vm::runFrameCode(Frame& f, Value& ret) {
           Value av = pop();
           Str* b = toStr(bv);
           Str* a = toStr(av);
+          if (!textFits(a->text.size() + b->text.size())) goto handle_throw;
           push(Value::string(heap.concat(a, b)));
           break;
         }
@@ -1041,8 +1052,10 @@ Completion Vm::runFrameCode(Frame& f, Value& ret) {
         }
         case op(Action::AsciiToChar):
         case op(Action::MBAsciiToChar): {
+          // Before SWF 6 text is bytes: chr() keeps the low byte of the code.
           double c = popNum();
-          char16_t ch = static_cast<char16_t>(toInt32(c) & 0xFFFF);
+          const int32_t mask = version < 6 && I.op == op(Action::AsciiToChar) ? 0xFF : 0xFFFF;
+          char16_t ch = static_cast<char16_t>(toInt32(c) & mask);
           push(ch ? strValue(std::u16string(1, ch)) : Value::string(s_empty));
           break;
         }
@@ -1266,7 +1279,7 @@ Completion Vm::runFrameCode(Frame& f, Value& ret) {
             break;
           }
           Str* name = atom(toStr(nameV));
-          if (objV.isString() && stringProto) {
+          if (objV.isString() && stringProto && boxedByBuiltin(objV)) {
             // A string's own methods run on a wrapper on this stack instead of a collected
             // one: scripts call them on primitives all the time, and the wrapper cannot be
             // seen by script, so it matters only to the method, which keeps no hold of it.
@@ -1291,7 +1304,8 @@ Completion Vm::runFrameCode(Frame& f, Value& ret) {
               break;
             }
           }
-          Object* obj = toObject(objV);
+          Object* obj = nullptr;
+          if (!memberHolder(objV, obj)) goto handle_throw;
           if (obj && obj->kind == ObjKind::Display) obj = liveDisplay(obj);
           if (!obj) {
             push(Value());

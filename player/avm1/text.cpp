@@ -293,23 +293,22 @@ double scriptTextToNumber(std::u16string_view s, int swfVersion) {
       ++p;
     }
     if (p + 1 < s.size() && s[p] == '0' && (s[p + 1] == 'x' || s[p + 1] == 'X')) {
-      // Hexadecimal; a sign after the prefix negates the 32-bit value.
+      // Hexadecimal; a sign after the prefix negates the 32-bit value, a sign in front of
+      // it makes the text no number.
+      if (p != 0) return std::nan("");
       size_t j = p + 2;
       bool innerNeg = false;
-      if (p == 0 && j < s.size() && (s[j] == '-' || s[j] == '+')) {
+      if (j < s.size() && (s[j] == '-' || s[j] == '+')) {
         innerNeg = s[j] == '-';
         ++j;
       }
       if (j == s.size()) return std::nan("");
       uint32_t u = 0;
-      double v = 0;
       for (; j < s.size(); ++j) {
         int d = digitValue(s[j]);
         if (d >= 16) return std::nan("");
         u = u * 16 + static_cast<uint32_t>(d);
-        v = v * 16 + d;
       }
-      if (p != 0) return neg ? -v : v;
       return wrapped(u, innerNeg);
     }
     if (p + 1 < s.size() && s[p] == '0') {
@@ -333,29 +332,35 @@ double scriptTextToNumber(std::u16string_view s, int swfVersion) {
   return neg ? -v : v;
 }
 
+// The player's reading: a "0x" prefix counts only at the very start (a sign may follow
+// it, and it selects base 16 unless a radix is given); a sign before the prefix gives NaN.
+// Without a radix, text that starts with "0" and is all octal digits reads as octal.
+// Otherwise white space and one sign, then the digits of the radix up to the first other
+// character.
 double parseIntText(std::u16string_view s, int radix, bool radixGiven) {
+  if (radixGiven && (radix < 2 || radix > 36)) return std::nan("");
+  auto hexPrefix = [&](size_t at) {
+    return at + 1 < s.size() && s[at] == '0' && (s[at + 1] == 'x' || s[at + 1] == 'X');
+  };
   size_t i = 0;
-  while (i < s.size() && isSpace(s[i])) ++i;
   bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-    neg = s[i] == '-';
-    ++i;
-  }
-  if (!radixGiven) {
-    radix = 10;
-    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-      radix = 16;
-      i += 2;
-    } else if (i + 1 < s.size() && s[i] == '0') {
-      // A leading zero means octal when every digit is an octal digit.
-      bool allOctal = true;
-      for (size_t k = i; k < s.size() && digitValue(s[k]) < 10; ++k)
-        if (s[k] > '7') allOctal = false;
-      if (allOctal) radix = 8;
-    }
+  if (hexPrefix(0)) {
+    i = 2;
+    if (!radixGiven) radix = 16;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
   } else {
-    if (radix < 2 || radix > 36) return std::nan("");
-    if (radix == 16 && i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) i += 2;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+') && hexPrefix(1)) return std::nan("");
+    if (!radixGiven) {
+      radix = 10;
+      size_t d = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+      if (d + 1 < s.size() && s[d] == '0') {
+        bool allOctal = true;
+        for (size_t k = d; k < s.size() && allOctal; ++k) allOctal = s[k] >= '0' && s[k] <= '7';
+        if (allOctal) radix = 8;
+      }
+    }
+    while (i < s.size() && isSpace(s[i])) ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
   }
   double v = 0;
   bool any = false;

@@ -143,12 +143,24 @@ Str* Vm::objectText(Object* o) {
 
 // An object as a primitive: the result of valueOf, or undefined when there is no valueOf
 // to call. When valueOf gives an object (or for display objects, which are never asked)
-// the object itself comes back: it then reads as NaN, or as its text next to a string.
-// With the string hint, the text.
+// the object itself comes back: it then reads as NaN (asking valueOf once more), or as
+// its text next to a string. A movie clip given by valueOf counts as a primitive of its
+// own: it reads as its path. With the string hint toString is asked instead.
 Value Vm::toPrimitive(const Value& v, bool stringHint) {
   if (v.type != Type::Object) return v;
   Object* o = v.o;
-  if (stringHint) return Value::string(objectText(o));
+  if (stringHint) {
+    // toString alone is asked; when it gives no primitive the object stays as it is.
+    if (o->isDisplayObject()) return Value::string(objectText(o));
+    Value fn, r;
+    ++unsafeDepth;
+    Completion got = getMember(o, s_toString, fn, false);
+    bool callable = got && fn.isObject() && fn.o->isCallable();
+    if (callable) got = call(fn, o, Args{}, r);
+    --unsafeDepth;
+    if (!got || !callable || throwing || aborted) return v;
+    return r.isObject() && typeOf(r) != s_movieclip ? v : r;
+  }
   if (o->isDisplayObject()) return v;
   Value fn, r;
   ++unsafeDepth;
@@ -157,7 +169,7 @@ Value Vm::toPrimitive(const Value& v, bool stringHint) {
   if (callable) got = call(fn, o, Args{}, r);
   --unsafeDepth;
   if (!got || !callable || throwing || aborted) return Value();
-  return r.isObject() ? v : r;
+  return r.isObject() && typeOf(r) != s_movieclip ? v : r;
 }
 
 double Vm::toNumber(const Value& v) {
@@ -299,6 +311,7 @@ bool Vm::sameClipPath(Object* a, Object* b) const {
 // without a callable valueOf reads as undefined. SWF 5 compares two objects by those
 // values too, later versions by identity.
 Value Vm::equalityValue(const Value& v) {
+  if (v.o->isDisplayObject()) return v;  // clips are not asked for a value
   Value fn, r;
   if (!getMember(v.o, s_valueOf, fn, false)) return Value();
   if (!fn.isObject() || !fn.o->isCallable()) return Value();
@@ -310,13 +323,13 @@ Value Vm::equalityValue(const Value& v) {
 
 bool Vm::looseEquals(const Value& a, const Value& b) {
   if (a.isObject() && b.isObject()) {
-    if (a.o == b.o || sameClipPath(a.o, b.o)) return true;
-    if (swfVersion >= 6) return false;
+    if (swfVersion >= 6) return a.o == b.o || sameClipPath(a.o, b.o);
+    // SWF 5 asks both for their values, even an object compared with itself.
     Value pa = equalityValue(a);
     if (throwing || aborted) return false;
     Value pb = equalityValue(b);
     if (throwing || aborted) return false;
-    if (pa.isObject() && pb.isObject()) return pa.o == pb.o;
+    if (pa.isObject() && pb.isObject()) return pa.o == pb.o || sameClipPath(pa.o, pb.o);
     return looseEquals(pa.isObject() ? a : pa, pb.isObject() ? b : pb);
   }
   if (a.type == b.type) return strictEquals(a, b);
@@ -325,7 +338,12 @@ bool Vm::looseEquals(const Value& a, const Value& b) {
     const Value& obj = a.isObject() ? a : b;
     const Value& other = a.isObject() ? b : a;
     Value p = equalityValue(obj);
-    if (throwing || aborted || p.isObject()) return false;
+    if (throwing || aborted) return false;
+    if (p.isObject()) {
+      // SWF 5 then reads the object as a number, which asks valueOf once more (NaN).
+      if (swfVersion < 6) toNumber(obj);
+      return false;
+    }
     return looseEquals(p, other);
   }
   if (a.isNullish() || b.isNullish()) return false;
@@ -375,8 +393,16 @@ Value Vm::add(const Value& a, const Value& b) {
   Value pb = toPrimitive(b, hint(b));
   if (throwing || aborted) return Value();
   if (pa.isString() || pb.isString()) {
-    Str* x = toStr(pa);
-    Str* y = toStr(pb);
+    // An operand still an object reads as its text; a String wrapper as the text it holds.
+    auto text = [&](const Value& v) {
+      Value held;
+      if (v.isObject() && v.o->kind == ObjKind::String && v.o->primitive(held) && held.isString()) return held.s;
+      return toStr(v);
+    };
+    Str* x = text(pa);
+    if (throwing || aborted) return Value();
+    Str* y = text(pb);
+    if (throwing || aborted || !textFits(x->text.size() + y->text.size())) return Value();
     return Value::string(heap.concat(x, y));
   }
   return Value::number(toNumber(pa) + toNumber(pb));
@@ -594,14 +620,37 @@ void Vm::leaveAccessor(const PropertyRef& ref) {
   if (it != accessorDepth_.end() && --it->second <= 0) accessorDepth_.erase(it);
 }
 
+bool Vm::boxedByBuiltin(const Value& v) {
+  if (swfVersion < 6 || v.isObject() || v.isNullish()) return true;
+  FunctionObject* builtin = v.isString() ? stringCtor : v.isNumber() ? numberCtor : booleanCtor;
+  std::u16string_view name = v.isString() ? u"String" : v.isNumber() ? u"Number" : u"Boolean";
+  Property* p = global->props.find(key(name));
+  return p && !p->isAccessor() && p->value.isObject() && p->value.o == builtin;
+}
+
+Completion Vm::memberHolder(const Value& v, Object*& out) {
+  out = nullptr;
+  if (boxedByBuiltin(v)) {
+    out = toObject(v);
+    return Completion::Normal;
+  }
+  Value ctor = getOwnValue(global, v.isString() ? u"String" : v.isNumber() ? u"Number" : u"Boolean");
+  if (!ctor.isObject() || !ctor.o->isCallable()) return Completion::Normal;
+  Value made;
+  NLX_TRY(construct(ctor, Args{&v, 1}, made));
+  out = made.asObject();
+  return Completion::Normal;
+}
+
 Completion Vm::getMemberOf(const Value& v, Str* name, Value& out) {
   if (v.isObject()) return getMember(v.o, name, out);
   out = Value();
-  if (v.isString() && key(name) == key(s_length)) {
+  if (v.isString() && key(name) == key(s_length) && boxedByBuiltin(v)) {
     out = Value::number(static_cast<double>(v.s->text.size()));
     return Completion::Normal;
   }
-  Object* o = toObject(v);
+  Object* o = nullptr;
+  NLX_TRY(memberHolder(v, o));
   if (!o) return Completion::Normal;
   return getMember(o, name, out);
 }
@@ -876,6 +925,9 @@ void Vm::collect() {
     t.mark(objectCtor);
     t.mark(functionCtor);
     t.mark(arrayCtor);
+    t.mark(stringCtor);
+    t.mark(numberCtor);
+    t.mark(booleanCtor);
     t.mark(defaultThis);
     t.mark(extraRoots);
     t.mark(thrown);

@@ -166,8 +166,17 @@ class Vm {
     return caseSensitive() ? a : a->folded;
   }
   Str* key(std::u16string_view s) { return key(heap.atom(s)); }
-  Str* str(std::u16string s) { return heap.string(std::move(s)); }
-  Value strValue(std::u16string s) { return Value::string(heap.string(std::move(s))); }
+  // Strings longer than this stop the script (a script limit): a text doubled in a loop
+  // would otherwise take all memory.
+  static constexpr size_t kMaxTextLength = size_t{1} << 27;
+  // Whether a text of n characters may be made; when not, the script is stopped.
+  bool textFits(size_t n) {
+    if (n <= kMaxTextLength) return true;
+    if (!aborted) stopScript(u"A string grew longer than the player allows; the script was stopped.");
+    return false;
+  }
+  Str* str(std::u16string s) { return textFits(s.size()) ? heap.string(std::move(s)) : s_empty; }
+  Value strValue(std::u16string s) { return Value::string(str(std::move(s))); }
   Value atomValue(std::u16string_view s) { return Value::string(heap.atom(s)); }
 
   // Conversions (may run script: valueOf / toString).
@@ -181,6 +190,15 @@ class Vm {
   Value toPrimitive(const Value& v, bool stringHint = false);
   Str* objectText(Object* o);
   Object* toObject(const Value& v);  // boxes primitives; null for undefined/null
+  // The object a member of a value is read through. From SWF 6 on a primitive is boxed by
+  // the class now named String, Number or Boolean on _global: a script's replacement is
+  // constructed with the value, and a name holding no function leaves no object (null).
+  Completion memberHolder(const Value& v, Object*& out);
+  // Whether _global still names the built-in class that boxes v (always before SWF 6).
+  bool boxedByBuiltin(const Value& v);
+  FunctionObject* stringCtor = nullptr;
+  FunctionObject* numberCtor = nullptr;
+  FunctionObject* booleanCtor = nullptr;
   static int32_t toInt32(double d);
   static uint32_t toUint32(double d) { return static_cast<uint32_t>(toInt32(d)); }
   int32_t toInt(const Value& v) { return toInt32(toNumber(v)); }
@@ -306,6 +324,9 @@ class Vm {
   bool keepLeftovers = false;
   // Set by construct() for the script function it is about to run (see Frame::constructing).
   bool constructNext = false;
+  // Set for the script function about to run when it is called without any `this` (a
+  // timer given a function): its `this` reads undefined.
+  bool nextCallHasNoThis = false;
 
   // Garbage collection: hosts add their roots; collect() is safe between scripts.
   std::vector<std::function<void(Tracer&)>> rootProviders;

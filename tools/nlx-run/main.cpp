@@ -176,8 +176,10 @@ static ChildRun startIsolated(const fs::path& file, int frames, Viewport view) {
     std::string inputError;
     fs::path inputFile = file.parent_path() / "input.json";
     if (fs::exists(inputFile) && !nlx::run::readInputScript(inputFile, input, inputError)) _exit(3);
+    // The folder suite's recordings break lines at carriage returns too.
     const LineSink toPipe = [&](const std::string& line) {
-      const std::string text = line + "\n";
+      std::string text = line + "\n";
+      std::replace(text.begin(), text.end(), '\r', '\n');
       size_t off = 0;
       while (off < text.size()) {
         ssize_t n = write(fds[1], text.data() + off, text.size() - off);

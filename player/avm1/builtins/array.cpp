@@ -170,10 +170,10 @@ Completion arrayCtor(NativeCall& nc, Args a, Value& ret) {
   auto* arr = vm.heap.make<ArrayObject>(vm.arrayProto);
   if (self && self->proto && self->kind == ObjKind::Plain && self->proto != vm.objectProto) arr->proto = self->proto;
   if (a.size() == 1 && a[0].isNumber()) {
-    double n = a[0].n;
-    if (n >= 0 && n <= 1e7 && n == std::floor(n)) arr->resizeWithHoles(static_cast<size_t>(n));
-    else if (n < 0 && n >= -2147483648.0 && n == std::floor(n)) arr->negativeLength = static_cast<int32_t>(n);
-    else arr->items.push_back(a[0]);
+    // One number is the length, as a 32-bit integer (NaN and fractions included).
+    int32_t n = Vm::toInt32(a[0].n);
+    if (n >= 0) arr->resizeWithHoles(static_cast<size_t>(std::min(n, 10000000)));
+    else arr->negativeLength = n;
   } else {
     arr->items.assign(a.data, a.data + a.count);
   }
@@ -281,6 +281,7 @@ Completion joinWith(Vm& vm, Object* self, const std::u16string& sep, Value& ret)
     } else {
       Str* s = vm.toStr(v);
       NLX_TRY(vm.pending());
+      if (!vm.textFits(out.size() + s->text.size() + sep.size())) return Completion::Abort;
       out += s->text;
     }
   }
@@ -365,11 +366,13 @@ Completion arrayConcat(NativeCall& nc, Args a, Value& ret) {
 
 Completion arrayReverse(NativeCall& nc, Args, Value& ret) {
   Object* self = nc.self;
+  ret = Value::object(self);
   if (auto* arr = asArray(self)) {
     arr->fillHoles();
     std::reverse(arr->items.begin(), arr->items.end());
+  } else if (self) {
+    return editGeneric(nc.vm, self, [](std::vector<Value>& v) { std::reverse(v.begin(), v.end()); });
   }
-  ret = Value::object(self);
   return Completion::Normal;
 }
 
@@ -447,10 +450,11 @@ Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContex
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   bool desc = (ctx.flags & kDescending) != 0;
   bool duplicate = false;
+  // DESCENDING sorts ascending, asking the same questions, and then turns the order round.
   auto compare = [&](size_t i, size_t j) {
     int r = cmp(items[i], items[j]);
     if (r == 0 && i != j) duplicate = true;
-    return desc ? -r : r;
+    return r;
   };
   if (order.size() <= kPlayerSortLimit) {
     playerQuickSort(order, compare, ctx.failed);
@@ -458,6 +462,14 @@ Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContex
     std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) { return !ctx.failed && compare(i, j) < 0; });
   }
   if (ctx.failed) return vm.failure();
+  if (desc) std::reverse(order.begin(), order.end());
+  // Under a compare function, whose answers need not be consistent, the sorted order
+  // is unique unless two neighbours are the same value.
+  if (ctx.compareFn.isObject()) {
+    duplicate = false;
+    for (size_t k = 1; k < order.size() && !duplicate; ++k)
+      duplicate = vm.strictEquals(items[order[k - 1]], items[order[k]]);
+  }
   if ((ctx.flags & kUniqueSort) && duplicate) {
     ret = Value::number(0);
     return Completion::Normal;
@@ -470,11 +482,13 @@ Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContex
   }
   std::vector<Value> sorted;
   for (size_t i : order) sorted.push_back(items[i]);
+  ret = Value::object(self);
   if (arr) {
     arr->fillHoles();
     arr->items = sorted;
+  } else if (self) {
+    return writeElements(vm, self, sorted, items.size());
   }
-  ret = Value::object(self);
   return Completion::Normal;
 }
 
@@ -497,6 +511,7 @@ Completion arraySort(NativeCall& nc, Args a, Value& ret) {
 Completion arraySortOn(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
+  if (a.size() == 0) return Completion::Normal;  // no field: nothing sorted, undefined back
   std::vector<Value> items;
   NLX_TRY(elementsOf(vm, self, items));
   std::vector<Str*> fields;
@@ -549,11 +564,12 @@ void installArrayBuiltins(Vm& vm) {
   vm.defineMethod(proto, u"sort", arraySort);
   vm.defineMethod(proto, u"sortOn", arraySortOn);
   Object* ctor = vm.arrayCtor;
-  vm.defineValue(ctor, u"CASEINSENSITIVE", Value::number(1));
-  vm.defineValue(ctor, u"DESCENDING", Value::number(2));
-  vm.defineValue(ctor, u"UNIQUESORT", Value::number(4));
-  vm.defineValue(ctor, u"RETURNINDEXEDARRAY", Value::number(8));
-  vm.defineValue(ctor, u"NUMERIC", Value::number(16));
+  // The sort flags are plain properties: listed, writable and deletable.
+  vm.defineValue(ctor, u"CASEINSENSITIVE", Value::number(1), 0);
+  vm.defineValue(ctor, u"DESCENDING", Value::number(2), 0);
+  vm.defineValue(ctor, u"UNIQUESORT", Value::number(4), 0);
+  vm.defineValue(ctor, u"RETURNINDEXEDARRAY", Value::number(8), 0);
+  vm.defineValue(ctor, u"NUMERIC", Value::number(16), 0);
   vm.defineValue(vm.global, u"Array", Value::object(ctor), kDontEnum);
 }
 

@@ -3,6 +3,7 @@
 // itself, taken when the table is made, so later script changes to Math or _global do
 // not move it. ASnew (2, 0) tells whether the running function was called with `new`.
 #include <string>
+#include <unordered_map>
 
 #include "avm1/builtin_types.h"
 #include "avm1/frame.h"
@@ -33,15 +34,64 @@ const NativeEntry kEntries[] = {
 
 // Methods of a class prototype in the table.
 const NativeEntry kPrototypeEntries[] = {
-    {103, 16, u"Date", u"getTime"},        {301, 0, u"LoadVars", u"load"},   {301, 1, u"LoadVars", u"send"},
-    {301, 2, u"LoadVars", u"sendAndLoad"}, {301, 3, u"LoadVars", u"decode"},
+    {103, 0, u"Date", u"getFullYear"},
+    {103, 1, u"Date", u"getYear"},
+    {103, 2, u"Date", u"getMonth"},
+    {103, 3, u"Date", u"getDate"},
+    {103, 4, u"Date", u"getDay"},
+    {103, 5, u"Date", u"getHours"},
+    {103, 6, u"Date", u"getMinutes"},
+    {103, 7, u"Date", u"getSeconds"},
+    {103, 8, u"Date", u"getMilliseconds"},
+    {103, 9, u"Date", u"setFullYear"},
+    {103, 10, u"Date", u"setMonth"},
+    {103, 11, u"Date", u"setDate"},
+    {103, 12, u"Date", u"setHours"},
+    {103, 13, u"Date", u"setMinutes"},
+    {103, 14, u"Date", u"setSeconds"},
+    {103, 15, u"Date", u"setMilliseconds"},
+    {103, 16, u"Date", u"getTime"},
+    {103, 17, u"Date", u"setTime"},
+    {103, 18, u"Date", u"getTimezoneOffset"},
+    {103, 19, u"Date", u"toString"},
+    {103, 20, u"Date", u"setYear"},
+    {103, 128, u"Date", u"getUTCFullYear"},
+    {103, 129, u"Date", u"getUTCYear"},
+    {103, 130, u"Date", u"getUTCMonth"},
+    {103, 131, u"Date", u"getUTCDate"},
+    {103, 132, u"Date", u"getUTCDay"},
+    {103, 133, u"Date", u"getUTCHours"},
+    {103, 134, u"Date", u"getUTCMinutes"},
+    {103, 135, u"Date", u"getUTCSeconds"},
+    {103, 136, u"Date", u"getUTCMilliseconds"},
+    {103, 137, u"Date", u"setUTCFullYear"},
+    {103, 138, u"Date", u"setUTCMonth"},
+    {103, 139, u"Date", u"setUTCDate"},
+    {103, 140, u"Date", u"setUTCHours"},
+    {103, 141, u"Date", u"setUTCMinutes"},
+    {103, 142, u"Date", u"setUTCSeconds"},
+    {103, 143, u"Date", u"setUTCMilliseconds"},
+    {301, 0, u"LoadVars", u"load"},
+    {301, 1, u"LoadVars", u"send"},
+    {301, 2, u"LoadVars", u"sendAndLoad"},
+    {301, 3, u"LoadVars", u"decode"},
 };
 
 const char16_t kTableName[] = u"ASnative table";
 
-Str* entryKey(Vm& vm, int32_t category, int32_t index) {
-  return vm.atom(utf8ToUtf16(std::to_string(category) + "," + std::to_string(index)));
-}
+// The table: natives by category and index, kept alive as one of the VM's roots. Keyed by
+// number, not by property names, so that making it adds no strings to the heap.
+class NativeTable : public Object {
+ public:
+  std::unordered_map<int64_t, Value> entries;
+  static int64_t slot(int32_t category, int32_t index) {
+    return (static_cast<int64_t>(category) << 32) | static_cast<uint32_t>(index);
+  }
+  void trace(Tracer& t) override {
+    Object::trace(t);
+    for (auto& e : entries) t.mark(e.second);
+  }
+};
 
 // trace() as a function: the same text the Trace action writes.
 Completion nativeTrace(NativeCall& nc, Args a, Value& ret) {
@@ -59,10 +109,10 @@ Completion asNew(NativeCall& nc, Args, Value& ret) {
 }
 
 Value tableEntry(Vm& vm, int32_t category, int32_t index) {
-  Object* table = vm.getOwnValue(vm.extraRoots, kTableName).asObject();
+  auto* table = static_cast<NativeTable*>(vm.getOwnValue(vm.extraRoots, kTableName).asObject());
   if (!table) return Value();
-  Property* p = table->props.find(vm.key(entryKey(vm, category, index)));
-  return p ? p->value : Value();
+  auto it = table->entries.find(NativeTable::slot(category, index));
+  return it != table->entries.end() ? it->second : Value();
 }
 
 Completion asNative(NativeCall& nc, Args a, Value& ret) {
@@ -178,12 +228,9 @@ Completion asSetNativeAccessor(NativeCall& nc, Args a, Value& ret) {
 }  // namespace
 
 void installNativeTable(Vm& vm) {
-  Object* table = vm.heap.make<Object>(nullptr);
+  auto* table = vm.heap.make<NativeTable>();
   vm.defineValue(vm.extraRoots, kTableName, Value::object(table), kDontEnum);
-  auto put = [&](int category, int index, const Value& fn) {
-    Str* k = entryKey(vm, category, index);
-    table->setOwn(k, vm.key(k), fn);
-  };
+  auto put = [&](int category, int index, const Value& fn) { table->entries[NativeTable::slot(category, index)] = fn; };
   for (const NativeEntry& e : kEntries) {
     Object* holder = e.holder ? vm.getOwnValue(vm.global, e.holder).asObject() : vm.global;
     Value fn = holder ? vm.getOwnValue(holder, e.name) : Value();
@@ -196,6 +243,8 @@ void installNativeTable(Vm& vm) {
     if (fn.isObject()) put(e.category, e.index, fn);
   }
   put(100, 4, Value::object(vm.newNative(nativeTrace)));
+  put(102, 0, Value::object(vm.newNative(asciiToUpperCase)));
+  put(102, 1, Value::object(vm.newNative(asciiToLowerCase)));
   put(2, 0, Value::object(vm.newNative(asNew)));
   vm.defineMethod(vm.global, u"ASnative", asNative, kDontEnum);
   vm.defineMethod(vm.global, u"ASSetNative", asSetNative, kDontEnum);

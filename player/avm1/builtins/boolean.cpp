@@ -41,6 +41,7 @@ void installBooleanBuiltins(Vm& vm) {
   Object* bp = vm.heap.make<PrimitiveObject>(vm.objectProto, ObjKind::Boolean, Value::boolean(false));
   vm.booleanProto = bp;
   FunctionObject* bc = vm.newNative(booleanCall, bp);
+  vm.booleanCtor = bc;
   bc->nativeConstruct = booleanConstruct;
   vm.defineMethod(bp, u"toString", booleanToString);
   vm.defineMethod(bp, u"valueOf", primitiveValueOf);

@@ -1,4 +1,5 @@
-// Date. The headless player keeps local time equal to UTC so runs are reproducible.
+// Date: a time value in milliseconds since 1970 (UTC), read and written in local time
+// (the machine's zone) or in UTC.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -6,68 +7,20 @@
 #include "avm1/builtin_types.h"
 #include "avm1/text.h"
 #include "builtin_installers.h"
+#include "date_calendar.h"
 
 namespace nlx::avm1 {
 
 namespace {
 
-const double kMsPerDay = 86400000.0;
-// Times further than this from 1970 are no dates: their calendar parts are NaN.
-const double kLargestTime = 8.64e15;
-
-double daysFromCivil(double y, double m, double d) {  // m 0-based, may overflow
-  y += std::floor(m / 12);
-  // Beyond any date (or not a number): converting to an integer would be undefined.
-  if (!(std::fabs(y) <= 1e9) || !std::isfinite(m) || !std::isfinite(d)) return NAN;
-  m = std::fmod(m, 12);
-  if (m < 0) m += 12;
-  long long yy = static_cast<long long>(y) - (m < 2 ? 1 : 0);
-  long long era = (yy >= 0 ? yy : yy - 399) / 400;
-  long long yoe = yy - era * 400;
-  long long mp = (static_cast<long long>(m) + 9) % 12;
-  long long doy = (153 * mp + 2) / 5;
-  long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return static_cast<double>(era * 146097 + doe - 719468) + d - 1;
-}
-
-struct Parts {
-  double year, month, day, hours, minutes, seconds, ms, weekday;
-};
-
-Parts split(double t) {
-  Parts p{};
-  if (!(std::fabs(t) <= kLargestTime)) return Parts{NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
-  double days = std::floor(t / kMsPerDay);
-  double rem = t - days * kMsPerDay;
-  long long z = static_cast<long long>(days) + 719468;
-  long long era = (z >= 0 ? z : z - 146096) / 146097;
-  long long doe = z - era * 146097;
-  long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long long y = yoe + era * 400;
-  long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  long long mp = (5 * doy + 2) / 153;
-  long long d = doy - (153 * mp + 2) / 5 + 1;
-  long long m = mp < 10 ? mp + 3 : mp - 9;
-  p.year = static_cast<double>(y + (m <= 2 ? 1 : 0));
-  p.month = static_cast<double>(m - 1);
-  p.day = static_cast<double>(d);
-  p.hours = std::floor(rem / 3600000);
-  p.minutes = std::floor(std::fmod(rem, 3600000) / 60000);
-  p.seconds = std::floor(std::fmod(rem, 60000) / 1000);
-  p.ms = std::fmod(rem, 1000);
-  double wd = std::fmod(days + 4, 7);
-  p.weekday = wd < 0 ? wd + 7 : wd;
-  return p;
-}
-
-double makeTime(const Parts& p) {
-  double days = daysFromCivil(p.year, p.month, p.day);
-  return days * kMsPerDay + p.hours * 3600000 + p.minutes * 60000 + p.seconds * 1000 + p.ms;
-}
+using calendar::Fields;
 
 PrimitiveObject* asDate(Object* o) {
   return o && o->kind == ObjKind::Date ? static_cast<PrimitiveObject*>(o) : nullptr;
 }
+
+// Time values are stored finite or NaN: no moment is infinitely far.
+double stored(double t) { return std::isfinite(t) ? t : NAN; }
 
 double nowMs() {
   return static_cast<double>(
@@ -75,38 +28,41 @@ double nowMs() {
           .count());
 }
 
-double timeFromArgs(Vm& vm, Args a) {
-  Parts p{};
-  p.year = vm.toNumber(a[0]);
-  p.month = argNumber(vm, a, 1, 0);
-  p.day = argNumber(vm, a, 2, 1);
-  p.hours = argNumber(vm, a, 3, 0);
-  p.minutes = argNumber(vm, a, 4, 0);
-  p.seconds = argNumber(vm, a, 5, 0);
-  p.ms = argNumber(vm, a, 6, 0);
-  if (std::isnan(p.year) || std::isnan(p.month) || std::isnan(p.day) || std::isnan(p.hours) || std::isnan(p.minutes) ||
-      std::isnan(p.seconds) || std::isnan(p.ms))
-    return NAN;
-  if (p.year >= 0 && p.year < 100) p.year += 1900;
-  return makeTime(p);
+// An argument of the Date methods: a missing or undefined one is NaN in every version.
+double dateArg(Vm& vm, Args a, size_t i) {
+  if (i >= a.size() || a[i].isUndefined()) return NAN;
+  return vm.toNumber(a[i]);
+}
+
+// Fields from the constructor's or Date.UTC's arguments (year, month[, day, hours,
+// minutes, seconds, ms]); years 0 to 99 mean 1900 to 1999.
+double fieldsFromArgs(Vm& vm, Args a) {
+  double v[7] = {0, 0, 1, 0, 0, 0, 0};
+  for (size_t i = 0; i < 7 && i < a.size(); ++i) v[i] = dateArg(vm, a, i);
+  double y = std::trunc(v[0]);
+  if (y >= 0 && y <= 99) v[0] = 1900 + y;
+  return calendar::timeOf(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
 Completion dateConstruct(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
   double t;
-  if (a.size() == 0) t = nowMs();
-  else if (a.size() == 1) {
+  if (a.size() == 0) {
+    t = nowMs();
+  } else if (a.size() == 1) {
     Value p = vm.toPrimitive(a[0]);
     t = vm.toNumber(p);
-  } else t = timeFromArgs(vm, a);
-  auto* d =
-      vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.dateProto, ObjKind::Date, Value::number(t));
+  } else {
+    t = calendar::toUtc(fieldsFromArgs(vm, a));
+  }
+  auto* d = vm.heap.make<PrimitiveObject>(self && self->proto ? self->proto : vm.dateProto, ObjKind::Date,
+                                          Value::number(stored(t)));
   ret = Value::object(d);
   return Completion::Normal;
 }
 
-Completion dateCall(NativeCall& nc, Args a, Value& ret) {
+Completion dateCall(NativeCall& nc, Args, Value& ret) {
   Vm& vm = nc.vm;
   Value d;
   NativeCall bare{vm, nullptr};
@@ -114,129 +70,133 @@ Completion dateCall(NativeCall& nc, Args a, Value& ret) {
   return vm.callMethod(d.o, vm.s_toString, Args{}, ret);
 }
 
-const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// "Tue Apr 14 23:35:34 GMT+0200 2009": local time and the zone's offset.
 Completion dateToString(NativeCall& nc, Args, Value& ret) {
   Vm& vm = nc.vm;
-  Object* self = nc.self;
-  auto* d = asDate(self);
+  auto* d = asDate(nc.self);
   if (!d) {
     ret = vm.atomValue(u"[object Object]");
     return Completion::Normal;
   }
   double t = d->value.n;
-  if (!(std::fabs(t) <= kLargestTime)) {
+  if (!std::isfinite(t)) {
     ret = vm.atomValue(u"Invalid Date");
     return Completion::Normal;
   }
-  Parts p = split(t);
+  double offset = calendar::localOffset(t);
+  Fields f = calendar::fieldsOf(t + offset);
+  int zone = static_cast<int>(std::lround(offset / 60000));
+  int month = f.month >= 0 && f.month <= 11 ? static_cast<int>(f.month) : 0;
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%s %s %d %02d:%02d:%02d GMT+0000 %d", kDays[static_cast<int>(p.weekday)],
-                kMonths[static_cast<int>(p.month)], static_cast<int>(p.day), static_cast<int>(p.hours),
-                static_cast<int>(p.minutes), static_cast<int>(p.seconds), static_cast<int>(p.year));
-  ret = vm.strValue(asciiToUtf16(buf));
+  std::snprintf(buf, sizeof buf, "%s %s %d %02d:%02d:%02d GMT%c%02d%02d ", kDays[f.weekday], kMonths[month],
+                static_cast<int>(f.day), static_cast<int>(f.hours), static_cast<int>(f.minutes),
+                static_cast<int>(f.seconds), zone < 0 ? '-' : '+', std::abs(zone) / 60, std::abs(zone) % 60);
+  ret = vm.strValue(asciiToUtf16(buf) + numberToText(f.year));
   return Completion::Normal;
 }
 
 Completion dateValueOf(NativeCall& nc, Args, Value& ret) {
-  Object* self = nc.self;
-  auto* d = asDate(self);
+  auto* d = asDate(nc.self);
   ret = d ? d->value : Value::number(NAN);
   return Completion::Normal;
 }
 
-enum Field { kYear, kFullYear, kMonth, kDate, kDay, kHours, kMinutes, kSeconds, kMs };
-
-template <int F>
-Completion getField(NativeCall& nc, Args, Value& ret) {
-  Object* self = nc.self;
-  auto* d = asDate(self);
-  if (!d || std::isnan(d->value.n)) {
-    ret = Value::number(NAN);
-    return Completion::Normal;
-  }
-  Parts p = split(d->value.n);
-  double v = 0;
-  switch (F) {
-    case kYear: v = p.year - 1900; break;
-    case kFullYear: v = p.year; break;
-    case kMonth: v = p.month; break;
-    case kDate: v = p.day; break;
-    case kDay: v = p.weekday; break;
-    case kHours: v = p.hours; break;
-    case kMinutes: v = p.minutes; break;
-    case kSeconds: v = p.seconds; break;
-    case kMs: v = p.ms; break;
-  }
-  ret = Value::number(v);
-  return Completion::Normal;
-}
-
-template <int F>
-Completion setField(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm;
-  Object* self = nc.self;
-  auto* d = asDate(self);
+Completion setTime(NativeCall& nc, Args a, Value& ret) {
+  auto* d = asDate(nc.self);
   if (!d) {
     ret = Value::number(NAN);
     return Completion::Normal;
   }
-  Parts p = split(std::isnan(d->value.n) ? 0 : d->value.n);
-  double v = vm.toNumber(a[0]);
-  switch (F) {
-    case kYear: p.year = (v >= 0 && v < 100) ? v + 1900 : v; break;
-    case kFullYear:
-      p.year = v;
-      if (a.size() > 1) p.month = vm.toNumber(a[1]);
-      if (a.size() > 2) p.day = vm.toNumber(a[2]);
-      break;
-    case kMonth:
-      p.month = v;
-      if (a.size() > 1) p.day = vm.toNumber(a[1]);
-      break;
-    case kDate: p.day = v; break;
-    case kHours:
-      p.hours = v;
-      if (a.size() > 1) p.minutes = vm.toNumber(a[1]);
-      if (a.size() > 2) p.seconds = vm.toNumber(a[2]);
-      if (a.size() > 3) p.ms = vm.toNumber(a[3]);
-      break;
-    case kMinutes:
-      p.minutes = v;
-      if (a.size() > 1) p.seconds = vm.toNumber(a[1]);
-      if (a.size() > 2) p.ms = vm.toNumber(a[2]);
-      break;
-    case kSeconds:
-      p.seconds = v;
-      if (a.size() > 1) p.ms = vm.toNumber(a[1]);
-      break;
-    case kMs: p.ms = v; break;
-  }
-  double t = (std::isnan(v)) ? NAN : makeTime(p);
-  d->value = Value::number(t);
-  ret = d->value;
-  return Completion::Normal;
-}
-
-Completion setTime(NativeCall& nc, Args a, Value& ret) {
-  Vm& vm = nc.vm;
-  Object* self = nc.self;
-  auto* d = asDate(self);
-  if (!d) return Completion::Normal;
-  d->value = Value::number(vm.toNumber(a[0]));
+  d->value = Value::number(stored(std::trunc(dateArg(nc.vm, a, 0))));
   ret = d->value;
   return Completion::Normal;
 }
 
 Completion timezoneOffset(NativeCall& nc, Args, Value& ret) {
-  ret = Value::number(0);
+  auto* d = asDate(nc.self);
+  double t = d ? d->value.n : NAN;
+  ret = Value::number(std::isfinite(t) ? -calendar::localOffset(t) / 60000 : NAN);
   return Completion::Normal;
 }
 
 Completion dateUTC(NativeCall& nc, Args a, Value& ret) {
+  ret = Value::number(stored(fieldsFromArgs(nc.vm, a)));
+  return Completion::Normal;
+}
+
+enum Field { kFullYear, kYear, kMonth, kDate, kDay, kHours, kMinutes, kSeconds, kMs };
+
+template <Field F, bool Utc>
+Completion getField(NativeCall& nc, Args, Value& ret) {
+  auto* d = asDate(nc.self);
+  if (!d || !std::isfinite(d->value.n)) {
+    ret = Value::number(NAN);
+    return Completion::Normal;
+  }
+  Fields f = calendar::fieldsOf(Utc ? d->value.n : calendar::toLocal(d->value.n));
+  double v = 0;
+  switch (F) {
+    case kFullYear: v = f.year; break;
+    case kYear: v = f.year - 1900; break;
+    case kMonth: v = f.month; break;
+    case kDate: v = f.day; break;
+    case kDay: v = f.weekday; break;
+    case kHours: v = f.hours; break;
+    case kMinutes: v = f.minutes; break;
+    case kSeconds: v = f.seconds; break;
+    case kMs: v = f.ms; break;
+  }
+  ret = Value::number(v);
+  return Completion::Normal;
+}
+
+// A setter changes the named field and the ones after it that it is given (setHours(h,
+// m, s, ms), setMonth(m, d), ...). A date that is no time stays none, except that the
+// year setters start from 1970-01-01.
+template <Field F, bool Utc>
+Completion setField(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
-  ret = Value::number(timeFromArgs(vm, a));
+  auto* d = asDate(nc.self);
+  if (!d) {
+    ret = Value::number(NAN);
+    return Completion::Normal;
+  }
+  double t = d->value.n;
+  const bool yearSetter = F == kFullYear || F == kYear;
+  if (!std::isfinite(t)) {
+    if (!yearSetter) {
+      ret = Value::number(NAN);
+      return Completion::Normal;
+    }
+    t = 0;
+  } else if (!Utc) {
+    t = calendar::toLocal(t);
+  }
+  Fields f = calendar::fieldsOf(t);
+  double v[7] = {f.year, f.month, f.day, f.hours, f.minutes, f.seconds, f.ms};
+  // The first field this setter writes and how many it may take.
+  size_t first = 0, most = 1;
+  switch (F) {
+    case kFullYear: first = 0, most = 3; break;
+    case kYear: first = 0, most = 1; break;
+    case kMonth: first = 1, most = 2; break;
+    case kDate: first = 2, most = 1; break;
+    case kHours: first = 3, most = 4; break;
+    case kMinutes: first = 4, most = 3; break;
+    case kSeconds: first = 5, most = 2; break;
+    case kMs: first = 6, most = 1; break;
+    case kDay: break;
+  }
+  v[first] = dateArg(vm, a, 0);
+  for (size_t i = 1; i < most && i < a.size(); ++i) v[first + i] = dateArg(vm, a, i);
+  if (F == kYear && std::trunc(v[0]) >= 0 && std::trunc(v[0]) <= 99) v[0] = 1900 + std::trunc(v[0]);
+  double nt = calendar::timeOf(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+  if (!Utc) nt = calendar::toUtc(nt);
+  d->value = Value::number(stored(nt));
+  ret = d->value;
   return Completion::Normal;
 }
 
@@ -247,39 +207,52 @@ void installDateBuiltins(Vm& vm) {
   vm.dateProto = proto;
   FunctionObject* ctor = vm.newNative(dateCall, proto);
   ctor->nativeConstruct = dateConstruct;
-  vm.defineMethod(proto, u"toString", dateToString);
-  vm.defineMethod(proto, u"valueOf", dateValueOf);
-  vm.defineMethod(proto, u"getTime", dateValueOf);
-  vm.defineMethod(proto, u"setTime", setTime);
-  vm.defineMethod(proto, u"getTimezoneOffset", timezoneOffset);
-  struct G {
-    const char16_t* local;
-    const char16_t* utc;
-    NativeFn get;
-    NativeFn set;
-    const char16_t* setLocal;
-    const char16_t* setUtc;
+  struct Method {
+    const char16_t* name;
+    NativeFn fn;
   };
-  G fields[] = {
-      {u"getFullYear", u"getUTCFullYear", getField<kFullYear>, setField<kFullYear>, u"setFullYear", u"setUTCFullYear"},
-      {u"getMonth", u"getUTCMonth", getField<kMonth>, setField<kMonth>, u"setMonth", u"setUTCMonth"},
-      {u"getDate", u"getUTCDate", getField<kDate>, setField<kDate>, u"setDate", u"setUTCDate"},
-      {u"getHours", u"getUTCHours", getField<kHours>, setField<kHours>, u"setHours", u"setUTCHours"},
-      {u"getMinutes", u"getUTCMinutes", getField<kMinutes>, setField<kMinutes>, u"setMinutes", u"setUTCMinutes"},
-      {u"getSeconds", u"getUTCSeconds", getField<kSeconds>, setField<kSeconds>, u"setSeconds", u"setUTCSeconds"},
-      {u"getMilliseconds", u"getUTCMilliseconds", getField<kMs>, setField<kMs>, u"setMilliseconds",
-       u"setUTCMilliseconds"},
+  // In the order the reference player's Date.prototype lists them.
+  const Method methods[] = {
+      {u"getFullYear", getField<kFullYear, false>},
+      {u"getYear", getField<kYear, false>},
+      {u"getMonth", getField<kMonth, false>},
+      {u"getDate", getField<kDate, false>},
+      {u"getDay", getField<kDay, false>},
+      {u"getHours", getField<kHours, false>},
+      {u"getMinutes", getField<kMinutes, false>},
+      {u"getSeconds", getField<kSeconds, false>},
+      {u"getMilliseconds", getField<kMs, false>},
+      {u"setFullYear", setField<kFullYear, false>},
+      {u"setMonth", setField<kMonth, false>},
+      {u"setDate", setField<kDate, false>},
+      {u"setHours", setField<kHours, false>},
+      {u"setMinutes", setField<kMinutes, false>},
+      {u"setSeconds", setField<kSeconds, false>},
+      {u"setMilliseconds", setField<kMs, false>},
+      {u"getTime", dateValueOf},
+      {u"setTime", setTime},
+      {u"getTimezoneOffset", timezoneOffset},
+      {u"toString", dateToString},
+      {u"setYear", setField<kYear, false>},
+      {u"getUTCFullYear", getField<kFullYear, true>},
+      {u"getUTCYear", getField<kYear, true>},
+      {u"getUTCMonth", getField<kMonth, true>},
+      {u"getUTCDate", getField<kDate, true>},
+      {u"getUTCDay", getField<kDay, true>},
+      {u"getUTCHours", getField<kHours, true>},
+      {u"getUTCMinutes", getField<kMinutes, true>},
+      {u"getUTCSeconds", getField<kSeconds, true>},
+      {u"getUTCMilliseconds", getField<kMs, true>},
+      {u"setUTCFullYear", setField<kFullYear, true>},
+      {u"setUTCMonth", setField<kMonth, true>},
+      {u"setUTCDate", setField<kDate, true>},
+      {u"setUTCHours", setField<kHours, true>},
+      {u"setUTCMinutes", setField<kMinutes, true>},
+      {u"setUTCSeconds", setField<kSeconds, true>},
+      {u"setUTCMilliseconds", setField<kMs, true>},
+      {u"valueOf", dateValueOf},
   };
-  for (auto& g : fields) {
-    vm.defineMethod(proto, g.local, g.get);
-    vm.defineMethod(proto, g.utc, g.get);
-    vm.defineMethod(proto, g.setLocal, g.set);
-    vm.defineMethod(proto, g.setUtc, g.set);
-  }
-  vm.defineMethod(proto, u"getDay", getField<kDay>);
-  vm.defineMethod(proto, u"getUTCDay", getField<kDay>);
-  vm.defineMethod(proto, u"getYear", getField<kYear>);
-  vm.defineMethod(proto, u"setYear", setField<kYear>);
+  for (const Method& m : methods) vm.defineMethod(proto, m.name, m.fn);
   vm.defineMethod(ctor, u"UTC", dateUTC);
   vm.defineValue(vm.global, u"Date", Value::object(ctor), kDontEnum);
 }

@@ -30,9 +30,11 @@ void installErrorBuiltins(Vm& vm) {
   Object* proto = vm.newObject();
   vm.errorProto = proto;
   FunctionObject* ctor = vm.newNative(errorCtor, proto);
-  vm.defineValue(proto, u"message", vm.atomValue(u"Error"), kDontEnum);
-  vm.defineValue(proto, u"name", vm.atomValue(u"Error"), kDontEnum);
-  vm.defineMethod(proto, u"toString", errorToString);
+  // The prototype's members are plain properties, and toString carries a prototype of its
+  // own, as a function the player defines in script does.
+  vm.defineValue(proto, u"message", vm.atomValue(u"Error"), 0);
+  vm.defineValue(proto, u"name", vm.atomValue(u"Error"), 0);
+  vm.defineValue(proto, u"toString", Value::object(vm.newNative(errorToString, vm.newObject())), 0);
   vm.defineValue(vm.global, u"Error", Value::object(ctor), kDontEnum);
 }
 

@@ -56,7 +56,7 @@ void installFunctionBuiltins(Vm& vm) {
   vm.functionCtor = vm.newNative(functionCtor, fp);
   vm.defineMethod(fp, u"call", functionCall);
   vm.defineMethod(fp, u"apply", functionApply);
-  vm.defineValue(vm.global, u"Function", Value::object(vm.functionCtor), kDontEnum);
+  vm.defineValue(vm.global, u"Function", Value::object(vm.functionCtor), kDontEnum | kVersion6);
   // Functions made before Function existed get their prototype link now.
   vm.objectCtor->proto = fp;
 }

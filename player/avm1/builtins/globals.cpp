@@ -74,6 +74,45 @@ int hexDigit(char16_t c) {
   return -1;
 }
 
+// Escaped bytes read as UTF-8 the way the player reads them (SWF 6 and later): a lone
+// continuation byte stands for itself, a sequence whose followers are not continuations
+// is one U+FFFD that still takes them, and a zero, a cut-off sequence or a byte from
+// 0xF8 up ends the text.
+std::u16string decodeEscapedUtf8(const std::string& bytes) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0 || b >= 0xF8) break;
+    if (b < 0xC0) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    size_t extra = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    if (i + extra >= bytes.size()) break;
+    uint32_t cp = b & (0x3F >> extra);
+    bool valid = true;
+    for (size_t k = 1; k <= extra; ++k) {
+      unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+      valid = valid && (c & 0xC0) == 0x80;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    i += extra + 1;
+    if (!valid) cp = 0xFFFD;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+// "%XY" is a byte and "+" a space; a "%" without two hex digits drops itself and what
+// stands in their place. The bytes are text in the movie's encoding.
 Completion gUnescape(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
   if (a.size() == 0) {
@@ -81,27 +120,29 @@ Completion gUnescape(NativeCall& nc, Args a, Value& ret) {
     return Completion::Normal;
   }
   std::u16string s = vm.toText(a[0]);
+  const bool utf8 = vm.swfVersion >= 6;
   std::string bytes;
-  std::u16string out;
-  auto flush = [&]() {
-    if (bytes.empty()) return;
-    out += vm.swfVersion >= 6 ? utf8ToUtf16(bytes) : latin1ToUtf16(bytes);
-    bytes.clear();
-  };
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() + 0 && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
-      bytes.push_back(static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2])));
+    if (s[i] == '%') {
+      if (i + 2 < s.size() + 0 && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0)
+        bytes.push_back(static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2])));
       i += 2;
       continue;
     }
-    flush();
-    if (s[i] == '+') out.push_back(' ');
-    else out.push_back(s[i]);
+    char16_t c = s[i] == '+' ? u' ' : s[i];
+    if (utf8) bytes += utf16ToUtf8(std::u16string_view(&c, 1));
+    else bytes.push_back(static_cast<char>(c & 0xFF));
   }
-  flush();
-  size_t nul = out.find(u'\0');
-  if (nul != std::u16string::npos) out.resize(nul);
-  ret = vm.strValue(out);
+  std::u16string out;
+  if (utf8) {
+    out = decodeEscapedUtf8(bytes);
+  } else {
+    out = latin1ToUtf16(bytes);
+    size_t nul = out.find(u'\0');
+    if (nul != std::u16string::npos) out.resize(nul);
+  }
+  // SWF 5 answers empty text with undefined.
+  ret = out.empty() && !utf8 && s.empty() ? Value() : vm.strValue(out);
   return Completion::Normal;
 }
 

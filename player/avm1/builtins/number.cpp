@@ -29,8 +29,9 @@ Completion numberToString(NativeCall& nc, Args a, Value& ret) {
   Vm& vm = nc.vm;
   Object* self = nc.self;
   Value p;
+  // Anything but a Number wrapper (Number.prototype included) has no number to write.
   if (!self || self->kind != ObjKind::Number || !self->primitive(p)) {
-    ret = vm.atomValue(u"[object Object]");
+    ret = Value();
     return Completion::Normal;
   }
   int radix = a.size() > 0 && !a[0].isUndefined() ? vm.toInt(a[0]) : 10;
@@ -49,9 +50,11 @@ Completion primitiveValueOf(NativeCall& nc, Args, Value& ret) {
 }
 
 void installNumberBuiltins(Vm& vm) {
-  Object* np = vm.heap.make<PrimitiveObject>(vm.objectProto, ObjKind::Number, Value::number(0));
+  // The prototype is a plain object, not a wrapper of 0.
+  Object* np = vm.newObject();
   vm.numberProto = np;
   FunctionObject* nc = vm.newNative(numberCall, np);
+  vm.numberCtor = nc;
   nc->nativeConstruct = numberConstruct;
   vm.defineMethod(np, u"toString", numberToString);
   vm.defineMethod(np, u"valueOf", primitiveValueOf);

@@ -86,7 +86,11 @@ Completion concat(NativeCall& nc, Args a, Value& ret) {
   Object* self = nc.self;
   std::u16string scratch;
   std::u16string s = thisText(vm, self, scratch);
-  for (size_t i = 0; i < a.size(); ++i) s += vm.toText(a[i]);
+  for (size_t i = 0; i < a.size(); ++i) {
+    Str* part = vm.toStr(a[i]);
+    if (!vm.textFits(s.size() + part->text.size())) return Completion::Abort;
+    s += part->text;
+  }
   ret = vm.strValue(s);
   return Completion::Normal;
 }
@@ -171,6 +175,8 @@ Completion substring(NativeCall& nc, Args a, Value& ret) {
   long len = static_cast<long>(s.size());
   long b = clampPos(argPos(vm, a, 0, 0), len, false);
   long e = clampPos(argPos(vm, a, 1, static_cast<double>(len)), len, false);
+  // A start at or past the end gives nothing, before the ends could be swapped.
+  if (b >= len) e = b;
   if (b > e) std::swap(b, e);
   ret = vm.strValue(s.substr(b, e - b));
   return Completion::Normal;
@@ -213,13 +219,18 @@ Completion split(NativeCall& nc, Args a, Value& ret) {
     parts.push_back(vm.strValue(s));
   } else {
     const std::u16string& d = vm.toStr(a[0])->text.get();
-    if (d.empty()) {
+    // SWF 5 splits at single characters only: any other delimiter leaves the text whole.
+    // From SWF 6 on an empty delimiter splits into characters, and empty text into one
+    // empty part whatever the limit.
+    if (d.size() != 1 && vm.swfVersion < 6) {
+      if (limit > 0) parts.push_back(vm.strValue(s));
+    } else if (d.empty()) {
       for (char16_t c : s) {
         if (parts.size() >= limit) break;
         parts.push_back(vm.strValue(std::u16string(1, c)));
       }
     } else if (s.empty()) {
-      if (limit > 0) parts.push_back(vm.strValue(u""));
+      if (limit > 0 || vm.swfVersion >= 6) parts.push_back(vm.strValue(u""));
     } else {
       size_t pos = 0;
       while (parts.size() < limit) {
@@ -264,12 +275,28 @@ Completion fromCharCode(NativeCall& nc, Args a, Value& ret) {
   return Completion::Normal;
 }
 
+template <bool Upper>
+Completion asciiCase(NativeCall& nc, Args, Value& ret) {
+  std::u16string scratch;
+  std::u16string s = thisText(nc.vm, nc.self, scratch);
+  for (char16_t& c : s) {
+    if (Upper && c >= 'a' && c <= 'z') c -= 32;
+    if (!Upper && c >= 'A' && c <= 'Z') c += 32;
+  }
+  ret = nc.vm.strValue(std::move(s));
+  return Completion::Normal;
+}
+
 }  // namespace
+
+Completion asciiToUpperCase(NativeCall& nc, Args a, Value& ret) { return asciiCase<true>(nc, a, ret); }
+Completion asciiToLowerCase(NativeCall& nc, Args a, Value& ret) { return asciiCase<false>(nc, a, ret); }
 
 void installStringBuiltins(Vm& vm) {
   Object* proto = vm.heap.make<PrimitiveObject>(vm.objectProto, ObjKind::String, Value::string(vm.s_empty));
   vm.stringProto = proto;
   FunctionObject* ctor = vm.newNative(stringCtor, proto);
+  vm.stringCtor = ctor;
   ctor->nativeConstruct = stringConstruct;
   vm.defineMethod(proto, u"toString", stringToString);
   vm.defineMethod(proto, u"valueOf", stringToString);
