@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 LAUNCHER := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CMAKE_COMMON := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
 
-.PHONY: all deps build host asan win32 test demo fuzz bench clean
+.PHONY: all deps build host asan win32 test demo fuzz bench soak clean
 
 all: build
 
@@ -38,6 +38,9 @@ fuzz: deps
 
 bench: build
 	@bash scripts/run-benchmarks.sh
+
+soak: build
+	@bash scripts/soak-test.sh $(SOAK_MINUTES)
 
 clean:
 	rm -rf build dist

@@ -1,3 +1,12 @@
+# Fuzz builds (-DNLX_FUZZ=ON, clang): every library and program of the build is compiled
+# with libFuzzer's coverage counters and the sanitizers, so the fuzzers see the code under
+# test and not only their own harness.
+option(NLX_FUZZ "Build libFuzzer targets" OFF)
+if(NLX_FUZZ AND NOT NLX_WIN32)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Helpers every component uses to declare its tests.
 #
 # nlx_unit_test(NAME SOURCES a.cpp ... LIBS lib ...)
@@ -61,8 +70,7 @@ function(nlx_fuzz_target name)
   set_tests_properties(${name}_corpus PROPERTIES LABELS unit)
   if(NLX_FUZZ)
     add_executable(${name}_fuzzer ${T_SOURCES})
-    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name}_fuzzer PRIVATE ${T_LIBS})
     set_target_properties(${name}_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers
                           NLX_CORPUS ${T_CORPUS})

@@ -11,12 +11,17 @@
 // from anywhere else (malloc, another module) is handed to free() as it always was.
 // Blocks are never given back to the system: a freed block waits on its list for the
 // next request of its size.
+//
+// The bytes handed out are counted, and an admission function the player installs may
+// refuse a request (its scripts' memory budget): the request then fails as if the system
+// had no memory left.
 #include <windows.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 static_assert(sizeof(void*) == 4, "the region table covers a 32-bit address space");
@@ -52,6 +57,9 @@ constexpr ClassTable kClasses;
 uint8_t g_regionClass[size_t{1} << (32 - kRegionShift)];
 FreeBlock* g_free[kClassCount];
 std::atomic_flag g_lock = ATOMIC_FLAG_INIT;
+std::atomic<size_t> g_inUse{0};
+using Admission = bool (*)(size_t inUse, size_t request);
+std::atomic<Admission> g_admission{nullptr};
 
 // Held only for a list operation or a region refill: a few instructions, so waiting
 // threads spin and yield rather than sleep.
@@ -88,13 +96,20 @@ void* smallBlock(size_t size) {
   return block;
 }
 
-// Null only when neither a block nor malloc can serve the request.
+// Null only when neither a block nor malloc can serve the request, or it is refused.
 void* tryAllocate(size_t size) {
   if (size == 0) size = 1;
+  if (Admission admit = g_admission.load(std::memory_order_relaxed))
+    if (!admit(g_inUse.load(std::memory_order_relaxed), size)) return nullptr;
   if (size <= kLargestBlock) {
-    if (void* p = smallBlock(size)) return p;
+    if (void* p = smallBlock(size)) {
+      g_inUse.fetch_add(kBlockSizes[kClasses.bySize[(size + kGranule - 1) / kGranule]], std::memory_order_relaxed);
+      return p;
+    }
   }
-  return std::malloc(size);
+  void* p = std::malloc(size);
+  if (p) g_inUse.fetch_add(_msize(p), std::memory_order_relaxed);
+  return p;
 }
 
 void* allocate(size_t size) {
@@ -110,9 +125,11 @@ void release(void* p) noexcept {
   if (p == nullptr) return;
   const uint8_t c = g_regionClass[reinterpret_cast<uintptr_t>(p) >> kRegionShift];
   if (c == 0) {
+    g_inUse.fetch_sub(_msize(p), std::memory_order_relaxed);
     std::free(p);
     return;
   }
+  g_inUse.fetch_sub(kBlockSizes[c - 1], std::memory_order_relaxed);
   auto* block = static_cast<FreeBlock*>(p);
   Hold hold;
   block->next = g_free[c - 1];
@@ -120,6 +137,9 @@ void release(void* p) noexcept {
 }
 
 }  // namespace
+
+extern "C" size_t nlxAllocatedBytes() { return g_inUse.load(std::memory_order_relaxed); }
+extern "C" void nlxSetAllocationAdmission(Admission admit) { g_admission.store(admit); }
 
 void* operator new(size_t size) { return allocate(size); }
 void* operator new[](size_t size) { return allocate(size); }

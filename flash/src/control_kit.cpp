@@ -21,17 +21,6 @@ namespace {
 
 constexpr wchar_t kCodeFilePrefix[] = L"nfc";
 
-// Deletes every "nfc*.tmp" directly in `folder` (ending with a backslash).
-void removeCodeFilesIn(const std::wstring& folder) {
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + kCodeFilePrefix + L"*.tmp").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((folder + entry.cFileName).c_str());
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
-}
-
 bool writeFile(const std::wstring& path, const uint8_t* bytes, size_t size) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
@@ -76,20 +65,6 @@ ControlCode* loadCodeFromMemory(const uint8_t* bytes, size_t size, const std::u1
   return code;
 }
 
-void removeStaleCodeFiles() {
-  wchar_t temp[MAX_PATH + 1];
-  if (!GetTempPathW(MAX_PATH + 1, temp)) return;
-  const std::wstring folder = temp;
-  removeCodeFilesIn(folder);
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((folder + L"wrd*.~lk").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeCodeFilesIn(folder + entry.cFileName + L"\\");
-  } while (FindNextFileW(search, &entry));
-  FindClose(search);
-}
-
 void unloadCode(ControlCode* code) {
   if (!code) return;
   // The class's window procedure goes away with the code.
@@ -118,6 +93,13 @@ bool transparencyAvailable() {
 long addResourceHandler(ControlCode* code, ResourceHandler handler, void* parameter) {
   if (!code || !handler) return 0;
   return code->addHandler(handler, parameter);
+}
+
+void setScriptMemory(ControlCode* code, unsigned megabytes) {
+  if (!code) return;
+  auto set = reinterpret_cast<SetScriptMemoryFunction>(
+      reinterpret_cast<void*>(GetProcAddress(code->module, kExportSetScriptMemory)));
+  if (set) set(megabytes);
 }
 
 long callFunction(HWND control, const wchar_t* request, wchar_t* buffer, long length) {

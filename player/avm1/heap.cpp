@@ -1,5 +1,8 @@
 #include "heap.h"
 
+#include <new>
+
+#include "memory_budget.h"
 #include "text.h"
 #include "value.h"
 
@@ -44,6 +47,9 @@ Str* Heap::concat(Str* a, Str* b) {
   if (b->text.empty()) return a;
   if (a->text.empty()) return b;
   size_t n = a->text.size() + b->text.size();
+  // Parts are joined on first read: a text that could never be joined within the memory
+  // budget fails now, where the script that makes it is stopped.
+  if (n > memory_budget::limit() / sizeof(char16_t)) throw std::bad_alloc();
   if (n < kRopeMin) {
     std::u16string s;
     s.reserve(n);

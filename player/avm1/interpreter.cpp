@@ -1,9 +1,13 @@
 // The action interpreter: runs decoded blocks and function bodies.
 #include <cmath>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 #include "builtin_types.h"
 #include "frame.h"
+#include "machine_stack.h"
+#include "memory_budget.h"
 #include "text.h"
 
 // The stack helpers of the interpreter loop must be inlined: the loop is too large for the
@@ -29,6 +33,13 @@ const char16_t* const kPropertyNames[] = {
 size_t countOnStack(double count, size_t available) {
   if (!(count > 0)) return 0;
   return count >= static_cast<double>(available) ? available : static_cast<size_t>(count);
+}
+
+// A number popped as an index or a length, cut to +-bound (NaN gives 0), so converting
+// it to an integer is always defined.
+int64_t wholeNumberWithin(double d, double bound) {
+  if (!(d == d)) return 0;
+  return static_cast<int64_t>(d < -bound ? -bound : d > bound ? bound : d);
 }
 
 // The array behind `obj[name]` when name is a whole, non-negative number and the array has
@@ -400,15 +411,22 @@ struct Interp {
 
 Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto, bool homeGiven) {
   ret = Value();
+  if (callDepth >= limits.maxRecursion) {
+    stopForRecursion();
+    return Completion::Abort;
+  }
+  if (machine_stack::nearFloor()) {
+    // The thread's stack is nearly used up: deeper calls go on on a fresh one.
+    Completion done = Completion::Abort;
+    auto goOn = [&] { done = callScript(fn, self, args, ret, homeProto, homeGiven); };
+    if (machine_stack::runOnFreshStack(goOn)) return done;
+    stopForStack();
+    return Completion::Abort;
+  }
   bool constructing = constructNext;
   constructNext = false;
   bool plainCall = plainCallNext;
   plainCallNext = false;
-  if (callDepth >= limits.maxRecursion) {
-    stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) +
-               u" levels of recursion were exceeded in one action list.");
-    return Completion::Abort;
-  }
   const FunctionDef* def = fn->def;
   Frame f;
   f.code = fn->code;
@@ -523,11 +541,35 @@ Completion Vm::callScript(FunctionObject* fn, Object* self, Args args, Value& re
   return ok;
 }
 
+void Vm::stopForRecursion() {
+  stopScript(utf8ToUtf16(std::to_string(limits.maxRecursion)) +
+             u" levels of recursion were exceeded in one action list.");
+}
+
+void Vm::stopForStack() {
+  stopScript(utf8ToUtf16(std::to_string(callDepth)) +
+             u" levels of recursion used up the player's stack in one action list.");
+}
+
 bool Vm::runBlock(CodeBlock* code, Object* clip) {
   if (!code) return true;
+  bool outermost = frameTop == nullptr;
+  if (!outermost) {
+    // A block run from a script (a frame called by call()) nests like a function call.
+    if (callDepth >= limits.maxRecursion) {
+      stopForRecursion();
+      return false;
+    }
+    if (machine_stack::nearFloor()) {
+      bool done = false;
+      auto goOn = [&] { done = runBlock(code, clip); };
+      if (machine_stack::runOnFreshStack(goOn)) return done;
+      stopForStack();
+      return false;
+    }
+  }
   if (!code->errors.empty())
     for (auto& e : code->errors) report(e);
-  bool outermost = frameTop == nullptr;
   if (outermost) {
     runStart_ = std::chrono::steady_clock::now();
     aborted = false;
@@ -567,9 +609,22 @@ bool Vm::runBlock(CodeBlock* code, Object* clip) {
       aborted = false;
       throwing = false;
     }
-    maybeCollect();
+    afterOutermostScript();
   }
   return ok == Completion::Normal;
+}
+
+void Vm::afterOutermostScript() {
+  if (!ranOutOfMemory) {
+    maybeCollect();
+    return;
+  }
+  // A script stopped for want of memory: its garbage goes now, and the accessor nesting it
+  // left counted is forgotten.
+  ranOutOfMemory = false;
+  accessorDepth_.clear();
+  memory_budget::Suspended collecting;
+  if (unsafeDepth == 0) collect();
 }
 
 void Vm::runTimers(double now) {
@@ -597,7 +652,7 @@ void Vm::runTimers(double now) {
     if (!aborted) reportUncaught();
     throwing = false;
     aborted = false;
-    maybeCollect();
+    afterOutermostScript();
   }
 }
 
@@ -622,6 +677,24 @@ Completion Vm::setVariable(std::u16string_view name, const Value& v) {
 }
 
 Completion Vm::runFrame(Frame& f, Value& ret) {
+  // Memory running out (the budget or the system) stops the script like a script limit.
+  // What was left half done below this frame is put right here: the natives' nesting count.
+  int unsafeAtStart = unsafeDepth;
+  try {
+    memory_budget::ScriptRunning running;
+    return runFrameCode(f, ret);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {}
+  unsafeDepth = unsafeAtStart;
+  memory_budget::Suspended reporting;
+  if (!aborted) {
+    stopScript(u"out of memory: the script was stopped");
+    ranOutOfMemory = true;
+  }
+  return Completion::Abort;
+}
+
+Completion Vm::runFrameCode(Frame& f, Value& ret) {
   Interp in{*this, f};
   ValueStack& st = stack;
   // Kept in locals so the compiler can hold them in registers across calls.
@@ -641,6 +714,11 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
     maybeCollect();
     if (std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count() <= limits.timeoutSeconds)
       return true;
+    if (host && host->extendScriptTime()) {
+      // The period starts when the host answered: asking may have taken a while.
+      runStart_ = std::chrono::steady_clock::now();
+      return true;
+    }
     stopScript(u"script time limit exceeded");
     return false;
   };
@@ -844,9 +922,9 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           double cnt = popNum();
           double idx = popNum();
           Str* s = toStr(pop());
-          long i = std::isnan(idx) ? 0 : static_cast<long>(idx) - 1;
-          long n = std::isnan(cnt) ? 0 : static_cast<long>(cnt);
-          long len = static_cast<long>(s->text.size());
+          int64_t i = wholeNumberWithin(idx, 1e12) - 1;
+          int64_t n = wholeNumberWithin(cnt, 1e12);
+          int64_t len = static_cast<int64_t>(s->text.size());
           if (i < 0) i = 0;
           if (i > len) i = len;
           if (n < 0 || i + n > len) n = len - i;
@@ -1088,6 +1166,8 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
               keepLeftovers = true;
               host->callFrame(*this, clip, frame);
               keepLeftovers = false;
+              // A script limit stopped the frame: the whole action list stops.
+              if (aborted) goto handle_throw;
             }
           }
           if (in.baseRemoved()) {
@@ -1813,7 +1893,7 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
         case op(Action::ImplementsOp): {
           Value c = pop();
           double nd = popNum();
-          size_t n = (std::isnan(nd) || nd < 0) ? 0 : static_cast<size_t>(nd);
+          size_t n = countOnStack(nd, st.size() - base);
           auto* list = heap.make<ArrayObject>(arrayProto);
           for (size_t i = 0; i < n; ++i) list->items.push_back(pop());
           Object* ctor = c.asObject();

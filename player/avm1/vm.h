@@ -99,6 +99,8 @@ class Host {
   virtual void error(const std::u16string& text) {}
   // A script limit (time or recursion depth) stopped the running action list.
   virtual void scriptStopped(const std::u16string& why) {}
+  // A script has run past its time-out: true gives it another period, false stops it.
+  virtual bool extendScriptTime() { return false; }
   virtual Object* level(int n) { return nullptr; }
   // Timeline control on a clip (null target: the action does nothing).
   virtual void gotoFrame(Object* clip, int frame0, bool play) {}
@@ -287,6 +289,8 @@ class Vm {
   bool throwing = false;
   Value thrown;
   bool aborted = false;  // script limit hit: the whole action list stops
+  // Memory ran out in a script since the outermost one began: garbage goes at its end.
+  bool ranOutOfMemory = false;
   // Neither an error nor a script limit has stopped the running script.
   bool scriptGoesOn() const { return !throwing && !aborted; }
   // The flags as a completion: what a conversion that ran script left behind.
@@ -411,6 +415,12 @@ class Vm {
   friend struct Interp;
   struct Guard;
   Completion runFrame(Frame& f, Value& ret);
+  Completion runFrameCode(Frame& f, Value& ret);
+  // Stop the running action list for too deep recursion, or for the machine stack.
+  void stopForRecursion();
+  void stopForStack();
+  // Garbage collection after a script the host started, forced after memory ran out.
+  void afterOutermostScript();
   // homeGiven: homeProto is the method's home even when null (a home at the chain's top).
   Completion callScript(FunctionObject* fn, Object* self, Args args, Value& ret, Object* homeProto,
                         bool homeGiven = false);

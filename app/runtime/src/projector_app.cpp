@@ -1,5 +1,6 @@
 #include "nlx/runtime/projector_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <objbase.h>
 #include <shobjidl.h>
@@ -94,7 +95,7 @@ ProjectorApp::~ProjectorApp() {
 bool ProjectorApp::initialise(HINSTANCE instanceHandle, HWND hostWindow) {
   instanceHandle_ = instanceHandle;
   currentDirectory_ = platform::getCurrentDirectory();
-  flash::removeStaleCodeFiles();  // what runs that ended without unloading left behind
+  temp::removeAbandonedTemporaryFolders();  // what killed runs left behind
   // A kiosk that was killed left the taskbar hidden or the policy values set: whatever
   // kind this project is, the desktop comes back first.
   lock::restoreAfterEndedRuns();
@@ -237,7 +238,7 @@ bool ProjectorApp::createFormsFromSettings(HWND hostWindow) {
     if (!formVars.empty()) form->setFlashVars(formVars);
     if (id == 0) mainForm_ = form;
     // A failed form stays in the set; shutdown releases it.
-    if (!form->createFormSequence(instanceHandle_, *definition, temporaryFolder_)) return false;
+    if (!form->createFormSequence(instanceHandle_, *definition, temporaryFolder_.path())) return false;
   }
   if (mainForm_ != nullptr) {
     if (!settings_.showInTaskbar) takeMainFormOutOfTaskbar();
@@ -283,7 +284,7 @@ bool ProjectorApp::createForm(const std::u16string& name, const std::u16string& 
   if (!formVars.empty()) form->setFlashVars(formVars);
 
   forms::Form* created = forms_.add(std::move(form));
-  if (created->createFormSequence(instanceHandle_, definition, temporaryFolder_)) return true;
+  if (created->createFormSequence(instanceHandle_, definition, temporaryFolder_.path())) return true;
   // Nothing may find the failed form any more: out of the set, then gone.
   forms_.destroy(id);
   return false;
@@ -303,16 +304,13 @@ bool ProjectorApp::hasMainForm() const { return mainForm_ != nullptr; }
 HWND ProjectorApp::mainFormWindow() const { return mainForm_ != nullptr ? mainForm_->formWindow() : nullptr; }
 bool ProjectorApp::mainFormCloseFinished() const { return mainForm_ != nullptr && mainForm_->closeFinished(); }
 
-bool ProjectorApp::createTempFolder() { return temp::createTemporaryFolder(&temporaryFolder_); }
+bool ProjectorApp::createTempFolder() { return temporaryFolder_.create(); }
 
 // Forgets the folder once removed, so the second shutdown at process exit finds nothing
 // to do.
-void ProjectorApp::removeTempFolder() {
-  temp::removeTemporaryFolder(temporaryFolder_);
-  temporaryFolder_.clear();
-}
+void ProjectorApp::removeTempFolder() { temporaryFolder_.remove(); }
 
-bool ProjectorApp::extractRuntimeModules() { return temp::extractRuntimeModules(settings_, temporaryFolder_); }
+bool ProjectorApp::extractRuntimeModules() { return temp::extractRuntimeModules(settings_, temporaryFolder_.path()); }
 
 void ProjectorApp::shutDown() {
   timerModule_.stopAll();
@@ -333,8 +331,9 @@ void ProjectorApp::shutDown() {
 
 bool ProjectorApp::loadFlashControlCode() {
   if (controlCodeLoader_ != nullptr) return controlCodeLoader_();
-  if (!flash::loadControlCode(temporaryFolder_)) return false;
+  if (!flash::loadControlCode(temporaryFolder_.path())) return false;
   controlCodeLoaded_ = true;
+  flash::setScriptMemory(flash::controlCode(), static_cast<unsigned>(std::max(settings_.scriptMemoryMiB, 0)));
   flash::useKitFormControls();
   return true;
 }
@@ -351,7 +350,7 @@ void ProjectorApp::unloadFlashControlCode() {
 // the current directory: whoever starts the projector chooses that one, and a library
 // planted there would run inside it.
 void ProjectorApp::loadRuntimeModules() {
-  if (bridge_.loadRuntimeModules(temporaryFolder_)) return;
+  if (bridge_.loadRuntimeModules(temporaryFolder_.path())) return;
   const std::u16string executable = platform::getModulePath(nullptr);
   const size_t slash = executable.rfind(u'\\');
   if (slash != std::u16string::npos) bridge_.loadRuntimeModules(executable.substr(0, slash));
@@ -430,7 +429,7 @@ void ProjectorApp::createApplicationMenus() {
   std::vector<uint8_t> customIcon;
   if (!settings_.trayIcon(customIcon)) customIcon.clear();
   applicationMenus_.trayIcon().configure(LoadIconW(instanceHandle_, MAKEINTRESOURCEW(NLX_ICON_APPLICATION)),
-                                         std::move(customIcon), temporaryFolder_);
+                                         std::move(customIcon), temporaryFolder_.path());
 }
 
 void ProjectorApp::removeTrayIcon() { applicationMenus_.trayIcon().remove(); }

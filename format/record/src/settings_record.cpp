@@ -97,7 +97,7 @@ bool SettingsRecord::readFields(FileStream& s, RecordVersions& versions) {
     for (auto& number : reservedNumbers)
       if (!s.readInt32(number)) return false;
     if (!(s.readBool32(reservedFlag1) && s.readString(reservedText3, true) && s.readBool32(passwordRequired) &&
-          s.readInt32(reservedNumber5)))
+          s.readInt32(scriptMemoryMiB)))
       return false;
   }
   if (version >= 6 && !splashImage.read(s)) return false;
@@ -144,7 +144,7 @@ void SettingsRecord::write(RecordWriter& w, const RecordVersions& versions) cons
     w.writeBool32(reservedFlag1);
     w.writeString(reservedText3);
     w.writeBool32(passwordRequired);
-    w.writeInt32(reservedNumber5);
+    w.writeInt32(scriptMemoryMiB);
   }
   if (version >= 6) splashImage.write(w);
   if (version >= 7) w.writeString(password);

@@ -106,7 +106,7 @@ Completion findText(NativeCall& nc, Args a, Value& r) {
   double start = vm.toNumber(a[0]);
   std::u16string needle = vm.toText(a[1]);
   bool caseSensitive = vm.toBoolean(a[2]);
-  if (std::isnan(start) || start < 0 || needle.empty()) return Completion::Normal;
+  if (!(start >= 0 && start < static_cast<double>(s->text.size())) || needle.empty()) return Completion::Normal;
   size_t from = static_cast<size_t>(std::trunc(start));
   if (from >= s->text.size()) return Completion::Normal;
   std::u16string hay = s->text;

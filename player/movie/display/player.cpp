@@ -63,6 +63,11 @@ Player::~Player() {
 
 void Player::setFlashVars(const std::u16string& query) { impl_->flashVars = query; }
 void Player::setBaseUrl(const std::u16string& url) { impl_->baseUrl = url; }
+void Player::capScriptTime(double seconds) {
+  impl_->scriptTimeCap = seconds;
+  if (impl_->vm && seconds > 0 && impl_->vm->limits.timeoutSeconds > seconds)
+    impl_->vm->limits.timeoutSeconds = seconds;
+}
 void Player::setSharedObjectFolder(const std::u16string& folder) { impl_->sharedObjectFolder = folder; }
 void Player::setScreenResolution(double width, double height) {
   impl_->screenWidth = width;

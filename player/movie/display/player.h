@@ -100,12 +100,18 @@ class Player {
   std::function<void(const std::u16string&)> onError;
   // A script limit (time or recursion depth) stopped a script; also reported to onError.
   std::function<void(const std::u16string&)> onScriptStopped;
+  // A script has run past the movie's time-out; it gets the URL of the movie the script
+  // belongs to. True lets the script run another period; false (or no callback) stops it.
+  std::function<bool(const std::u16string& movieUrl)> onScriptTimeout;
   // The host's clipboard, for copy, cut and paste in text fields and System.setClipboard.
   std::function<std::u16string()> onClipboardRead;
   std::function<void(const std::u16string&)> onClipboardWrite;
 
   void setFlashVars(const std::u16string& query);  // "a=1&b=two", before load
   void setBaseUrl(const std::u16string& url);
+  // The longest any script may run, whatever the movies' own time-outs (for hosts that
+  // play many unknown movies, such as the fuzzers); 0 leaves the movies' limits.
+  void capScriptTime(double seconds);
   // The folder local shared objects are read from and written to (one .sol file each);
   // without one they last as long as the player.
   void setSharedObjectFolder(const std::u16string& folder);

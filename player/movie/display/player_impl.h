@@ -31,6 +31,7 @@ class PlayerImpl : public avm1::Host {
   std::map<int, MovieClip*> levels;
   std::u16string flashVars;
   std::u16string baseUrl;
+  double scriptTimeCap = 0;  // seconds the host lets any script run at most (0: the movies' own limits)
   double screenWidth = 1024, screenHeight = 768;  // what System.capabilities reports
   std::u16string sharedObjectFolder;              // where local shared objects are kept; empty: in memory only
   long tick = 0;
@@ -182,6 +183,7 @@ class PlayerImpl : public avm1::Host {
   void trace(const std::u16string& text) override;
   void error(const std::u16string& text) override;
   void scriptStopped(const std::u16string& why) override;
+  bool extendScriptTime() override;
   avm1::Object* level(int n) override;
   void gotoFrame(avm1::Object* clip, int frame0, bool play) override;
   void gotoFrameValue(avm1::Vm& vm, avm1::Object* clip, const avm1::Value& frame, bool play, int bias) override;

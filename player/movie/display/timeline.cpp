@@ -107,6 +107,7 @@ bool PlayerImpl::load(const std::vector<uint8_t>& bytes, const std::u16string& u
       }
     }
   }
+  if (scriptTimeCap > 0 && vm->limits.timeoutSeconds > scriptTimeCap) vm->limits.timeoutSeconds = scriptTimeCap;
   parseMovieDefinition(*this, *def, movie);
   for (auto& w : def->warnings) error(avm1::utf8ToUtf16(w));
   if (first) setSandboxType(movie, url);
@@ -687,6 +688,18 @@ void PlayerImpl::error(const std::u16string& text) {
 
 void PlayerImpl::scriptStopped(const std::u16string& why) {
   if (owner_.onScriptStopped) owner_.onScriptStopped(why);
+}
+
+bool PlayerImpl::extendScriptTime() {
+  if (!owner_.onScriptTimeout) return false;
+  // The movie the running script came from: the nearest clip a movie file was loaded into.
+  const MovieDef* movie = stageMovie;
+  for (MovieClip* c = asClip(vm->currentTarget()); c; c = c->parent)
+    if (c->movie) {
+      movie = c->movie;
+      break;
+    }
+  return owner_.onScriptTimeout(movie ? movie->url : std::u16string());
 }
 
 avm1::Object* PlayerImpl::level(int n) {

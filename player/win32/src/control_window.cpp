@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "avm1/memory_budget.h"
 #include "clipboard_text.h"
 #include "movie/display/keyboard_state.h"
 #include "nlx/control/control_messages.h"
 #include "resource_fetch.h"
+#include "script_stack.h"
+#include "script_timeout_prompt.h"
 #include "trace_log.h"
 
 namespace nlx::control {
@@ -63,6 +66,10 @@ bool parseColourText(const std::u16string& t, uint32_t& rgb) {
 }
 
 LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The scripts' memory budget holds for scripts only: a message that reaches the control
+  // from inside one (the host answering an ExternalInterface call) is the control's own
+  // work, and any script it runs takes the budget up again.
+  avm1::memory_budget::Suspended controlsOwnWork;
   auto* control = reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
     control = new ControlWindow(window);
@@ -103,7 +110,7 @@ const wchar_t* controlWindowClass(HINSTANCE module) {
   return name;
 }
 
-ControlWindow::ControlWindow(HWND window) : window_(window) {}
+ControlWindow::ControlWindow(HWND window) : window_(window) { provideScriptStacks(); }
 
 ControlWindow* ControlWindow::of(HWND window) {
   if (GetClassLongPtrW(window, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(controlProc)) return nullptr;
@@ -228,6 +235,7 @@ long ControlWindow::loadMovieBytes(std::vector<uint8_t> bytes, const std::u16str
   player->onTrace = writeTraceLine;
   player->onExternalCall = [this](const std::u16string& request) { return externalCall(request); };
   player->onFsCommand = [this](const std::u16string& c, const std::u16string& a) { fsCommand(c, a); };
+  player->onScriptTimeout = [this](const std::u16string& movieUrl) { return scriptMayGoOn(movieUrl); };
   player->onClipboardRead = [this] { return readClipboardText(window_); };
   player->onClipboardWrite = [this](const std::u16string& t) { writeClipboardText(window_, t); };
   player->onResourceRequest = [this](const std::u16string& u, std::vector<uint8_t>& out) {
@@ -281,11 +289,21 @@ void ControlWindow::restartTimer() {
   SetTimer(window_, kFrameTimer, interval, nullptr);
 }
 
+bool ControlWindow::scriptMayGoOn(const std::u16string& movieUrl) {
+  // A script that runs late while the question is up (an event the box's message loop
+  // let in) goes on: the open question is about the script below it.
+  if (askingAboutScript_) return true;
+  askingAboutScript_ = true;
+  bool stop = askToStopScript(window_, movieUrl);
+  askingAboutScript_ = false;
+  return !stop;
+}
+
 void ControlWindow::tick() {
-  // A movie waiting for the answer of an ExternalInterface call is in the middle of a
-  // script: a command that runs a message loop (a modal form, a message box) would
-  // otherwise run the movie's next frames inside that script.
-  if (!player_ || inExternalCall_) return;
+  // A movie waiting for the answer of an ExternalInterface call, or for the answer to the
+  // question about a slow script, is in the middle of a script: a message loop (a modal
+  // form, a message box) would otherwise run the movie's next frames inside that script.
+  if (!player_ || inExternalCall_ || askingAboutScript_) return;
   player_->advanceFrame();
   redraw(false);
 }

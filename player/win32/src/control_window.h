@@ -44,6 +44,8 @@ class ControlWindow {
   long loadMovieBytes(std::vector<uint8_t> bytes, const std::u16string& url);
   long loadMovieUrl(const std::u16string& url);
   void tick();
+  // A script ran past the movie's time-out: the user decides whether it goes on.
+  bool scriptMayGoOn(const std::u16string& movieUrl);
   void redraw(bool force);
   void paint();
   // Shows the frame: the whole of a layered window, else the changed area.
@@ -98,6 +100,7 @@ class ControlWindow {
   uint32_t background_ = 0xFFFFFF;  // 0x00RRGGBB
   std::u16string returnValue_;
   bool inExternalCall_ = false;
+  bool askingAboutScript_ = false;
   wchar_t pendingHighSurrogate_ = 0;
   bool shiftDown_ = false, controlDown_ = false, altDown_ = false;
   bool trackingLeave_ = false;

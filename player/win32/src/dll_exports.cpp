@@ -1,6 +1,7 @@
 // The control DLL's entry point and exports: the window class and resource handlers.
 #include <windows.h>
 
+#include "avm1/memory_budget.h"
 #include "control_window.h"
 #include "gdiplus_include.h"
 #include "nlx/control/control_messages.h"
@@ -47,6 +48,10 @@ __declspec(dllexport) long nlxControlSetReturnValue(HWND control, const wchar_t*
   nlx::flash::TextPayload p{text, E_FAIL};
   SendMessageW(control, nlx::flash::kMsgSetReturnValue, 0, reinterpret_cast<LPARAM>(&p));
   return p.result;
+}
+
+__declspec(dllexport) void nlxControlSetScriptMemory(unsigned megabytes) {
+  nlx::avm1::memory_budget::setLimit(size_t{megabytes} << 20);
 }
 
 }  // extern "C"

@@ -9,11 +9,16 @@
 //   window_probe wait TITLE [MS]
 //                             waits until a visible form window has that title and
 //                             prints its list line; status 1 when none came in time
+//   window_probe kill TITLE       ends the process whose visible form window has that
+//                             title at once, as a crash or the task manager would
+//   window_probe usage TITLE      what the process whose visible form window has that title
+//                             holds: usage|handles|GDI objects|USER objects|working set KiB|
+//                             private bytes KiB
 //   window_probe gone TITLE [MS]
 //                             waits until no visible form window has that title
 //   window_probe resize TITLE WIDTH HEIGHT
 //                             gives the form window with that title a new outer size
-//   window_probe box FORM CAPTION TEXT ok|cancel [MS]
+//   window_probe box FORM CAPTION TEXT ok|cancel|yes|no [MS]
 //                             waits for a message box with that caption whose text
 //                             holds TEXT, shown by the process whose visible form
 //                             window is titled FORM; prints box|caption|text and
@@ -22,6 +27,7 @@
 // Tests running side by side share the prefix, so a box is told apart by the process
 // that shows it as well as by its caption and text.
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -176,6 +182,31 @@ int wmain(int argc, wchar_t** argv) {
     printListLine("form", window);
     return 0;
   }
+  if (command == L"kill" && argc >= 3) {
+    HWND window = findVisibleForm(argv[2]);
+    if (window == nullptr) return 1;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processOf(window));
+    if (process == nullptr) return 1;
+    const bool ended = TerminateProcess(process, 99) && WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended ? 0 : 1;
+  }
+  if (command == L"usage" && argc >= 3) {
+    HWND window = findVisibleForm(argv[2]);
+    if (window == nullptr) return 1;
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processOf(window));
+    if (process == nullptr) return 1;
+    DWORD handles = 0;
+    GetProcessHandleCount(process, &handles);
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+    std::printf("usage|%lu|%lu|%lu|%lu|%lu\n", handles, GetGuiResources(process, GR_GDIOBJECTS),
+                GetGuiResources(process, GR_USEROBJECTS), static_cast<unsigned long>(memory.WorkingSetSize >> 10),
+                static_cast<unsigned long>(memory.PrivateUsage >> 10));
+    CloseHandle(process);
+    return 0;
+  }
   if (command == L"gone" && argc >= 3) {
     return waitFor(waitArgument(argc, argv, 3), [&] { return findVisibleForm(argv[2]) == nullptr; }) ? 0 : 1;
   }
@@ -188,7 +219,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"box" && argc >= 6) {
     const std::wstring button = argv[5];
-    const int id = button == L"ok" ? IDOK : button == L"cancel" ? IDCANCEL : 0;
+    const int id = button == L"ok"       ? IDOK
+                   : button == L"cancel" ? IDCANCEL
+                   : button == L"yes"    ? IDYES
+                   : button == L"no"     ? IDNO
+                                         : 0;
     if (id == 0) return 2;
     std::wstring shown;
     HWND box = nullptr;
@@ -202,8 +237,8 @@ int wmain(int argc, wchar_t** argv) {
     return PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0) ? 0 : 1;
   }
   std::fputs(
-      "usage: window_probe list | close TITLE | wait TITLE [MS] | gone TITLE [MS] |\n"
-      "       resize TITLE WIDTH HEIGHT | box FORM CAPTION TEXT ok|cancel [MS]\n",
+      "usage: window_probe list | close TITLE | kill TITLE | usage TITLE | wait TITLE [MS] | gone TITLE [MS] |\n"
+      "       resize TITLE WIDTH HEIGHT | box FORM CAPTION TEXT ok|cancel|yes|no [MS]\n",
       stderr);
   return 2;
 }

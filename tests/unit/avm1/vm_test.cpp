@@ -336,6 +336,44 @@ TEST(ScriptLimits, RecursionAndTimeoutStopTheScript) {
   EXPECT_NE(cap2.errors.back().find("time limit"), std::string::npos);
 }
 
+TEST(ScriptLimits, DeepestRecursionLimitEndsInTheScriptError) {
+  // The largest limit a movie may set takes far more machine stack than a thread has:
+  // the calls go on on fresh stacks until the limit stops them.
+  Asm plain;
+  plain.call("f", 0).op(0x17);
+  // Through a native: function f() { [2, 1].sort(function () { f(); }) }
+  Asm compare;
+  compare.call("f", 0).op(0x17);
+  Asm throughSort;
+  throughSort.function2("", {}, 1, 0, compare).num(1).num(1).num(2).num(2).op(0x42).str("sort").op(0x52).op(0x17);
+  for (const Asm* body : {&plain, &throughSort}) {
+    Asm a;
+    a.function2("f", {}, 1, 0, *body).call("f", 0).op(0x17);
+    Capture cap;
+    Vm vm(8, &cap);
+    vm.limits.maxRecursion = 65535;
+    vm.runBlock(decodeActions(vm.heap, a.bytes.data(), a.bytes.size(), 8), nullptr);
+    ASSERT_FALSE(cap.errors.empty());
+    EXPECT_NE(cap.errors.back().find("65535 levels of recursion"), std::string::npos) << cap.errors.back();
+  }
+}
+
+TEST(ScriptLimits, HostGivesALongScriptMorePeriods) {
+  // The host answers "go on" twice, then lets the endless loop stop.
+  struct Patient : Capture {
+    int asked = 0;
+    bool extendScriptTime() override { return ++asked <= 2; }
+  } host;
+  Asm loop;
+  loop.jump(-5);
+  Vm vm(8, &host);
+  vm.limits.timeoutSeconds = 0.05;
+  vm.runBlock(decodeActions(vm.heap, loop.bytes.data(), loop.bytes.size(), 8), nullptr);
+  EXPECT_EQ(host.asked, 3);
+  ASSERT_FALSE(host.errors.empty());
+  EXPECT_NE(host.errors.back().find("time limit"), std::string::npos);
+}
+
 TEST(Collector, GarbageInALoopStaysBounded) {
   // i = 0; while (i < 300000) { o = {a: "x" + i}; i++ }
   Asm a;

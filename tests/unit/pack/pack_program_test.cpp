@@ -105,6 +105,7 @@ json fullProject() {
       {"kind", "kiosk"},
       {"trayIconAtStart", true},
       {"showInTaskbar", false},
+      {"scriptMemoryMiB", 256},
       {"splash", {{"image", "assets/splash.bmp"}, {"duration", 1234}}},
       {"password", "pa55"},
       {"trayIcon", "assets/tray.ico"},
@@ -160,6 +161,7 @@ TEST_F(PackProgramTest, InspectShowsWhatBuildWrote) {
   EXPECT_EQ(shown["kind"], "kiosk");
   EXPECT_EQ(shown["trayIconAtStart"], true);
   EXPECT_EQ(shown["showInTaskbar"], false);
+  EXPECT_EQ(shown["scriptMemoryMiB"], 256);
   EXPECT_EQ(shown["splash"],
             (json{{"image", {{"bytes", bitmap(3, 2).size()}, {"crc32", shown["splash"]["image"]["crc32"]}}},
                   {"width", 3},
@@ -358,6 +360,12 @@ TEST_F(PackProgramTest, BadProjectsNameFileKeyAndProblem) {
        [](json& p) { p["forms"][0]["popupFrame"] = true, p["forms"][0]["definitionVersion"] = 3; },
        "forms[0].popupFrame: needs definitionVersion 4 or higher (it is 3)"},
       {"empty password", [](json& p) { p["password"] = ""; }, "password: must not be empty"},
+      {"script memory below the least", [](json& p) { p["scriptMemoryMiB"] = 8; },
+       "scriptMemoryMiB: out of range: expected 16 to 1536"},
+      {"script memory past a 32-bit process", [](json& p) { p["scriptMemoryMiB"] = 4096; },
+       "scriptMemoryMiB: out of range: expected 16 to 1536"},
+      {"script memory too old for the version", [](json& p) { p["scriptMemoryMiB"] = 64, p["recordVersion"] = 4; },
+       "scriptMemoryMiB: needs recordVersion 5 or higher (it is 4)"},
       {"version out of range", [](json& p) { p["recordVersion"] = 12; }, "recordVersion: out of range"},
       {"forms not a list", [](json& p) { p["forms"] = json::object(); }, "forms: wrong type"},
   };

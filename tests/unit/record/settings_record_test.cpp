@@ -61,7 +61,7 @@ record::SettingsRecord fullRecord() {
   r.reservedFlag1 = true;
   r.reservedText3 = u"r3";
   r.passwordRequired = true;
-  r.reservedNumber5 = 55;
+  r.scriptMemoryMiB = 55;
   r.splashImage.pack(record::ScrambleKind::SplashImage, kSplash);
   r.password = u"open sesame";
   r.trayIconImage.pack(record::ScrambleKind::TrayIconImage, kIcon);
@@ -84,7 +84,7 @@ record::SettingsRecord expectedAt(int32_t v) {
     r.reservedFlag1 = false;
     r.reservedText3.clear();
     r.passwordRequired = false;
-    r.reservedNumber5 = 0;
+    r.scriptMemoryMiB = 0;
   }
   if (v < 6) r.splashImage = record::StoredImage();
   if (v < 7) r.password.clear();

@@ -102,6 +102,17 @@ TEST(ProjectorPassword, RightPasswordStartsWrongOneOrCancelEndsWithMinusOne) {
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
   }
+  // Left a minute ago: older than the moment in which a starting run may still be taking
+  // a folder it has just made.
+  FILETIME past;
+  GetSystemTimeAsFileTime(&past);
+  const uint64_t ticks = ((uint64_t{past.dwHighDateTime} << 32) | past.dwLowDateTime) - uint64_t{60} * 10000000;
+  past = FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  HANDLE folder = CreateFileW(staleFolder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+  SetFileTime(folder, &past, &past, &past);
+  CloseHandle(folder);
   struct Case {
     const char* name;
     std::wstring typed;

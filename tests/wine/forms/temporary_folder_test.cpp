@@ -45,8 +45,9 @@ TEST(TemporaryFolder, NameMixesTimeThreadAndProcess) {
 }
 
 TEST(TemporaryFolder, IsCreatedUnderTheTempPathAndRemovedWithSubFolders) {
-  std::u16string folder;
-  ASSERT_TRUE(nlx::temp::createTemporaryFolder(&folder));
+  nlx::temp::TemporaryFolder run;
+  ASSERT_TRUE(run.create());
+  const std::u16string folder = run.path();
   const std::u16string tempPath = nlx::platform::getTempPath();
   EXPECT_EQ(folder.rfind(tempPath + u"wrd", 0), 0u);
   EXPECT_EQ(folder.substr(folder.size() - 4), u".~lk");
@@ -58,10 +59,67 @@ TEST(TemporaryFolder, IsCreatedUnderTheTempPathAndRemovedWithSubFolders) {
   ASSERT_TRUE(CreateDirectoryW(w(folder + u"\\sub\\deeper"), nullptr));
   std::ofstream(reinterpret_cast<const wchar_t*>((folder + u"\\a.txt").c_str())) << "a";
   std::ofstream(reinterpret_cast<const wchar_t*>((folder + u"\\sub\\deeper\\b.txt").c_str())) << "b";
-  nlx::temp::removeTemporaryFolder(folder);
+  run.remove();
   EXPECT_EQ(GetFileAttributesW(w(folder)), INVALID_FILE_ATTRIBUTES);
-  nlx::temp::removeTemporaryFolder(folder);  // again: nothing left, nothing happens
+  EXPECT_TRUE(run.path().empty());
+  run.remove();  // again: nothing left, nothing happens
   nlx::temp::removeTemporaryFolder(u"");
+}
+
+TEST(TemporaryFolder, TakesAFreshNameWhileTheFirstOnesExist) {
+  // Every name this moment gives is taken already: the folder gets another one, and the
+  // folders that were there stay untouched.
+  nlx::temp::TemporaryFolder first, second, third;
+  ASSERT_TRUE(first.create());
+  ASSERT_TRUE(second.create());
+  ASSERT_TRUE(third.create());
+  EXPECT_NE(first.path(), second.path());
+  EXPECT_NE(second.path(), third.path());
+  EXPECT_NE(first.path(), third.path());
+  const std::u16string firstPath = first.path();
+  std::ofstream(reinterpret_cast<const wchar_t*>((firstPath + u"\\kept.txt").c_str())) << "kept";
+  second.remove();
+  EXPECT_TRUE(fileExists(firstPath + u"\\kept.txt"));
+}
+
+TEST(TemporaryFolder, AbandonedFoldersGoHeldOnesStay) {
+  // A killed run's folder (nobody holds it, files and a sub-folder in it), another run's
+  // held folder and a lone control code file nobody has open.
+  const std::u16string tempPath = nlx::platform::getTempPath();
+  const std::u16string abandoned = tempPath + u"wrdfeed0001.~lk";
+  nlx::temp::removeTemporaryFolder(abandoned);
+  ASSERT_TRUE(CreateDirectoryW(w(abandoned), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(w(abandoned + u"\\sub"), nullptr));
+  std::ofstream(reinterpret_cast<const wchar_t*>((abandoned + u"\\movie.swf").c_str())) << "movie";
+  std::ofstream(reinterpret_cast<const wchar_t*>((abandoned + u"\\nfc1.tmp").c_str())) << "code";
+  const std::u16string loneCode = tempPath + u"nfcfeed.tmp";
+  std::ofstream(reinterpret_cast<const wchar_t*>(loneCode.c_str())) << "code";
+  const std::u16string openCode = tempPath + u"nfcbeef.tmp";
+  std::ofstream(reinterpret_cast<const wchar_t*>(openCode.c_str())) << "code";
+  HANDLE inUse = CreateFileW(w(openCode), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(inUse, INVALID_HANDLE_VALUE);
+  nlx::temp::TemporaryFolder live;
+  ASSERT_TRUE(live.create());
+  std::ofstream(reinterpret_cast<const wchar_t*>((live.path() + u"\\nfc2.tmp").c_str())) << "code";
+
+  // Made more than the moment ago a starting run may still be taking its folder in.
+  FILETIME past;
+  GetSystemTimeAsFileTime(&past);
+  uint64_t ticks = ((uint64_t{past.dwHighDateTime} << 32) | past.dwLowDateTime) - uint64_t{60} * 10000000;
+  past = FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  HANDLE dated = CreateFileW(w(abandoned), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(dated, INVALID_HANDLE_VALUE);
+  SetFileTime(dated, &past, &past, &past);
+  CloseHandle(dated);
+
+  EXPECT_GE(nlx::temp::removeAbandonedTemporaryFolders(), 1);
+  EXPECT_EQ(GetFileAttributesW(w(abandoned)), INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(fileExists(loneCode));
+  EXPECT_TRUE(fileExists(openCode));
+  EXPECT_TRUE(fileExists(live.path() + u"\\nfc2.tmp"));
+  CloseHandle(inUse);
+  DeleteFileW(w(openCode));
 }
 
 TEST(CarriedFiles, RuntimeModulesAreNumberedInRecordOrder) {

@@ -39,6 +39,11 @@ void ActionBuffer::flush() {
 }
 
 void ActionBuffer::op(ActionCode code) {
+  // Codes from 0x80 up always carry a length, even an empty one (Call).
+  if (static_cast<uint8_t>(code) >= 0x80) {
+    opWithPayload(code, {});
+    return;
+  }
   flush();
   code_.push_back(static_cast<uint8_t>(code));
   wrote(code_.size() - 1);

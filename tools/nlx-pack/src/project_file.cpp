@@ -195,7 +195,7 @@ class ProjectReader {
     if (!root.is_object()) fail("", "wrong type: the project must be a JSON object");
     onlyKeys(root, "",
              {"title", "kind", "trayIconAtStart", "showInTaskbar", "splash", "password", "trayIcon", "runtimeModules",
-              "namedFiles", "globalVariables", "secureVariables", "recordVersion", "forms"});
+              "namedFiles", "globalVariables", "secureVariables", "scriptMemoryMiB", "recordVersion", "forms"});
     PackedProject project;
     record::SettingsRecord& r = project.record;
     const int32_t version = number(root, "", "recordVersion", record::SettingsRecord::kLatestVersion, 1,
@@ -204,6 +204,7 @@ class ProjectReader {
     needsVersion(root.contains("runtimeModules"), "runtimeModules", "recordVersion", 2, version);
     needsVersion(root.contains("secureVariables"), "secureVariables", "recordVersion", 3, version);
     needsVersion(root.contains("namedFiles"), "namedFiles", "recordVersion", 4, version);
+    needsVersion(root.contains("scriptMemoryMiB"), "scriptMemoryMiB", "recordVersion", 5, version);
     needsVersion(root.contains("splash") && root["splash"].is_object() && root["splash"].contains("image"),
                  "splash.image", "recordVersion", 6, version);
     needsVersion(root.contains("password"), "password", "recordVersion", 7, version);
@@ -214,6 +215,8 @@ class ProjectReader {
     r.projectKind = named(root, "", "kind", kKindNames, 0);
     r.trayIconAtStart = flag(root, "", "trayIconAtStart", false);
     r.showInTaskbar = flag(root, "", "showInTaskbar", true);
+    // A 32-bit projector has 2 GiB of address space for everything.
+    r.scriptMemoryMiB = number(root, "", "scriptMemoryMiB", 0, 16, 1536);
     if (root.contains("splash")) readSplash(objectAt(root["splash"], "splash"), r);
     if (root.contains("password")) {
       const std::string password = text(root, "", "password", "");

@@ -99,6 +99,7 @@ ordered_json describeRecord(const record::SettingsRecord& r, const record::Recor
   out["kind"] = nameOf(kKindNames, r.projectKind);
   out["trayIconAtStart"] = r.trayIconAtStart;
   out["showInTaskbar"] = r.showInTaskbar;
+  if (r.scriptMemoryMiB) out["scriptMemoryMiB"] = r.scriptMemoryMiB;
   if (r.splashEnabled || !r.splashImage.data.empty()) {
     ordered_json splash;
     if (!r.splashImage.data.empty()) splash["image"] = r.splashBitmap(bytes) ? describeBytes(bytes) : "(damaged)";

@@ -19,10 +19,6 @@ struct ControlCode;  // one loaded copy of the control's code
 // path when empty) and loads it; null when the bytes are empty, cannot be written or are
 // no loadable control.
 ControlCode* loadCodeFromMemory(const uint8_t* bytes, size_t size, const std::u16string& folder = {});
-// Deletes the code files earlier runs left behind when they ended without unloading: in
-// the user's temporary path, and in the private folders of runs ("wrd*.~lk"). A file
-// still loaded by a running projector is in use and stays.
-void removeStaleCodeFiles();
 // Unloads the code and deletes its temporary file. Every control window must be gone.
 void unloadCode(ControlCode* code);
 
@@ -37,6 +33,9 @@ bool transparencyAvailable();
 // Adds a handler the control asks for every resource the movie loads; answers the
 // registration value (0 on failure).
 long addResourceHandler(ControlCode* code, ResourceHandler handler, void* parameter);
+// Sets the memory budget of the scripts of every movie the code plays, in MiB (0: the
+// control's default); code without the export keeps its own.
+void setScriptMemory(ControlCode* code, unsigned megabytes);
 
 // The control's CallFunction: the answer is copied into `buffer` (at most `length`
 // characters, the last one a terminator), or with a null buffer its length is answered.

@@ -25,6 +25,7 @@
 #include "nlx/runtime/splash_window.h"
 #include "nlx/screensaver/screensaver_command_line.h"
 #include "nlx/screensaver/screensaver_module.h"
+#include "nlx/temp/temporary_folder.h"
 #include "nlx/timer/timer_module.h"
 
 struct ITaskbarList;
@@ -178,7 +179,7 @@ class ProjectorApp {
   // The record's title until a movie sets another.
   const std::u16string& applicationTitle() const { return applicationTitle_; }
   void setApplicationTitle(const std::u16string& title) { applicationTitle_ = title; }
-  const std::u16string& temporaryFolder() const { return temporaryFolder_; }
+  const std::u16string& temporaryFolder() const { return temporaryFolder_.path(); }
   const std::u16string& startDirectory() const { return currentDirectory_; }
 
  private:
@@ -205,7 +206,7 @@ class ProjectorApp {
 
   HINSTANCE instanceHandle_ = nullptr;
   std::u16string currentDirectory_;
-  std::u16string temporaryFolder_;
+  temp::TemporaryFolder temporaryFolder_;
   std::u16string applicationTitle_;
   bool screensaverProject_ = false;
   bool kioskProject_ = false;
@@ -235,7 +236,7 @@ class ProjectorApp {
   RuntimeTimerHost timerHost_{forms_};
   timer::TimerModule timerModule_{&timerHost_};
   // The lock library goes after the modules and before the temporary folder it lies in.
-  kiosk::LockLibrary lockLibrary_{temporaryFolder_};
+  kiosk::LockLibrary lockLibrary_{temporaryFolder_.path()};
   kiosk::KioskModule kioskModule_{lockLibrary_};
   screensaver::ScreensaverModule screensaverModule_;
   screensaver::ScreensaverCommand screensaverCommand_;

@@ -78,7 +78,7 @@ class SettingsRecord {
   bool reservedFlag1 = false;
   std::u16string reservedText3;
   bool passwordRequired = false;
-  int32_t reservedNumber5 = 0;
+  int32_t scriptMemoryMiB = 0;                // the scripts' memory budget in MiB; 0: the player's default
   StoredImage splashImage;                    // version 6
   std::u16string password;                    // version 7
   StoredImage trayIconImage;                  // version 8

@@ -93,6 +93,7 @@ using ResourceHandler = HRESULT(__stdcall*)(const wchar_t* url, IStream** stream
 inline constexpr char kExportControlClass[] = "nlxControlClass";
 inline constexpr char kExportAddResourceHandler[] = "nlxControlAddResourceHandler";
 inline constexpr char kExportSetReturnValue[] = "nlxControlSetReturnValue";
+inline constexpr char kExportSetScriptMemory[] = "nlxControlSetScriptMemory";
 // Registers the control's window class once and answers its name.
 using ControlClassFunction = const wchar_t* (*)();
 // Adds a handler for every control of this DLL; answers a registration value above 0.
@@ -101,5 +102,7 @@ using AddResourceHandlerFunction = long (*)(ResourceHandler handler, void* param
 // (the usual case: inside the control's ExternalInterface notification); from any other
 // thread it sends kMsgSetReturnValue.
 using SetReturnValueFunction = long (*)(HWND control, const wchar_t* text);
+// The memory budget of every movie's scripts together, in MiB (0: the player's default).
+using SetScriptMemoryFunction = void (*)(unsigned megabytes);
 
 }  // namespace nlx::flash
