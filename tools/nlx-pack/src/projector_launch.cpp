@@ -7,9 +7,9 @@
 #include "pack_errors.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include "nlx/common/utf_conversion.h"
 #else
