@@ -20,6 +20,13 @@ void add32(std::vector<uint8_t>& b, uint32_t v) {
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kDirectoryEntry = 16;
 
+// The sizes of the bitmap info headers (BITMAPINFOHEADER and its V2 to V5 successors).
+bool isBitmapHeader(const std::vector<uint8_t>& b) {
+  if (b.size() < 40) return false;
+  const uint32_t size = read32(b, 0);
+  return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
 bool isPng(const std::vector<uint8_t>& b) {
   if (b.size() < 8) return false;
   for (size_t i = 0; i < 8; ++i)
@@ -55,7 +62,7 @@ std::vector<IconImage> readIconFile(const std::vector<uint8_t>& file, std::strin
                     read16(file, at + 6),
                     std::vector<uint8_t>(file.begin() + offset, file.begin() + offset + size)};
     const bool png = isPng(image.bytes);
-    if (!png && !(size >= 40 && read32(image.bytes, 0) >= 40)) {
+    if (!png && !isBitmapHeader(image.bytes)) {
       *problem = which + " is neither a bitmap nor a PNG image";
       return {};
     }
