@@ -422,7 +422,7 @@ TEST_F(PackProgramTest, IdentityKeysNeedARuntimeThatIsAWindowsExecutable) {
   const Result r = build(project(p), dir_ / "out.exe");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "nlx-pack: " + (dir_ / "runtime.exe").string() +
-                       ": not a Windows executable, so it takes no icon or version keys\n");
+                       ": cannot take the icon and version keys: not a Windows executable\n");
   EXPECT_FALSE(fs::exists(dir_ / "out.exe"));
 }
 

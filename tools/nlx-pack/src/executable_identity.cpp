@@ -75,15 +75,14 @@ void replaceVersion(ResourceNode& root, const ExecutableIdentity& identity, cons
 
 bool isWindowsExecutable(const std::vector<uint8_t>& bytes) { return checksumFieldOffset(bytes) != 0; }
 
-std::vector<uint8_t> withIdentity(const std::vector<uint8_t>& runtime, const std::string& runtimeName,
-                                  const ExecutableIdentity& identity, const std::filesystem::path& output) {
-  std::string problem;
-  std::optional<PeImage> image = PeImage::parse(runtime, &problem);
-  if (!image) throw ProjectError(runtimeName + ": cannot write the icon and version information: " + problem);
+std::vector<uint8_t> withIdentity(const std::vector<uint8_t>& runtime, const ExecutableIdentity& identity,
+                                  const std::filesystem::path& output, std::string* problem) {
+  std::optional<PeImage> image = PeImage::parse(runtime, problem);
+  if (!image) return {};
   if (!identity.icon.empty()) replaceIcon(image->resources(), identity.icon);
   replaceVersion(image->resources(), identity, output);
-  std::vector<uint8_t> edited = image->withResources(&problem);
-  if (edited.empty()) throw ProjectError(runtimeName + ": cannot write the icon and version information: " + problem);
+  std::vector<uint8_t> edited = image->withResources(problem);
+  if (edited.empty()) return {};
   // The projector finds its record by the first marker in its file: the image must hold none.
   const auto marker = record::recordMarker();
   if (std::search(edited.begin(), edited.end(), marker.begin(), marker.end()) != edited.end())

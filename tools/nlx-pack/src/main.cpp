@@ -87,13 +87,20 @@ fs::path buildProjector(const std::string& project, const std::string& output, c
   if (carriesRecord(runtimePath))
     throw ProjectError(pathToUtf8(runtimePath) + ": the runtime already carries a settings record");
   const std::vector<uint8_t> runtimeBytes = readWholeFile(runtimePath);
-  // The icon and version information go into the runtime's resources; a stand-in runtime that
-  // is no Windows executable is copied as it is unless the project asks for them.
-  std::vector<uint8_t> projector = runtimeBytes;
-  if (isWindowsExecutable(runtimeBytes))
-    projector = withIdentity(runtimeBytes, pathToUtf8(runtimePath), packed.identity, outputPath);
-  else if (packed.identity.given)
-    throw ProjectError(pathToUtf8(runtimePath) + ": not a Windows executable, so it takes no icon or version keys");
+  // The icon and version information go into the runtime's resources. A runtime that cannot
+  // take them (a stand-in that is no Windows executable) is copied as it is, unless the
+  // project asks for them.
+  std::vector<uint8_t> projector;
+  std::string problem = "not a Windows executable";
+  if (isWindowsExecutable(runtimeBytes)) projector = withIdentity(runtimeBytes, packed.identity, outputPath, &problem);
+  if (projector.empty()) {
+    if (packed.identity.given)
+      throw ProjectError(pathToUtf8(runtimePath) + ": cannot take the icon and version keys: " + problem);
+    if (isWindowsExecutable(runtimeBytes))
+      std::fprintf(stderr, "nlx-pack: warning: %s: version information left as the runtime's: %s\n",
+                   pathToUtf8(runtimePath).c_str(), problem.c_str());
+    projector = runtimeBytes;
+  }
   const size_t imageSize = projector.size();
 
   record::RecordWriter writer;

@@ -47,7 +47,8 @@ std::optional<PeImage> PeImage::parse(std::vector<uint8_t> bytes, std::string* p
   image.fileAlignment_ = read32(bytes, image.optionalAt_ + 36);
   const size_t sectionsAt = image.optionalAt_ + optionalSize;
   const size_t sectionCount = read16(bytes, coff + 2);
-  if (image.directoryCount_ <= kSecurityDirectory || image.directoriesAt_ + 8 * image.directoryCount_ > sectionsAt ||
+  if (image.directoryCount_ <= kSecurityDirectory || image.directoryCount_ > 16 ||
+      image.directoriesAt_ + 8 * image.directoryCount_ > sectionsAt ||
       sectionsAt + sectionCount * kSectionHeaderSize > bytes.size() || image.sectionAlignment_ == 0 ||
       image.fileAlignment_ == 0)
     return fail("damaged executable headers");
@@ -58,6 +59,7 @@ std::optional<PeImage> PeImage::parse(std::vector<uint8_t> bytes, std::string* p
     const size_t at = sectionsAt + i * kSectionHeaderSize;
     Section s{at, read32(bytes, at + 8), read32(bytes, at + 12), read32(bytes, at + 16), read32(bytes, at + 20), {}};
     for (size_t c = 0; c < 8 && bytes[at + c] != 0; ++c) s.name.push_back(char(bytes[at + c]));
+    if (s.virtualSize == 0) s.virtualSize = s.rawSize;  // some linkers leave it to the raw size
     if (s.rawSize != 0 && (s.rawPointer > bytes.size() || bytes.size() - s.rawPointer < s.rawSize))
       return fail("a section lies beyond the end of the file");
     image.sections_.push_back(s);

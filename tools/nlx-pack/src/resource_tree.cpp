@@ -29,19 +29,25 @@ bool keyBefore(const ResourceKey& a, const ResourceKey& b) {
   return a.named ? a.name < b.name : a.id < b.id;
 }
 
-bool readDirectory(const std::vector<uint8_t>& s, uint32_t rva, size_t at, int level, ResourceNode& node) {
+// Directories may share children; the budget of entries keeps such a tree from growing without
+// bound (no executable has anywhere near this many resources).
+constexpr size_t kEntryBudget = 1 << 16;
+
+bool readDirectory(const std::vector<uint8_t>& s, uint32_t rva, size_t at, int level, ResourceNode& node,
+                   size_t& budget) {
   if (level >= kLevels || at + kDirectoryHeader > s.size()) return false;
   const size_t count = size_t(read16(s, at + 12)) + read16(s, at + 14);
-  if (at + kDirectoryHeader + count * kEntrySize > s.size()) return false;
+  if (at + kDirectoryHeader + count * kEntrySize > s.size() || count > budget) return false;
+  budget -= count;
   for (size_t i = 0; i < count; ++i) {
     const size_t entry = at + kDirectoryHeader + i * kEntrySize;
     const uint32_t nameField = read32(s, entry), target = read32(s, entry + 4);
     ResourceNode child;
     if (nameField & kHighBit) {
       const size_t nameAt = nameField & ~kHighBit;
-      if (nameAt + 2 > s.size()) return false;
+      if (uint64_t(nameAt) + 2 > s.size()) return false;
       const size_t length = read16(s, nameAt);
-      if (nameAt + 2 + 2 * length > s.size()) return false;
+      if (uint64_t(nameAt) + 2 + 2 * length > s.size()) return false;
       child.key.named = true;
       for (size_t c = 0; c < length; ++c) child.key.name.push_back(char16_t(read16(s, nameAt + 2 + 2 * c)));
     } else {
@@ -50,11 +56,11 @@ bool readDirectory(const std::vector<uint8_t>& s, uint32_t rva, size_t at, int l
     if (target & kHighBit) {
       // A directory inside a directory must lie further on, which also rules out loops.
       const size_t below = target & ~kHighBit;
-      if (below <= at || !readDirectory(s, rva, below, level + 1, child)) return false;
+      if (below <= at || !readDirectory(s, rva, below, level + 1, child, budget)) return false;
     } else {
-      if (level != kLevels - 1 || target + kDataEntrySize > s.size()) return false;
+      if (level != kLevels - 1 || uint64_t(target) + kDataEntrySize > s.size()) return false;
       const uint32_t dataRva = read32(s, target), size = read32(s, target + 4);
-      if (dataRva < rva || size_t(dataRva - rva) + size > s.size()) return false;
+      if (dataRva < rva || uint64_t(dataRva - rva) + size > s.size()) return false;
       child.data.assign(s.begin() + (dataRva - rva), s.begin() + (dataRva - rva) + size);
       child.codePage = read32(s, target + 8);
     }
@@ -62,13 +68,6 @@ bool readDirectory(const std::vector<uint8_t>& s, uint32_t rva, size_t at, int l
   }
   return true;
 }
-
-// Places every directory of the tree breadth first, as the resource compilers do.
-struct Layout {
-  std::vector<const ResourceNode*> directories;
-  std::vector<size_t> directoryOffsets;
-  std::vector<const ResourceNode*> leaves;
-};
 
 std::vector<ResourceNode> sorted(const std::vector<ResourceNode>& children) {
   std::vector<ResourceNode> out = children;
@@ -108,12 +107,14 @@ void ResourceNode::removeChild(const ResourceKey& wanted) {
 
 bool readResourceTree(const std::vector<uint8_t>& section, uint32_t sectionRva, ResourceNode& root) {
   root = ResourceNode{};
-  return readDirectory(section, sectionRva, 0, 0, root);
+  size_t budget = kEntryBudget;
+  return readDirectory(section, sectionRva, 0, 0, root, budget);
 }
 
 std::vector<uint8_t> writeResourceTree(const ResourceNode& unsortedRoot, uint32_t sectionRva) {
   const ResourceNode root = sortedTree(unsortedRoot);
-  // Level by level: directories first, remembering where each begins.
+  // Level by level, as the resource compilers place them: directories first, remembering
+  // where each begins.
   std::vector<std::pair<const ResourceNode*, int>> queue{{&root, 0}};
   std::vector<const ResourceNode*> directories, leaves, named;
   size_t size = 0;
