@@ -31,6 +31,20 @@ size_t countOnStack(double count, size_t available) {
   return count >= static_cast<double>(available) ? available : static_cast<size_t>(count);
 }
 
+// The array behind `obj[name]` when name is a whole, non-negative number and the array has
+// no ordinary properties that could answer for it: its element can then be read or written
+// without turning the number into a name. Anything else goes the general way.
+ArrayObject* denseArrayIndexed(const Value& obj, const Value& name) {
+  if (!obj.isObject() || !name.isNumber() || obj.o->kind != ObjKind::Array) return nullptr;
+  const double d = name.n;
+  if (!(d >= 0) || d >= 10000000 || d != std::trunc(d)) return nullptr;
+  auto* array = static_cast<ArrayObject*>(obj.o);
+  // Pending properties (a call's callee and caller) are never numbers; asking the size
+  // would make them.
+  if (!array->props.deferred() && array->props.size() != 0) return nullptr;
+  return array;
+}
+
 bool isPathName(const std::u16string& s) {
   for (char16_t c : s)
     if (c == ':' || c == '.' || c == '/') return true;
@@ -1479,6 +1493,13 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           Value nameV = operand;
           Value objV = objOperand;
           Value out;
+          if (const ArrayObject* a = denseArrayIndexed(objV, nameV)) {
+            const double d = nameV.n;
+            if (d < static_cast<double>(a->items.size()) && !a->isHole(static_cast<size_t>(d))) {
+              push(a->items[static_cast<size_t>(d)]);
+              break;
+            }
+          }
           Str* name = nameV.isString() ? nameV.s : toStr(nameV);
           if (objV.isObject()) {
             if (!getMember(objV.o, name, out)) goto handle_throw;
@@ -1493,6 +1514,12 @@ Completion Vm::runFrame(Frame& f, Value& ret) {
           Value nameV = pop();
           Value objV = pop();
           Object* o = objV.asObject();
+          if (ArrayObject* a = denseArrayIndexed(objV, nameV);
+              a && !a->watchers && nameV.n <= static_cast<double>(a->items.size())) {
+            a->put(static_cast<size_t>(nameV.n), v);
+            a->negativeLength = 0;
+            break;
+          }
           if (o) {
             push(v);
             Completion ok = setMember(o, nameV.isString() ? nameV.s : toStr(nameV), v);

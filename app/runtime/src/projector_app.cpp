@@ -60,6 +60,10 @@ void RuntimeFormHost::unregisterForm(uint32_t id) {
   app_.forms().close(id);
 }
 void RuntimeFormHost::mainFormClosed() { platform::endThreadMessageLoops(app_.exitCode()); }
+menus::ApplicationMenus* RuntimeFormHost::applicationMenus() { return &app_.applicationMenus(); }
+forms::Form* RuntimeFormHost::mainForm() { return app_.mainForm(); }
+bool RuntimeFormHost::minimiseApplication(uint32_t formId) { return app_.minimise(formId); }
+void RuntimeFormHost::mainWindowRestored() { app_.keepMainFormOutOfTaskbar(); }
 // The runtime-module libraries go with the main window: nothing may poll or call them
 // once the window their movies answered to is gone.
 void RuntimeFormHost::mainWindowDestroyed() {
@@ -248,8 +252,8 @@ void ProjectorApp::takeMainFormOutOfTaskbar() {
     ShowWindow(window, SW_HIDE);
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
     ShowWindow(window, SW_SHOW);
-  } else if (taskbarList_ != nullptr) {
-    taskbarList_->DeleteTab(window);
+  } else {
+    keepMainFormOutOfTaskbar();
   }
 }
 
@@ -315,6 +319,10 @@ void ProjectorApp::shutDown() {
   splash_.release();
   removeTrayIcon();
   deleteAllForms();
+  applicationMenus_.destroy();
+  // Only now: an owner takes the windows it owns with it.
+  if (taskbarOwner_ != nullptr) DestroyWindow(taskbarOwner_);
+  taskbarOwner_ = nullptr;
   releaseModules();
   emptyBridge();
   unloadFlashControlCode();
@@ -414,13 +422,80 @@ void ProjectorApp::noteCommand(std::u16string_view request) {
   splash_.deliverNotice();
 }
 
-// ---- Steps and operations whose subsystems come later ------------------------------
-// Each keeps its place in the sequence above and answers success until its subsystem
-// exists: menus and tray, and speech.
+// ---- Menus, the tray icon, minimising ---------------------------------------------------
 
-void ProjectorApp::createApplicationMenus() {}
+// Menus that cannot be made leave the tray and context menus out; the start-up goes on.
+void ProjectorApp::createApplicationMenus() {
+  applicationMenus_.create();
+  std::vector<uint8_t> customIcon;
+  if (!settings_.trayIcon(customIcon)) customIcon.clear();
+  applicationMenus_.trayIcon().configure(LoadIconW(instanceHandle_, MAKEINTRESOURCEW(NLX_ICON_APPLICATION)),
+                                         std::move(customIcon), temporaryFolder_);
+}
+
+void ProjectorApp::removeTrayIcon() { applicationMenus_.trayIcon().remove(); }
+
+void ProjectorApp::addStartupTrayIcon() { applicationMenus_.trayIcon().addAtStart(mainForm_->formWindow()); }
+
+bool ProjectorApp::minimise(uint32_t formId) {
+  if (minimiseToTray_ && mainForm_ != nullptr) {
+    HWND window = mainForm_->formWindow();
+    if (!applicationMenus_.trayIcon().putInTray(window)) {
+      MessageBoxW(GetDesktopWindow(), L"Unable to Set Tray Icon", L"ERROR", MB_OK);
+      return false;
+    }
+    ShowWindow(window, SW_MINIMIZE);
+    ShowWindow(window, SW_HIDE);
+    mainForm_->raiseMinimize();
+    return true;
+  }
+  // The main form's own minimise already tells its movie that the application went.
+  if (formId == 0) {
+    if (mainForm_ != nullptr) mainForm_->minimize();
+    return false;
+  }
+  if (sdk::FormBase* form = forms_.findForm(formId)) form->minimize();
+  if (mainForm_ != nullptr) {
+    mainForm_->raiseScriptEvent(u"onAppMinimize", u"true", u"");
+    mainForm_->raiseScriptEvent(u"nlx.__dispatchEvent", u"AppMinimize{}Application{}{}status<{f}>true", u"{}");
+  }
+  return false;
+}
+
+// Each form's restore tells its movie; the main form's also tells it that the
+// application came back.
+void ProjectorApp::restoreAll() {
+  for (const auto& [id, form] : forms_.reachableForms()) form->restore();
+  keepMainFormOutOfTaskbar();
+}
+
+// A window with an owner gets no taskbar button from any shell; the owner is a hidden
+// window of its own, so the main form keeps behaving as a top-level window. The shell
+// looks again when the window is shown, so a shown window is hidden around the change.
+void ProjectorApp::keepMainFormOutOfTaskbar() {
+  if (mainForm_ == nullptr || settings_.showInTaskbar) return;
+  HWND window = mainForm_->formWindow();
+  // A child window (a screen saver's preview) has no button and no owner to change.
+  const bool topLevel = (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0;
+  if (topLevel && !mainForm_->transparent && !(mainForm_->flags() & forms::form_flag::kNoBorder) &&
+      GetWindow(window, GW_OWNER) == nullptr) {
+    if (taskbarOwner_ == nullptr)
+      taskbarOwner_ =
+          CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instanceHandle_, nullptr);
+    if (taskbarOwner_ != nullptr) {
+      const bool shown = IsWindowVisible(window) != FALSE;
+      if (shown) ShowWindow(window, SW_HIDE);
+      SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(taskbarOwner_));
+      if (shown) ShowWindow(window, SW_SHOWNA);
+    }
+  }
+  if (taskbarList_ != nullptr) taskbarList_->DeleteTab(window);
+}
+
+// ---- Steps whose subsystems come later ------------------------------------------------
+// Each keeps its place in the sequence above and answers success until its subsystem
+// exists: speech.
+
 void ProjectorApp::createSpeechVoice() {}
-void ProjectorApp::removeTrayIcon() {}
-void ProjectorApp::addStartupTrayIcon() {}
 
 }  // namespace nlx::runtime

@@ -16,11 +16,10 @@ void RuntimeApplicationHost::closeMainForm() { app_.closeMainForm(); }
 void RuntimeApplicationHost::requestExit(int32_t code) { app_.requestExit(code); }
 void RuntimeApplicationHost::setModalResult(const std::u16string& text) { app_.formHost().setModalResult(text); }
 
-void RuntimeApplicationHost::minimize(uint32_t formId) { app_.formHost().minimiseApplication(formId); }
-
-void RuntimeApplicationHost::restoreAll() {
-  for (const auto& [id, form] : app_.forms().reachableForms()) form->restore();
-}
+void RuntimeApplicationHost::minimize(uint32_t formId) { app_.minimise(formId); }
+void RuntimeApplicationHost::restoreAll() { app_.restoreAll(); }
+void RuntimeApplicationHost::setMinimizeToTray(bool toTray) { app_.setMinimiseToTray(toTray); }
+bool RuntimeApplicationHost::minimizeToTray() const { return app_.minimiseToTray(); }
 
 std::u16string RuntimeApplicationHost::title() { return app_.applicationTitle(); }
 void RuntimeApplicationHost::setTitle(const std::u16string& title) { app_.setApplicationTitle(title); }

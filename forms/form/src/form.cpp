@@ -18,7 +18,8 @@ int toInt(const std::u16string& text) { return bridge::leadingInteger(text); }
 }  // namespace
 
 Form::Form(FormHost& host, uint32_t id, HWND ownerWindow, HINSTANCE instanceHandle, HWND hostWindow)
-    : host_(host),
+    : FormMenuAndTraySlots(host),
+      host_(host),
       instance_(instanceHandle),
       id_(id),
       ownerWindow_(ownerWindow),
@@ -87,7 +88,10 @@ void Form::show() {
 }
 
 void Form::maximize() {
-  ShowWindow(window_.handle(), SW_MAXIMIZE);
+  {
+    const WindowStateEventsRaised raised(*this);
+    ShowWindow(window_.handle(), SW_MAXIMIZE);
+  }
   raiseMaximize();
 }
 
@@ -97,7 +101,10 @@ void Form::minimize() {
 }
 
 void Form::restore() {
-  ShowWindow(window_.handle(), SW_RESTORE);
+  {
+    const WindowStateEventsRaised raised(*this);
+    ShowWindow(window_.handle(), SW_RESTORE);
+  }
   raiseRestore();
 }
 

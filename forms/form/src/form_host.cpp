@@ -1,5 +1,8 @@
 #include "nlx/forms/form_host.h"
 
+#include "nlx/forms/form.h"
+#include "nlx/menus/application_menus.h"
+
 #include "nlx/platform/paths.h"
 #include "nlx/platform/resources.h"
 
@@ -10,6 +13,15 @@ bool FormHost::scriptLibrary(const uint8_t** bytes, size_t* size) {
   return platform::loadResource(platform::kScriptLibraryResource, bytes, size);
 }
 
-void FormHost::minimiseApplication(uint32_t) {}
+bool FormHost::contextMenuReplacesPlayers() {
+  menus::ApplicationMenus* menus = applicationMenus();
+  return menus != nullptr && mainForm() != nullptr && menus->contextMenuShowsItems();
+}
+
+// The form that was clicked owns the popup, so the chosen item reaches its own movie.
+void FormHost::popupContextMenu(Form& form, int screenX, int screenY) {
+  if (!contextMenuReplacesPlayers()) return;
+  applicationMenus()->popup(menus::MenuKind::Context, form.formWindow(), POINT{screenX, screenY});
+}
 
 }  // namespace nlx::forms

@@ -16,9 +16,6 @@ namespace {
 
 using namespace form_flag;
 
-constexpr UINT kTrayCallbackMessage = WM_USER + 1;
-constexpr LPARAM kBalloonClicked = 0x405;
-
 void debugText(const wchar_t* text) { OutputDebugStringW(text); }
 
 void debugLine(const wchar_t* format, uint32_t id) {
@@ -115,20 +112,36 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_COMMAND:
-      if (HIWORD(wParam) == 0) host_.handleMenuCommand(*this, LOWORD(wParam));
+      // Menus only: controls notify with their window in lParam, accelerators with 1 above.
+      if (HIWORD(wParam) == 0 && lParam == 0) runMenuCommand(LOWORD(wParam));
       break;
     case WM_SYSCOMMAND:
-      if (wParam == SC_MINIMIZE) {
-        host_.minimiseApplication(id_);
-      } else if (wParam == SC_MAXIMIZE) {
-        raiseMaximize();
-      } else if (wParam == SC_RESTORE) {
-        raiseRestore();
+      // The low four bits are the system's own (the frame part that was clicked).
+      switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+          // Gone to the tray: the default handling would show the window minimised again.
+          if (host_.minimiseApplication(id_)) return 0;
+          break;
+        case SC_MAXIMIZE: {
+          raiseMaximize();
+          const WindowStateEventsRaised raised(*this);
+          return DefWindowProcW(window, message, wParam, lParam);
+        }
+        case SC_RESTORE: {
+          raiseRestore();
+          LRESULT result = 0;
+          {
+            const WindowStateEventsRaised raised(*this);
+            result = DefWindowProcW(window, message, wParam, lParam);
+          }
+          if (isMainForm()) host_.mainWindowRestored();
+          return result;
+        }
       }
       break;
     case WM_INITMENU:
-      if (menuBar_ != nullptr && reinterpret_cast<HMENU>(wParam) == menuBar_) {
-        host_.rebuildMainMenu(*this);
+      if (menuBar() != nullptr && reinterpret_cast<HMENU>(wParam) == menuBar()) {
+        rebuildMenuBar();
         DrawMenuBar(window);
         debugText(L"WM_INITMENU\n");
       }
@@ -137,17 +150,21 @@ LRESULT Form::handleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       raiseDragDrop(reinterpret_cast<HDROP>(wParam));
       DragFinish(reinterpret_cast<HDROP>(wParam));
       break;
-    case kTrayCallbackMessage:
-      if (isMainForm()) host_.handleTrayNotification(wParam, lParam);
-      if (lParam == kBalloonClicked) callMovieFunction(host_.balloonTag(), u"", u"");
+    case menus::kTrayCallbackMessage:
+      if (isMainForm()) handleTrayNotification(wParam, lParam);
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Form::handleSize(WPARAM wParam, LRESULT* result, bool* answered) {
-  if (wParam == SIZE_MAXIMIZED) raiseMaximize();
-  if (wParam == SIZE_RESTORED) raiseRestore();
+  // A change the form made itself (or answered as a system command) told the movie already.
+  // A plain resize of a normal window (a drag, a menu bar arriving) is no restore.
+  if (!windowStateEventsRaised_) {
+    if (wParam == SIZE_MAXIMIZED && lastSizeKind_ != SIZE_MAXIMIZED) raiseMaximize();
+    if (wParam == SIZE_RESTORED && (lastSizeKind_ == SIZE_MAXIMIZED || lastSizeKind_ == SIZE_MINIMIZED)) raiseRestore();
+  }
+  if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED || wParam == SIZE_MINIMIZED) lastSizeKind_ = wParam;
   if (sizeLimitsSet_) {
     const Bounds bounds = outerBounds();
     int width = bounds.width, height = bounds.height;
@@ -387,6 +404,9 @@ bool Form::handleMouseButton(UINT message, LPARAM lParam, LRESULT* result) {
       }
       break;
     case WM_RBUTTONUP: {
+      // While the application's context menu shows items it replaces the player's own,
+      // which the release would open next.
+      movie_.control().setContextMenu(host_.contextMenuReplacesPlayers() ? 0 : 1);
       RECT control = {};
       GetWindowRect(movie_.window(), &control);
       host_.popupContextMenu(*this, control.left + GET_X_LPARAM(lParam), control.top + GET_Y_LPARAM(lParam));

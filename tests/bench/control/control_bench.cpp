@@ -3,6 +3,16 @@
 // second the control plays and draws of a movie moving 500 shapes, against the movie's
 // own frame rate, and of the same movie moving one of them (what partial redraw saves).
 #include <windows.h>
+// GDI+ for the plain program the gradient is measured against; MinGW's headers want the
+// COM headers and min/max in scope.
+#include <objidl.h>
+
+#include <algorithm>
+using std::max;
+using std::min;
+#include <gdiplus.h>
+
+#include "performance_clock.h"
 
 #include <cstdio>
 #include <string>
@@ -19,13 +29,7 @@ namespace {
 
 using nlx::forms::FormMovie;
 
-double now() {
-  static LARGE_INTEGER frequency{};
-  if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+double now() { return nlx::bench::performanceSeconds(); }
 
 std::vector<uint8_t> compile(const std::string& source) {
   return nlx::asc::buildMovie(nlx::asc::parseProgram(nlx::asc::tokenizeText(source, "bench.as")), {});
@@ -163,6 +167,96 @@ void busyMovie(HWND parent) {
   std::printf("ratio one moving / all moving:     %.1f\n", one / all);
 }
 
+// Frames per second the control plays and draws of `source`, over `frames` frames.
+double framesPerSecond(HWND parent, const std::string& source, int frames) {
+  FormMovie host;
+  HWND control = createControl(host, parent);
+  loadMovie(host, compile(source));
+  host.setScaleMode(3);
+  const double t0 = now();
+  for (int i = 0; i < frames; ++i) {
+    SendMessageW(control, nlx::flash::kMsgRenderFrame, 0, 0);
+    UpdateWindow(control);
+  }
+  const double achieved = frames / (now() - t0);
+  DestroyWindow(control);
+  return achieved;
+}
+
+// 500 clips each with a drawing of its own (made with the drawing API), all moving and
+// turning every frame of a 60 fps movie.
+void drawnClips(HWND parent) {
+  const std::string source = R"(#movie width=640 height=480 fps=60 background=#203040
+for (var i = 0; i < 500; i++) {
+  var c = createEmptyMovieClip("d" + i, i + 1);
+  var r = 6 + i % 9;
+  c.lineStyle(1, 0x000000, 100);
+  c.beginFill(0x20A0E0 + i * 97, 100);
+  c.moveTo(-r, 0);
+  c.curveTo(-r, -r, 0, -r - i % 5);
+  c.curveTo(r, -r, r, 0);
+  c.lineTo(0, r + i % 7);
+  c.lineTo(-r, 0);
+  c.endFill();
+  c._x = i * 37 % 620;
+  c._y = i * 53 % 460;
+}
+onEnterFrame = function() {
+  for (var i = 0; i < 500; i++) { var c = this["d" + i]; c._x = (c._x + 3) % 630; c._rotation += 7; }
+};
+)";
+  const double fps = framesPerSecond(parent, source, 120);
+  std::printf("500 drawing-API clips moving and turning, 60 fps movie: %.1f frames per second (target 60)\n", fps);
+}
+
+// A 1024x768 stage filled by a linear gradient that turns a little every frame, against a
+// plain GDI+ program drawing the same into a window of the same size.
+void turningGradient() {
+  HWND parent = makeParent(1024, 768);
+  const std::string source = R"(#movie width=1024 height=768 fps=60 background=#000000
+var g = createEmptyMovieClip("g", 1);
+g._x = 512;
+g._y = 384;
+var m = {matrixType: "box", x: -724, y: -724, w: 1448, h: 1448, r: 0};
+g.beginGradientFill("linear", [0xFF3020, 0x20FF60, 0x2040FF], [100, 100, 100], [0, 128, 255], m);
+g.moveTo(-724, -724);
+g.lineTo(724, -724);
+g.lineTo(724, 724);
+g.lineTo(-724, 724);
+g.lineTo(-724, -724);
+g.endFill();
+onEnterFrame = function() { g._rotation += 1; };
+)";
+  const int frames = 90;
+  const double ours = framesPerSecond(parent, source, frames);
+
+  // The same picture with GDI+ alone: a rotated gradient over the whole window, drawn into
+  // a back buffer and copied to the window, as a hand-written program would.
+  HDC window = GetDC(parent);
+  Gdiplus::Bitmap back(1024, 768, PixelFormat32bppPARGB);
+  const Gdiplus::Color colors[3] = {Gdiplus::Color(255, 255, 48, 32), Gdiplus::Color(255, 32, 255, 96),
+                                    Gdiplus::Color(255, 32, 64, 255)};
+  const Gdiplus::REAL positions[3] = {0.0f, 0.5f, 1.0f};
+  const double t0 = now();
+  for (int i = 0; i < frames; ++i) {
+    Gdiplus::Graphics g(&back);
+    g.TranslateTransform(512, 384);
+    g.RotateTransform(static_cast<Gdiplus::REAL>(i));
+    Gdiplus::LinearGradientBrush brush(Gdiplus::PointF(-724, 0), Gdiplus::PointF(724, 0), colors[0], colors[2]);
+    brush.SetInterpolationColors(colors, positions, 3);
+    g.FillRectangle(&brush, -724, -724, 1448, 1448);
+    Gdiplus::Graphics screen(window);
+    screen.DrawImage(&back, 0, 0);
+  }
+  const double plain = frames / (now() - t0);
+  ReleaseDC(parent, window);
+  DestroyWindow(parent);
+  std::printf(
+      "1024x768 gradient turning each frame: %.1f frames per second (target 60), plain GDI+ %.1f, "
+      "ratio %.2f\n",
+      ours, plain, ours / plain);
+}
+
 }  // namespace
 
 int main() {
@@ -174,6 +268,12 @@ int main() {
   HWND parent = makeParent(640, 480);
   externalCalls(parent);
   busyMovie(parent);
+  drawnClips(parent);
   DestroyWindow(parent);
+  Gdiplus::GdiplusStartupInput startup;
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartup(&token, &startup, nullptr);
+  turningGradient();
+  Gdiplus::GdiplusShutdown(token);
   return 0;
 }

@@ -10,7 +10,9 @@
 // screen; the bare window paints the same red. After the pixel shows, the process's
 // working set is read, and the process is closed.
 #include <windows.h>
+
 #include <psapi.h>
+#include "performance_clock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,13 +25,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr int kRounds = 7;
 constexpr double kGiveUpSeconds = 20;
 
-double now() {
-  static LARGE_INTEGER frequency{};
-  if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+double now() { return nlx::bench::performanceSeconds(); }
 
 LRESULT CALLBACK bareProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {

@@ -5,6 +5,8 @@
 // maximum, in milliseconds, with the service's figures as a ratio of SetTimer's.
 #include <windows.h>
 
+#include "performance_clock.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -17,13 +19,7 @@ namespace {
 constexpr int kIntervalMs = 10;
 constexpr double kRunSeconds = 10.0;
 
-double now() {
-  static LARGE_INTEGER frequency{};
-  if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+double now() { return nlx::bench::performanceSeconds(); }
 
 struct Figures {
   double mean = 0, p99 = 0, max = 0;

@@ -407,13 +407,26 @@ TEST_F(FormEvents, WindowStateCommandsRaiseTheirEvents) {
   FormDefinition definition = basicDefinition();
   definition.visible = true;
   auto form = create(definition, 0);
+  // Each change is told once, though the command is followed by the size change it makes.
   SendMessageW(form->formWindow(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-  EXPECT_EQ(countOf(newCalls(*form), u"onFormMaximize"), 2u);  // the command and the size change
+  EXPECT_EQ(countOf(newCalls(*form), u"onFormMaximize"), 1u);
   EXPECT_EQ(form->getWindowState(), u"max");
   SendMessageW(form->formWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
-  EXPECT_GE(countOf(newCalls(*form), u"onFormRestore"), 1u);
-  SendMessageW(form->formWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_EQ(countOf(newCalls(*form), u"onFormRestore"), 1u);
+  form->maximize();
+  EXPECT_EQ(countOf(newCalls(*form), u"onFormMaximize"), 1u);
+  form->restore();
+  EXPECT_EQ(countOf(newCalls(*form), u"onFormRestore"), 1u);
+  // The frame's own clicks carry the clicked part in the low four bits.
+  SendMessageW(form->formWindow(), WM_SYSCOMMAND, SC_MINIMIZE | HTCAPTION, 0);
   EXPECT_EQ(host.minimised, std::vector<uint32_t>{0});
+  EXPECT_EQ(form->getWindowState(), u"min");
+  // Gone to the tray: the window is not shown minimised behind the application's back.
+  form->restore();
+  host.toTray = true;
+  SendMessageW(form->formWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_EQ(host.minimised, (std::vector<uint32_t>{0, 0}));
+  EXPECT_EQ(form->getWindowState(), u"nor");
 }
 
 TEST_F(FormEvents, MouseButtonModes) {

@@ -44,12 +44,15 @@ class RecordingHost : public forms::FormHost {
   void mainWindowDestroyed() override { ++mainWindowsDestroyed; }
   bool scriptLibrary(const uint8_t** bytes, size_t* size) override;
   void runSplash() override { ++splashRuns; }
-  void minimiseApplication(uint32_t formId) override { minimised.push_back(formId); }
+  bool minimiseApplication(uint32_t formId) override {
+    minimised.push_back(formId);
+    return toTray;
+  }
   void popupContextMenu(forms::Form&, int x, int y) override { contextMenus.push_back({x, y}); }
   std::u16string currentDirectory() override { return directory; }
   bool applicationEnding() override { return ending; }
 
-  bool screensaver = false, kiosk = false, ending = false;
+  bool screensaver = false, kiosk = false, ending = false, toTray = false;
   std::u16string directory = u"C:\\base";
   std::vector<std::u16string> requests;
   std::u16string answer = u"<string>ok</string>";

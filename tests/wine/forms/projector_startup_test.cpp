@@ -1,9 +1,11 @@
 // ProjectorApp's start-up with forms, in a process of its own (the start-up runs once per
 // process): a fallback record with a transparent main form kept out of the taskbar and a
 // second form playing a script-version-2 movie, FlashVars from the global variables, the
-// exit request and the shutdown that removes the temporary folder.
+// tray icon asked for at start, the exit request and the shutdown that removes the tray
+// icon and the temporary folder.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <memory>
 #include <string>
@@ -54,6 +56,7 @@ TEST(ProjectorStartUp, CreatesTheFormsOfTheRecordAndRemovesTheTemporaryFolderAtS
   nlx::record::SettingsRecord record;
   record.title = u"Forms start-up";
   record.showInTaskbar = false;
+  record.trayIconAtStart = true;
   record.forms.push_back(form(u"main", 3, 10));
   record.forms.push_back(form(u"second", 0, 6));
   addVariable(record.globalVariables, u"b", u"2");
@@ -108,10 +111,22 @@ TEST(ProjectorStartUp, CreatesTheFormsOfTheRecordAndRemovesTheTemporaryFolderAtS
   EXPECT_EQ(fileBytes(folder + u"\\~diz2.dat").size(), movie(6).size());
   EXPECT_FALSE(fileExists(folder + u"\\~diz1.swf"));
 
+  // The tray icon asked for at start is in the shell, with the built-in icon.
+  nlx::menus::TrayIcon& tray = app.applicationMenus().trayIcon();
+  EXPECT_TRUE(tray.inTray());
+  EXPECT_NE(tray.icon(), nullptr);
+  NOTIFYICONDATAW probe = {};
+  probe.cbSize = NOTIFYICONDATAW_V2_SIZE;
+  probe.hWnd = main->formWindow();
+  probe.uID = nlx::menus::kTrayIconId;
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &probe));
+
   app.requestExit(3);
   EXPECT_TRUE(app.mainFormCloseFinished());
   EXPECT_EQ(app.exitCode(), 3);
   app.shutDown();
+  EXPECT_FALSE(tray.inTray());
+  EXPECT_EQ(tray.icon(), nullptr);
   EXPECT_TRUE(app.forms().empty());
   EXPECT_FALSE(app.hasMainForm());
   EXPECT_EQ(app.bridge().findForm(1), nullptr);

@@ -53,7 +53,7 @@ answer.wordWrap = true;
 
 button.onRelease = function() {
   var user = nlx.Application.getEnvVar("USERNAME");
-  answer.text = "You are " + user + ".\nThis program is " + nlx.Application.getfilename() + ".";
+  answer.text = "You are " + user + ".\nThis program is " + nlx.Application.filename + ".";
   trace("button pressed by " + user);
 };
 
@@ -109,10 +109,12 @@ std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8
 
 std::vector<fs::path> writeProjectScaffold(const fs::path& folder) {
   const std::string title = titleOf(folder);
-  const std::string project = "{\n  \"title\": \"" + title +
-                              "\",\n  \"forms\": [\n    {\n      \"name\": \"main\",\n      \"movie\": \"main.swf\",\n"
-                              "      \"title\": \"" +
-                              title + "\",\n      \"width\": 480,\n      \"height\": 320\n    }\n  ]\n}\n";
+  const std::string project =
+      "{\n  \"title\": \"" + title +
+      "\",\n  \"forms\": [\n    {\n      \"name\": \"main\",\n      \"movie\": \"main.swf\",\n"
+      "      \"title\": \"" +
+      title +
+      "\",\n      \"width\": 480,\n      \"height\": 320,\n      \"backgroundColor\": \"#F4F1EA\"\n    }\n  ]\n}\n";
   std::vector<uint8_t> movie;
   try {
     movie = asc::buildMovie(asc::parseProgram(asc::tokenizeText(kMainSource, "main.as")), {});

@@ -16,6 +16,7 @@
 #include "nlx/kiosk/kiosk_module.h"
 #include "nlx/kiosk/lock_library.h"
 #include "nlx/library/library_module.h"
+#include "nlx/menus/application_menus.h"
 #include "nlx/record/settings_record.h"
 #include "nlx/runtime/record_carried_files.h"
 #include "nlx/runtime/runtime_application_host.h"
@@ -40,8 +41,8 @@ inline constexpr char16_t kNotFound[] = u"nlx_notfound";
 class ProjectorApp;
 
 // What forms ask of the application: the project kind, the splash of a transparent main
-// form, the end of the application, and the command bridge; menus and tray keep the
-// forms' default answers until they exist.
+// form, the end of the application, the command bridge, the application's menus and tray
+// icon, and minimising.
 class RuntimeFormHost : public forms::FormHost {
  public:
   explicit RuntimeFormHost(ProjectorApp& app) : app_(app) {}
@@ -55,6 +56,10 @@ class RuntimeFormHost : public forms::FormHost {
   // Ends the loops running on the main thread (menu loops, message boxes, modal forms,
   // drags) and the outer one.
   void mainFormClosed() override;
+  menus::ApplicationMenus* applicationMenus() override;
+  forms::Form* mainForm() override;
+  bool minimiseApplication(uint32_t formId) override;
+  void mainWindowRestored() override;
 
  private:
   ProjectorApp& app_;
@@ -107,6 +112,18 @@ class ProjectorApp {
   int projectMode() const;
   void requestExit(int code);
   void closeMainForm();
+  // Minimises the form `formId` (every form for 0, the main form's id), or the whole
+  // application into the tray when the movie asked for that; then the main form's movie
+  // hears the minimise. True when the application went to the tray.
+  bool minimise(uint32_t formId);
+  void setMinimiseToTray(bool toTray) { minimiseToTray_ = toTray; }
+  bool minimiseToTray() const { return minimiseToTray_; }
+  // Restores every form, from the taskbar or from the tray; the tray icon stays.
+  void restoreAll();
+  // showInTaskbar false: the main window has no taskbar button, also once it is shown
+  // again after minimising or the tray.
+  void keepMainFormOutOfTaskbar();
+  menus::ApplicationMenus& applicationMenus() { return applicationMenus_; }
   void bringMainFormToFront();
   void releaseMainFormFromFront();
   // Releases what the start-up created, in this order, also after a start-up that
@@ -122,6 +139,8 @@ class ProjectorApp {
   //  3. the bridge: its registries emptied, no longer ready;
   //  4. the control code;
   //  5. the temporary folder, which held the modules' and movies' files.
+  // The tray icon goes first of all, before the window it belongs to; the application's
+  // menus after the forms.
   void shutDown();
   void deleteAllForms();
 
@@ -196,6 +215,9 @@ class ProjectorApp {
   ITaskbarList* taskbarList_ = nullptr;
   ControlCodeLoader controlCodeLoader_ = nullptr;
   bool controlCodeLoaded_ = false;
+  bool minimiseToTray_ = false;
+  HWND taskbarOwner_ = nullptr;               // the hidden owner that keeps the main form out of the taskbar
+  menus::ApplicationMenus applicationMenus_;  // outlives the forms that use it
 
   // Declared in the order they depend on each other, so that even without shutDown the
   // members go in its order: the forms before the modules, the modules before the bridge.

@@ -27,9 +27,8 @@ class RuntimeApplicationHost : public application::ApplicationHost {
 
   void minimize(uint32_t formId) override;
   void restoreAll() override;
-  // Held here until the tray exists to act on it.
-  void setMinimizeToTray(bool toTray) override { minimizeToTray_ = toTray; }
-  bool minimizeToTray() const { return minimizeToTray_; }
+  void setMinimizeToTray(bool toTray) override;
+  bool minimizeToTray() const;
 
   // The application's title: the record's until the movie sets another.
   std::u16string title() override;
@@ -42,7 +41,6 @@ class RuntimeApplicationHost : public application::ApplicationHost {
 
  private:
   ProjectorApp& app_;
-  bool minimizeToTray_ = false;
 };
 
 }  // namespace nlx::runtime

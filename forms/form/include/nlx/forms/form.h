@@ -205,6 +205,21 @@ class Form : public FormMenuAndTraySlots {
   void moveControlOntoFormWindow();
   void centreFixedSizeControl();
   void raiseSizeEvent(const char16_t* type);
+  // While one lives, the maximise and restore that WM_SIZE reports were already told to
+  // the movie by whoever made them, which tells it once.
+  class WindowStateEventsRaised {
+   public:
+    explicit WindowStateEventsRaised(Form& form) : form_(form), before_(form.windowStateEventsRaised_) {
+      form_.windowStateEventsRaised_ = true;
+    }
+    ~WindowStateEventsRaised() { form_.windowStateEventsRaised_ = before_; }
+    WindowStateEventsRaised(const WindowStateEventsRaised&) = delete;
+    WindowStateEventsRaised& operator=(const WindowStateEventsRaised&) = delete;
+
+   private:
+    Form& form_;
+    bool before_;
+  };
   // Runs `work` on the form window's thread: directly there, queued and woken from any
   // other thread. False when the window is gone.
   bool onWindowThread(const std::function<void()>& work);
@@ -261,6 +276,8 @@ class Form : public FormMenuAndTraySlots {
   int32_t movieWidth_ = 0, movieHeight_ = 0;
   COLORREF movieBgColor_ = 0;
   bool paintReady_ = false;
+  bool windowStateEventsRaised_ = false;
+  WPARAM lastSizeKind_ = SIZE_RESTORED;  // of the last WM_SIZE: normal, maximised or minimised
   long resourceRegistration_ = 0;
   CrossThreadCalls crossThreadCalls_;  // the control code's handler for this form's file requests
   std::u16string definedTitle_;

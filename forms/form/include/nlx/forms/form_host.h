@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace nlx::menus {
+class ApplicationMenus;
+}
+
 namespace nlx::forms {
 
 class Form;
@@ -49,13 +53,21 @@ class FormHost {
   virtual void setModalResult(const std::u16string& text) { modalResult_ = text; }
   virtual std::u16string modalResult() { return modalResult_; }
 
-  // Menus and the tray icon (application-wide).
-  virtual void minimiseApplication(uint32_t formId);
-  virtual void handleMenuCommand(Form& form, int commandId) {}
-  virtual void rebuildMainMenu(Form& form) {}
-  virtual void handleTrayNotification(WPARAM wParam, LPARAM lParam) {}
-  virtual std::u16string balloonTag() { return {}; }
-  virtual void popupContextMenu(Form& form, int screenX, int screenY) {}
+  // Menus and the tray icon (application-wide): the tray and context menus and the tray
+  // icon, null without them; the main form, which owns the tray icon and numbers the
+  // application's menu items.
+  virtual menus::ApplicationMenus* applicationMenus() { return nullptr; }
+  virtual Form* mainForm() { return nullptr; }
+  // The form `formId` asked to be minimised (its minimise box or the movie). True when
+  // the application went to the tray instead: the window must not be shown minimised.
+  virtual bool minimiseApplication(uint32_t formId) { return false; }
+  // The main window was restored from the minimised state or the tray.
+  virtual void mainWindowRestored() {}
+  // True while the application's context menu replaces the player's own.
+  bool contextMenuReplacesPlayers();
+  // A right click over the movie of `form`, at a screen point: the application's context
+  // menu pops up for that form while it shows items.
+  virtual void popupContextMenu(Form& form, int screenX, int screenY);
 
  private:
   std::u16string modalResult_;
