@@ -41,6 +41,17 @@ json.dump(project, open(path, "w"), indent=2)
 PY
 "$pack" build "$app/project.json" -o "$work/red.exe" >"$work/pack.log" 2>&1 || { cat "$work/pack.log"; fail "pack"; }
 
+# An icon whose image holds the record marker would make the projector find a record in its
+# own resources: refused.
+cp "$app/project.json" "$app/marker.json"
+sed -i 's/"red.ico"/"marker.ico"/' "$app/marker.json"
+printf '\0\0\1\0\1\0\20\20\0\0\1\0\40\0\30\0\0\0\26\0\0\0\211PNG\r\n\32\n\24\11\23\111\111\23\11\24\0\0\0\0\0\0\0\0' \
+  >"$app/marker.ico"
+"$pack" build "$app/marker.json" -o "$work/marker.exe" >"$work/marker.log" 2>&1
+status=$?
+[ "$status" -eq 1 ] && grep -q "marker.json: icon: the icon holds the bytes of the record marker" "$work/marker.log" ||
+  fail "an icon holding the record marker: status $status, $(cat "$work/marker.log")"
+
 # probe FILE: what Windows reads from FILE, into $work/probe.txt.
 probe() { "$root/scripts/wine-exec.sh" "$work/identity_probe.exe" "$(windows_path "$1")" 2>/dev/null | tr -d '\r' >"$work/probe.txt"; }
 expect_probe() {

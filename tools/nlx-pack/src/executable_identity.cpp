@@ -83,12 +83,12 @@ std::vector<uint8_t> withIdentity(const std::vector<uint8_t>& runtime, const Exe
   replaceVersion(image->resources(), identity, output);
   std::vector<uint8_t> edited = image->withResources(problem);
   if (edited.empty()) return {};
-  // The projector finds its record by the first marker in its file: the image must hold none.
-  const auto marker = record::recordMarker();
-  if (std::search(edited.begin(), edited.end(), marker.begin(), marker.end()) != edited.end())
-    throw ProjectError(std::string(identity.icon.empty() ? "version texts" : "icon") +
-                       ": holds the bytes of the record marker; change it");
   return edited;
+}
+
+bool holdsRecordMarker(const std::vector<uint8_t>& image) {
+  const auto marker = record::recordMarker();
+  return std::search(image.begin(), image.end(), marker.begin(), marker.end()) != image.end();
 }
 
 void updateChecksum(std::vector<uint8_t>& file) {

@@ -27,10 +27,13 @@ bool isWindowsExecutable(const std::vector<uint8_t>& bytes);
 
 // The runtime with the project's icon as its application icon (group 107, which Explorer
 // shows and the windows and the tray use by default) and the project's version resource.
-// Empty, with the reason in *problem, when the runtime's resources cannot be edited. Throws
-// ProjectError when the new image would hold the record marker.
+// Empty, with the reason in *problem, when the runtime's resources cannot be edited.
 std::vector<uint8_t> withIdentity(const std::vector<uint8_t>& runtime, const ExecutableIdentity& identity,
                                   const std::filesystem::path& output, std::string* problem);
+
+// The projector takes the first record marker in its file for its record: an image that holds
+// one (in an icon, say) cannot be packed.
+bool holdsRecordMarker(const std::vector<uint8_t>& image);
 
 // Writes the header checksum of a finished projector, computed over the whole file (the
 // record included); bytes that are no executable are left alone.

@@ -100,6 +100,10 @@ fs::path buildProjector(const std::string& project, const std::string& output, c
       std::fprintf(stderr, "nlx-pack: warning: %s: version information left as the runtime's: %s\n",
                    pathToUtf8(runtimePath).c_str(), problem.c_str());
     projector = runtimeBytes;
+  } else if (holdsRecordMarker(projector)) {
+    throw ProjectError(project + ": " +
+                       (packed.identity.icon.empty() ? "the version texts hold" : "icon: the icon holds") +
+                       " the bytes of the record marker, which the projector would take for its record");
   }
   const size_t imageSize = projector.size();
 
