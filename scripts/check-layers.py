@@ -55,9 +55,11 @@ LAYERS = [
     ("app", ["app"],
      ["common", "sdk", "lock", "format/record", "platform/win32", "bridge/wire", "bridge", "forms/control",
       "forms", "flash", "modules", "assets"]),
-    # Programs beside the runtime: the packer, the compiler and the headless player.
+    # Programs beside the runtime: the packer, the compiler, the headless player and the
+    # off-screen renderer, which draws with the control's own code.
     ("tools", ["tools"],
-     ["common", "format/swf", "format/record", "player/avm1", "player/movie", "player/render"]),
+     ["common", "format/swf", "format/record", "player/avm1", "player/movie", "player/render",
+      "player/win32"]),
     # Tests may reach any layer they test.
     ("tests", ["tests"], ["*"]),
 ]

@@ -27,8 +27,8 @@ double radialPosition(double gx, double gy, double focal) {
   return s > 0 ? 1 / s : 1;
 }
 
-void fillRadialGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage, const swf::FillStyle& fill,
-                        const PixelMatrix& toPixels) {
+void fillGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage, const swf::FillStyle& fill,
+                  const PixelMatrix& toPixels) {
   // Gradient space to pixels, then its inverse.
   const swf::Matrix& g = fill.matrix;
   const PixelMatrix& p = toPixels;
@@ -40,6 +40,7 @@ void fillRadialGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage,
   double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
   const std::array<uint32_t, 256> ramp = gradientRamp(fill.gradient);
   const double focal = fill.type == swf::FillStyle::kFocalRadialGradient ? fill.gradient.focalPoint : 0;
+  const bool linear = fill.type == swf::FillStyle::kLinearGradient;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       size_t i = static_cast<size_t>(y) * w + x;
@@ -47,7 +48,8 @@ void fillRadialGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage,
       if (!cover) continue;
       double px = x + 0.5 - tx, py = y + 0.5 - ty;
       double gx = ia * px + ic * py, gy = ib * px + id * py;
-      double t = spreadPosition(radialPosition(gx, gy, focal), fill.gradient.spreadMode);
+      double across = linear ? (gx + kRadius) / (2 * kRadius) : radialPosition(gx, gy, focal);
+      double t = spreadPosition(across, fill.gradient.spreadMode);
       uint32_t s = ramp[static_cast<size_t>(std::lround(t * 255))];
       if (cover != 255) {
         uint32_t k = cover + (cover >> 7);

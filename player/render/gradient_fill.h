@@ -1,6 +1,7 @@
-// Radial and focal gradient fills computed pixel by pixel: each covered pixel is taken
-// back into the gradient's own square (-16384..16384) and coloured by its distance from
-// the centre, or from the focal point towards the rim.
+// Gradient fills computed pixel by pixel: each covered pixel is taken back into the
+// gradient's own square (-16384..16384) and coloured by where it lies across it (linear),
+// by its distance from the centre, or from the focal point towards the rim (radial),
+// the spread mode deciding beyond the ends.
 #pragma once
 #include <cstdint>
 
@@ -15,8 +16,8 @@ struct PixelMatrix {
 
 // Blends the gradient over `pixels` (premultiplied BGRA, w x h) where `coverage` (one
 // byte per pixel, 0..255) says the fill's region lies.
-void fillRadialGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage, const swf::FillStyle& fill,
-                        const PixelMatrix& toPixels);
+void fillGradient(uint32_t* pixels, int w, int h, const uint8_t* coverage, const swf::FillStyle& fill,
+                  const PixelMatrix& toPixels);
 
 // Where a point of gradient space falls on the gradient, 0 at the centre (or focal
 // point) to 1 at the rim, before the spread mode applies.

@@ -19,6 +19,18 @@ inline uint32_t scaled(uint32_t s, uint32_t scale) {  // scale 0..256
   return ((((s & 0x00FF00FFu) * scale) >> 8) & 0x00FF00FFu) | ((((s >> 8) & 0x00FF00FFu) * scale) & 0xFF00FF00u);
 }
 
+// An opaque source faded by an alpha multiplier in 8.8 fixed point, the reference player's
+// way: each channel moves from the destination toward the source by that fraction,
+// rounded down.
+inline uint32_t fadeTowards(uint32_t s, uint32_t dst, int scale) {  // scale 0..255
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    int from = static_cast<int>((dst >> shift) & 0xFF), to = static_cast<int>((s >> shift) & 0xFF);
+    out |= static_cast<uint32_t>(from + (((to - from) * scale) >> 8)) << shift;
+  }
+  return out;
+}
+
 bool alphaOnly(const movie::ColorTransform& c) {
   return c.redMultiplier == 1 && c.greenMultiplier == 1 && c.blueMultiplier == 1 && c.redOffset == 0 &&
          c.greenOffset == 0 && c.blueOffset == 0 && c.alphaOffset == 0;
@@ -48,7 +60,8 @@ void blendPixels(PixelPlane target, const uint32_t* source, int w, int h, int x,
   int x1 = std::min(target.right, x + w), y1 = std::min(target.bottom, y + h);
   if (x0 >= x1 || y0 >= y1) return;
   bool fast = alphaOnly(color);
-  uint32_t scale = static_cast<uint32_t>(std::lround(std::clamp(color.alphaMultiplier, 0.0, 1.0) * 256));
+  // The multiplier in 8.8 fixed point, cut as the reference player stores it.
+  uint32_t scale = static_cast<uint32_t>(std::clamp(color.alphaMultiplier, 0.0, 1.0) * 256);
   if (fast && scale == 0) return;
   for (int row = y0; row < y1; ++row) {
     const uint32_t* from = source + static_cast<size_t>(row - y) * w + (x0 - x);
@@ -57,6 +70,10 @@ void blendPixels(PixelPlane target, const uint32_t* source, int w, int h, int x,
       uint32_t s = *from;
       if (!s) continue;
       if (fast) {
+        if (scale != 256 && (s >> 24) == 255) {
+          *to = fadeTowards(s, *to, static_cast<int>(scale));
+          continue;
+        }
         if (scale != 256) s = scaled(s, scale);
       } else {
         s = transformPixel(s, color);

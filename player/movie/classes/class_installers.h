@@ -14,6 +14,7 @@ void installTextFieldClass(PlayerImpl& p);
 void installButtonClass(PlayerImpl& p);
 void installClipGeometry(PlayerImpl& p, avm1::Object* movieClipProto);
 void installClipDrawing(PlayerImpl& p, avm1::Object* movieClipProto);
+void installClipBitmaps(PlayerImpl& p, avm1::Object* movieClipProto);
 void installClipBlendMode(PlayerImpl& p, avm1::Object* movieClipProto);
 void installClipDrag(PlayerImpl& p, avm1::Object* proto);
 void installTextSnapshot(PlayerImpl& p, avm1::Object* movieClipProto);

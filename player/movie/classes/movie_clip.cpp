@@ -345,6 +345,7 @@ void installMovieClipClass(PlayerImpl& p) {
   for (auto& m : methods) vm.defineMethod(proto, m.name, m.fn, avm1::kDontEnum);
   installClipGeometry(p, proto);
   installClipDrawing(p, proto);
+  installClipBitmaps(p, proto);
   installClipBlendMode(p, proto);
   installClipDrag(p, proto);
   vm.defineValue(vm.global, u"MovieClip", Value::object(ctor), avm1::kDontEnum);

@@ -44,14 +44,15 @@ void addSegmentPoint(DrawnShape& s, double x, double y) {
   }
 }
 
-// A colour argument (0xRRGGBB) with an alpha argument in percent (100 when absent).
+// A colour argument (0xRRGGBB) with an alpha argument in percent (100 when absent); the
+// percent becomes a byte cut, not rounded, as the reference player stores it (50 is 127).
 swf::Rgba colourOf(Vm& vm, Args a, size_t rgbAt, size_t alphaAt) {
   uint32_t rgb = a.size() > rgbAt ? Vm::toUint32(vm.toNumber(a[rgbAt])) : 0;
   double alpha = a.size() > alphaAt && !a[alphaAt].isUndefined() ? vm.toNumber(a[alphaAt]) : 100;
   if (std::isnan(alpha)) alpha = 0;
   alpha = std::clamp(alpha, 0.0, 100.0);
   return swf::Rgba{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
-                   static_cast<uint8_t>(std::lround(alpha * 255 / 100))};
+                   static_cast<uint8_t>(alpha * 255 / 100)};
 }
 
 Completion mcLineStyle(NativeCall& nc, Args a, Value&) {
@@ -159,11 +160,24 @@ Completion mcBeginGradientFill(NativeCall& nc, Args a, Value&) {
       uint32_t rgb = Vm::toUint32(colours[k]);
       double alpha = std::isnan(alphas[k]) ? 0 : std::clamp(alphas[k], 0.0, 100.0);
       g.color = swf::Rgba{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
-                          static_cast<uint8_t>(std::lround(alpha * 255 / 100))};
+                          static_cast<uint8_t>(alpha * 255 / 100)};
       g.ratio = static_cast<uint8_t>(std::isnan(ratios[k]) ? 0 : std::clamp(ratios[k], 0.0, 255.0));
       fill.gradient.records.push_back(g);
     }
     if (n == 0) c->drawing.filling = false;
+    // SWF 8: spreadMethod, interpolationMethod and focalPointRatio.
+    if (a.size() > 5 && a[5].isString()) {
+      std::u16string spread = vm.toText(a[5]);
+      fill.gradient.spreadMode = spread == u"reflect" ? 1 : spread == u"repeat" ? 2 : 0;
+    }
+    if (a.size() > 6 && a[6].isString()) fill.gradient.interpolationMode = vm.toText(a[6]) == u"linearRGB" ? 1 : 0;
+    if (a.size() > 7 && fill.type == swf::FillStyle::kRadialGradient) {
+      double focal = vm.toNumber(a[7]);
+      if (std::isfinite(focal) && focal != 0) {
+        fill.type = swf::FillStyle::kFocalRadialGradient;
+        fill.gradient.focalPoint = std::clamp(focal, -1.0, 1.0);
+      }
+    }
   }
   recordBeginFill(c->drawing, c->drawing.filling ? &fill : nullptr);
   return Completion::Normal;

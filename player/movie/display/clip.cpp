@@ -25,6 +25,8 @@ void MovieClip::trace(avm1::Tracer& t) {
   t.mark(maskClip);
   t.mark(masking);
   t.mark(textState.boundValue);
+  t.mark(attachedBitmap);
+  for (avm1::Object* b : drawing.bitmaps) t.mark(b);
   for (auto& [d, c] : children) t.mark(c);
   for (auto& h : handlers) t.mark(h.code);
 }
@@ -208,7 +210,11 @@ bool MovieClip::displayProperty(Vm& vm, int i, Value& out) {
     case kName: out = name ? Value::string(name) : Value::string(vm.s_empty); return true;
     case kDropTarget: out = vm.strValue(dropTarget); return true;
     case kUrl: out = vm.strValue(player ? player->movieOf(this).url : u""); return true;
-    case kHighQuality: out = Value::number(1); return true;
+    case kHighQuality: {
+      std::u16string q = player ? player->quality : u"HIGH";
+      out = Value::number(q == u"LOW" ? 0 : q == u"BEST" ? 2 : 1);
+      return true;
+    }
     case kFocusRect: {
       // Before SWF 6 one setting serves every clip; later the roots hold it and other
       // objects have their own, unset until written.
@@ -219,7 +225,7 @@ bool MovieClip::displayProperty(Vm& vm, int i, Value& out) {
       return true;
     }
     case kSoundBufTime: out = Value::number(5); return true;
-    case kQuality: out = vm.atomValue(u"HIGH"); return true;
+    case kQuality: out = vm.strValue(player ? player->quality : u"HIGH"); return true;
     case kXMouse:
     case kYMouse: {
       // The pointer in this clip's own space, to the twip.
@@ -298,8 +304,15 @@ bool MovieClip::setVirtual(Vm& vm, Str* key, const Value& v) {
       return true;
     }
     case kHighQuality:
-    case kSoundBufTime:
-    case kQuality: return true;
+      if (player) {
+        double n = vm.toNumber(v);
+        player->quality = n == 0 ? u"LOW" : n >= 2 ? u"BEST" : u"HIGH";
+      }
+      return true;
+    case kQuality:
+      if (player) player->setQuality(vm.toText(v));
+      return true;
+    case kSoundBufTime: return true;
     case kCurrentFrame:
     case kTotalFrames:
     case kFramesLoaded:

@@ -2,6 +2,7 @@
 // placed characters and text fields share one class with a kind.
 #pragma once
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "avm1/vm.h"
@@ -78,6 +79,12 @@ class MovieClip : public avm1::Object {
   bool lockRoot = false;  // _root inside this clip stops here
   int8_t focusRect = -1;
   uint8_t blendMode = 1;  // normal  // own _focusrect from SWF 6: -1 unset (null), 0, 1
+  // The filters the timeline placed it with, as the file holds them; shared with the snapshot.
+  std::shared_ptr<const std::vector<swf::Filter>> filters;
+  // attachBitmap: the BitmapData this child shows, and its pixels as last handed to a snapshot.
+  avm1::Object* attachedBitmap = nullptr;
+  bool bitmapSmoothing = false;
+  std::shared_ptr<const BitmapPixels> shownBitmap;
   std::vector<ClipHandler> handlers;
   // Buttons: the state shown (swf::ButtonRecord::kUp, kOver or kDown).
   uint8_t buttonState = 0x01;

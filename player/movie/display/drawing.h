@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "bitmap_pixels.h"
 #include "nlx/swf/shape_tags.h"
+
+namespace nlx::avm1 {
+class Object;
+}
 
 namespace nlx::movie {
 
@@ -51,6 +57,9 @@ struct DrawnShape {
   uint64_t version = 0;                   // counts changes, so unchanged drawings are shared
   std::shared_ptr<const ScriptDrawing> published;
   uint64_t publishedVersion = 0;
+  // beginBitmapFill's BitmapData objects, by fill bitmap id - 1: their pixels are shown
+  // as they are at each frame.
+  std::vector<avm1::Object*> bitmaps;
 };
 
 // Recording: each call adds to the shape records at the pen, which the caller moves after.

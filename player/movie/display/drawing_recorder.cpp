@@ -1,8 +1,9 @@
 // Records what the drawing methods draw as shape records. A fill is closed back to where
 // it began when it ends, when another begins and when the pen jumps, as the player does,
-// and that closing edge carries no line.
+// and that closing edge is stroked with the line style of the moment.
 #include <cmath>
 
+#include "bitmap_data.h"
 #include "drawing.h"
 #include "player.h"
 
@@ -16,11 +17,6 @@ swf::ShapeRecord styleChange() { return swf::ShapeRecord{}; }
 
 void closeFill(DrawnShape& s) {
   if (!s.fillStyle || (s.penX == s.fillStartX && s.penY == s.fillStartY)) return;
-  if (s.lineStyle) {
-    swf::ShapeRecord off = styleChange();
-    off.lineStyle = 0;
-    s.records.records.push_back(off);
-  }
   swf::ShapeRecord edge;
   edge.kind = swf::ShapeRecord::Kind::StraightEdge;
   edge.dx = whole(s.fillStartX) - whole(s.penX);
@@ -29,7 +25,6 @@ void closeFill(DrawnShape& s) {
   swf::ShapeRecord back = styleChange();
   back.moveX = whole(s.penX);
   back.moveY = whole(s.penY);
-  back.lineStyle = s.lineStyle;
   s.records.records.push_back(back);
 }
 
@@ -106,13 +101,37 @@ void recordCurveTo(DrawnShape& s, double cx, double cy, double x, double y) {
   ++s.version;
 }
 
+namespace {
+
+// A fill's BitmapData as it is now: no pixels once disposed.
+std::shared_ptr<const BitmapPixels> pixelsNow(avm1::Object* bitmap, const std::shared_ptr<const BitmapPixels>& last) {
+  const BitmapDataObject* b = liveBitmapData(bitmap);
+  int w = b ? b->width : 0, h = b ? b->height : 0;
+  if (last && last->width == w && last->height == h && (!b || last->pixels == b->pixels)) return last;
+  auto now = std::make_shared<BitmapPixels>();
+  now->width = w, now->height = h;
+  if (b) now->pixels = b->pixels;
+  return now;
+}
+
+bool bitmapsChanged(const DrawnShape& s) {
+  if (!s.published) return false;
+  for (size_t i = 0; i < s.bitmaps.size() && i < s.published->bitmaps.size(); ++i)
+    if (pixelsNow(s.bitmaps[i], s.published->bitmaps[i]) != s.published->bitmaps[i]) return true;
+  return false;
+}
+
+}  // namespace
+
 std::shared_ptr<const ScriptDrawing> publishedDrawing(DrawnShape& s) {
-  if (s.version == s.publishedVersion) return s.published;
+  if (s.version == s.publishedVersion && !bitmapsChanged(s)) return s.published;
   s.publishedVersion = s.version;
-  s.published.reset();
+  std::shared_ptr<const ScriptDrawing> last = std::move(s.published);
   if (!s.withStroke.valid) return nullptr;
   auto d = std::make_shared<ScriptDrawing>();
   d->shape = s.records;
+  for (size_t i = 0; i < s.bitmaps.size(); ++i)
+    d->bitmaps.push_back(pixelsNow(s.bitmaps[i], last && i < last->bitmaps.size() ? last->bitmaps[i] : nullptr));
   // The open fill shows closed, as it would if it ended now.
   DrawnShape closing;
   closing.fillStyle = s.fillStyle;

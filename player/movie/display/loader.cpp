@@ -336,7 +336,8 @@ void parseMovieDefinition(PlayerImpl& p, MovieDef& m, const swf::Movie& movie) {
   for (const swf::Tag& t : movie.tags) {
     swf::Rgba c;
     std::string err;
-    if (t.code == 9 && swf::readSetBackgroundColor(t, c, err)) {
+    // The first background colour stands; later ones change nothing.
+    if (t.code == 9 && !m.hasBackground && swf::readSetBackgroundColor(t, c, err)) {
       m.hasBackground = true;
       m.background = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "avm1/text.h"
+#include "bitmap_data.h"
 #include "classes/class_installers.h"
 #include "classes/stage.h"
 #include "external_xml.h"
@@ -92,6 +93,17 @@ bool Player::backgroundColor(uint32_t& rgb) const {
   rgb = impl_->stageMovie->background;
   return true;
 }
+
+void PlayerImpl::setQuality(const std::u16string& name) {
+  std::u16string upper;
+  for (char16_t c : name) upper += c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  if (upper == u"AUTOLOW") upper = u"LOW";
+  if (upper == u"AUTOHIGH") upper = u"HIGH";
+  if (upper == u"LOW" || upper == u"MEDIUM" || upper == u"HIGH" || upper == u"BEST") quality = upper;
+}
+
+std::u16string Player::quality() const { return impl_->quality; }
+void Player::setQuality(const std::u16string& name) { impl_->setQuality(name); }
 
 std::u16string Player::scaleMode() const { return impl_->stage.scaleMode; }
 
@@ -277,6 +289,19 @@ static ColorTransform ownColorTransform(const MovieClip& c) {
   return t;
 }
 
+// The pixels an attached bitmap shows now; the last copy stands while they are unchanged.
+static std::shared_ptr<const BitmapPixels> shownBitmap(MovieClip& c) {
+  const BitmapDataObject* b = c.attachedBitmap ? liveBitmapData(c.attachedBitmap) : nullptr;
+  if (!b) return c.shownBitmap = nullptr;
+  const BitmapPixels* last = c.shownBitmap.get();
+  if (last && last->width == b->width && last->height == b->height && last->pixels == b->pixels &&
+      last->smoothing == c.bitmapSmoothing)
+    return c.shownBitmap;
+  auto now = std::make_shared<BitmapPixels>();
+  now->width = b->width, now->height = b->height, now->pixels = b->pixels, now->smoothing = c.bitmapSmoothing;
+  return c.shownBitmap = now;
+}
+
 std::vector<DisplayItem> Player::snapshot() {
   std::vector<DisplayItem> out;
   // Paths grow from the parent's, as targetPath() would build them one by one.
@@ -297,11 +322,14 @@ std::vector<DisplayItem> Player::snapshot() {
           it.alpha = ch->alpha;
           it.visible = ch->visible;
           it.color = ownColorTransform(*ch).then(outer);
+          it.blendMode = ch->blendMode;
+          it.filters = ch->filters;
           it.isMask = ch->isClipMask;
           it.clipDepth = ch->clipDepth;
           if (ch->maskClip && !ch->maskClip->removed) it.maskPath = ch->maskClip->targetPath();
           it.ratio = ch->ratio;
           it.drawing = publishedDrawing(ch->drawing);
+          it.bitmap = shownBitmap(*ch);
           it.text = ch->text;
           if (ch->displayKind == MovieClip::Text) describeTextField(*impl_, *ch, it);
           // Copies: the list grows while the children are walked.

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_pixels.h"
 #include "color_transform.h"
 #include "input_event.h"
+#include "nlx/swf/control_tags.h"
 #include "nlx/swf/shape_tags.h"
 
 namespace nlx::movie {
@@ -21,6 +23,8 @@ class PlayerImpl;
 struct ScriptDrawing {
   swf::Shape shape;
   swf::Rect bounds;
+  // beginBitmapFill's bitmaps as they were then; a bitmap fill's id counts them from 1.
+  std::vector<std::shared_ptr<const BitmapPixels>> bitmaps;
 };
 
 // One placed object of the display list, flattened for a renderer.
@@ -35,6 +39,8 @@ struct DisplayItem {
   // The colour transform the item is drawn with: its own, then its parents' and its
   // level's, alpha included.
   ColorTransform color;
+  uint8_t blendMode = 1;  // SWF numbering: 1 normal, 2 layer, 3 multiply, ... 14 hard light
+  std::shared_ptr<const std::vector<swf::Filter>> filters;  // drawn over its layer, in order
   // A timeline mask: not drawn itself, it masks its siblings up to depth `clipDepth`.
   bool isMask = false;
   int clipDepth = 0;
@@ -42,7 +48,8 @@ struct DisplayItem {
   uint16_t ratio = 0;       // morph shapes: 0 start shape .. 65535 end shape
   // What the clip's drawing methods drew, under its children; shared while unchanged.
   std::shared_ptr<const ScriptDrawing> drawing;
-  std::u16string text;  // text fields
+  std::shared_ptr<const BitmapPixels> bitmap;  // attachBitmap: its pixels, one a movie pixel
+  std::u16string text;                         // text fields
   // Script-made and placed text fields: their box in pixels, look and first character's format.
   bool isTextField = false;
   double textWidth = 0, textHeight = 0;
@@ -113,6 +120,10 @@ class Player {
   double movieWidth() const;
   double movieHeight() const;
   bool backgroundColor(uint32_t& rgb) const;
+  // The rendering quality the movie or the host set last: LOW (no antialiasing),
+  // MEDIUM, HIGH or BEST.
+  std::u16string quality() const;
+  void setQuality(const std::u16string& name);
   std::u16string scaleMode() const;
   void setScaleMode(const std::u16string& mode);
   std::u16string align() const;

@@ -35,8 +35,11 @@ class PlayerImpl : public avm1::Host {
   double timeMs = 0;
   double pendingMs = 0;
   int instanceCounter = 0;
-  int replaying = 0;      // frames being run again after a rewind
-  bool focusRect = true;  // the player's _focusrect: the roots' (every clip's before SWF 6)
+  int replaying = 0;                 // frames being run again after a rewind
+  bool focusRect = true;             // the player's _focusrect: the roots' (every clip's before SWF 6)
+  std::u16string quality = u"HIGH";  // _quality: LOW, MEDIUM, HIGH or BEST
+  // Takes a quality name in any case ("autolow" and "autohigh" as LOW and HIGH); others change nothing.
+  void setQuality(const std::u16string& name);
   std::map<uint16_t, bool> initActionsDone;
   std::map<std::u16string, avm1::Object*> registeredClasses;  // folded symbol -> constructor
   std::map<std::u16string, avm1::Object*> externalCallbacks;  // name -> function (instance in second map)

@@ -346,6 +346,7 @@ void applyPlacedLook(MovieClip& c, const swf::PlaceObject& p) {
   }
   if (p.ratio) c.ratio = *p.ratio;
   if (p.blendMode && *p.blendMode > 0) c.blendMode = *p.blendMode;
+  if (!p.filters.empty()) c.filters = std::make_shared<const std::vector<swf::Filter>>(p.filters);
 }
 
 }  // namespace

@@ -155,32 +155,13 @@ std::u16string alignLetters(int32_t bits) {
   return letters;
 }
 
-int32_t alignBits(const std::u16string& letters) {
-  int32_t bits = 0;
-  for (char16_t c : letters) {
-    if (c == u'L') bits |= render::kAlignLeft;
-    if (c == u'T') bits |= render::kAlignTop;
-    if (c == u'R') bits |= render::kAlignRight;
-    if (c == u'B') bits |= render::kAlignBottom;
-  }
-  return bits;
-}
-
 }  // namespace
 
-ControlWindow::StageState ControlWindow::stage() const {
+StageState ControlWindow::stage() const {
+  if (player_) return stageOf(*player_);
   StageState s;
-  if (!player_) {
-    s.scaleMode = scaleMode_;
-    s.alignMode = alignMode_;
-    return s;
-  }
-  // The movie in level 0 and its scripts decide; the host's settings reach them through the player.
-  s.width = player_->movieWidth();
-  s.height = player_->movieHeight();
-  render::scaleModeFromText(player_->scaleMode(), s.scaleMode);
-  s.alignMode = alignBits(player_->align());
-  s.hasBackground = player_->backgroundColor(s.background);
+  s.scaleMode = scaleMode_;
+  s.alignMode = alignMode_;
   return s;
 }
 
@@ -316,6 +297,7 @@ void ControlWindow::redraw(bool force) {
   uint32_t background = hasBackground_ ? background_ : now.hasBackground ? now.background : 0xFFFFFF;
   // Only a layered window can show what lies below it; any other window gets the background.
   if (player_) arts_.update(*player_, shown_);
+  if (player_) renderer_.setQuality(player_->quality());
   RECT changed =
       renderer_.draw(shown_, arts_, layout(), transparent_ && layered_ ? nullptr : &background, force || !drawn_);
   drawn_ = true;

@@ -10,6 +10,7 @@
 #include "frame_renderer.h"
 #include "movie/display/player.h"
 #include "movie_art.h"
+#include "stage_state.h"
 
 namespace nlx::control {
 
@@ -64,15 +65,7 @@ class ControlWindow {
   std::u16string externalCall(const std::u16string& request);
   void fsCommand(const std::u16string& command, const std::u16string& args);
   HWND notifyTarget() const;
-  // The stage as drawn: the level-0 movie's size and background with the scale mode and
-  // alignment the host or the movie's scripts set last.
-  struct StageState {
-    double width = 550, height = 400;
-    int32_t scaleMode = 0, alignMode = 0;
-    bool hasBackground = false;
-    uint32_t background = 0xFFFFFF;
-    bool operator==(const StageState&) const = default;
-  };
+  // The stage as drawn; the host's scale and alignment until a movie is loaded.
   StageState stage() const;
   render::StageLayout layout() const;
   // Tells the movie the client area's size (the stage's without scaling).

@@ -1,5 +1,9 @@
 #include "frame_renderer.h"
 
+#include "render/bitmap_fill.h"
+#include "render/bitmap_filters.h"
+#include "render/blend_modes.h"
+#include "render/coverage_raster.h"
 #include "render/gradient_fill.h"
 
 #include <cmath>
@@ -32,6 +36,14 @@ Affine placement(const movie::DisplayItem& item) {
   return Affine{sx * std::cos(rx), sx * std::sin(rx), -sy * std::sin(ry), sy * std::cos(ry), item.x, item.y};
 }
 
+// A shape's position split into whole pixels and the nearest quarter beyond them. Fills
+// sample four points a pixel each way, a quarter apart: any position between two of them
+// covers the same samples as the quarter between, so poses drawn once per quarter and
+// blended at whole pixels lose nothing.
+double quarters(double v) { return std::round(std::clamp(v, -1e8, 1e8) * 4); }
+int wholePixels(double v) { return static_cast<int>(std::floor(quarters(v) / 4)); }
+int subpixelQuarters(double v) { return static_cast<int>(quarters(v) - std::floor(quarters(v) / 4) * 4); }
+
 Gdiplus::Color withAlpha(const swf::Rgba& c, double alpha) {
   int a = static_cast<int>(std::lround(c.a * alpha));
   return Gdiplus::Color(static_cast<BYTE>(std::clamp(a, 0, 255)), c.r, c.g, c.b);
@@ -43,33 +55,25 @@ Gdiplus::Matrix gdiMatrix(const swf::Matrix& m) {
                          static_cast<Gdiplus::REAL>(m.translateX), static_cast<Gdiplus::REAL>(m.translateY));
 }
 
-// Linear gradients span -16384..16384 twips of their own space before the fill's
-// matrix (radial ones are coloured by gradient_fill).
-std::unique_ptr<Gdiplus::Brush> linearGradientBrush(const swf::FillStyle& fill, double alpha) {
-  const auto& records = fill.gradient.records;
-  if (records.empty()) return nullptr;
-  std::vector<Gdiplus::Color> colors;
-  std::vector<Gdiplus::REAL> positions;
-  // GDI+ wants positions from 0 to 1 that include both ends.
-  std::vector<swf::GradientRecord> ordered = records;
-  if (ordered.front().ratio != 0) ordered.insert(ordered.begin(), swf::GradientRecord{0, ordered.front().color});
-  if (ordered.back().ratio != 255) ordered.push_back(swf::GradientRecord{255, ordered.back().color});
-  for (const auto& r : ordered) {
-    colors.push_back(withAlpha(r.color, alpha));
-    positions.push_back(static_cast<Gdiplus::REAL>(r.ratio / 255.0));
-  }
-  Gdiplus::Matrix m = gdiMatrix(fill.matrix);
-  auto brush = std::make_unique<Gdiplus::LinearGradientBrush>(Gdiplus::PointF(-16384, 0), Gdiplus::PointF(16384, 0),
-                                                              colors.front(), colors.back());
-  brush->SetInterpolationColors(colors.data(), positions.data(), static_cast<INT>(colors.size()));
-  brush->SetWrapMode(Gdiplus::WrapModeTileFlipX);
-  brush->SetTransform(&m);
-  return brush;
-}
+// A script drawing's bitmaps, which its bitmap fills name from 1.
+using DrawingBitmaps = std::vector<std::shared_ptr<const movie::BitmapPixels>>;
 
 // Bitmap fills map bitmap pixels to twips through the fill's matrix.
-std::unique_ptr<Gdiplus::Brush> bitmapBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha) {
-  Gdiplus::Bitmap* bitmap = art.bitmap(fill.bitmapId);
+std::unique_ptr<Gdiplus::Brush> bitmapBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha,
+                                            const DrawingBitmaps* drawn) {
+  std::unique_ptr<Gdiplus::Bitmap> view;
+  Gdiplus::Bitmap* bitmap = nullptr;
+  if (drawn) {
+    if (fill.bitmapId == 0 || fill.bitmapId > drawn->size()) return nullptr;
+    const movie::BitmapPixels& pixels = *(*drawn)[fill.bitmapId - 1];
+    if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
+    // The brush keeps its own copy of the image.
+    view = std::make_unique<Gdiplus::Bitmap>(pixels.width, pixels.height, pixels.width * 4, PixelFormat32bppPARGB,
+                                             reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels.pixels.data())));
+    bitmap = view.get();
+  } else {
+    bitmap = art.bitmap(fill.bitmapId);
+  }
   if (!bitmap) return nullptr;
   bool repeat = fill.type == swf::FillStyle::kRepeatingBitmap || fill.type == swf::FillStyle::kRepeatingBitmapHard;
   Gdiplus::WrapMode wrap = repeat ? Gdiplus::WrapModeTile : Gdiplus::WrapModeClamp;
@@ -94,10 +98,46 @@ std::unique_ptr<Gdiplus::Brush> bitmapBrush(const swf::FillStyle& fill, const Mo
   return brush;
 }
 
-std::unique_ptr<Gdiplus::Brush> fillBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha) {
-  if (fill.type == swf::FillStyle::kLinearGradient) return linearGradientBrush(fill, alpha);
-  if (fill.isGradient()) return nullptr;
-  if (fill.isBitmap()) return bitmapBrush(fill, art, alpha);
+Gdiplus::LineCap gdiCap(uint8_t cap) {
+  return cap == 1 ? Gdiplus::LineCapFlat : cap == 2 ? Gdiplus::LineCapSquare : Gdiplus::LineCapRound;
+}
+
+// An outline with its style's caps, joins and scale mode. `transform` takes twips to the
+// pixels drawn (a, b, c, d its linear part). The outline is placed first and drawn with a
+// round pen of pixels, so a stretched or skewed shape keeps an even outline, as the
+// reference draws it; no outline is thinner than a pixel.
+void drawOutline(Gdiplus::Graphics& g, const ShapePart& part, const Gdiplus::Matrix& transform, double a, double b,
+                 double c, double d) {
+  const swf::LineStyle& line = part.line;
+  double area = std::sqrt(std::fabs(a * d - b * c)), alongX = std::hypot(a, b), alongY = std::hypot(c, d);
+  double pixels = line.noHScale && line.noVScale ? line.width / 20.0
+                  : line.noHScale                ? line.width * alongY
+                  : line.noVScale                ? line.width * alongX
+                                                 : line.width * area;
+  Gdiplus::Pen pen(withAlpha(line.color, 1), static_cast<Gdiplus::REAL>(std::max(pixels, 1.0)));
+  pen.SetStartCap(gdiCap(line.startCap));
+  pen.SetEndCap(gdiCap(line.endCap));
+  pen.SetLineJoin(line.join == 1   ? Gdiplus::LineJoinBevel
+                  : line.join == 2 ? Gdiplus::LineJoinMiterClipped
+                                   : Gdiplus::LineJoinRound);
+  if (line.join == 2) pen.SetMiterLimit(static_cast<Gdiplus::REAL>(std::max(1.0, line.miterLimit)));
+  // Pen centres on whole coordinates, half a pixel up and left: a line on a pixel
+  // boundary fills the pixel before it, as the reference draws outlines.
+  std::unique_ptr<Gdiplus::GraphicsPath> placed(part.path->Clone());
+  placed->Transform(&transform);
+  Gdiplus::Matrix halfBack(1, 0, 0, 1, -0.5f, -0.5f);
+  placed->Transform(&halfBack);
+  g.ResetTransform();
+  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeNone);
+  g.DrawPath(&pen, placed.get());
+  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  g.SetTransform(&transform);
+}
+
+std::unique_ptr<Gdiplus::Brush> fillBrush(const swf::FillStyle& fill, const MovieArt& art, double alpha,
+                                          const DrawingBitmaps* drawn) {
+  if (fill.isGradient()) return nullptr;  // coloured by gradient_fill
+  if (fill.isBitmap()) return bitmapBrush(fill, art, alpha, drawn);
   return std::make_unique<Gdiplus::SolidBrush>(withAlpha(fill.color, alpha));
 }
 
@@ -135,6 +175,14 @@ bool FrameRenderer::resize(int width, int height) {
   return true;
 }
 
+void FrameRenderer::setQuality(const std::u16string& quality) {
+  bool smooth = quality != u"LOW";
+  if (smooth == smooth_) return;
+  smooth_ = smooth;
+  forgetShapes();
+  drawnList_.clear();  // every item looks different now
+}
+
 void FrameRenderer::forgetShapes() {
   cache_.clear();
   cachedPixels_ = 0;
@@ -154,7 +202,7 @@ const FrameRenderer::DrawingArt& FrameRenderer::drawingArt(
   if (found != drawings_.end()) return found->second;
   DrawingArt entry;
   entry.keep = drawing;
-  entry.art = buildShapeArt(drawing->shape);
+  entry.art = buildShapeArt(drawing->shape, true);  // the drawing methods fill by the non-zero rule
   entry.art.bounds = drawing->bounds;
   entry.serial = ++drawingSerial_;
   return drawings_.emplace(drawing.get(), std::move(entry)).first->second;
@@ -171,13 +219,13 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
                                                              double d, double tx, double ty) {
   uint16_t id = item.characterId;
   int ratio = art.isMorph(id) ? item.ratio : 0;
+  const DrawingBitmaps* drawnBitmaps = nullptr;
   if (item.drawing) {
     const DrawingArt& drawn = drawingArt(item.drawing);
-    if (&shape == &drawn.art) id = 0, ratio = -drawn.serial;
+    if (&shape == &drawn.art) id = 0, ratio = -drawn.serial, drawnBitmaps = &item.drawing->bitmaps;
   }
   auto q = [](double v) { return static_cast<int>(std::lround(v * 4096)); };
-  int fx = static_cast<int>(std::floor((tx - std::floor(tx)) * 4)),
-      fy = static_cast<int>(std::floor((ty - std::floor(ty)) * 4));
+  int fx = subpixelQuarters(tx), fy = subpixelQuarters(ty);
   CacheKey key{item.movie, id, ratio, q(a), q(b), q(c), q(d), fx, fy};
   auto found = cache_.find(key);
   if (found != cache_.end()) return found->second;
@@ -206,7 +254,7 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
     bitmap = std::make_unique<Gdiplus::Bitmap>(entry.width, entry.height, entry.width * 4, PixelFormat32bppPARGB,
                                                reinterpret_cast<BYTE*>(pixels.data()));
     auto g = std::make_unique<Gdiplus::Graphics>(bitmap.get());
-    g->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g->SetSmoothingMode(smooth_ ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
     g->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     g->SetTransform(&gm);
     return g;
@@ -214,10 +262,27 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
   std::unique_ptr<Gdiplus::Bitmap> bitmap;
   std::unique_ptr<Gdiplus::Graphics> g;
   for (const ShapePart& part : shape.parts) {
-    bool radial = !part.stroke && part.fill.isGradient() && part.fill.type != swf::FillStyle::kLinearGradient;
-    if (radial) {
-      // Radial gradients are coloured here, inside the region GDI+ fills: GDI+ builds
-      // differ in how they draw path gradients, some not at all.
+    const movie::BitmapPixels* fillPixels = !part.stroke && part.fill.isBitmap() && drawnBitmaps &&
+                                                    part.fill.bitmapId >= 1 &&
+                                                    part.fill.bitmapId <= drawnBitmaps->size()
+                                                ? (*drawnBitmaps)[part.fill.bitmapId - 1].get()
+                                                : nullptr;
+    if (!part.stroke && !part.figures.empty()) {
+      // Fills are scan-converted here and coloured by hand: GDI+ builds differ in whether
+      // they antialias, how they draw path gradients (some not at all), its linear
+      // gradients cannot pad and its clipped textures do not stretch their edges.
+      if (g) g->Flush(Gdiplus::FlushIntentionSync);
+      g.reset(), bitmap.reset();
+      const render::PixelMatrix toPixels{a, b, c, d, ox - entry.left, oy - entry.top};
+      std::vector<uint8_t> coverage =
+          render::regionCoverage(part.figures, toPixels, entry.width, entry.height, part.nonZero, smooth_ ? 4 : 1);
+      paintFill(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill, art, fillPixels, toPixels);
+      continue;
+    }
+    if (!part.stroke && (part.fill.isGradient() || fillPixels)) {
+      // Gradients and BitmapData fills are coloured here, inside the region GDI+ fills:
+      // GDI+ builds differ in how they draw path gradients, some not at all, its linear
+      // ones cannot pad and its clipped textures do not stretch their edges.
       if (g) g->Flush(Gdiplus::FlushIntentionSync);
       g.reset(), bitmap.reset();
       std::vector<uint32_t> region(entry.pixels.size(), 0);
@@ -230,16 +295,28 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
       }
       std::vector<uint8_t> coverage(region.size());
       for (size_t i = 0; i < region.size(); ++i) coverage[i] = static_cast<uint8_t>(region[i] >> 24);
-      render::fillRadialGradient(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill,
-                                 render::PixelMatrix{a, b, c, d, ox - entry.left, oy - entry.top});
+      const render::PixelMatrix toPixels{a, b, c, d, ox - entry.left, oy - entry.top};
+      if (fillPixels) {
+        uint8_t type = part.fill.type;
+        render::fillBitmap(entry.pixels.data(), entry.width, entry.height, coverage.data(),
+                           render::BitmapSource{fillPixels->pixels.data(), fillPixels->width, fillPixels->height},
+                           part.fill.matrix, toPixels,
+                           type == swf::FillStyle::kRepeatingBitmap || type == swf::FillStyle::kRepeatingBitmapHard,
+                           type == swf::FillStyle::kRepeatingBitmap || type == swf::FillStyle::kClippedBitmap);
+      } else {
+        render::fillGradient(entry.pixels.data(), entry.width, entry.height, coverage.data(), part.fill, toPixels);
+      }
       continue;
     }
     if (!g) g = view(entry.pixels, bitmap);
     if (part.stroke) {
-      Gdiplus::Pen pen(withAlpha(part.line.color, 1), std::max<Gdiplus::REAL>(part.line.width, 20));
-      pen.SetLineJoin(Gdiplus::LineJoinRound);
-      g->DrawPath(&pen, part.path.get());
-    } else if (auto brush = fillBrush(part.fill, art, 1)) {
+      drawOutline(*g, part, gm, a, b, c, d);
+    } else if (auto brush = fillBrush(part.fill, art, 1, drawnBitmaps)) {
+      // Hard bitmap fills show their pixels as squares, smooth ones filtered.
+      bool hard = part.fill.type == swf::FillStyle::kRepeatingBitmapHard ||
+                  part.fill.type == swf::FillStyle::kClippedBitmapHard;
+      if (part.fill.isBitmap())
+        g->SetInterpolationMode(hard ? Gdiplus::InterpolationModeNearestNeighbor : Gdiplus::InterpolationModeBilinear);
       g->FillPath(brush.get(), part.path.get());
     }
   }
@@ -249,6 +326,37 @@ const FrameRenderer::CachedShape& FrameRenderer::cachedShape(const movie::Displa
   return cache_.emplace(key, std::move(entry)).first->second;
 }
 
+void FrameRenderer::paintFill(uint32_t* pixels, int w, int h, const uint8_t* coverage, const swf::FillStyle& fill,
+                              const MovieArt& art, const movie::BitmapPixels* drawnBitmap,
+                              const render::PixelMatrix& toPixels) {
+  uint8_t type = fill.type;
+  bool repeat = type == swf::FillStyle::kRepeatingBitmap || type == swf::FillStyle::kRepeatingBitmapHard;
+  bool smooth = type == swf::FillStyle::kRepeatingBitmap || type == swf::FillStyle::kClippedBitmap;
+  if (fill.isGradient()) {
+    render::fillGradient(pixels, w, h, coverage, fill, toPixels);
+  } else if (drawnBitmap) {
+    render::fillBitmap(pixels, w, h, coverage,
+                       render::BitmapSource{drawnBitmap->pixels.data(), drawnBitmap->width, drawnBitmap->height},
+                       fill.matrix, toPixels, repeat, smooth && smooth_);
+  } else if (fill.isBitmap()) {
+    Gdiplus::Bitmap* image = art.bitmap(fill.bitmapId);
+    if (!image) return;
+    Gdiplus::Rect all(0, 0, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()));
+    Gdiplus::BitmapData data;
+    if (image->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return;
+    if (data.Stride == all.Width * 4)
+      render::fillBitmap(pixels, w, h, coverage,
+                         render::BitmapSource{static_cast<const uint32_t*>(data.Scan0), all.Width, all.Height},
+                         fill.matrix, toPixels, repeat, smooth && smooth_);
+    image->UnlockBits(&data);
+  } else {
+    uint32_t alpha = fill.color.a;
+    uint32_t colour = alpha << 24 | (fill.color.r * alpha / 255) << 16 | (fill.color.g * alpha / 255) << 8 |
+                      (fill.color.b * alpha / 255);
+    render::fillCoverage(pixels, static_cast<size_t>(w) * h, coverage, colour);
+  }
+}
+
 // One item of the snapshot with its place in the clip tree.
 struct FrameRenderer::Node {
   const movie::DisplayItem* item = nullptr;
@@ -256,7 +364,20 @@ struct FrameRenderer::Node {
   bool shown = true;        // it and its parents are visible
   bool usedAsMask = false;  // another item's setMask mask: drawn only as coverage
   Node* mask = nullptr;     // its setMask mask
-  RECT box{};               // the frame pixels its own drawing may touch
+  render::BlendMode blend = render::BlendMode::Normal;
+  bool inLayer = false;            // some parent is drawn into a layer
+  bool layered = false;            // drawn into a layer of its own (a blend mode or filters)
+  movie::ColorTransform relative;  // inside a layer: its colour transform from the layer's plain start
+  // Its colour transform: the item's own chain, or from the enclosing layer.
+  const movie::ColorTransform& color() const { return inLayer ? relative : item->color; }
+  // The transform its own drawing and its children start from: its colour, except for a
+  // clip drawn into a layer of its own, whose content is drawn plain and the layer then
+  // put through color().
+  const movie::ColorTransform& inner() const {
+    static const movie::ColorTransform plain;
+    return layered ? plain : color();
+  }
+  RECT box{};  // the frame pixels its own drawing may touch
   std::vector<Node*> children;
 };
 
@@ -264,8 +385,10 @@ struct FrameRenderer::Node {
 // blended by hand, so the view is flushed before every hand-made change.
 class FrameRenderer::Canvas {
  public:
-  explicit Canvas(render::PixelPlane plane) : plane_(plane) {}
+  explicit Canvas(render::PixelPlane plane, bool layer = false) : plane_(plane), layer_(layer) {}
   const render::PixelPlane& area() const { return plane_; }
+  // A blended clip's layer, which alpha and erase clips inside it cut into.
+  bool isLayer() const { return layer_; }
   render::PixelPlane plane() {
     if (graphics_) graphics_->Flush(Gdiplus::FlushIntentionSync);
     return plane_;
@@ -288,6 +411,7 @@ class FrameRenderer::Canvas {
 
  private:
   render::PixelPlane plane_;
+  bool layer_;
   std::unique_ptr<Gdiplus::Bitmap> bitmap_;
   std::unique_ptr<Gdiplus::Graphics> graphics_;
 };
@@ -327,6 +451,21 @@ RECT coverOf(double x0, double y0, double x1, double y1, const Affine& m, int ma
               clampInt(std::ceil(maxX)) + margin, clampInt(std::ceil(maxY)) + margin};
 }
 
+// What a child's colour transform adds to its parent's: `child` is it applied, then
+// `parent`. A parent that takes a channel away leaves nothing of the child's to show there.
+movie::ColorTransform ownPart(const movie::ColorTransform& child, const movie::ColorTransform& parent) {
+  auto mult = [](double c, double p) { return p != 0 ? c / p : 0; };
+  auto off = [](double c, double po, double p) { return p != 0 ? (c - po) / p : 0; };
+  return movie::ColorTransform{mult(child.redMultiplier, parent.redMultiplier),
+                               mult(child.greenMultiplier, parent.greenMultiplier),
+                               mult(child.blueMultiplier, parent.blueMultiplier),
+                               mult(child.alphaMultiplier, parent.alphaMultiplier),
+                               off(child.redOffset, parent.redOffset, parent.redMultiplier),
+                               off(child.greenOffset, parent.greenOffset, parent.greenMultiplier),
+                               off(child.blueOffset, parent.blueOffset, parent.blueMultiplier),
+                               off(child.alphaOffset, parent.alphaOffset, parent.alphaMultiplier)};
+}
+
 bool drawable(const Affine& m) {
   double det = m.a * m.d - m.b * m.c;
   return std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty) && std::fabs(det) > 1e-12;
@@ -347,9 +486,10 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
     // Shapes are in twips.
     Affine m = Affine{0.05, 0, 0, 0.05, 0, 0}.then(node.world);
     const CachedShape& drawn = cachedShape(item, *art, *shape, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
-                        static_cast<int>(std::floor(m.tx)) + drawn.left, static_cast<int>(std::floor(m.ty)) + drawn.top,
-                        item.color);
+    render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height, wholePixels(m.tx) + drawn.left,
+                        wholePixels(m.ty) + drawn.top, node.inner());
+  } else if (item.bitmap) {
+    drawBitmap(node, canvas);
   } else if (item.isFocusRect) {
     // The focus rectangle: a 2-pixel line just inside the box.
     const Affine& w = node.world;
@@ -369,8 +509,46 @@ void FrameRenderer::drawOwn(Node& node, Canvas& canvas) {
                        static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
     Gdiplus::Graphics& g = canvas.graphics();
     g.SetTransform(&gm);
-    text_.draw(g, item, item.color);
+    text_.draw(g, item, node.inner());
   }
+}
+
+void FrameRenderer::drawBitmap(Node& node, Canvas& canvas) {
+  const movie::BitmapPixels& bitmap = *node.item->bitmap;
+  if (bitmap.width <= 0 || bitmap.height <= 0) return;
+  const Affine& w = node.world;
+  // Placed one to one on whole pixels, the pixels are blended as they are.
+  if (w.a == 1 && w.b == 0 && w.c == 0 && w.d == 1 && w.tx == std::floor(w.tx) && w.ty == std::floor(w.ty)) {
+    render::blendPixels(canvas.plane(), bitmap.pixels.data(), bitmap.width, bitmap.height, static_cast<int>(w.tx),
+                        static_cast<int>(w.ty), node.inner());
+    return;
+  }
+  Gdiplus::Bitmap view(bitmap.width, bitmap.height, bitmap.width * 4, PixelFormat32bppPARGB,
+                       reinterpret_cast<BYTE*>(const_cast<uint32_t*>(bitmap.pixels.data())));
+  Gdiplus::Graphics& g = canvas.graphics();
+  Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b), static_cast<Gdiplus::REAL>(w.c),
+                     static_cast<Gdiplus::REAL>(w.d), static_cast<Gdiplus::REAL>(w.tx),
+                     static_cast<Gdiplus::REAL>(w.ty));
+  g.SetTransform(&gm);
+  g.SetInterpolationMode(bitmap.smoothing ? Gdiplus::InterpolationModeHighQualityBilinear
+                                          : Gdiplus::InterpolationModeNearestNeighbor);
+  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  const movie::ColorTransform& c = node.inner();
+  Gdiplus::ColorMatrix m = {
+      {{static_cast<Gdiplus::REAL>(c.redMultiplier), 0, 0, 0, 0},
+       {0, static_cast<Gdiplus::REAL>(c.greenMultiplier), 0, 0, 0},
+       {0, 0, static_cast<Gdiplus::REAL>(c.blueMultiplier), 0, 0},
+       {0, 0, 0, static_cast<Gdiplus::REAL>(c.alphaMultiplier), 0},
+       {static_cast<Gdiplus::REAL>(c.redOffset / 255), static_cast<Gdiplus::REAL>(c.greenOffset / 255),
+        static_cast<Gdiplus::REAL>(c.blueOffset / 255), static_cast<Gdiplus::REAL>(c.alphaOffset / 255), 1}}};
+  Gdiplus::ImageAttributes look;
+  look.SetColorMatrix(&m);
+  look.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+  g.DrawImage(&view,
+              Gdiplus::RectF(0, 0, static_cast<Gdiplus::REAL>(bitmap.width), static_cast<Gdiplus::REAL>(bitmap.height)),
+              0, 0, static_cast<Gdiplus::REAL>(bitmap.width), static_cast<Gdiplus::REAL>(bitmap.height),
+              Gdiplus::UnitPixel, &look);
+  g.ResetTransform();
 }
 
 void FrameRenderer::drawNode(Node& node, Canvas& canvas) {
@@ -379,8 +557,27 @@ void FrameRenderer::drawNode(Node& node, Canvas& canvas) {
     drawMasked({&node}, *node.mask, canvas);
     return;
   }
+  if (render::drawnInLayer(node.blend) || node.item->filters) {
+    drawBlended(node, canvas);
+    return;
+  }
   drawOwn(node, canvas);
   drawList(node.children, canvas);
+}
+
+void FrameRenderer::drawBlended(Node& node, Canvas& canvas) {
+  if (render::needsEnclosingLayer(node.blend) && !canvas.isLayer()) return;
+  render::PixelPlane target = canvas.plane();
+  ScratchPlane layer(target);
+  {
+    Canvas inside(layer.plane, true);
+    drawOwn(node, inside);
+    drawList(node.children, inside);
+  }
+  if (node.item->filters)
+    render::applyFilters(render::FilterLayer{layer.pixels, width_, height_}, *node.item->filters, stageScaleX_,
+                         stageScaleY_);
+  render::compositeLayer(target, layer.pixels.data(), node.blend, node.color());
 }
 
 void FrameRenderer::drawList(const std::vector<Node*>& list, Canvas& canvas) {
@@ -431,9 +628,23 @@ void FrameRenderer::drawCoverage(Node& node, Canvas& canvas) {
       movie::ColorTransform solid;
       solid.alphaMultiplier = 0, solid.alphaOffset = 255;
       render::blendPixels(canvas.plane(), drawn.pixels.data(), drawn.width, drawn.height,
-                          static_cast<int>(std::floor(m.tx)) + drawn.left,
-                          static_cast<int>(std::floor(m.ty)) + drawn.top, solid);
+                          wholePixels(m.tx) + drawn.left, wholePixels(m.ty) + drawn.top, solid);
     }
+  // A text field masks by its glyphs alone.
+  if (drawable(node.world) && (item.isTextField || !item.text.empty()) && !item.text.empty()) {
+    movie::DisplayItem glyphs = item;
+    glyphs.background = glyphs.border = false;
+    movie::ColorTransform solid;
+    solid.redMultiplier = solid.greenMultiplier = solid.blueMultiplier = solid.alphaMultiplier = 0;
+    solid.redOffset = solid.greenOffset = solid.blueOffset = solid.alphaOffset = 255;
+    const Affine& w = node.world;
+    Gdiplus::Matrix gm(static_cast<Gdiplus::REAL>(w.a), static_cast<Gdiplus::REAL>(w.b),
+                       static_cast<Gdiplus::REAL>(w.c), static_cast<Gdiplus::REAL>(w.d),
+                       static_cast<Gdiplus::REAL>(w.tx), static_cast<Gdiplus::REAL>(w.ty));
+    Gdiplus::Graphics& g = canvas.graphics();
+    g.SetTransform(&gm);
+    text_.draw(g, glyphs, solid);
+  }
   for (Node* child : node.children) drawCoverage(*child, canvas);
 }
 
@@ -448,6 +659,7 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
   // The snapshot lists parents before their children: each item finds its parent among
   // those before it and composes its placement with the parent's.
   Affine stage{layout.scaleX, 0, 0, layout.scaleY, layout.offsetX, layout.offsetY};
+  stageScaleX_ = layout.scaleX, stageScaleY_ = layout.scaleY;
   std::vector<Node> nodes(items.size());
   std::vector<Node*> roots, open;  // `open`: the chain of items the current one may lie in
   bool anyMaskTarget = false;
@@ -462,6 +674,13 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     }
     Node* p = open.empty() ? nullptr : open.back();
     node.world = placement(items[i]).then(p ? p->world : stage);
+    node.blend = render::blendModeOf(items[i].blendMode);
+    // Below a layered clip colours start again from its plain layer.
+    node.inLayer = p && (p->inLayer || render::drawnInLayer(p->blend) || p->item->filters);
+    if (node.inLayer) node.relative = ownPart(items[i].color, p->item->color).then(p->inner());
+    node.layered = render::drawnInLayer(node.blend) || items[i].filters;
+    // Filters and blend modes reach beyond an item's own box: such frames are drawn whole.
+    full |= node.layered;
     node.shown = items[i].visible && (!p || p->shown);
     (p ? p->children : roots).push_back(&node);
     open.push_back(&node);
@@ -493,6 +712,8 @@ RECT FrameRenderer::draw(const std::vector<movie::DisplayItem>& items, const Mov
     if (const MovieArt* art = nullptr; const ShapeArt* shape = shapeOf(item, &art)) {
       d.box = coverOf(shape->bounds.xMin, shape->bounds.yMin, shape->bounds.xMax, shape->bounds.yMax,
                       Affine{0.05, 0, 0, 0.05, 0, 0}.then(w), 3);
+    } else if (item.bitmap) {
+      d.box = coverOf(0, 0, item.bitmap->width, item.bitmap->height, w, 2);
     } else if (item.isTextField || item.isFocusRect) {
       d.box = coverOf(0, 0, item.textWidth, item.textHeight, w, 3);
     } else if (!item.text.empty()) {

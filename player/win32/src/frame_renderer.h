@@ -10,6 +10,7 @@
 
 #include "movie/display/player.h"
 #include "movie_art.h"
+#include "render/gradient_fill.h"
 #include "render/pixel_blend.h"
 #include "render/stage_layout.h"
 #include "text_painter.h"
@@ -33,6 +34,8 @@ class FrameRenderer {
             const uint32_t* background, bool full = true);
   // Forgets cached shapes (a new movie replaces the definitions).
   void forgetShapes();
+  // The player's quality: LOW draws shapes without antialiasing, as the reference does.
+  void setQuality(const std::u16string& quality);
 
   HDC dc() const { return dc_; }
   int width() const { return width_; }
@@ -47,6 +50,9 @@ class FrameRenderer {
     int width = 0, height = 0, left = 0, top = 0;
   };
   using CacheKey = std::tuple<int, int, int, int, int, int, int, int, int>;
+  // Colours a fill's covered pixels: solid, gradient, or a bitmap of the movie or of a script drawing.
+  void paintFill(uint32_t* pixels, int w, int h, const uint8_t* coverage, const swf::FillStyle& fill,
+                 const MovieArt& art, const movie::BitmapPixels* drawnBitmap, const render::PixelMatrix& toPixels);
   const CachedShape& cachedShape(const movie::DisplayItem& item, const MovieArt& art, const ShapeArt& shape, double a,
                                  double b, double c, double d, double tx, double ty);
   // The shape an item shows and the art it comes from, or null.
@@ -66,6 +72,11 @@ class FrameRenderer {
   void drawList(const std::vector<Node*>& list, Canvas& canvas);
   void drawNode(Node& node, Canvas& canvas);
   void drawOwn(Node& node, Canvas& canvas);
+  // An attached BitmapData, one bitmap pixel a movie pixel.
+  void drawBitmap(Node& node, Canvas& canvas);
+  // A clip with a blend mode or filters: drawn with its children into a layer, filtered,
+  // then mixed below.
+  void drawBlended(Node& node, Canvas& canvas);
   void drawMasked(const std::vector<Node*>& content, Node& mask, Canvas& canvas);
   void drawCoverage(Node& node, Canvas& canvas);
   void release();
@@ -88,6 +99,8 @@ class FrameRenderer {
   HGDIOBJ previous_ = nullptr;
   uint32_t* pixels_ = nullptr;
   int width_ = 0, height_ = 0;
+  double stageScaleX_ = 1, stageScaleY_ = 1;  // frame pixels per movie pixel, for filter sizes
+  bool smooth_ = true;                        // antialiased shapes (every quality but LOW)
 };
 
 }  // namespace nlx::control

@@ -28,13 +28,16 @@ void addEdge(Gdiplus::GraphicsPath& path, const render::PathEdge& e) {
 
 // A style's figures as a GDI+ path: a fill's closed (and filled alternately, as the
 // player fills), a line's left open.
-std::unique_ptr<Gdiplus::GraphicsPath> graphicsPath(const render::StylePath& style) {
+std::unique_ptr<Gdiplus::GraphicsPath> graphicsPath(const render::StylePath& style, bool nonZero) {
   auto path = style.stroke ? std::make_unique<Gdiplus::GraphicsPath>()
-                           : std::make_unique<Gdiplus::GraphicsPath>(Gdiplus::FillModeAlternate);
+                           : std::make_unique<Gdiplus::GraphicsPath>(nonZero ? Gdiplus::FillModeWinding
+                                                                             : Gdiplus::FillModeAlternate);
   for (const render::PathFigure& figure : style.figures) {
     path->StartFigure();
     for (const render::PathEdge& e : figure) addEdge(*path, e);
-    if (!style.stroke) path->CloseFigure();
+    // An outline that comes back to its start is joined there, not capped, unless its style says not to.
+    bool returns = !figure.empty() && figure.front().from == figure.back().to;
+    if (!style.stroke || (returns && !style.line.noClose)) path->CloseFigure();
   }
   return path;
 }
@@ -98,11 +101,12 @@ std::shared_ptr<Gdiplus::Bitmap> bitmapFromImage(std::vector<uint8_t> image, con
 
 }  // namespace
 
-ShapeArt buildShapeArt(const swf::Shape& shape) {
+ShapeArt buildShapeArt(const swf::Shape& shape, bool nonZero) {
   ShapeArt art;
   for (const render::StylePath& style : render::buildShapePaths(shape)) {
     ShapePart part;
-    part.path = graphicsPath(style);
+    part.path = graphicsPath(style, nonZero);
+    if (!style.stroke) part.figures = style.figures, part.nonZero = nonZero;
     part.fill = style.fill;
     part.line = style.line;
     part.stroke = style.stroke;
@@ -155,7 +159,7 @@ bool MovieArt::read(const std::vector<uint8_t>& bytes) {
       case swf::TagCode::DefineShape4: {
         swf::DefineShape shape;
         if (!swf::readDefineShape(tag, shape, error)) break;
-        ShapeArt art = buildShapeArt(shape.shape);
+        ShapeArt art = buildShapeArt(shape.shape, shape.usesFillWindingRule);
         art.bounds = shape.bounds;
         shapes_[shape.id] = std::move(art);
         break;

@@ -11,12 +11,17 @@
 
 #include "movie/display/player.h"
 #include "nlx/swf/shape_tags.h"
+#include "render/shape_path.h"
 
 namespace nlx::control {
 
 // One filled region or stroked outline of a shape, in twips.
 struct ShapePart {
   std::unique_ptr<Gdiplus::GraphicsPath> path;
+  // A fill's closed contours and rule, for our own scan conversion; empty where only the
+  // GDI+ path exists (glyph outlines).
+  std::vector<render::PathFigure> figures;
+  bool nonZero = false;
   swf::FillStyle fill;  // when !stroke
   swf::LineStyle line;  // when stroke
   bool stroke = false;
@@ -62,7 +67,8 @@ class MovieArtSet {
   std::vector<std::unique_ptr<MovieArt>> arts_;  // null where a movie could not be read
 };
 
-// Builds the filled regions and outlines of a shape definition.
-ShapeArt buildShapeArt(const swf::Shape& shape);
+// Builds the filled regions and outlines of a shape definition, filled by the even-odd
+// rule unless `nonZero` (DefineShape4's winding flag, and every script drawing).
+ShapeArt buildShapeArt(const swf::Shape& shape, bool nonZero = false);
 
 }  // namespace nlx::control

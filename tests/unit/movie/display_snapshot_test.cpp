@@ -211,8 +211,8 @@ TEST(DisplaySnapshot, DrawingMethodsBecomeShapeRecordsWithClosedFills) {
       // An open fill shows closed back to where it began.
       {"a.beginFill(0xFF0000, 50); a.moveTo(0, 0); a.lineTo(10, 0); a.lineTo(10, 10);", 3, 0},
       {"a.lineStyle(2, 0x00FF00); a.moveTo(0, 0); a.lineTo(10, 0);", 0, 1},
-      // The edge that closes a fill carries no line.
-      {"a.beginFill(0xFF); a.lineStyle(1); a.moveTo(0, 0); a.lineTo(10, 0); a.lineTo(10, 10); a.endFill();", 3, 2},
+      // The edge that closes a fill is stroked with the line of the moment, as the reference draws it.
+      {"a.beginFill(0xFF); a.lineStyle(1); a.moveTo(0, 0); a.lineTo(10, 0); a.lineTo(10, 10); a.endFill();", 3, 3},
       // A jump of the pen closes the contour it leaves.
       {"a.beginFill(0xFF); a.lineTo(10, 0); a.lineTo(10, 10); a.moveTo(50, 50); a.lineTo(60, 50); a.lineTo(60, 60);"
        "a.endFill();",
@@ -243,7 +243,8 @@ TEST(DisplaySnapshot, DrawingStylesCarryColourAlphaWidthAndGradients) {
   const swf::Shape& shape = a->drawing->shape;
   ASSERT_EQ(shape.lineStyles.size(), 1u);
   EXPECT_EQ(shape.lineStyles[0].width, 40);
-  EXPECT_EQ(shape.lineStyles[0].color, (swf::Rgba{0, 255, 0, 128}));
+  // 50 % alpha is 127: the reference cuts the percentage to a byte.
+  EXPECT_EQ(shape.lineStyles[0].color, (swf::Rgba{0, 255, 0, 127}));
   ASSERT_EQ(shape.fillStyles.size(), 2u);
   EXPECT_EQ(shape.fillStyles[0].color, (swf::Rgba{0x12, 0x34, 0x56, 255}));
   const swf::FillStyle& g = shape.fillStyles[1];
@@ -286,6 +287,52 @@ TEST(DisplaySnapshot, DrawingsAreSharedUntilTheyChangeAndGoneAfterClear) {
   EXPECT_NE(byStep[u"2"], nullptr);
   EXPECT_NE(byStep[u"1"], byStep[u"2"]);
   EXPECT_EQ(byStep[u"3"], nullptr);
+}
+
+// attachBitmap shows a BitmapData's pixels as they are at each frame, the same copy while
+// they stay the same; beginBitmapFill's fill names its bitmap among the drawing's, whose
+// pixels follow the bitmap's too.
+TEST(DisplaySnapshot, AttachedBitmapsShowTheirPixelsAndBitmapFillsCarryTheirs) {
+  std::vector<asc::Token> tokens = asc::tokenizeText(
+      "#movie version=8\nvar n = 0; var b = new flash.display.BitmapData(4, 2, false, 0xFF0000);"
+      "createEmptyMovieClip(\"a\", 1); a.attachBitmap(b, 5);"
+      "createEmptyMovieClip(\"f\", 2); f.beginBitmapFill(b); f.lineTo(10, 0); f.lineTo(0, 10); f.endFill();"
+      "onEnterFrame = function() { n++; if (n == 2) b.setPixel(0, 0, 0x00FF00); if (n == 3) b.dispose(); };",
+      "snapshot_test.as");
+  std::vector<uint8_t> movie = asc::buildMovie(asc::parseProgram(tokens), asc::MovieOverrides{});
+  Player player;
+  ASSERT_TRUE(player.load(movie, u"file:///t.swf"));
+  std::map<std::u16string, std::shared_ptr<const BitmapPixels>> shownAt, filledAt;
+  for (int i = 0; i < 5; ++i) {
+    player.advanceFrame();
+    std::u16string n;
+    ASSERT_TRUE(player.getVariable(u"n", n));
+    auto items = player.snapshot();
+    const DisplayItem* shown = find(items, u"_level0.a.");
+    const DisplayItem* f = find(items, u"_level0.f");
+    ASSERT_TRUE(shown && f && f->drawing);
+    ASSERT_EQ(f->drawing->bitmaps.size(), 1u);
+    ASSERT_EQ(f->drawing->shape.fillStyles.size(), 1u);
+    EXPECT_TRUE(f->drawing->shape.fillStyles[0].isBitmap());
+    EXPECT_EQ(f->drawing->shape.fillStyles[0].bitmapId, 1);
+    if (shownAt.count(n)) {
+      EXPECT_EQ(shownAt[n], shown->bitmap) << "unchanged pixels are shared";
+      EXPECT_EQ(filledAt[n], f->drawing->bitmaps[0]) << "unchanged fills are shared";
+    }
+    shownAt[n] = shown->bitmap;
+    filledAt[n] = f->drawing->bitmaps[0];
+  }
+  ASSERT_TRUE(shownAt.count(u"1") && shownAt.count(u"2") && shownAt.count(u"3"));
+  ASSERT_TRUE(shownAt[u"1"] && shownAt[u"2"]);
+  EXPECT_EQ(shownAt[u"1"]->width, 4);
+  EXPECT_EQ(shownAt[u"1"]->height, 2);
+  EXPECT_EQ(shownAt[u"1"]->pixels[0], 0xFFFF0000u);
+  EXPECT_EQ(shownAt[u"2"]->pixels[0], 0xFF00FF00u);
+  EXPECT_EQ(filledAt[u"1"]->pixels[0], 0xFFFF0000u);
+  EXPECT_EQ(filledAt[u"2"]->pixels[0], 0xFF00FF00u);
+  // Disposed, the bitmap shows nothing and the fill has no pixels.
+  EXPECT_EQ(shownAt[u"3"], nullptr);
+  EXPECT_EQ(filledAt[u"3"]->width, 0);
 }
 
 // A field placed from the movie starts with the font, height and alignment its tag gives.

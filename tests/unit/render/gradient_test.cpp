@@ -73,5 +73,31 @@ TEST(GradientRampTest, RadialPositionFromTheCentreOrTheFocalPoint) {
     EXPECT_NEAR(radialPosition(c.x, c.y, c.focal), c.expected, 1e-9) << c.x << "," << c.y << " f " << c.focal;
 }
 
+TEST(GradientFillTest, LinearGradientPadsReflectsAndRepeatsBeyondItsSquare) {
+  // Black to white across the gradient square, which lands on pixels 0..3 of 8.
+  swf::FillStyle fill;
+  fill.type = swf::FillStyle::kLinearGradient;
+  fill.gradient = gradient({{0, {0, 0, 0, 255}}, {255, {255, 255, 255, 255}}});
+  const PixelMatrix toPixels{4 / 32768.0, 0, 0, 1, 2, 0};
+  const std::vector<uint8_t> coverage(8, 255);
+  struct Case {
+    const char* what;
+    uint8_t spread;
+    uint32_t pixel4, pixel7;  // just past the end, and furthest
+  } cases[] = {
+      {"pad holds the last colour", 0, 0xFFFFFFFF, 0xFFFFFFFF},
+      {"reflect runs back", 1, 0xFFDFDFDF, 0xFF202020},
+      {"repeat starts again", 2, 0xFF202020, 0xFFDFDFDF},
+  };
+  for (const Case& c : cases) {
+    fill.gradient.spreadMode = c.spread;
+    std::vector<uint32_t> pixels(8, 0);
+    fillGradient(pixels.data(), 8, 1, coverage.data(), fill, toPixels);
+    EXPECT_EQ(pixels[0], 0xFF202020u) << c.what;  // an eighth of the way
+    EXPECT_EQ(pixels[4], c.pixel4) << c.what;
+    EXPECT_EQ(pixels[7], c.pixel7) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace nlx::render

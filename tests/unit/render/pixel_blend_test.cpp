@@ -18,6 +18,8 @@ uint32_t blendOne(uint32_t source, uint32_t target, const movie::ColorTransform&
 TEST(PixelBlendTest, SourceOverRoundsSoOpaqueStaysOpaque) {
   movie::ColorTransform half;
   half.alphaMultiplier = 0.5;
+  movie::ColorTransform fifteen, thirty;
+  fifteen.alphaMultiplier = 0.15, thirty.alphaMultiplier = 0.3;
   movie::ColorTransform redOffset;
   redOffset.redOffset = 255;
   movie::ColorTransform gone;
@@ -32,7 +34,10 @@ TEST(PixelBlendTest, SourceOverRoundsSoOpaqueStaysOpaque) {
       {"transparent source keeps", 0x00000000, 0xFF123456, {}, 0xFF123456},
       {"half black over white", 0x80000000, 0xFFFFFFFF, {}, 0xFF7F7F7F},
       {"half white over transparent", 0x80808080, 0x00000000, {}, 0x80808080},
-      {"alpha multiplier halves an opaque source", 0xFF804020, 0xFFFFFFFF, half, 0xFFC0A090},
+      // Faded in 8.8 fixed point from the destination toward the source, rounded down.
+      {"alpha multiplier halves an opaque source", 0xFF804020, 0xFFFFFFFF, half, 0xFFBF9F8F},
+      {"a multiplier of 0.15 is 38/256", 0xFF0000FF, 0xFFFFFFFF, fifteen, 0xFFD9D9FF},
+      {"a multiplier of 0.3 is 76/256, cut not rounded", 0xFF0000FF, 0xFFFFFFFF, thirty, 0xFFB3B3FF},
       {"an offset goes through the full transform", 0xFF000000, 0xFF0000FF, redOffset, 0xFFFF0000},
       {"no alpha left draws nothing", 0xFF804020, 0xFF0000FF, gone, 0xFF0000FF},
   };

@@ -147,6 +147,10 @@ int runProjectorShowingOutput(const fs::path& projector, const std::vector<std::
   fs::path monitor = here / "nlx-pack.exe";
   if (!fs::exists(monitor)) monitor = (here / ".." / "win32" / "nlx-pack.exe").lexically_normal();
   if (!fs::exists(monitor)) throw IoError(pathToUtf8(monitor) + ": the Windows nlx-pack is needed to run projectors");
+  // Without a display Wine cannot open the projector's windows, and the projector only
+  // reports a failed start-up.
+  if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+    std::fprintf(stderr, "nlx-pack: warning: no DISPLAY is set; the projector's windows need one\n");
   std::vector<std::string> command = {"wine", pathToUtf8(monitor), "show-output", pathToUtf8(fs::absolute(projector))};
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::fflush(stdout);

@@ -1,0 +1,149 @@
+#include "render/coverage_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nlx::render {
+
+namespace {
+
+struct Point {
+  double x, y;
+};
+
+struct Segment {
+  Point a, b;
+};
+
+Point place(const PathPoint& p, const PixelMatrix& m) {
+  return Point{m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
+}
+
+// Edges as straight segments in pixels; curves split finely enough that no piece strays
+// more than about a tenth of a pixel from the curve.
+void flatten(const std::vector<PathFigure>& figures, const PixelMatrix& m, std::vector<Segment>& out) {
+  for (const PathFigure& figure : figures) {
+    if (figure.empty()) continue;
+    for (const PathEdge& e : figure) {
+      Point p0 = place(e.from, m), p2 = place(e.to, m);
+      if (!e.curved) {
+        out.push_back(Segment{p0, p2});
+        continue;
+      }
+      Point p1 = place(e.control, m);
+      double dx = p0.x - 2 * p1.x + p2.x, dy = p0.y - 2 * p1.y + p2.y;
+      double deviation = std::sqrt(dx * dx + dy * dy);
+      int pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(deviation * 2.5))), 1, 256);
+      Point last = p0;
+      for (int i = 1; i <= pieces; ++i) {
+        double t = static_cast<double>(i) / pieces, u = 1 - t;
+        Point p{u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y};
+        out.push_back(Segment{last, p});
+        last = p;
+      }
+    }
+    // A contour that does not come back to its start is closed by a straight edge.
+    Point first = place(figure.front().from, m), end = place(figure.back().to, m);
+    if (first.x != end.x || first.y != end.y) out.push_back(Segment{end, first});
+  }
+}
+
+struct Crossing {
+  int line;  // sub-scanline
+  double x;
+  int direction;
+  bool operator<(const Crossing& o) const { return line != o.line ? line < o.line : x < o.x; }
+};
+
+}  // namespace
+
+std::vector<uint8_t> regionCoverage(const std::vector<PathFigure>& figures, const PixelMatrix& toPixels, int w, int h,
+                                    bool nonZero, int subScanlines) {
+  std::vector<uint8_t> coverage(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0), 0);
+  if (w <= 0 || h <= 0) return coverage;
+  std::vector<Segment> segments;
+  flatten(figures, toPixels, segments);
+  const int steps = std::max(1, subScanlines);
+  const int lines = h * steps;
+  // Every segment's crossings with the sub-scanlines it spans, sorted by line, then x.
+  std::vector<Crossing> crossings;
+  crossings.reserve(segments.size() * 2 * steps);
+  for (const Segment& s : segments) {
+    if (!std::isfinite(s.a.x) || !std::isfinite(s.a.y) || !std::isfinite(s.b.x) || !std::isfinite(s.b.y)) continue;
+    if (s.a.y == s.b.y) continue;
+    int direction = s.b.y > s.a.y ? 1 : -1;
+    const Point& top = direction > 0 ? s.a : s.b;
+    const Point& bottom = direction > 0 ? s.b : s.a;
+    // Sub-scanline k lies at (k + 0.5) / steps; the segment covers top.y <= y < bottom.y.
+    int first = std::max(0, static_cast<int>(std::ceil(top.y * steps - 0.5)));
+    int last = std::min(lines - 1, static_cast<int>(std::ceil(bottom.y * steps - 0.5)) - 1);
+    double slope = (bottom.x - top.x) / (bottom.y - top.y);
+    for (int k = first; k <= last; ++k) {
+      double y = (k + 0.5) / steps;
+      crossings.push_back(Crossing{k, top.x + (y - top.y) * slope, direction});
+    }
+  }
+  std::sort(crossings.begin(), crossings.end());
+  std::vector<float> row(static_cast<size_t>(w));
+  const float weight = 1.0f / static_cast<float>(steps);
+  size_t at = 0;
+  while (at < crossings.size()) {
+    int y = crossings[at].line / steps;
+    std::fill(row.begin(), row.end(), 0.f);
+    // The row's sub-scanlines, one run of crossings each.
+    while (at < crossings.size() && crossings[at].line / steps == y) {
+      size_t end = at;
+      while (end < crossings.size() && crossings[end].line == crossings[at].line) ++end;
+      int winding = 0;
+      for (size_t i = at; i + 1 < end; ++i) {
+        winding += crossings[i].direction;
+        bool inside = nonZero ? winding != 0 : (winding & 1) != 0;
+        if (!inside) continue;
+        double x0 = std::max(crossings[i].x, 0.0), x1 = std::min(crossings[i + 1].x, static_cast<double>(w));
+        if (x1 <= x0) continue;
+        if (steps == 1) {
+          // Pixels whose centres lie inside.
+          int from = static_cast<int>(std::ceil(x0 - 0.5)), to = static_cast<int>(std::ceil(x1 - 0.5));
+          for (int x = std::max(from, 0); x < std::min(to, w); ++x) row[static_cast<size_t>(x)] = 1;
+          continue;
+        }
+        // As many points across each pixel as sub-scanlines down it, at (j + 0.5) / steps:
+        // the span adds each point it holds.
+        int from = static_cast<int>(std::ceil(x0 * steps - 0.5)), to = static_cast<int>(std::ceil(x1 * steps - 0.5));
+        const float share = weight / static_cast<float>(steps);
+        int ga = std::max(from, 0), gb = std::min(to, w * steps);
+        if (ga >= gb) continue;
+        int pa = ga / steps, pb = (gb - 1) / steps;
+        if (pa == pb) {
+          row[static_cast<size_t>(pa)] += static_cast<float>(gb - ga) * share;
+          continue;
+        }
+        row[static_cast<size_t>(pa)] += static_cast<float>(steps * (pa + 1) - ga) * share;
+        for (int x = pa + 1; x < pb; ++x) row[static_cast<size_t>(x)] += weight;
+        row[static_cast<size_t>(pb)] += static_cast<float>(gb - steps * pb) * share;
+      }
+      at = end;
+    }
+    uint8_t* out = coverage.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x)
+      out[x] = static_cast<uint8_t>(std::lround(std::clamp(row[static_cast<size_t>(x)], 0.f, 1.f) * 255));
+  }
+  return coverage;
+}
+
+void fillCoverage(uint32_t* pixels, size_t count, const uint8_t* coverage, uint32_t s0) {
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t cover = coverage[i];
+    if (!cover) continue;
+    uint32_t s = s0;
+    if (cover != 255) {
+      uint32_t k = cover + (cover >> 7);
+      s = ((((s & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu) | ((((s >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u);
+    }
+    uint32_t keep = 256 - (s >> 24), dst = pixels[i];
+    pixels[i] =
+        s + (((((dst & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu) | ((((dst >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u));
+  }
+}
+
+}  // namespace nlx::render
