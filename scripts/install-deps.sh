@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake make g++ clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev
   g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 wine64 xvfb xauth
-  nlohmann-json3-dev zlib1g-dev ccache libssl-dev duktape nodejs imagemagick x11-apps xdotool)
+  nlohmann-json3-dev zlib1g-dev ccache libssl-dev openssl osslsigncode python3 duktape nodejs imagemagick x11-apps xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

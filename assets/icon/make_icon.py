@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the projector's icon and writes it as an .ico file with 16, 32 and 48 pixel images.
+"""Draws the projector's icon and writes it as an .ico file with 16, 32 and 48 pixel bitmaps
+and a 256 pixel PNG image (the size Explorer's large views use).
 
 The artwork: a rounded square shading from deep blue to teal with a white "play" triangle,
 antialiased by 4 x 4 supersampling. Run it again after changing the drawing:
@@ -7,6 +8,7 @@ antialiased by 4 x 4 supersampling. Run it again after changing the drawing:
 """
 import struct
 import sys
+import zlib
 
 SAMPLES = 4
 
@@ -71,13 +73,26 @@ def image(size):
     return header + colour + bytes(mask)
 
 
+def png_image(size):
+    """The 256 pixel image: icon files hold sizes this large as PNG files."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b""
+    for r in range(size):
+        rows += b"\0" + b"".join(bytes((p[2], p[1], p[0], p[3])) for p in (pixel(c, r, size) for c in range(size)))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+            chunk(b"IEND", b""))
+
+
 def main(path):
-    sizes = [16, 32, 48]
-    images = [image(s) for s in sizes]
+    sizes = [16, 32, 48, 256]
+    images = [image(s) if s < 256 else png_image(s) for s in sizes]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for s, data in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", s, s, 0, 0, 1, 32, len(data), offset)
+        # A width and height of 0 stand for 256.
+        out += struct.pack("<BBBBHHII", s % 256, s % 256, 0, 0, 1, 32, len(data), offset)
         offset += len(data)
     out += b"".join(images)
     with open(path, "wb") as f:

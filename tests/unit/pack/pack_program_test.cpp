@@ -50,6 +50,15 @@ std::string icon() {
   return b;
 }
 
+// An icon file whose one 1 x 1 image is a whole bitmap (info header, pixel, mask).
+std::string bitmapIcon() {
+  std::string b(6 + 16 + 48, '\0');
+  b[2] = 1, b[4] = 1, b[6] = 1, b[7] = 1, b[10] = 1, b[12] = 32;
+  b[14] = 48, b[18] = 22;                                   // image size and offset
+  b[22] = 40, b[26] = 1, b[30] = 2, b[32] = 1, b[34] = 32;  // header: 40 bytes, 1 x 2 (image and mask), 32 bits
+  return b;
+}
+
 class PackProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,6 +73,11 @@ class PackProgramTest : public ::testing::Test {
     writeBytes(dir_ / "assets" / "splash.bmp", bitmap(3, 2));
     writeBytes(dir_ / "assets" / "shape.bmp", bitmap(5, 5));
     writeBytes(dir_ / "assets" / "tray.ico", icon());
+    writeBytes(dir_ / "assets" / "app.ico", bitmapIcon());
+    std::string textImage = bitmapIcon();
+    textImage.replace(22, 4, "text");
+    writeBytes(dir_ / "assets" / "text-image.ico", textImage);
+    writeBytes(dir_ / "assets" / "empty.ico", std::string("\0\0\1\0\0\0", 6) + std::string(16, '\0'));
     writeBytes(dir_ / "assets" / "module.nlm", "MZ module");
     writeBytes(dir_ / "assets" / "readme.txt", "hello");
     writeBytes(dir_ / "assets" / "not-an-image.txt", "plain text, long enough to be an image header.....");
@@ -368,6 +382,15 @@ TEST_F(PackProgramTest, BadProjectsNameFileKeyAndProblem) {
        "scriptMemoryMiB: needs recordVersion 5 or higher (it is 4)"},
       {"version out of range", [](json& p) { p["recordVersion"] = 12; }, "recordVersion: out of range"},
       {"forms not a list", [](json& p) { p["forms"] = json::object(); }, "forms: wrong type"},
+      // The executable's icon is taken apart into its images, so each must be whole.
+      {"icon not an ICO", [](json& p) { p["icon"] = "assets/splash.bmp"; }, "icon: not an ICO icon file"},
+      {"icon image beyond the file", [](json& p) { p["icon"] = "assets/tray.ico"; },
+       "icon: icon image 1 lies beyond the end of the file"},
+      {"icon image of text", [](json& p) { p["icon"] = "assets/text-image.ico"; },
+       "icon: icon image 1 is neither a bitmap nor a PNG image"},
+      {"icon without images", [](json& p) { p["icon"] = "assets/empty.ico"; }, "icon: the icon file holds no image"},
+      {"version not text", [](json& p) { p["version"] = 1; }, "version: wrong type: expected a string"},
+      {"company not text", [](json& p) { p["company"] = true; }, "company: wrong type: expected a string"},
   };
   const auto out = dir_ / "bad.exe";
   for (const auto& c : cases) {
@@ -382,6 +405,33 @@ TEST_F(PackProgramTest, BadProjectsNameFileKeyAndProblem) {
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(dir_ / "bad.exe.partial"));
   }
+}
+
+TEST_F(PackProgramTest, VersionTextsOtherThanThreeOrFourNumbersAreRefused) {
+  for (const char* text : {"", "1", "1.2", "1.2.3.4.5", "1..3", "1.2.3.", ".1.2.3", "1.x.3", "1.2.65536", " 1.2.3",
+                           "1.2.3-beta", "+1.2.3", "1.2.0000003"}) {
+    SCOPED_TRACE(text);
+    json p = minimalProject();
+    p["version"] = text;
+    const auto file = project(p);
+    const Result r = build(file, dir_ / "out.exe");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "nlx-pack: " + file.string() + ": version: expected \"1.2.3\" or \"1.2.3.4\" (numbers 0 to " +
+                         "65535), not \"" + text + "\"\n");
+  }
+}
+
+TEST_F(PackProgramTest, IdentityKeysNeedARuntimeThatIsAWindowsExecutable) {
+  // Well-formed values pass the project checks; the stand-in runtime cannot take them.
+  json p = minimalProject();
+  p["version"] = "1.2.3.4";
+  p["icon"] = "assets/app.ico";
+  p["productName"] = "Product";
+  const Result r = build(project(p), dir_ / "out.exe");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "nlx-pack: " + (dir_ / "runtime.exe").string() +
+                       ": cannot take the icon and version keys: not a Windows executable\n");
+  EXPECT_FALSE(fs::exists(dir_ / "out.exe"));
 }
 
 TEST_F(PackProgramTest, ProjectTextTheParsedValueWouldHide) {

@@ -262,18 +262,31 @@ TEST_F(ProjectorResources, IconIs107WithSmallAndLargeImages) {
   ASSERT_GE(group.size(), 6u);
   int count = group[4] | group[5] << 8;
   std::vector<int> sizes;
+  // A width of 0 stands for 256 pixels.
   for (int i = 0; i < count && 6 + 14 * (i + 1) <= static_cast<int>(group.size()); ++i)
-    sizes.push_back(group[6 + 14 * i]);
-  EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
-  HICON icon = static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(NLX_ICON_APPLICATION), IMAGE_ICON, 32, 32, 0));
-  EXPECT_NE(icon, nullptr);
-  if (icon != nullptr) DestroyIcon(icon);
+    sizes.push_back(group[6 + 14 * i] ? group[6 + 14 * i] : 256);
+  EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
+  for (int size : {32, 256}) {
+    HICON icon =
+        static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(NLX_ICON_APPLICATION), IMAGE_ICON, size, size, 0));
+    EXPECT_NE(icon, nullptr) << size;
+    if (icon != nullptr) DestroyIcon(icon);
+  }
 }
 
-TEST_F(ProjectorResources, ManifestAsksForCommonControlsSix) {
+TEST_F(ProjectorResources, ManifestAsksForCommonControlsSixDpiAwarenessAndLongPaths) {
   std::vector<uint8_t> manifest = resource(MAKEINTRESOURCEW(24), 1);
   std::string text(manifest.begin(), manifest.end());
-  EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos) << text;
+  for (const char* wanted : {
+           "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", ">true/pm</dpiAware>",
+           ">PerMonitorV2, PerMonitor</dpiAwareness>", ">true</longPathAware>",
+           "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",  // Vista
+           "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",  // 7
+           "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",  // 8
+           "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",  // 8.1
+           "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // 10 and 11
+       })
+    EXPECT_NE(text.find(wanted), std::string::npos) << wanted;
 }
 
 TEST_F(ProjectorResources, VersionInformationNamesTheProjector) {

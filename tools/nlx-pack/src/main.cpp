@@ -16,6 +16,7 @@
 #include <shellapi.h>
 #endif
 
+#include "executable_identity.h"
 #include "file_access.h"
 #include "nlx/common/utf_conversion.h"
 #include "nlx/common/version.h"
@@ -86,13 +87,35 @@ fs::path buildProjector(const std::string& project, const std::string& output, c
   if (carriesRecord(runtimePath))
     throw ProjectError(pathToUtf8(runtimePath) + ": the runtime already carries a settings record");
   const std::vector<uint8_t> runtimeBytes = readWholeFile(runtimePath);
+  // The icon and version information go into the runtime's resources. A runtime that cannot
+  // take them (a stand-in that is no Windows executable) is copied as it is, unless the
+  // project asks for them.
+  std::vector<uint8_t> projector;
+  std::string problem = "not a Windows executable";
+  if (isWindowsExecutable(runtimeBytes)) projector = withIdentity(runtimeBytes, packed.identity, outputPath, &problem);
+  if (projector.empty()) {
+    if (packed.identity.given)
+      throw ProjectError(pathToUtf8(runtimePath) + ": cannot take the icon and version keys: " + problem);
+    if (isWindowsExecutable(runtimeBytes))
+      std::fprintf(stderr, "nlx-pack: warning: %s: version information left as the runtime's: %s\n",
+                   pathToUtf8(runtimePath).c_str(), problem.c_str());
+    projector = runtimeBytes;
+  } else if (holdsRecordMarker(projector)) {
+    throw ProjectError(project + ": " +
+                       (packed.identity.icon.empty() ? "the version texts hold" : "icon: the icon holds") +
+                       " the bytes of the record marker, which the projector would take for its record");
+  }
+  const size_t imageSize = projector.size();
 
   record::RecordWriter writer;
   writer.writeMarker();
   packed.record.write(writer, packed.versions);
-  writeFileAtomically(outputPath, {&runtimeBytes, &writer.bytes()});
-  std::printf("nlx-pack: wrote %s (runtime %zu bytes, record %zu bytes)\n", pathToUtf8(outputPath).c_str(),
-              runtimeBytes.size(), writer.bytes().size());
+  projector.insert(projector.end(), writer.bytes().begin(), writer.bytes().end());
+  // Checked over the whole file, as the image helper library checks it.
+  updateChecksum(projector);
+  writeFileAtomically(outputPath, {&projector});
+  std::printf("nlx-pack: wrote %s (runtime %zu bytes, record %zu bytes)\n", pathToUtf8(outputPath).c_str(), imageSize,
+              writer.bytes().size());
   return outputPath;
 }
 

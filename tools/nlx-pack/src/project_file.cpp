@@ -7,9 +7,11 @@
 
 #include "file_access.h"
 #include "form_names.h"
+#include "icon_file.h"
 #include "image_checks.h"
 #include "nlx/common/utf_conversion.h"
 #include "pack_errors.h"
+#include "version_info.h"
 
 namespace nlx::pack {
 
@@ -193,9 +195,26 @@ class ProjectReader {
   PackedProject read() {
     const json root = parse();
     if (!root.is_object()) fail("", "wrong type: the project must be a JSON object");
-    onlyKeys(root, "",
-             {"title", "kind", "trayIconAtStart", "showInTaskbar", "splash", "password", "trayIcon", "runtimeModules",
-              "namedFiles", "globalVariables", "secureVariables", "scriptMemoryMiB", "recordVersion", "forms"});
+    onlyKeys(root, "", {"title",
+                        "kind",
+                        "trayIconAtStart",
+                        "showInTaskbar",
+                        "splash",
+                        "password",
+                        "trayIcon",
+                        "runtimeModules",
+                        "namedFiles",
+                        "globalVariables",
+                        "secureVariables",
+                        "scriptMemoryMiB",
+                        "recordVersion",
+                        "forms",
+                        "icon",
+                        "version",
+                        "company",
+                        "description",
+                        "copyright",
+                        "productName"});
     PackedProject project;
     record::SettingsRecord& r = project.record;
     const int32_t version = number(root, "", "recordVersion", record::SettingsRecord::kLatestVersion, 1,
@@ -268,8 +287,31 @@ class ProjectReader {
         project.versions.forms.push_back(formVersion);
       }
     }
+    readIdentity(root, project.identity);
+    project.identity.title = text(root, "", "title", "");
     project.warnings = std::move(warnings_);
     return project;
+  }
+
+  void readIdentity(const json& root, ExecutableIdentity& identity) const {
+    for (const char* key : {"icon", "version", "company", "description", "copyright", "productName"})
+      identity.given |= root.contains(key);
+    if (root.contains("icon")) {
+      std::string problem;
+      identity.icon = readIconFile(file(root["icon"], "icon"), &problem);
+      if (identity.icon.empty()) fail("icon", problem);
+    }
+    if (root.contains("version")) {
+      identity.versionText = text(root, "", "version", "");
+      const auto parts = parseVersionText(identity.versionText);
+      if (!parts)
+        fail("version", "expected \"1.2.3\" or \"1.2.3.4\" (numbers 0 to 65535), not \"" + identity.versionText + "\"");
+      identity.version = *parts;
+    }
+    identity.company = text(root, "", "company", "");
+    identity.description = text(root, "", "description", "");
+    identity.copyright = text(root, "", "copyright", "");
+    identity.productName = text(root, "", "productName", "");
   }
 
   void readSplash(const json& splash, record::SettingsRecord& r) const {

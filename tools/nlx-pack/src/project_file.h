@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "executable_identity.h"
 #include "nlx/record/settings_record.h"
 
 namespace nlx::pack {
@@ -12,6 +13,8 @@ namespace nlx::pack {
 struct PackedProject {
   record::SettingsRecord record;
   record::RecordVersions versions;
+  // The icon and version information written into the executable, not into the record.
+  ExecutableIdentity identity;
   // Things that pack but may not work as meant, each "<project file>: <key>: <problem>".
   std::vector<std::string> warnings;
 };
