@@ -43,12 +43,17 @@ __attribute__((target("sse2"))) size_t findPairSse2(const uint8_t* data, size_t 
   return findPairBytewise(data, i, last, first, second);
 }
 
+// Asked once: the cpuid instruction costs microseconds under a hypervisor, and the search
+// runs once for every pair the scan meets.
 bool processorHasSse2() {
 #if defined(__x86_64__)
   return true;
 #else
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  return __get_cpuid(1, &a, &b, &c, &d) && (d & bit_SSE2) != 0;
+  static const bool has = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(1, &a, &b, &c, &d) && (d & bit_SSE2) != 0;
+  }();
+  return has;
 #endif
 }
 #endif
