@@ -443,8 +443,9 @@ void playerQuickSort(std::vector<size_t>& a, Compare compare, bool& failed) {
   }
 }
 
+// `cmp` compares the items at two indexes.
 Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContext& ctx,
-                     const std::function<int(const Value&, const Value&)>& cmp, Value& ret) {
+                     const std::function<int(size_t, size_t)>& cmp, Value& ret) {
   ArrayObject* arr = asArray(self);
   std::vector<size_t> order(items.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -452,7 +453,7 @@ Completion sortItems(Vm& vm, Object* self, std::vector<Value>& items, SortContex
   bool duplicate = false;
   // DESCENDING sorts ascending, asking the same questions, and then turns the order round.
   auto compare = [&](size_t i, size_t j) {
-    int r = cmp(items[i], items[j]);
+    int r = cmp(i, j);
     if (r == 0 && i != j) duplicate = true;
     return r;
   };
@@ -504,7 +505,23 @@ Completion arraySort(NativeCall& nc, Args a, Value& ret) {
     i = 1;
   }
   if (a.size() > i) ctx.flags = vm.toInt(a[i]);
-  auto cmp = [&](const Value& x, const Value& y) { return compareValues(ctx, x, y, ctx.flags); };
+  // Compared as text, primitives are turned into text once each, not at every comparison:
+  // their conversions have no side effects, and a long sort would otherwise make (and
+  // hold until the script ends) a new string for each of its millions of comparisons.
+  // Objects keep being asked at each comparison, as their toString may see.
+  std::vector<std::u16string> keys;
+  const bool primitives = std::none_of(items.begin(), items.end(), [](const Value& v) { return v.isObject(); });
+  if (!ctx.compareFn.isObject() && !(ctx.flags & kNumeric) && primitives) {
+    keys.reserve(items.size());
+    for (const Value& v : items) {
+      std::u16string key = v.isUndefined() ? u"undefined" : vm.toText(v);
+      keys.push_back(ctx.flags & kCaseInsensitive ? foldText(key) : std::move(key));
+    }
+    return sortItems(
+        vm, self, items, ctx, [&](size_t x, size_t y) { return keys[x] < keys[y] ? -1 : (keys[y] < keys[x] ? 1 : 0); },
+        ret);
+  }
+  auto cmp = [&](size_t x, size_t y) { return compareValues(ctx, items[x], items[y], ctx.flags); };
   return sortItems(vm, self, items, ctx, cmp, ret);
 }
 
@@ -530,7 +547,9 @@ Completion arraySortOn(NativeCall& nc, Args a, Value& ret) {
   SortContext ctx{vm, flags, Value()};
   if (fieldFlags.size() == fields.size() && !fieldFlags.empty())
     ctx.flags = fieldFlags[0] & (kUniqueSort | kReturnIndexedArray);
-  auto cmp = [&](const Value& x, const Value& y) {
+  auto cmp = [&](size_t ix, size_t iy) {
+    const Value& x = items[ix];
+    const Value& y = items[iy];
     for (size_t f = 0; f < fields.size(); ++f) {
       Value vx, vy;
       if (Object* ox = x.asObject()) vm.getMember(ox, fields[f], vx);

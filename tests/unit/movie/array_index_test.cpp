@@ -42,5 +42,17 @@ TEST(ArrayIndex, NumberKeysAgreeWithNameKeys) {
   }
 }
 
+// A long sort of primitives compares their texts without making new strings at every
+// comparison: 200 000 numbers sort as text within the script memory budget, and text,
+// numbers, booleans, null and undefined order as their texts do.
+TEST(ArrayIndex, LongSortsOfPrimitivesSortAsText) {
+  EXPECT_EQ(traceOf("var a = []; for (var i = 0; i < 200000; i++) a.push(i * 7919 % 100003); a.sort();"
+                    " trace(a.length + ' ' + a[0] + ' ' + a[1] + ' ' + a[199999]);"),
+            std::vector<std::string>{"200000 0 0 99999"});
+  EXPECT_EQ(traceOf("var a = ['b', 10, 9, undefined, null, true, 'B', 'a']; a.sort(); trace(a.join(','));"
+                    " a.sort(Array.CASEINSENSITIVE | Array.DESCENDING); trace(a.join(','));"),
+            (std::vector<std::string>{"10,9,B,a,b,null,true,undefined", "undefined,true,null,b,B,a,9,10"}));
+}
+
 }  // namespace
 }  // namespace nlx::movie
