@@ -52,11 +52,11 @@ std::string inlineText(const std::string& text, const std::string& name) {
 VisualCase parseVisualCase(const std::string& toml) {
   VisualCase test;
   std::vector<std::string> table;
-  PictureSpec* checksOf = nullptr;  // the picture whose [[...checks]] table is open
-  auto picture = [&test](const std::string& name) -> PictureSpec& {
-    for (PictureSpec& p : test.pictures)
+  ReferencePicture* checksOf = nullptr;  // the picture whose [[...checks]] table is open
+  auto picture = [&test](const std::string& name) -> ReferencePicture& {
+    for (ReferencePicture& p : test.pictures)
       if (p.name == name) return p;
-    test.pictures.push_back(PictureSpec{name, 0, {}});
+    test.pictures.push_back(ReferencePicture{name, 0, {}});
     return test.pictures.back();
   };
   // Where a picture has no checks table, its own tolerance keys make its one check.
@@ -109,7 +109,7 @@ VisualCase parseVisualCase(const std::string& toml) {
     } else if (key.size() == 2 && key[0] == "player_options" && key[1] == "with_renderer") {
       test.quality = inlineText(value, "quality");
     } else if (key.size() == 3 && key[0] == "image_comparisons") {
-      PictureSpec& p = picture(key[1]);
+      ReferencePicture& p = picture(key[1]);
       if (key[2] == "trigger") {
         p.afterFrame = static_cast<int>(number);
       } else if (key[2] == "tolerance") {
@@ -126,7 +126,7 @@ VisualCase parseVisualCase(const std::string& toml) {
       }
     }
   }
-  for (PictureSpec& p : test.pictures)
+  for (ReferencePicture& p : test.pictures)
     if (p.checks.empty()) p.checks.push_back(single(p.name));
   return test;
 }

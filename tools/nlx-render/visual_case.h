@@ -14,7 +14,7 @@ struct ToleranceCheck {
   long maxOutliers = 0;
 };
 
-struct PictureSpec {
+struct ReferencePicture {
   std::string name;    // the picture is NAME.expected.png
   int afterFrame = 0;  // 0: after the last frame
   std::vector<ToleranceCheck> checks;
@@ -24,7 +24,7 @@ struct VisualCase {
   int frames = 1;
   int viewWidth = 0, viewHeight = 0;  // 0: the stage's own size
   std::string quality;  // the player's quality the pictures were taken at ("low", ...); empty: the default
-  std::vector<PictureSpec> pictures;
+  std::vector<ReferencePicture> pictures;
 };
 
 // Reads the keys of test.toml the comparison needs; other keys are ignored.

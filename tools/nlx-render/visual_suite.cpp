@@ -73,10 +73,10 @@ std::vector<std::string> testFolders(const std::string& folder) {
 
 // One picture's line: what each check allows and finds, the pixels off by more than 8 and
 // the largest difference.
-bool reportPicture(const std::string& test, const PictureSpec& spec, const Difference& diff, bool aside) {
+bool reportPicture(const std::string& test, const ReferencePicture& picture, const Difference& diff, bool aside) {
   bool passed = true;
   std::string checks;
-  for (const ToleranceCheck& c : spec.checks) {
+  for (const ToleranceCheck& c : picture.checks) {
     passed &= diff.meets(c);
     char part[96];
     std::snprintf(part, sizeof part, " %ld/%ld over %d", diff.above(c.tolerance), c.maxOutliers, c.tolerance);
@@ -84,7 +84,7 @@ bool reportPicture(const std::string& test, const PictureSpec& spec, const Diffe
   }
   long off8 = diff.above(8);
   std::printf("%s %s%s %s:%s; off by >8: %ld (%.2f%%); largest %d%s\n", passed ? "PASS" : "FAIL",
-              aside ? "[aside] " : "", test.c_str(), spec.name.c_str(), checks.c_str(), off8,
+              aside ? "[aside] " : "", test.c_str(), picture.name.c_str(), checks.c_str(), off8,
               diff.pixels ? 100.0 * off8 / diff.pixels : 0.0, diff.largest(), diff.sameSize ? "" : " (sizes differ)");
   return passed;
 }
@@ -113,32 +113,32 @@ int runVisualSuite(const std::string& folder, const std::string& out) {
       continue;
     }
     // Pictures in the order of the frames they are taken after.
-    std::vector<PictureSpec> pictures = test.pictures;
-    for (PictureSpec& p : pictures)
+    std::vector<ReferencePicture> pictures = test.pictures;
+    for (ReferencePicture& p : pictures)
       if (p.afterFrame <= 0 || p.afterFrame > test.frames) p.afterFrame = test.frames;
     std::stable_sort(pictures.begin(), pictures.end(),
-                     [](const PictureSpec& a, const PictureSpec& b) { return a.afterFrame < b.afterFrame; });
+                     [](const ReferencePicture& a, const ReferencePicture& b) { return a.afterFrame < b.afterFrame; });
     int frame = 1;
-    for (const PictureSpec& spec : pictures) {
-      for (; frame < spec.afterFrame; ++frame) movie.advanceFrame();
+    for (const ReferencePicture& picture : pictures) {
+      for (; frame < picture.afterFrame; ++frame) movie.advanceFrame();
       Image actual, expected;
       std::vector<uint8_t> file;
       std::string error;
-      if (!readBytes(dir + "/" + spec.name + ".expected.png", file) || !decodePng(file, expected, error)) {
+      if (!readBytes(dir + "/" + picture.name + ".expected.png", file) || !decodePng(file, expected, error)) {
         std::printf("FAIL %s%s %s: the reference picture is not read (%s)\n", aside ? "[aside] " : "", name.c_str(),
-                    spec.name.c_str(), error.c_str());
+                    picture.name.c_str(), error.c_str());
         testPassed = false;
         continue;
       }
       if (!drawFrame(movie, false, actual)) {
-        std::printf("FAIL %s%s %s: nothing drawn\n", aside ? "[aside] " : "", name.c_str(), spec.name.c_str());
+        std::printf("FAIL %s%s %s: nothing drawn\n", aside ? "[aside] " : "", name.c_str(), picture.name.c_str());
         testPassed = false;
         continue;
       }
       Difference diff = compareImages(actual, expected);
-      if (reportPicture(name, spec, diff, aside)) continue;
+      if (reportPicture(name, picture, diff, aside)) continue;
       testPassed = false;
-      std::string stem = out + "/" + name + "." + spec.name;
+      std::string stem = out + "/" + name + "." + picture.name;
       writeBytes(stem + ".actual.png", encodePng(actual));
       writeBytes(stem + ".expected.png", encodePng(expected));
       writeBytes(stem + ".difference.png", encodePng(differenceImage(actual, expected)));
